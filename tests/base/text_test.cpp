@@ -1,0 +1,59 @@
+#include "base/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextFormat, ConversionsAsTheStringTableUsesThem)
+{
+    struct Case { std::u16string fmt; std::u16string expected; std::u16string got; };
+    const Case cases[] = {
+        {u"%0.1f%s", u"12.3 µs", Text::Format(u"%0.1f%s", {12.345, u" µs"})},
+        {u"%0.0f", u"4001", Text::Format(u"%0.0f", {4000.6})},
+        {u"%d objects of %d", u"5 objects of 12", Text::Format(u"%d objects of %d", {5, 12})},
+        {u"%I64d.%I64d", u"131073.262144", Text::Format(u"%I64d.%I64d", {131073ULL, 262144ULL})},
+        {u"%ld", u"-7", Text::Format(u"%ld", {-7L})},
+        {u"%08x", u"09a0b0c0", Text::Format(u"%08x", {0x09a0b0c0u})},
+        {u"100%%", u"100%", Text::Format(u"100%%", {})},
+        {u"%s (%dx)", u"auto (200x)", Text::Format(u"%s (%dx)", {u"auto", 200})},
+        {u"%-4s|", u"ab  |", Text::Format(u"%-4s|", {u"ab"})},
+        {u"missing %d", u"missing ", Text::Format(u"missing %d", {})},
+        {u"%.2f", u"-0.39", Text::Format(u"%.2f", {-0.3888})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << Text::ToUtf8(c.fmt);
+}
+
+TEST(TextFormat, TruncatedConversionStopsCleanly)
+{
+    EXPECT_EQ(Text::Format(u"abc %", {1}), u"abc ");
+    EXPECT_EQ(Text::Format(u"abc %0.", {1}), u"abc ");
+}
+
+TEST(TextUtf, RoundTripsAndRepairsInvalidInput)
+{
+    const std::u16string text = u"Poisson's ratio (ν) 20 °C \U0001F600";
+    EXPECT_EQ(Text::FromUtf8(Text::ToUtf8(text)), text);
+    EXPECT_EQ(Text::FromUtf8("\xC0\x80x"), u"\uFFFDx");   // overlong NUL
+    EXPECT_EQ(Text::FromUtf8("\xE2\x82"), u"\uFFFD");            // truncated
+    EXPECT_EQ(Text::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(Text::FromLatin1("\xB5s"), u"µs");
+}
+
+TEST(TextNumber, ReadsWithDotAndZeroForNoNumber)
+{
+    EXPECT_DOUBLE_EQ(Text::ToNumber(u" 12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(Text::ToNumber(u"-3"), -3.0);
+    EXPECT_DOUBLE_EQ(Text::ToNumber(u"abc"), 0.0);
+    EXPECT_DOUBLE_EQ(Text::ToNumber(u""), 0.0);
+    EXPECT_DOUBLE_EQ(Text::ToNumber(u"2,5"), 2.0);
+}
+
+TEST(TextReplace, NonOverlappingLeftToRight)
+{
+    EXPECT_EQ(Text::ReplaceAll(u"a;;;b", u";;", u";-;"), u"a;-;;b");
+    EXPECT_EQ(Text::ReplaceAll(u"x;;;;y", u";;", u";-;"), u"x;-;;-;y");
+    EXPECT_TRUE(Text::EqualsNoCase(u"sonark lab+", u"Sonark Lab+"));
+    EXPECT_FALSE(Text::EqualsNoCase(u"Sonark Lab", u"Sonark Lab+"));
+}
+
+}  // namespace
