@@ -1,0 +1,418 @@
+// Built-in English texts of the string table, sorted by id: the lookup in
+// StringTable.cpp is a binary search. The texts stay exactly as the program
+// has always shown them (spelling included), because language packs are
+// translated from them and some of them are file names, registry keys or
+// printf formats that other code relies on.
+#include "resources/StringTableData.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace Strings::detail {
+namespace {
+
+constexpr Entry kTable[] = {
+    // live view: lost link to the instrument
+    {11, u"Lost connection to Sonark Lab!\n"
+         u"  1. Remove USB cable and switch off device\n"
+         u"  2. Switch device on again and plug-in USB cable\n"
+         u"  3. Press OK to continue"},
+    // live view time frames
+    {12, u"0.1 ms"},
+    {13, u"0.2 ms"},
+    {14, u"0.3 ms"},
+    {15, u"0.4 ms"},
+    {16, u"0.5 ms"},
+    {17, u"1 ms"},
+    {18, u"5 ms"},
+    {19, u"10 ms"},
+    // export errors
+    {20, u"Failed to open file"},
+    // range errors in edits
+    {21, u"Value out of range! Valid range:"},
+    // device selection wizard caption
+    {143, u"Select and connect the device"},
+    // settings keys
+    {144, u"Zelvar"},
+    {145, u"Software\\Zelvar\\Sonarklink\\Settings"},
+    {150, u"Software\\Zelvar\\ZvUpgrade\\Settings"},
+    // settings value names
+    {151, u"Pfad"},
+    {152, u"LanguageFile"},
+    {153, u"DataFolder"},
+    {155, u"DTFormat"},
+    // language library file pattern
+    {161, u"Sonarklink_*.dll"},
+    // upgrade tool help file
+    {162, u"ZvUpgrade.chm"},
+    // upgrade tool settings
+    {163, u"ZvUpgrade.exe"},
+    // settings: registry write failure
+    {1000, u"The registry entry could not be written."},
+    // settings working folder check
+    {1002, u"The folder for saving the files is incorrect.\n"
+           u"Please change the menu Edit, Setup, before you start the upgrade."},
+    {1003, u"You don't have write permission for the folder in which the files should be stored.\n"
+           u"Please change in the menu Edit, Setup, before you start the upgrade."},
+    // start-up: unexpected framework error
+    {1004, u"An unhandled MFC exception occured"},
+    // settings working folder check
+    {1005, u"Sonarklink Error"},
+    // settings dialog: format example
+    {1015, u"Date/Time format:"},
+    // settings defaults
+    {1020, u"c:\\temp"},
+    // grid print footer
+    {1021, u"Page %d of %d"},
+    // date formats
+    {1022, u"MM/dd/yyyy"},
+    {1023, u"dd-MM-yyyy"},
+    {1024, u"dd/MM/yyyy"},
+    {1025, u"dd.MM.yyyy"},
+    // time formats
+    {1030, u"h:mm tt"},
+    {1031, u"h:mmt"},
+    {1032, u"H:mm"},
+    {1033, u"HH:mm"},
+    // main window title
+    {1135, u"Zelvar Sonarklink"},
+    // project open
+    {1140, u"This is not a Sonarklink project file or there was an error while reading."},
+    // grid print header
+    {1141, u"Sonark measurement objects"},
+    // project close
+    {1142, u"Would you like to save changes in your Project?"},
+    // grid print header
+    {1143, u"Zelvar"},
+    // delete all
+    {1150, u"Delete all data on device failed!"},
+    // waveform cell settings panel
+    {1154, u"Settings"},
+    // waveform cell comment panel
+    {1160, u"Comment"},
+    // object grid: delete
+    {1165, u"Do you really want to delete the selected measurement objects?"},
+    // waveform cell Poisson panel
+    {1166, u"Poisson's Ratio + E-Modulus"},
+    // waveform cell comment panel
+    {1170, u"[Add]"},
+    // project name
+    {1171, u"Unnamed"},
+    // grid print header
+    {1172, u"Sonarklink Version %d.%d.%d.%d"},
+    // delete all
+    {1173, u"Delete all data on Sonark succeeded."},
+    // instrument flows: not connected
+    {1174, u"You are not connected to a Sonark.\n"
+           u"Therefore no data was deleted."},
+    // delete all
+    {1175, u"Do you really want to delete all objects on Sonark?"},
+    // reset counter
+    {1176, u"Do really want to reset the object ID counter to 1 on Sonark?"},
+    {1177, u"Reset of object ID counter on Sonark failed."},
+    {1178, u"Reset of object ID counter on Sonark succeeded."},
+    // restore original data
+    {1180, u"Do you really want to restore all orignal (downloaded) data?"},
+    // manual file name
+    {1181, u"SONARKLINK_ENU.PDF"},
+    // tab captions
+    {1182, u"Objects"},
+    {1183, u"Summary"},
+    // waveform cell settings panel
+    {1211, u"Device name:"},
+    {1212, u"Serial number:"},
+    {1213, u"Software version:"},
+    {1214, u"Hardware index:"},
+    // strength units
+    {1226, u"MPa"},
+    {1227, u"N/mm2"},
+    {1228, u"Kg/cm2"},
+    {1229, u"psi"},
+    // object grid status texts
+    {1240, u"Selected objects:"},
+    {1241, u"Total objects:"},
+    {1242, u"Expanding:"},
+    {1243, u"Updating:"},
+    // graphic export dialog
+    {1244, u"1. What do you want to export?"},
+    {1245, u"Headers only"},
+    {1250, u"As is"},
+    {1251, u"Headers and details"},
+    {1252, u"2. Select target"},
+    // CSV export dialog
+    {1253, u"One file only"},
+    {1254, u"Each object to a separate file"},
+    {1255, u"Copy to clipboard"},
+    // graphic export dialog
+    {1260, u"3. Select data"},
+    // CSV export dialog
+    {1261, u"All"},
+    {1262, u"Selection only"},
+    {1263, u"Preview"},
+    // graphic export file dialog
+    {1264, u"PNG graphic file (recommended)"},
+    {1265, u"Bitmap graphic file"},
+    {1270, u"JPG graphic file"},
+    // export file dialogs
+    {1271, u"All files"},
+    // graphic export file dialog
+    {1272, u"Sonarklink Graphic"},
+    // CSV export file dialog
+    {1273, u"Sonarklink Data"},
+    {1274, u"CSV Comma separated values file"},
+    // CSV export dialog
+    {1275, u"1. Select target"},
+    {1280, u"2. Select data"},
+    // export progress
+    {1281, u"Please wait while preparing for export..."},
+    // graphic export errors
+    {1282, u"Bitmap creation failed because target Bitmap is to large!"},
+    {1283, u"Copy to Clipboard failed!"},
+    // export progress
+    {1284, u"Exporting %s ..."},
+    // graphic export errors
+    {1285, u"Encoding of graphic file failed. This can happen on very large files."},
+    // export progress
+    {1290, u"Creating %s ..."},
+    // download flow
+    {1292, u"The download of measurements from Sonark Lab failed!"},
+    {1293, u"No measurements found on Sonark Lab device!"},
+    // object grid headers
+    {1300, u"Id"},
+    {1303, u"Name"},
+    {1306, u"Date & Time"},
+    {1314, u"Measurement Type"},
+    {1315, u"Velocity"},
+    {1316, u"Time 1"},
+    {1317, u"Compressive Strength"},
+    {1318, u"Conversion Curve"},
+    {1319, u"Time 2"},
+    {1320, u"Rebound Value"},
+    {1321, u"Temperature"},
+    {1322, u"Distance"},
+    {1325, u"Crack Depth"},
+    {1328, u"Correction Factor"},
+    // data structure check
+    {1331, u"The device data structure has changed!\n"
+           u"All measurements on the device must be saved in a project file now; afterwards they will be deleted on the device."},
+    {1332, u"If you don't save the data it will be lost irrevocably!"},
+    // curve edit dialog name hint
+    {1333, u"%d characters at maximum\n"
+           u"(A..Z, a..z, 0..9, _#%%-.)"},
+    // curve validation
+    {1334, u"The entered name for the curve is not valid.\n"
+           u"The curve has not been created!"},
+    {1335, u"There is already a curve with this name.\n"
+           u"The curve has not been created!"},
+    {1336, u"The valid range for the speed (v) is too small.\n"
+           u"The curve has not been created!"},
+    {1337, u"There are negative curve values.\n"
+           u"The curve has not been created!"},
+    {1338, u"The curve is not monotonically rising.\n"
+           u"The curve has not been created!"},
+    {1339, u"Some conversion values are out of range.\n"
+           u"The curve has not been created!"},
+    {1340, u"The new curve has been created successfully."},
+    // curve list dialog
+    {1341, u"Do you really want to delete the selected conversion curve?"},
+    // curve transfer
+    {1342, u"Failed to download conversion curve(s) from Sonark Lab device."},
+    {1343, u"Failed to upload conversion curve(s) to Sonark Lab device."},
+    // curve upload dialog
+    {1344, u"[Empty]"},
+    // curve transfer
+    {1345, u"Failed to delete conversion curve(s) on Sonark Lab device."},
+    // curve library files
+    {1346, u"Failed to save conversion curve to file %s."},
+    {1347, u"Failed to delete conversion curve file %s."},
+    {1348, u"Failed to create conversion curve file path %s."},
+    {1349, u"Failed to load conversion curve from file %s."},
+    // live view opening
+    {1350, u"The data structure of the device you are about to connect to is not compatible with the currently loaded project data. \n"
+           u"You should first save and close the current project!"},
+    // curve transfer
+    {1360, u"This Function is only available in conjunction with a Sonark Lab+ device!"},
+    // curve edit dialog
+    {1361, u"Save"},
+    // new-version submenu
+    {1380, u"Update Sonarklink to version %s"},
+    {1381, u"Update Sonark Lab/Lab+ to version %s"},
+    {1382, u"New version available!"},
+    // waveform cell Poisson panel
+    {1390, u"Density:"},
+    {1391, u"Poisson's Ratio:"},
+    {1392, u"E-Modulus:"},
+    {1393, u"Velocity 2:"},
+    // device search status
+    {20000, u"Serial"},
+    {20003, u"Search %s device on %s..."},
+    {20004, u"could not open port."},
+    {20006, u"No device of the required type found."},
+    {20007, u" %s   Serial: %s"},
+    // instrument driver: remote login
+    {20029, u"No remote login implemented."},
+    // instrument driver: info text
+    {20030, u"Device type:\t%s\r\n"
+            u"Serial number:\t%s\r\n"
+            u"Firmware Version:\t%s\r\n"
+            u"Hardware revision:\t%s\r\n"
+            u"Signature:\t%s"},
+    // wizard tooltips
+    {21001, u"Shows information about the device "},
+    {21003, u"Advance to the next step"},
+    {21004, u"Abort this application"},
+    {21005, u"Return to the last page"},
+    {21006, u"Proceed with your selection"},
+    {21007, u"Search device on any COM port"},
+    {21008, u"Enter the IP address of the device"},
+    {21009, u"Enter the COM port number the device is connected to"},
+    {21010, u"Choose how the device is connected to this PC"},
+    {21011, u"Stop the device search after the first device is found"},
+    {21012, u"Select the device from the list of found devices"},
+    {21013, u"Status information about the device search process"},
+    // wizard buttons
+    {21020, u"< Back"},
+    {21021, u"Next >"},
+    {21022, u"Finish"},
+    {21023, u"Cancel"},
+    // wizard result page
+    {21038, u"Finished device search, no device found."},
+    // wizard tooltips
+    {21039, u"Open dialog-specific Help"},
+    // wizard interface list
+    {21040, u"Serial"},
+    {21041, u"USB"},
+    {21042, u"Ethernet"},
+    // wizard result page
+    {21043, u"%.0sSerial number: %s    %s"},
+    {21044, u"bad connection!"},
+    {21045, u"Finished device search, found device(s):"},
+    {21046, u"No device has been found.\n"
+            u"Please check:\n"
+            u" - Is the device switched on and connected to this PC?\n"
+            u" - Are the right device type and connection type chosen?\n"
+            u"If the device still cannot be found, please ask your IT administrator or visit the Zelvar web site.\n"
+            u"\n"
+            u"Retry?"},
+    // update wizard caption
+    {22002, u"Zelvar"},
+    // update wizard search page
+    {22005, u"Connecting..."},
+    {22007, u"There is no update available. \r\n"
+            u"You are already using the most recent version of %s."},
+    {22009, u"Found a newer version of %s on the server. \r\n"
+            u" Server version: %s \r\n"
+            u" Your version: %s"},
+    // update wizard download page
+    {22010, u"Downloading %s"},
+    {22017, u"%s MB downloaded"},
+    // update wizard search page
+    {22019, u"Receiving update information..."},
+    {22020, u"Searching update for %s"},
+    // update wizard buttons
+    {22021, u"Next >"},
+    {22022, u"< Back"},
+    {22023, u"Cancel"},
+    {22024, u"Finish"},
+    // firmware check advice
+    {22032, u"Repeatedly it was not possible to connect the PC to the Internet to check for newer firmware or OS for the %s device.\n"
+            u"It is advisable to connect your PC once in a while to the Internet to keep the device firmware and OS up-to-date."},
+    // update server connection
+    {25003, u"Failed to connect to FTP server!"},
+    {25004, u"Directory (%s) not found on the FTP server!"},
+    {25005, u"Failed to create an internet session!"},
+    {25006, u"(Error %d)"},
+    // error report box captions
+    {28500, u"Fatal Error"},
+    {28501, u"Error"},
+    {28502, u"Warning"},
+    {28503, u"Information"},
+    // error report box
+    {28551, u"\r\n"
+            u"\r\n"
+            u"Please send the log file to Zelvar SA and describe the error.\r\n"
+            u"Thank you for helping us improve our Software."},
+    // measurement types
+    {40100, u"Unknown"},
+    {40101, u"Direct"},
+    {40102, u"Surface"},
+    {40103, u"Crack"},
+    // length units
+    {40104, u"m"},
+    {40105, u"ft"},
+    // waveform cell settings panel
+    {40106, u"Pulse length:"},
+    {40107, u"Probe frequency:"},
+    {40108, u"Pulse amplitude:"},
+    {40109, u"Rx probe gain:"},
+    // measurement types
+    {40110, u"Direct (default)"},
+    {40111, u"Semi direct"},
+    {40112, u"Indirect"},
+    // waveform cell
+    {40113, u"Signal curve"},
+    // waveform zoom labels
+    {40115, u"max"},
+    // change-value dialog labels
+    {40117, u"Speed correction factor"},
+    {40119, u"Rebound Value"},
+    // waveform cell
+    {40124, u"[Reset Time1]"},
+    // waveform cell settings panel
+    {40126, u"Calib. time offset:"},
+    // waveform cell axes
+    {40130, u"Time/[µs]"},
+    {40131, u"Amplitude/[%]"},
+    // summary order labels
+    {40132, u"[sorted by object ID]"},
+    {40133, u"[sorted by value]"},
+    {40134, u"[sorted by name]"},
+    // summary view
+    {40135, u"Measurements diagram"},
+    {40136, u"Summary of measurements"},
+    // summary quantity labels
+    {40137, u"[Time 1]"},
+    {40138, u"[Time 2]"},
+    {40139, u"[Velocity]"},
+    {40140, u"[Distance]"},
+    {40141, u"[Crack Depth]"},
+    {40142, u"[Compressive Strength]"},
+    // summary statistics
+    {40143, u"Statistics of summary"},
+    // summary view
+    {40144, u"Measurement values"},
+    // summary membership
+    {40152, u"Only measurements of same type can be added to summary!"},
+    // summary statistics
+    {40154, u"Number of measurements"},
+    {40155, u"Mean value"},
+    {40156, u"Standard deviation"},
+    {40157, u"Range"},
+    {40158, u"Min"},
+    {40159, u"Max"},
+    {40160, u"N"},
+    {40161, u"f"},
+    {40162, u"s"},
+    // summary view
+    {40163, u"Object %d"},
+    // application title
+    {57344, u"Sonarklink"},
+};
+
+constexpr bool IsSortedAndUnique()
+{
+    for (std::size_t i = 1; i < std::size(kTable); ++i) {
+        if (kTable[i - 1].id >= kTable[i].id) return false;
+    }
+    return true;
+}
+static_assert(IsSortedAndUnique(), "string table entries must be sorted by id, each id once");
+
+}  // namespace
+
+std::span<const Entry> BuiltInTable() noexcept
+{
+    return kTable;
+}
+
+}  // namespace Strings::detail
