@@ -1,0 +1,28 @@
+#include "calc/Material.h"
+
+#include <limits>
+
+namespace Material {
+
+double PoissonsRatio(double vp, double vs)
+{
+    const double denominator = 2.0 * (vp * vp - vs * vs);
+    if (!(denominator > 0.0)) return 0.0;
+    return (vp * vp - 2.0 * vs * vs) / denominator;
+}
+
+double EModulus(double rho, double vs, double poisson, double unitFactor)
+{
+    return 2.0 * rho * vs * vs * (1.0 + poisson) / 1e6 * unitFactor;
+}
+
+unsigned PairTime2(double distanceMetres, double velocity)
+{
+    if (!(distanceMetres > 0.0) || !(velocity > 0.0)) return 0;
+    // metres / (m/s) = s; ×10⁶ gives µs, ×100 the stored hundredths.
+    const double t = distanceMetres * 1e6 / velocity * 100.0 + 0.5;
+    return t >= std::numeric_limits<unsigned>::max() ? std::numeric_limits<unsigned>::max()
+                                                      : static_cast<unsigned>(t);
+}
+
+}  // namespace Material
