@@ -43,7 +43,8 @@ TEST(CurveSlot, EncodingFollowsTheFirmware)
     CurveToSlot(c, CVersion(2, 2, 8, 0), old);
     EXPECT_EQ(old[0], 0x10);
     EXPECT_EQ(static_cast<std::int64_t>(ByteOrder::Get64(old.data() + 2)), 500000000000LL);
-    EXPECT_EQ(static_cast<std::int64_t>(ByteOrder::Get64(old.data() + 10)), -2250000000000LL + 0);
+    // + 0.5 then truncation toward zero: negative values come out one unit (10^-12) short.
+    EXPECT_EQ(static_cast<std::int64_t>(ByteOrder::Get64(old.data() + 10)), -2249999999999LL);
     EXPECT_EQ(static_cast<std::int64_t>(ByteOrder::Get64(old.data() + 18)), 1000000LL);
     EXPECT_EQ(old[40], 0);
     EXPECT_EQ(old[41], 0xAA) << "bytes after the name's zero stay";

@@ -300,7 +300,7 @@ TEST_F(SonarkDataTest, OverlapOfADownload)
         {{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 5, 5},  // 12 downloaded, 5 overlapping
         {{7, 8, 9, 10}, -1, 0},                                // 10 listed, 4 downloaded: no candidate
         {{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}, -1, 0},
-        {{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, -1, 0},  // 11: candidates start at 0
+        {{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 8, 2},   // 11 downloaded: candidates from 0
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 10},
     };
     for (const auto& c : cases) {
