@@ -91,6 +91,13 @@ void CSonarkData::Append(std::unique_ptr<TObject> object)
     if (object) objects_.push_back(std::move(object));
 }
 
+void CSonarkData::TakeObjectsFrom(CSonarkData& other)
+{
+    objects_.reserve(objects_.size() + other.objects_.size());
+    for (auto& o : other.objects_) objects_.push_back(std::move(o));
+    other.objects_.clear();
+}
+
 int CSonarkData::FindByGuid(const TGuid& guid, bool fromEnd) const
 {
     const int n = GetCount();

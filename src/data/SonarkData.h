@@ -42,6 +42,14 @@ public:
     void RemoveAt(int index);
     /// Takes ownership of `object` and appends it (project reading, paste).
     void Append(std::unique_ptr<TObject> object);
+    /// Moves every object of `other` onto the end of this list; `other` is left empty.
+    void TakeObjectsFrom(CSonarkData& other);
+
+    /// Replaces the contents by a deep copy of `other`, made by storing it in
+    /// the project layout into memory and reading it back: exactly the stored
+    /// fields survive (copies read back unselected and changed). Throws
+    /// StreamIO::CFileException when memory streams fail.
+    void CopyFrom(const CSonarkData& other);
 
     /// Creates objects from instrument records; see NAddMode. Returns false
     /// when the live object of mode 2 is not found or memory runs out.

@@ -397,6 +397,11 @@ constexpr Entry kTable[] = {
     {40163, u"Object %d"},
     // application title
     {57344, u"Sonarklink"},
+
+    // Texts of our own, beyond the Windows program's table: failures it
+    // never reported.
+    {60001, u"The project could not be saved to %s.\nThe file on disk has not been changed."},
+    {60002, u"The clipboard does not hold readable Sonarklink objects. Nothing was pasted."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -1,0 +1,75 @@
+#pragma once
+// The local curve library: one ".zvc" file per curve in the curve folder,
+// cached as an ordered list. Files are the source of truth; the list is
+// reloaded after every save and delete.
+//
+// Curve names become file names, so a name is used as a path only when it
+// is "safe": made of the curve editor's characters (A-Z a-z 0-9 _ # % - .
+// and space), without "..", at most 64 units. Curves with other names from
+// outside (instrument, project, clipboard) are stored under a download name.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "curves/ConvCurve.h"
+
+/// Receives the library's messages (an information box with an OK button).
+class ICurveMessages {
+public:
+    virtual ~ICurveMessages() = default;
+    virtual void ShowCurveMessage(const std::u16string& text) = 0;
+};
+
+/// A curve as typed into the curve editor.
+struct SCurveInput {
+    std::u16string name;
+    std::uint8_t kind = ctPolynomial;
+    std::array<std::u16string, 4> coef;  // a-d as typed, in the display unit
+    std::u16string vMin;
+    std::u16string vMax;
+    int displayUnit = suMPa;
+    bool editMode = false;  // editing an existing curve: its name may be reused
+    double rebound = 90.0;  // R for SONREB checks
+};
+
+class CCurveLibrary {
+public:
+    /// `folder` is the curve folder; `messages` may be null (no messages).
+    CCurveLibrary(std::filesystem::path folder, ICurveMessages* messages);
+
+    const std::vector<TConvCurve>& GetCurves() const { return curves_; }
+    std::vector<TConvCurve>& GetCurves() { return curves_; }
+
+    /// The folder, created when missing (message 1348 when that fails).
+    std::filesystem::path GetCurveFolder();
+    /// Reloads the list from the folder; true when a file had an older version.
+    bool LoadLocalCurves();
+    void ResaveAllCurves();
+    /// Writes the curve's file; false without folder, without name or for an
+    /// unsafe name. Write failures show message 1346 and still return true.
+    bool SaveCurveFile(const TConvCurve& curve, bool reload);
+    bool DeleteCurveFile(int index);
+    /// Renames the curve to the first free "dwnld_N"; false after N = 999.
+    bool MakeDownloadName(TConvCurve& curve) const;
+    /// Keeps a curve read from the instrument unless an equal one exists.
+    bool AddDownloadedCurve(TConvCurve curve);
+    /// Stores a curve from a project or clipboard block (no reload): under
+    /// its own name when safe, else under a download name. Returns the name
+    /// it was stored under (empty when it could not be stored).
+    std::u16string StoreForeignCurve(TConvCurve curve);
+    /// Validates and stores a curve from the editor (messages 1334-1340).
+    bool CreateCurve(const SCurveInput& input);
+
+    static bool IsSafeName(std::u16string_view name);
+    std::filesystem::path CurvePath(std::u16string_view name) const;
+
+private:
+    void Show(int stringId, const std::filesystem::path& path = {});
+    bool ReadCurveFile(const std::filesystem::path& path, TConvCurve& curve, bool& older);
+
+    std::filesystem::path folder_;
+    ICurveMessages* messages_;
+    std::vector<TConvCurve> curves_;
+};

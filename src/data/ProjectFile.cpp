@@ -1,0 +1,244 @@
+#include "data/ProjectFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <set>
+
+#include "curves/CurveArchive.h"
+#include "streamio/FileException.h"
+#include "streamio/ZVArchive.h"
+
+using StreamIO::CZVArchive;
+
+namespace {
+
+const CVersion kCalibrationFrom(2, 3, 0, 0);
+const CVersion kSummaryFrom(2, 1, 0, 0);
+const CVersion kMaterialFrom(2, 3, 0, 0);
+const CVersion kExtendedData(2, 0, 0, 0);
+constexpr std::uint32_t kDefaultCalibrationTime = 2540;
+
+void WriteDouble(CZVArchive& ar, double v) { ar.WriteQWord(std::bit_cast<std::uint64_t>(v)); }
+double ReadDouble(CZVArchive& ar) { return std::bit_cast<double>(ar.ReadQWord()); }
+
+std::uint32_t CorrectedVelocity(const TObject& o)
+{
+    const double v = static_cast<double>(o.velocity) * o.correctionFactor / 100.0 + 0.5;
+    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+}
+
+std::uint32_t UncorrectedVelocity(std::uint32_t stored, std::uint16_t factor)
+{
+    // A factor of 0 cannot be undone; the stored value is kept rather than divided by zero.
+    if (factor == 100 || factor == 0) return stored;
+    const double v = static_cast<double>(stored) / factor * 100.0 + 0.5;
+    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+}
+
+std::u16string VersionText(const CVersion& v)
+{
+    return v.ToString(4);
+}
+
+void WriteRecord(CZVArchive& ar, const TObject& o)
+{
+    ar.WriteString(VersionText(o.version));
+    ar.WriteString(o.deviceName);
+    ar.WriteString(o.serialNumber);
+    ar.WriteString(o.softwareVersion);
+    ar.WriteString(o.hardwareRevision);
+    ar.WriteString(o.signature);
+    ar.WriteDWord(o.objectId);
+    ar.WriteString(o.comment);
+    ar.WriteString(o.name);
+    ar.WriteQWord(static_cast<std::uint64_t>(o.dateTime));
+    ar.WriteWord(o.correctionFactor);
+    ar.WriteDWord(o.crackDepth);
+    ar.WriteByte(o.gain);
+    ar.WriteDWord(o.distance);
+    ar.WriteByte(o.measurementType);
+    ar.WriteByte(o.probeFrequency);
+    ar.WriteDWord(CorrectedVelocity(o));
+    ar.WriteDWord(o.measuredTime1);
+    ar.WriteDWord(o.time1);
+    ar.WriteDWord(o.time2);
+    ar.WriteByte(o.pulseAmplitude);
+    ar.WriteWord(o.pulseLength);
+    ar.WriteByte(o.unitSystem);
+    ar.WriteByte(o.distanceFromVelocity);
+    ar.WriteDWord(o.calibrationTime);
+    ar.WriteWord(static_cast<std::uint16_t>(o.calibrationOffset));
+    ar.WriteWord(o.actualAmplitude);
+    ar.WriteWord(o.actualGain);
+    // The count and the samples must agree: an instrument may report more
+    // samples than it sent, so only the samples actually held are written.
+    const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(o.sampleCount, o.waveform.size()));
+    ar.WriteWord(n);
+    if (n > 0) ar.WriteWords(o.waveform.data(), n);
+    ar.WriteWord(o.samplingRate);
+    ar.WriteWord(static_cast<std::uint16_t>(o.reserved));
+    ar.WriteDWord(o.expanded ? 1 : 0);
+    ar.WriteString(o.guid.ToString());
+    if (o.version >= kExtendedData) {
+        ar.WriteWord(o.zeroLevel);
+        ar.WriteByte(o.risingFirstArrival);
+        ar.WriteWord(static_cast<std::uint16_t>(o.temperature));
+        ar.WriteDWord(o.compressiveStrength);
+        ar.WriteByte(o.strengthUnit);
+        WriteCurveRecord(ar, o.curve);
+        ar.WriteWord(o.reboundValue);
+    }
+    ar.WriteDWord(o.inSummary ? 1 : 0);
+    WriteDouble(ar, o.poissonsRatio);
+    WriteDouble(ar, o.eModulus);
+    WriteDouble(ar, o.density);
+    WriteDouble(ar, o.velocity2);
+    ar.WriteDWord(o.time2Off ? 1 : 0);
+    ar.WriteString(o.linkedGuid.ToString());
+    ar.WriteByte(o.eModulusUnit);
+    ar.WriteString(o.densityUnit);
+}
+
+// Reads the fields in file order into a fresh object.
+void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
+{
+    const std::u16string version = ar.ReadString();
+    o.version = version.empty() ? CVersion() : CVersion(version);
+    o.deviceName = ar.ReadString();
+    o.serialNumber = ar.ReadString();
+    o.softwareVersion = ar.ReadString();
+    o.hardwareRevision = ar.ReadString();
+    o.signature = ar.ReadString();
+    o.objectId = ar.ReadDWord();
+    o.comment = ar.ReadString();
+    o.name = ar.ReadString();
+    o.dateTime = static_cast<std::int64_t>(ar.ReadQWord());
+    o.correctionFactor = ar.ReadWord();
+    o.crackDepth = ar.ReadDWord();
+    o.gain = ar.ReadByte();
+    o.distance = ar.ReadDWord();
+    o.measurementType = ar.ReadByte();
+    o.probeFrequency = ar.ReadByte();
+    o.velocity = UncorrectedVelocity(ar.ReadDWord(), o.correctionFactor);
+    o.measuredTime1 = ar.ReadDWord();
+    o.time1 = ar.ReadDWord();
+    o.time2 = ar.ReadDWord();
+    o.pulseAmplitude = ar.ReadByte();
+    o.pulseLength = ar.ReadWord();
+    o.unitSystem = ar.ReadByte();
+    o.distanceFromVelocity = ar.ReadByte();
+    o.calibrationTime = fileVersion >= kCalibrationFrom ? ar.ReadDWord() : kDefaultCalibrationTime;
+    o.calibrationOffset = static_cast<std::int16_t>(ar.ReadWord());
+    o.actualAmplitude = ar.ReadWord();
+    o.actualGain = ar.ReadWord();
+    o.sampleCount = ar.ReadWord();
+    o.waveform.resize(o.sampleCount);
+    if (o.sampleCount > 0) ar.ReadWords(o.waveform.data(), o.sampleCount);
+    o.samplingRate = ar.ReadWord();
+    o.reserved = static_cast<std::int16_t>(ar.ReadWord());
+    o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
+    o.guid = TGuid::Parse(ar.ReadString());
+    if (o.version >= kExtendedData) {
+        o.zeroLevel = ar.ReadWord();
+        o.risingFirstArrival = ar.ReadByte() == 1 ? 1 : 0;
+        o.temperature = static_cast<std::int16_t>(ar.ReadWord());
+        o.compressiveStrength = ar.ReadDWord();
+        o.strengthUnit = ar.ReadByte();
+        o.curve = ReadCurveRecord(ar);
+        o.reboundValue = ar.ReadWord();
+    }
+    o.inSummary = fileVersion >= kSummaryFrom && ar.ReadDWord() == 1 ? 1 : 0;
+    if (fileVersion >= kMaterialFrom) {
+        o.poissonsRatio = ReadDouble(ar);
+        o.eModulus = ReadDouble(ar);
+        o.density = ReadDouble(ar);
+        o.velocity2 = ReadDouble(ar);
+        o.time2Off = ar.ReadDWord() != 0 ? 1 : 0;
+        o.linkedGuid = TGuid::Parse(ar.ReadString());
+        o.eModulusUnit = ar.ReadByte();
+        o.densityUnit = ar.ReadString();
+    }
+}
+
+bool Flagged(const std::vector<bool>* selection, int i)
+{
+    return !selection || (static_cast<std::size_t>(i) < selection->size() && (*selection)[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+CVersion ProgramVersion()
+{
+    return CVersion(SONARK_VERSION_MAJOR, SONARK_VERSION_MINOR, SONARK_VERSION_PATCH, SONARK_VERSION_TWEAK);
+}
+
+void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection)
+{
+    std::uint32_t n = 0;
+    for (int i = 0; i < list.GetCount(); ++i) n += Flagged(selection, i) ? 1 : 0;
+    ar.WriteDWord(n);
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (Flagged(selection, i)) WriteRecord(ar, list.At(i));
+    ar.WriteByte(list.GetSortMode());
+}
+
+void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing, CSonarkData& into)
+{
+    const std::uint32_t n = ar.ReadDWord();
+    std::set<TGuid> taken;
+    for (int i = 0; i < existing.GetCount(); ++i) taken.insert(existing.At(i).guid);
+    const bool markSelected = existing.GetCount() >= 1;
+    // The count comes from outside: records are read one by one, so a huge
+    // count in a short file ends with an end-of-data error, not an allocation.
+    for (std::uint32_t k = 0; k < n; ++k) {
+        auto o = std::make_unique<TObject>();
+        ReadRecord(ar, fileVersion, *o);
+        if (taken.count(o->guid)) o->guid = TGuid::NewRandom();
+        taken.insert(o->guid);
+        o->selected = markSelected ? 1 : 0;
+        o->changed = 1;
+        into.Append(std::move(o));
+    }
+    into.SetSortMode(ar.ReadByte());
+}
+
+void MergeObjectList(CSonarkData& target, CSonarkData& read)
+{
+    if (target.GetCount() + read.GetCount() >= 1) target.ClearSelection();
+    target.TakeObjectsFrom(read);
+    target.SetSortMode(read.GetSortMode());
+}
+
+void WriteProject(CZVArchive& ar, const SProjectSource& source)
+{
+    const CVersion v = ProgramVersion();
+    ar.WriteString(kProjectHeader);
+    for (int i = 0; i < 4; ++i) ar.WriteWord(v.GetPart(i));
+    ar.WriteWord(source.extended ? 2 : 0);
+    const bool withOriginal = source.selection == nullptr && source.originalData != nullptr;
+    ar.WriteDWord(withOriginal ? 1 : 0);
+    if (withOriginal) WriteObjectList(ar, *source.originalData, nullptr);
+    ar.WriteDWord(1);
+    static const CSonarkData empty;
+    WriteObjectList(ar, source.objects ? *source.objects : empty, source.selection);
+    const bool withCurves = source.extended && source.curves != nullptr;
+    ar.WriteDWord(withCurves ? static_cast<std::uint32_t>(source.curves->size()) : 0);
+    if (withCurves)
+        for (const auto& c : *source.curves) WriteCurveRecord(ar, c);
+}
+
+void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSonarkData& existingObjects,
+                 SProjectImage& image)
+{
+    if (ar.ReadString() != kProjectHeader) throw StreamIO::CFileException(kProjectHeaderError, u"");
+    std::uint16_t parts[4];
+    for (auto& p : parts) p = ar.ReadWord();
+    image.writerVersion = CVersion(parts[0], parts[1], parts[2], parts[3]);
+    image.kind = ar.ReadWord();
+    image.hasOriginal = ar.ReadDWord() != 0;
+    if (image.hasOriginal) ReadObjectList(ar, image.writerVersion, existingOriginal, image.original);
+    image.hasObjects = ar.ReadDWord() != 0;
+    if (image.hasObjects) ReadObjectList(ar, image.writerVersion, existingObjects, image.objects);
+    const std::uint32_t curves = ar.ReadDWord();
+    for (std::uint32_t k = 0; k < curves; ++k) image.curves.push_back(ReadCurveRecord(ar));
+}

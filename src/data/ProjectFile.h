@@ -1,0 +1,68 @@
+#pragma once
+// The project file layout (".zvl"), shared by project files, the clipboard
+// block and deep copies of object lists. Readers build into fresh lists so
+// that a damaged file changes nothing; the caller merges a complete image.
+// Archive errors propagate as StreamIO::CFileException.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curves/ConvCurve.h"
+#include "data/SonarkData.h"
+#include "update/Version.h"
+
+namespace StreamIO {
+class CZVArchive;
+}
+
+/// Error code thrown when the header text does not match (invalid data).
+inline constexpr int kProjectHeaderError = 13;
+inline constexpr char16_t kProjectHeader[] = u"Zelvar Sonarklink project file";
+
+/// The program's own version, written into every project file.
+CVersion ProgramVersion();
+
+/// What a project write needs from the document.
+struct SProjectSource {
+    const CSonarkData* originalData = nullptr;
+    const CSonarkData* objects = nullptr;
+    bool extended = false;
+    const std::vector<TConvCurve>* curves = nullptr;
+    /// One flag per object of `objects`; when set, only flagged objects are
+    /// written and the downloaded list is left out (clipboard).
+    const std::vector<bool>* selection = nullptr;
+};
+
+/// A project as read, before it is merged into a document.
+struct SProjectImage {
+    CVersion writerVersion;
+    std::uint16_t kind = 0;  // 2 = extended
+    bool hasOriginal = false;
+    CSonarkData original;
+    bool hasObjects = false;
+    CSonarkData objects;
+    std::vector<TConvCurve> curves;
+};
+
+void WriteProject(StreamIO::CZVArchive& ar, const SProjectSource& source);
+
+/// Reads a whole project. GUIDs clashing with `existingObjects` (or with
+/// records read before from the same file) are replaced; `selected` is set
+/// on the read objects when the existing list is not empty.
+void ReadProject(StreamIO::CZVArchive& ar, const CSonarkData& existingOriginal,
+                 const CSonarkData& existingObjects, SProjectImage& image);
+
+/// Writes one object list: count, records, sort mode.
+void WriteObjectList(StreamIO::CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection);
+
+/// Reads one object list into `into` (expected empty), checking GUIDs also
+/// against `existing`. Fields newer than `fileVersion` get their defaults.
+void ReadObjectList(StreamIO::CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing,
+                    CSonarkData& into);
+
+/// Moves the objects read into `into` onto the end of `target`: clears
+/// `selected` on target's objects when anything is involved, takes over the
+/// sort mode read from the file.
+void MergeObjectList(CSonarkData& target, CSonarkData& read);

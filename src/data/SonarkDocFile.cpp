@@ -1,0 +1,145 @@
+// The document's file side: reading and merging projects, atomic saves and
+// the clipboard block.
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "base/ByteOrder.h"
+#include "base/Text.h"
+#include "data/ProjectFile.h"
+#include "data/SonarkDoc.h"
+#include "resources/StringTable.h"
+#include "streamio/FileException.h"
+#include "streamio/OpenStream.h"
+#include "streamio/RamStream.h"
+#include "streamio/ZVArchive.h"
+
+using namespace StreamIO;
+
+namespace {
+
+constexpr int kArchiveBuffer = 1024;
+constexpr char16_t kClipStream[] = u"RAM:ClipRamStream";
+
+// A temporary name beside the target, so that the final rename stays on one file system.
+std::u16string TemporaryName(const std::u16string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + Text::Format(u".~%d-%u.tmp", {static_cast<int>(getpid()), counter++});
+}
+
+}  // namespace
+
+bool CSonarkDoc::ReadImage(const std::u16string& streamName, SProjectImage& image) const
+{
+    try {
+        CZVArchive ar(streamName, CZVArchive::modeLoad, kArchiveBuffer);
+        ReadProject(ar, originalData_, objects_, image);
+        ar.Close();
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+void CSonarkDoc::MergeImage(SProjectImage& image)
+{
+    if (image.kind == 2) dataVersion_ = CVersion(2, 0, 0, 0);
+    // Curves are stored before the objects join, so that an unsafe name can
+    // be replaced by its stored name in the objects that use it.
+    for (TConvCurve& curve : image.curves) {
+        const std::u16string stored = curves_.StoreForeignCurve(curve);
+        if (stored == curve.name || stored.empty()) continue;
+        for (CSonarkData* list : {&image.original, &image.objects})
+            for (int i = 0; i < list->GetCount(); ++i)
+                if (list->At(i).curve.name == curve.name) list->GetObject(i)->curve.name = stored;
+    }
+    if (image.hasOriginal) MergeObjectList(originalData_, image.original);
+    if (image.hasObjects) MergeObjectList(objects_, image.objects);
+    curves_.LoadLocalCurves();
+    RebuildSummary();
+}
+
+bool CSonarkDoc::WriteFile(const std::u16string& path)
+{
+    if (path.empty()) return false;
+    const std::u16string temp = TemporaryName(path);
+    const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr};
+    bool written = false;
+    ui_.SetBusy(true);
+    try {
+        auto stream = OpenStream(temp, ioRead | ioWrite | ioCreateAlways);
+        if (!stream) throw CFileException(2, temp);
+        CZVArchive ar(stream->GetHandle(), CZVArchive::modeStore, kArchiveBuffer);
+        WriteProject(ar, source);
+        ar.Flush();
+        stream->Flush();  // on disk before it replaces the old file
+        ar.Close();
+        written = std::rename(Text::ToUtf8(temp).c_str(), Text::ToUtf8(path).c_str()) == 0;
+    } catch (const CFileException&) {
+        written = false;
+    }
+    ui_.SetBusy(false);
+    if (!written) {
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(Text::ToUtf8(temp)), ec);
+        ui_.ShowMessage(Text::Format(Strings::Load(60001), {path}), NMessageKind::Error);
+        modified_ = true;
+        return false;
+    }
+    modified_ = false;
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> CSonarkDoc::BuildClipboardBlock(const std::vector<bool>& selection) const
+{
+    const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), &selection};
+    try {
+        CRamStream stream(kClipStream, ioRead | ioWrite | ioCreateAlways);
+        CZVArchive ar(stream.GetHandle(), CZVArchive::modeStore, kArchiveBuffer);
+        WriteProject(ar, source);
+        ar.Flush();
+        const int length = stream.GetLength();
+        std::vector<std::uint8_t> block(4 + static_cast<std::size_t>(length));
+        ByteOrder::Put32(block.data(), static_cast<std::uint32_t>(length));
+        stream.SetPosition(0);
+        if (length > 0 && stream.Read(block.data() + 4, length) != length) return std::nullopt;
+        return block;
+    } catch (const CFileException&) {
+        return std::nullopt;
+    }
+}
+
+bool CSonarkDoc::PasteClipboardBlock(std::span<const std::uint8_t> block)
+{
+    SProjectImage image;
+    bool read = false;
+    if (block.size() >= 4) {
+        const std::uint32_t length = ByteOrder::Get32(block.data());
+        // The length comes from another program: it must lie inside the block.
+        if (length <= block.size() - 4) {
+            try {
+                CRamStream stream(kClipStream, ioRead | ioWrite | ioCreateAlways);
+                if (length > 0) stream.Write(block.data() + 4, static_cast<int>(length));
+                CZVArchive ar(stream.GetHandle(), CZVArchive::modeLoad, kArchiveBuffer);
+                ReadProject(ar, originalData_, objects_, image);
+                read = true;
+            } catch (const CFileException&) {
+                read = false;
+            }
+        }
+    }
+    if (!read) {
+        Message(60002, NMessageKind::Error);
+        return false;
+    }
+    const std::uint8_t sortMode = objects_.GetSortMode();
+    image.hasOriginal = false;  // a block never replaces the downloaded data
+    MergeImage(image);
+    objects_.Sort(sortMode);
+    modified_ = true;
+    UpdateAllViews(nullptr, hintAppended);
+    UpdateAllViews(nullptr, hintRebuild);
+    return true;
+}
