@@ -157,6 +157,11 @@ TObject GoldenC()
     o.waveform.clear();
     for (std::uint16_t s = 0; s < 4096; s += 16) o.waveform.push_back(s);
     o.sampleCount = static_cast<std::uint16_t>(o.waveform.size());
+    // The file holds 2, 2, 2 and 7: read as "non-zero" and "equals 1".
+    o.expanded = 1;
+    o.risingFirstArrival = 0;
+    o.inSummary = 0;
+    o.time2Off = 1;
     return o;
 }
 
@@ -295,6 +300,12 @@ void ExpectList(const std::vector<TObject>& want, const CSonarkData& got, bool s
     }
 }
 
+std::vector<char> ReadBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void Fill(CSonarkData& list, const std::vector<TObject>& objects)
 {
     for (const auto& o : objects) list.Append(std::make_unique<TObject>(o));
@@ -416,8 +427,7 @@ TEST_F(ProjectFileTest, DamagedGoldenFilesAreFileErrorsAndLeaveTheListsAlone)
 // error, never a crash, a huge allocation or a silently short project.
 TEST_F(ProjectFileTest, EveryPrefixOfAProjectIsAFileError)
 {
-    std::ifstream in(kGoldenDir + "current_extended.zvl", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes = ReadBytes(kGoldenDir + "current_extended.zvl");
     ASSERT_GT(bytes.size(), 1000u);
     const std::u16string path = dir_.File("cut.zvl");
     for (std::size_t n = 0; n < bytes.size(); ++n) {
@@ -597,6 +607,30 @@ TEST_F(ProjectFileTest, EveryStoredFieldSurvivesWriteAndRead)
     ASSERT_EQ(image->curves.size(), 2u);
     ExpectCurveEqual(StdCurve(), image->curves[0]);
     ExpectCurveEqual(ExpCurve(), image->curves[1]);
+}
+
+// The strongest check of the layout: our writer produces exactly the bytes
+// of the independent writer (apart from the writer's version number).
+TEST_F(ProjectFileTest, WriterReproducesTheIndependentlyWrittenFile)
+{
+    CSonarkData original, list;
+    Fill(original, {GoldenA(), GoldenB()});
+    Fill(list, {GoldenB(), GoldenA()});
+    list.SetSortMode(4);
+    const std::vector<TConvCurve> curves = {StdCurve(), ExpCurve()};
+    WriteFile(dir_.File("exact.zvl"), {.originalData = &original, .objects = &list, .extended = true, .curves = &curves});
+
+    std::vector<char> want = ReadBytes(kGoldenDir + "exact_current.zvl");
+    const std::size_t versionAt = 1 + 2 + 2 * (std::size(kProjectHeader) - 1);
+    ASSERT_GT(want.size(), versionAt + 8);
+    for (int i = 0; i < 4; ++i) {
+        const std::uint16_t part = ProgramVersion().GetPart(i);
+        want[versionAt + 2 * i] = static_cast<char>(part & 0xFF);
+        want[versionAt + 2 * i + 1] = static_cast<char>(part >> 8);
+    }
+    const std::vector<char> got = ReadBytes((dir_.Path() / "exact.zvl").string());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "first difference at byte " << i;
 }
 
 TEST_F(ProjectFileTest, ExtendedFieldsOfBasicObjectsAreNotStored)

@@ -213,7 +213,7 @@ EXP_CURVE = curve("Exp-1", 1, (1.25, 0.0008, 0.0, 0.0), 3000, 5000)
 
 
 def extended_objects():
-    """Rich object A (correction 1.05, velocity 4.01 m/s), plain B, and C (edited copy of A)."""
+    """Rich object A (correction 1.05, velocity 4.01 m/s), plain B, and C (odd flags)."""
     a = base_object(correctionFactor=105, velocity=401)
     b = base_object(
         objectId=18, name="B", comment="", dateTime=1700000600, correctionFactor=100,
@@ -222,10 +222,13 @@ def extended_objects():
         strengthUnit=0, curve=curve(), reboundValue=0, inSummary=0, time2Off=1,
         linkedGuid=ZERO_GUID, poissonsRatio=0.0, eModulus=0.0, density=0.0, velocity2=0.0,
         eModulusUnit=0, densityUnit="kg/m3")
+    # C also carries flag values other than 0 and 1: expanded and time2Off
+    # read as "non-zero", risingFirstArrival and inSummary as "equals 1".
     c = base_object(
         objectId=19, name="C edited", curve=EXP_CURVE, measurementType=2,
         guid="{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}", calibrationOffset=300,
-        waveform=list(range(0, 4096, 16)))
+        waveform=list(range(0, 4096, 16)), expanded=2, risingFirstArrival=2, inSummary=2,
+        time2Off=7)
     return a, b, c
 
 
@@ -235,6 +238,10 @@ def files():
 
     result["current_extended.zvl"] = project(
         CURRENT, 2, ([a, b], 0), ([a, b, c], 3), [STD_CURVE, EXP_CURVE])
+
+    # What the program must write, byte for byte, for objects A and B.
+    result["exact_current.zvl"] = project(
+        CURRENT, 2, ([a, b], 0), ([b, a], 4), [STD_CURVE, EXP_CURVE])
 
     # The same content as read by a 2.3.0.0 reader: the layout is already complete.
     result["v2300.zvl"] = project((2, 3, 0, 0), 2, None, ([a, b], 1), [STD_CURVE])

@@ -1,0 +1,466 @@
+// The local curve library on a real folder: loading with the exact ".zvc"
+// rule and the upgrade of old files, saving and deleting with their failure
+// messages, download names, foreign (possibly hostile) curve names, and the
+// checks of the curve editor in their order.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Text.h"
+#include "curves/CurveLibrary.h"
+#include "data/ProjectFile.h"
+#include "resources/StringTable.h"
+#include "streamio/StreamRegistry.h"
+#include "streamio/ZVArchive.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGoldenDir = fs::path(SONARK_TEST_DATA) / "golden";
+
+class RecordingMessages : public ICurveMessages {
+public:
+    void ShowCurveMessage(const std::u16string& text) override { texts.push_back(text); }
+    std::vector<std::u16string> texts;
+};
+
+std::u16string Message(int id) { return Strings::Load(id); }
+std::u16string Message(int id, const fs::path& path)
+{
+    return Text::Format(Strings::Load(id), {Text::FromUtf8(path.string())});
+}
+
+std::vector<char> Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every path under `root`, relative to it.
+std::set<std::string> Tree(const fs::path& root)
+{
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(root)) paths.insert(fs::relative(e.path(), root).string());
+    return paths;
+}
+
+TConvCurve Curve(std::u16string name, std::uint8_t type, std::array<double, 4> coef, std::uint32_t vMin = 2000,
+                 std::uint32_t vMax = 6000)
+{
+    TConvCurve c;
+    c.name = std::move(name);
+    c.type = type;
+    c.coef = coef;
+    c.vMin = vMin;
+    c.vMax = vMax;
+    return c;
+}
+
+std::vector<std::u16string> Names(const std::vector<TConvCurve>& curves)
+{
+    std::vector<std::u16string> names;
+    for (const auto& c : curves) names.push_back(c.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The curve folder sits two levels below the scratch root, so that a name
+// like "../../x" would land inside the root where the test can see it.
+class CurveLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { StreamIO::InitStreams(); }
+    void TearDown() override { StreamIO::CloseAllStreams(); }
+
+    void CopyGolden(const char* golden, const std::string& as)
+    {
+        fs::create_directories(folder_);
+        fs::copy_file(kGoldenDir / golden, folder_ / as, fs::copy_options::overwrite_existing);
+    }
+
+    testsupport::TempDir root_;
+    const fs::path folder_ = root_.Path() / "data" / "ConvCurves";
+    RecordingMessages messages_;
+    CCurveLibrary library_{folder_, &messages_};
+};
+
+// ------------------------------------------------------------- loading
+
+TEST_F(CurveLibraryTest, LoadsOnlyExactZvcFilesAndReportsUnreadableOnes)
+{
+    CopyGolden("curve_current.zvc", "A.zvc");
+    CopyGolden("curve_current.zvc", "B.ZVC");
+    CopyGolden("curve_current.zvc", "x.zvcx");
+    CopyGolden("curve_current.zvc", "y.zvc.bak");
+    CopyGolden("curve_bad_header.zvc", "X.zvc");
+    {
+        std::ofstream(folder_ / "empty.zvc");
+        const auto whole = Bytes(kGoldenDir / "curve_current.zvc");
+        std::ofstream(folder_ / "short.zvc", std::ios::binary).write(whole.data(), 40);
+    }
+    fs::create_directory(folder_ / "dir.zvc");
+
+    EXPECT_FALSE(library_.LoadLocalCurves()) << "no older file";
+    ASSERT_EQ(library_.GetCurves().size(), 1u);
+    const TConvCurve& a = library_.GetCurves()[0];
+    EXPECT_EQ(a.name, u"Exp-1");  // the name inside the file, not the file name
+    EXPECT_EQ(a.type, ctExponential);
+    EXPECT_EQ(a.coef[0], 1.25);
+    EXPECT_EQ(a.coef[1], 0.0008);
+    EXPECT_EQ(a.vMin, 3000u);
+    EXPECT_EQ(a.vMax, 5000u);
+    EXPECT_EQ(a.version, CVersion(2, 1, 0, 0));
+
+    const std::set<std::u16string> shown(messages_.texts.begin(), messages_.texts.end());
+    EXPECT_EQ(messages_.texts.size(), 4u);
+    for (const char* bad : {"X.zvc", "empty.zvc", "short.zvc", "dir.zvc"})
+        EXPECT_TRUE(shown.count(Message(1349, folder_ / bad))) << bad;
+}
+
+TEST_F(CurveLibraryTest, OlderCurveFileLoadsAsCurrentVersionAndIsRewrittenOnRequest)
+{
+    CopyGolden("curve_v2000.zvc", "Old.zvc");
+    CopyGolden("curve_current.zvc", "Exp-1.zvc");
+    EXPECT_TRUE(library_.LoadLocalCurves());
+    ASSERT_EQ(library_.GetCurves().size(), 2u);
+    for (const auto& c : library_.GetCurves()) EXPECT_EQ(c.version, CVersion(2, 1, 0, 0));
+    const TConvCurve old = FindCurve(library_.GetCurves(), u"Old");
+    EXPECT_EQ(old.coef[1], 1e-6);
+    EXPECT_EQ(old.coef[2], 0.002);
+    EXPECT_EQ(old.coef[3], 3.0);
+
+    library_.ResaveAllCurves();
+    EXPECT_FALSE(library_.LoadLocalCurves()) << "every file now has the current version";
+    EXPECT_EQ(Names(library_.GetCurves()), (std::vector<std::u16string>{u"Exp-1", u"Old"}));
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(CurveLibraryTest, FolderThatCannotBeCreated)
+{
+    fs::create_directories(folder_.parent_path());
+    std::ofstream(folder_) << "a file where the folder should be";
+    library_.GetCurves().push_back(Curve(u"stale", ctPolynomial, {0, 0, 0.01, 0}));
+
+    EXPECT_FALSE(library_.LoadLocalCurves());
+    EXPECT_TRUE(library_.GetCurves().empty());
+    ASSERT_FALSE(messages_.texts.empty());
+    EXPECT_EQ(messages_.texts[0], Message(1348, folder_));
+
+    messages_.texts.clear();
+    EXPECT_FALSE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), false));
+    EXPECT_TRUE(fs::is_regular_file(folder_));
+}
+
+// ------------------------------------------------------------- saving and deleting
+
+// Our curve writer must produce exactly the bytes of the independent writer.
+TEST_F(CurveLibraryTest, SavedFileMatchesTheIndependentlyWrittenOne)
+{
+    const TConvCurve exp = Curve(u"Exp-1", ctExponential, {1.25, 0.0008, 0.0, 0.0}, 3000, 5000);
+    EXPECT_TRUE(library_.SaveCurveFile(exp, true));
+    EXPECT_EQ(Bytes(folder_ / "Exp-1.zvc"), Bytes(kGoldenDir / "curve_current.zvc"));
+    ASSERT_EQ(library_.GetCurves().size(), 1u) << "saving with reload refreshes the list";
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(CurveLibraryTest, SaveFailureShowsMessageAndStillReturnsTrue)
+{
+    fs::create_directories(folder_ / "Std.zvc" / "inside");  // a folder where the file should go
+    EXPECT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    ASSERT_FALSE(messages_.texts.empty());
+    EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Std.zvc"));
+}
+
+TEST_F(CurveLibraryTest, SaveRefusesEmptyAndUnsafeNames)
+{
+    fs::create_directories(folder_);
+    const auto before = Tree(root_.Path());
+    for (const char16_t* name : {u"", u"../../x", u"a/b", u"..", u"x\ny", u"\u00fc"}) {
+        EXPECT_FALSE(library_.SaveCurveFile(Curve(name, ctPolynomial, {0, 0, 0.01, 0}), false))
+            << Text::ToUtf8(name);
+    }
+    EXPECT_EQ(Tree(root_.Path()), before);
+}
+
+TEST_F(CurveLibraryTest, DeleteRemovesTheFileAndReloads)
+{
+    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"One", ctPolynomial, {0, 0, 0.01, 0}), false));
+    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Two", ctPolynomial, {0, 0, 0.02, 0}), true));
+    ASSERT_EQ(library_.GetCurves().size(), 2u);
+    const int one = library_.GetCurves()[0].name == u"One" ? 0 : 1;
+
+    EXPECT_FALSE(library_.DeleteCurveFile(2));
+    EXPECT_FALSE(library_.DeleteCurveFile(-1));
+    EXPECT_TRUE(messages_.texts.empty()) << "an index past the end is no failure to report";
+
+    EXPECT_TRUE(library_.DeleteCurveFile(one));
+    EXPECT_FALSE(fs::exists(folder_ / "One.zvc"));
+    EXPECT_EQ(Names(library_.GetCurves()), std::vector<std::u16string>{u"Two"});
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(CurveLibraryTest, DeleteFailureShowsMessageReloadsAndReturnsFalse)
+{
+    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Keep", ctPolynomial, {0, 0, 0.01, 0}), true));
+    // Entries of the list whose files cannot be deleted: one has no file, one
+    // is a folder that is not empty.
+    fs::create_directories(folder_ / "Busy.zvc" / "inside");
+    for (const char16_t* name : {u"Gone", u"Busy"}) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        messages_.texts.clear();
+        library_.LoadLocalCurves();
+        messages_.texts.clear();
+        library_.GetCurves().push_back(Curve(name, ctPolynomial, {0, 0, 0.03, 0}));
+        const int index = static_cast<int>(library_.GetCurves().size()) - 1;
+        EXPECT_FALSE(library_.DeleteCurveFile(index));
+        ASSERT_FALSE(messages_.texts.empty());
+        EXPECT_EQ(messages_.texts[0], Message(1347, folder_ / (Text::ToUtf8(name) + ".zvc")));
+        EXPECT_EQ(Names(library_.GetCurves()), std::vector<std::u16string>{u"Keep"}) << "reloaded from the folder";
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "Keep.zvc"));
+}
+
+// ------------------------------------------------------------- download names
+
+TEST_F(CurveLibraryTest, DownloadNameIsTheFirstFreeNumber)
+{
+    auto& curves = library_.GetCurves();
+    TConvCurve c = Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
+    EXPECT_TRUE(library_.MakeDownloadName(c));
+    EXPECT_EQ(c.name, u"dwnld_1");
+
+    for (const char16_t* taken : {u"dwnld_1", u"dwnld_2", u"dwnld_4", u"DWNLD_3"})
+        curves.push_back(Curve(taken, ctPolynomial, {0, 0, 0.01, 0}));
+    EXPECT_TRUE(library_.MakeDownloadName(c));
+    EXPECT_EQ(c.name, u"dwnld_3") << "names compare case-sensitively";
+}
+
+TEST_F(CurveLibraryTest, DownloadNamesEndAfterTheFirstTenCharacterName)
+{
+    auto& curves = library_.GetCurves();
+    for (int i = 1; i <= 999; ++i)
+        curves.push_back(Curve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.01, 0}));
+    TConvCurve c = Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
+    EXPECT_TRUE(library_.MakeDownloadName(c));
+    EXPECT_EQ(c.name, u"dwnld_1000") << "the name for 1000 is still formed and tried";
+
+    curves.push_back(Curve(u"dwnld_1000", ctPolynomial, {0, 0, 0.01, 0}));
+    c.name = u"Std";
+    EXPECT_FALSE(library_.MakeDownloadName(c));
+    EXPECT_EQ(c.name, u"Std") << "unchanged when no name is free";
+}
+
+TEST_F(CurveLibraryTest, DownloadedCurveIsStoredUnlessAnEqualOneExists)
+{
+    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+
+    // Equal (name not compared, coefficients within 1e-6): nothing is stored.
+    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Other", ctPolynomial, {0, 0, 0.01 * (1 + 1e-7), 0})));
+    EXPECT_EQ(Tree(folder_), std::set<std::string>{"Std.zvc"});
+    EXPECT_EQ(library_.GetCurves().size(), 1u);
+
+    // Same name, different curve: stored under the first free download name.
+    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Std", ctPolynomial, {0, 0, 0.02, 0})));
+    EXPECT_EQ(Tree(folder_), (std::set<std::string>{"Std.zvc", "dwnld_1.zvc"}));
+    EXPECT_EQ(FindCurve(library_.GetCurves(), u"dwnld_1").coef[2], 0.02);
+    EXPECT_EQ(FindCurve(library_.GetCurves(), u"Std").coef[2], 0.01) << "the stored Std is untouched";
+
+    // A new name: stored under it.
+    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Fresh", ctPolynomial, {0, 0, 0.03, 0})));
+    EXPECT_TRUE(fs::exists(folder_ / "Fresh.zvc"));
+    EXPECT_EQ(library_.GetCurves().size(), 3u);
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(CurveLibraryTest, DownloadedCurveWithoutAFreeNameIsNotStored)
+{
+    auto& curves = library_.GetCurves();
+    for (int i = 1; i <= 1000; ++i)
+        curves.push_back(Curve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.001 * i, 0}));
+    curves.push_back(Curve(u"Std", ctPolynomial, {0, 0, 5, 0}));
+    EXPECT_FALSE(library_.AddDownloadedCurve(Curve(u"Std", ctPolynomial, {0, 0, 7, 0})));
+    EXPECT_FALSE(fs::exists(folder_) && !fs::is_empty(folder_));
+    EXPECT_EQ(curves.size(), 1001u);
+}
+
+// Names from the instrument, a project file or the clipboard are never paths.
+TEST_F(CurveLibraryTest, UnsafeNamesAreStoredUnderDownloadNamesInsideTheFolder)
+{
+    fs::create_directories(folder_);
+    const auto outside = Tree(root_.Path());
+    const char16_t* names[] = {u"../../x", u"a/b", u"..", u"/tmp/abs", u"x\ny", u"con\u00fc", u"...", u"a\\b"};
+    int n = 0;
+    for (const char16_t* name : names) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        ++n;
+        EXPECT_TRUE(library_.AddDownloadedCurve(Curve(name, ctPolynomial, {0, 0, 0.01 * n, 0})));
+        EXPECT_TRUE(HasCurveName(library_.GetCurves(), u"dwnld_" + Text::FromUtf8(std::to_string(n))));
+    }
+    std::set<std::string> expected = outside;
+    for (int i = 1; i <= n; ++i) expected.insert("data/ConvCurves/dwnld_" + std::to_string(i) + ".zvc");
+    EXPECT_EQ(Tree(root_.Path()), expected);
+    EXPECT_FALSE(fs::exists("/tmp/abs.zvc"));
+}
+
+// The hostile golden projects: their curves go through the path that stores
+// the curves of a project that is read.
+TEST_F(CurveLibraryTest, CurvesOfHostileProjectsStayInsideTheFolder)
+{
+    fs::create_directories(folder_);
+    const auto before = Tree(root_.Path());
+    std::vector<std::u16string> stored;
+    for (const char* file : {"hostile_dotdot.zvl", "hostile_slash.zvl"}) {
+        SCOPED_TRACE(file);
+        SProjectImage image;
+        const CSonarkData none;
+        StreamIO::CZVArchive ar(Text::FromUtf8((kGoldenDir / file).string()), StreamIO::CZVArchive::modeLoad, 1024);
+        ReadProject(ar, none, none, image);
+        ASSERT_EQ(image.curves.size(), 1u);
+        EXPECT_TRUE(image.curves[0].name == u"../../x" || image.curves[0].name == u"a/b");
+        stored.push_back(library_.StoreForeignCurve(image.curves[0]));
+        EXPECT_EQ(stored.back(), u"dwnld_1") << "both files carry the same curve, stored once";
+    }
+    // A safe name is kept as it is.
+    EXPECT_EQ(library_.StoreForeignCurve(Curve(u"Safe 1", ctPolynomial, {0, 0, 0.5, 0})), u"Safe 1");
+
+    std::set<std::string> expected = before;
+    expected.insert("data/ConvCurves/dwnld_1.zvc");
+    expected.insert("data/ConvCurves/Safe 1.zvc");
+    EXPECT_EQ(Tree(root_.Path()), expected);
+    EXPECT_FALSE(fs::exists(root_.Path() / "x.zvc"));
+    EXPECT_FALSE(fs::exists(folder_ / "a"));
+    library_.LoadLocalCurves();
+    EXPECT_EQ(Names(library_.GetCurves()), (std::vector<std::u16string>{u"Safe 1", u"dwnld_1"}));
+}
+
+// ------------------------------------------------------------- creating curves
+
+struct SCreateCase {
+    const char* what;
+    SCurveInput input;
+    int message;  // the one message shown: 1334-1339, or 1340 on success
+};
+
+SCurveInput Poly(std::u16string name, std::u16string c, std::u16string d, std::u16string vMin = u"3000",
+                 std::u16string vMax = u"4000")
+{
+    SCurveInput in;
+    in.name = std::move(name);
+    in.kind = ctPolynomial;
+    in.coef = {u"0", u"0", std::move(c), std::move(d)};
+    in.vMin = std::move(vMin);
+    in.vMax = std::move(vMax);
+    return in;
+}
+
+SCurveInput With(SCurveInput in, int unit, bool edit = false)
+{
+    in.displayUnit = unit;
+    in.editMode = edit;
+    return in;
+}
+
+SCurveInput Kind(std::uint8_t kind, std::array<std::u16string, 4> coef, int unit = suMPa)
+{
+    SCurveInput in = Poly(u"K", u"0", u"0");
+    in.kind = kind;
+    in.coef = std::move(coef);
+    in.displayUnit = unit;
+    return in;
+}
+
+std::vector<SCreateCase> CreateCases()
+{
+    return {
+        // The checks run in order: the first failing one speaks.
+        {"blank name", Poly(u"  \t ", u"-1", u"25", u"3000", u"3010"), 1334},
+        {"unsafe name", Poly(u"a/b", u"0.01", u"0"), 1334},
+        {"name taken", Poly(u"Std", u"-1", u"25", u"3000", u"3010"), 1335},
+        {"name taken, trimmed", Poly(u" Std ", u"0.01", u"0"), 1335},
+        {"range 99", Poly(u"R", u"-1", u"-1", u"3000", u"3099"), 1336},
+        {"range 99 after dropping fractions", Poly(u"R", u"0.01", u"0", u"3000.9", u"3099.9"), 1336},
+        {"range reversed", Poly(u"R", u"0.01", u"0", u"4000", u"3000"), 1336},
+        {"negative at vMin", Poly(u"N", u"0.01", u"-30.0001"), 1337},
+        {"constant", Poly(u"C", u"0", u"25"), 1338},
+        {"falling", Poly(u"F", u"-0.01", u"100"), 1338},
+        {"exponential without growth", Kind(ctExponential, {u"2", u"0", u"0", u"0"}), 1338},
+        {"above 400 at vMax", Poly(u"H", u"0.1", u"0.0001"), 1339},
+        {"MPa 1 per m/s is too much", Poly(u"P", u"1", u"0"), 1339},
+        // SONREB values are compared in the display unit: 10 v in psi is far above 400.
+        {"SONREB in psi unscaled", Kind(ctSonReb, {u"10", u"1", u"0", u"0"}, suPsi), 1339},
+        // Passing edges.
+        {"range exactly 100", Poly(u"E100", u"0.01", u"0", u"3000", u"3100"), 1340},
+        {"fractions dropped", Poly(u"Frac", u"0.01", u"0", u"3000.9", u"3100"), 1340},
+        {"zero at vMin", Poly(u"Z", u"0.01", u"-30"), 1340},
+        {"exactly 400 at vMax", Poly(u"Top", u"0.1", u"0"), 1340},
+        {"psi scales the check", With(Poly(u"Psi", u"1", u"0"), suPsi), 1340},
+        {"edit keeps the name", With(Poly(u"Std", u"0.02", u"0"), suMPa, true), 1340},
+        {"text that is no number reads as 0", Poly(u"Txt", u"0.01", u"abc"), 1340},
+    };
+}
+
+TEST_F(CurveLibraryTest, CreateCurveChecksInOrder)
+{
+    for (const auto& cc : CreateCases()) {
+        SCOPED_TRACE(cc.what);
+        fs::remove_all(folder_);
+        ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+        messages_.texts.clear();
+        const auto before = Bytes(folder_ / "Std.zvc");
+
+        EXPECT_EQ(library_.CreateCurve(cc.input), cc.message == 1340);
+        ASSERT_EQ(messages_.texts.size(), 1u);
+        EXPECT_EQ(messages_.texts[0], Message(cc.message)) << "expected message " << cc.message;
+        if (cc.message != 1340) {
+            EXPECT_EQ(Tree(folder_), std::set<std::string>{"Std.zvc"}) << "a refused curve is not stored";
+            EXPECT_EQ(Bytes(folder_ / "Std.zvc"), before);
+        } else {
+            EXPECT_EQ(library_.GetCurves().size(), cc.input.editMode ? 1u : 2u) << "the list is reloaded";
+        }
+    }
+}
+
+TEST_F(CurveLibraryTest, CreatedCurveIsStoredInNewtonsPerSquareMillimetre)
+{
+    const double psi = ConvertStrength(suPsi, suNmm2);
+    const double kg = ConvertStrength(suKgcm2, suNmm2);
+    struct SCase {
+        SCurveInput input;
+        std::array<double, 4> stored;
+    };
+    SCase cases[] = {
+        {With(Poly(u" Poly psi ", u"1", u"-2000", u"3000", u"4000"), suPsi), {0, 0, 1 * psi, -2000 * psi}},
+        {With(Poly(u"Poly MPa", u"0.01", u"-5.5", u"2500", u"5500"), suMPa), {0, 0, 0.01, -5.5}},
+        {Kind(ctExponential, {u"2", u"0.0005", u"7", u"9"}, suKgcm2), {2 * kg, 0.0005, 0, 0}},
+        {Kind(ctSonReb, {u"0.5", u"0.5", u"0.1", u"9"}, suPsi), {0.5 * psi, 0.5, 0.1, 0}},
+    };
+    cases[2].input.name = u"Exp kg";
+    cases[3].input.name = u"Sonreb psi";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Text::ToUtf8(c.input.name));
+        messages_.texts.clear();
+        ASSERT_TRUE(library_.CreateCurve(c.input));
+        ASSERT_EQ(messages_.texts, std::vector<std::u16string>{Message(1340)});
+    }
+    const std::u16string names[] = {u"Poly psi", u"Poly MPa", u"Exp kg", u"Sonreb psi"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(Text::ToUtf8(names[i]));
+        ASSERT_TRUE(HasCurveName(library_.GetCurves(), names[i]));
+        const TConvCurve got = FindCurve(library_.GetCurves(), names[i]);
+        EXPECT_EQ(got.type, cases[i].input.kind);
+        EXPECT_EQ(got.version, CVersion(2, 1, 0, 0));
+        EXPECT_EQ(got.vMin, static_cast<std::uint32_t>(Text::ToNumber(cases[i].input.vMin)));
+        EXPECT_EQ(got.vMax, static_cast<std::uint32_t>(Text::ToNumber(cases[i].input.vMax)));
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(got.coef[k], cases[i].stored[k]) << "coef " << k;
+    }
+}
+
+}  // namespace
