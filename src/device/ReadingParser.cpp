@@ -6,7 +6,8 @@
 
 namespace Device {
 
-void ParseReading(std::span<const std::uint8_t> reply, std::size_t blockSize, bool eightBit, TSonarkObject& object)
+void ParseReading(std::span<const std::uint8_t> reply, std::size_t received, std::size_t blockSize, bool eightBit,
+                  TSonarkObject& object)
 {
     constexpr std::size_t kHeader = 2;
     object.block.fill(0);
@@ -18,8 +19,8 @@ void ParseReading(std::span<const std::uint8_t> reply, std::size_t blockSize, bo
     const std::size_t blockBytes = std::min(blockSize, size - kHeader);
     std::copy_n(reply.begin() + kHeader, blockBytes, object.block.begin());
 
-    if (m >= size || size - m <= kHeader) return;
-    const std::size_t announced = size - m - kHeader;
+    if (m >= received || received - m <= kHeader) return;
+    const std::size_t announced = received - m - kHeader;
     const std::size_t available = size > kHeader + blockSize ? size - kHeader - blockSize : 0;
     const std::size_t bytes = std::min(announced, available);
     const std::uint8_t* p = reply.data() + kHeader + blockSize;

@@ -45,8 +45,8 @@ bool CSonarkLabDevice::TakeReadings(std::vector<TSonarkObject>& objects, const S
         // The checksum bytes are not waveform.
         const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
         TSonarkObject object;
-        ParseReading(std::span(reply).first(static_cast<std::size_t>(dataBytes)), BlockSize(), request.eightBit,
-                     object);
+        ParseReading(std::span(reply).first(static_cast<std::size_t>(dataBytes)), static_cast<std::size_t>(received),
+                     BlockSize(), request.eightBit, object);
         std::copy_n(settings.begin(), size, object.settings.begin());
         object.texts = identity_;
         objects.push_back(std::move(object));
