@@ -86,6 +86,25 @@ int Get(int fd, termios2& t)
 
 }  // namespace
 
+SLineFlags EncodeLineFlags(const SLineSettings& line)
+{
+    SLineFlags f;
+    f.cflag = SizeBits(line.dataBits) | ParityBits(line.parity);
+    if (line.stopBits == 1 || line.stopBits == 2) f.cflag |= CSTOPB;   // 1.5 with 5 data bits
+    if (line.rtsCts) f.cflag |= CRTSCTS;
+    if (line.xonXoff) f.iflag |= IXON | IXOFF;
+    return f;
+}
+
+void DecodeLineFlags(const SLineFlags& flags, SLineSettings& line)
+{
+    line.dataBits = DataBits(flags.cflag);
+    line.parity = ParityCode(flags.cflag);
+    line.stopBits = (flags.cflag & CSTOPB) == 0 ? 0 : (line.dataBits == 5 ? 1 : 2);
+    line.xonXoff = (flags.iflag & (IXON | IXOFF)) != 0;
+    line.rtsCts = (flags.cflag & CRTSCTS) != 0;
+}
+
 int ApplyLineSettings(int fd, const SLineSettings& line)
 {
     if (line.baudRate == 0 || line.dataBits < 5 || line.dataBits > 8) return errInvalidParameter;
@@ -103,15 +122,16 @@ int ApplyLineSettings(int fd, const SLineSettings& line)
     t.c_oflag &= ~static_cast<unsigned>(OPOST);
     t.c_lflag &= ~static_cast<unsigned>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<unsigned>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
-    t.c_cflag |= CREAD | CLOCAL | SizeBits(line.dataBits) | ParityBits(line.parity);
-    if (line.stopBits == 1 || line.stopBits == 2) t.c_cflag |= CSTOPB;   // 1.5 with 5 data bits
-    if (line.rtsCts) t.c_cflag |= CRTSCTS;
+    const SLineFlags flags = EncodeLineFlags(line);
+    t.c_cflag |= CREAD | CLOCAL | flags.cflag;
+    t.c_iflag |= flags.iflag;
     if (line.xonXoff) {
-        t.c_iflag |= IXON | IXOFF;
         t.c_cc[VSTART] = 0x11;
         t.c_cc[VSTOP] = 0x13;
     }
-    t.c_cc[VMIN] = 0;
+    // Transfers poll with their own time-outs; VMIN 1 makes a non-blocking
+    // read without data say EAGAIN, so that 0 only ever means hang-up.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     t.c_cflag |= SpeedCode(line.baudRate);
     t.c_ispeed = line.baudRate;
@@ -132,11 +152,7 @@ int ReadLineSettings(int fd, SLineSettings& line)
     termios2 t {};
     if (const int error = Get(fd, t); error != errNone) return error;
     line.baudRate = SpeedFromCode(t.c_cflag & CBAUD, t.c_ospeed);
-    line.dataBits = DataBits(t.c_cflag);
-    line.parity = ParityCode(t.c_cflag);
-    line.stopBits = (t.c_cflag & CSTOPB) == 0 ? 0 : (line.dataBits == 5 ? 1 : 2);
-    line.xonXoff = (t.c_iflag & (IXON | IXOFF)) != 0;
-    line.rtsCts = (t.c_cflag & CRTSCTS) != 0;
+    DecodeLineFlags({t.c_cflag, t.c_iflag}, line);
     return errNone;
 }
 

@@ -27,6 +27,16 @@ struct SLineSettings {
 /// code one.
 int ApplyLineSettings(int fd, const SLineSettings& line);
 
+/// The terminal's control and input flags for a line: character size,
+/// parity, stop bits, RTS/CTS (c_cflag) and XON/XOFF (c_iflag). Pure.
+struct SLineFlags {
+    std::uint32_t cflag = 0;
+    std::uint32_t iflag = 0;
+};
+SLineFlags EncodeLineFlags(const SLineSettings& line);
+/// The other direction; the rate is left alone. Pure.
+void DecodeLineFlags(const SLineFlags& flags, SLineSettings& line);
+
 /// Reads the line back from the terminal.
 int ReadLineSettings(int fd, SLineSettings& line);
 

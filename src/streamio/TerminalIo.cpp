@@ -71,8 +71,16 @@ CTerminalIo::NWait CTerminalIo::Wait(short events, std::int64_t deadlineMs, bool
             DrainAbort();
             return NWait::aborted;
         }
-        return NWait::ready;   // readable, writable, or an error the transfer will report
+        // A hang-up with nothing left to read: the device or the other side is gone.
+        if ((fds[0].revents & (POLLHUP | POLLERR)) != 0 && (fds[0].revents & events) == 0) return NWait::hungUp;
+        return NWait::ready;
     }
+}
+
+bool CTerminalIo::HungUp() const
+{
+    pollfd probe{fd_, POLLIN, 0};
+    return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 int CTerminalIo::Read(void* buffer, int count, int& done)
@@ -88,11 +96,14 @@ int CTerminalIo::Read(void* buffer, int count, int& done)
             done += static_cast<int>(n);
             continue;
         }
-        if (n == 0) break;   // hang-up: nothing more will come
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) return done > 0 ? errNone : ErrorFromErrno(errno);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return done > 0 ? errNone : ErrorFromErrno(errno);
+        // Nothing there now: EAGAIN, or 0 from a terminal without VMIN or
+        // from one that was hung up (which also polls as readable).
+        if (n == 0 && HungUp()) return done > 0 ? errNone : errIoDevice;
         const NWait w = Wait(POLLIN, deadline, total != 0);
         if (w == NWait::failed) return ErrorFromErrno(errno);
+        if (w == NWait::hungUp) return done > 0 ? errNone : errIoDevice;
         if (w != NWait::ready) break;
     }
     return errNone;
@@ -115,6 +126,7 @@ int CTerminalIo::Write(const void* buffer, int count, int& done)
         if (n < 0 && errno != EAGAIN) return done > 0 ? errNone : ErrorFromErrno(errno);
         const NWait w = Wait(POLLOUT, deadline, total != 0);
         if (w == NWait::failed) return ErrorFromErrno(errno);
+        if (w == NWait::hungUp) return done > 0 ? errNone : errIoDevice;
         if (w != NWait::ready) break;
     }
     return errNone;

@@ -41,9 +41,10 @@ public:
     int InputCount(int& count);
 
 private:
-    enum class NWait { ready, timeout, aborted, failed };
+    enum class NWait { ready, hungUp, timeout, aborted, failed };
     NWait Wait(short events, std::int64_t deadlineMs, bool limited);
     void DrainAbort();
+    bool HungUp() const;
 
     int fd_;
     int abortFd_ = -1;
