@@ -3,8 +3,9 @@
 // (byte, word, double word, quad word, string, counted byte or word array,
 // double), until the data runs out. Every way out must be a CFileException;
 // anything else (a crash, a sanitizer report, another exception) is a bug.
-// Each input runs through the smallest and the usual buffer size, so the
-// chunked paths are exercised too.
+// Each input runs once from a RAM pipe with the smallest buffer (the archive
+// keeps small buffers on streams that are not seekable, so the chunked paths
+// run) and once from an ordinary RAM file with the usual size.
 
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
@@ -54,11 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(started);
     if (size > 1 << 20) return 0;
 
-    for (int bufferSize : {16, 1024}) {
-        CRamStream stream(u"RAM:fuzz", ioRead | ioWrite | ioCreateAlways);
+    const struct { int bufferSize; std::uint32_t pipe; } runs[] = {{16, ioPipe}, {1024, 0}};
+    for (const auto& run : runs) {
+        CRamStream stream(u"RAM:fuzz", ioRead | ioWrite | ioCreateAlways | run.pipe);
         if (size > 0) stream.Write(data, static_cast<int>(size));
         try {
-            CZVArchive ar(stream.GetHandle(), CZVArchive::modeLoad, bufferSize);
+            CZVArchive ar(stream.GetHandle(), CZVArchive::modeLoad, run.bufferSize);
             ReadAll(ar);
         } catch (const CFileException&) {
             // The expected end: 38 when the data runs out.

@@ -13,6 +13,11 @@ namespace StreamIO {
 namespace {
 
 constexpr std::size_t kMinBuffer = 16;
+// Files and RAM files are moved in pieces of at least this size: one system
+// call per 1024 bytes (the size every caller asks for) costs several times
+// the copying itself. Streams that deliver as they go (serial ports, pipes)
+// keep the size asked for, so that they are never read ahead further.
+constexpr std::size_t kSeekableBuffer = 64 * 1024;
 constexpr std::uint32_t kLoadFlags = ioRead | ioShareRead;                             // 0x101
 constexpr std::uint32_t kStoreFlags = ioRead | ioWrite | ioCreateAlways | ioShareRead;  // 0x133
 constexpr std::uint8_t kMarkerUtf16 = 0xFE;
@@ -45,13 +50,12 @@ T LoadLE(const unsigned char* in)
 
 CZVArchive::CZVArchive(std::u16string_view name, std::uint16_t mode, int bufferSize) : name_(name), mode_(mode)
 {
-    size_ = std::max<std::size_t>(kMinBuffer, bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0);
-    buffer_ = std::make_unique<unsigned char[]>(size_);
     try {
         owned_ = OpenStream(name, IsLoading() ? kLoadFlags : kStoreFlags);
         if (!owned_) Fail(errFileNotFound);
         stream_ = owned_.get();
         name_ = stream_->GetName();
+        Allocate(bufferSize);
         StartLoading();
     } catch (...) {
         Abort();
@@ -62,13 +66,12 @@ CZVArchive::CZVArchive(std::u16string_view name, std::uint16_t mode, int bufferS
 
 CZVArchive::CZVArchive(std::uint32_t handle, std::uint16_t mode, int bufferSize) : mode_(mode)
 {
-    size_ = std::max<std::size_t>(kMinBuffer, bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0);
     CIoStream* stream = handle != 0 ? LookupStream(handle) : nullptr;
     if (stream != nullptr) name_ = stream->GetName();
     if (stream == nullptr || !stream->IsOpen()) Fail(errInvalidHandle);
-    buffer_ = std::make_unique<unsigned char[]>(size_);
     handle_ = handle;
     stream_ = stream;
+    Allocate(bufferSize);
     stream_->SetPosition(0);
     if (!IsLoading()) stream_->Truncate();
     StartLoading();
@@ -82,6 +85,13 @@ CZVArchive::~CZVArchive()
     } catch (...) {
         Abort();
     }
+}
+
+void CZVArchive::Allocate(int requested)
+{
+    size_ = std::max<std::size_t>(kMinBuffer, requested > 0 ? static_cast<std::size_t>(requested) : 0);
+    if (stream_->IsSeekable()) size_ = std::max(size_, kSeekableBuffer);
+    buffer_ = std::make_unique<unsigned char[]>(size_);
 }
 
 void CZVArchive::StartLoading()
@@ -320,9 +330,8 @@ void CZVArchive::ReadString(std::u16string& text)
         text = FromAnsi(bytes);
         return;
     }
-    std::u16string units(length, u'\0');
-    GetUnits(units.data(), length);
-    text = std::move(units);
+    text.resize(length);   // keeps the string's storage when it is large enough
+    GetUnits(text.data(), length);
 }
 
 std::u16string CZVArchive::ReadString()

@@ -9,6 +9,11 @@
 // units, then the units. On reading, marker 0xFF means 8-bit characters
 // (Windows-1252) and any other marker UTF-16 units.
 //
+// The buffer holds at least the size asked for (at least 16 bytes); on
+// seekable streams (files, RAM files) at least 64 KiB, so that a 1024-byte
+// request does not cost a system call per KiB. What reaches the stream is
+// the same either way.
+//
 // Failures throw CFileException: 38 end of data (or no stream), 29 a store
 // operation on a loading archive or a short stream write, 30 a load
 // operation on a storing archive, 122 a string above 65535 units, 6 a bad
@@ -73,7 +78,7 @@ public:
     void Abort();
 
 private:
-    void Attach(std::uint16_t mode, int bufferSize);
+    void Allocate(int requested);
     void StartLoading();
     [[noreturn]] void Fail(int error) const;
     void CheckStoring() const;
@@ -110,7 +115,7 @@ private:
     std::uint16_t mode_ = modeStore;
     bool storing_ = false;              // attached and storing
     bool loading_ = false;              // attached and loading
-    std::size_t size_ = 0;
+    std::size_t size_ = 0;              // at least 16; 64 KiB on seekable streams
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t pos_ = 0;               // next byte to write or read
     std::size_t end_ = 0;               // storing: buffer end; loading: end of valid data

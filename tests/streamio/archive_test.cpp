@@ -5,6 +5,7 @@
 #include "streamio/RamStream.h"
 #include "streamio/ZVArchive.h"
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 
@@ -18,12 +19,14 @@ constexpr std::uint32_t kRamFlags = ioRead | ioWrite | ioCreateAlways | ioShareR
 
 class ArchiveTest : public StreamTest::CStreamLayerTest {
 protected:
-    // Stores through an archive on a RAM stream and returns the bytes.
+    // Stores through an archive on a RAM stream and returns the bytes. On a
+    // pipe (not seekable) the archive keeps the buffer size asked for.
     template <typename F>
-    Bytes Store(F&& write, int bufferSize = 1024)
+    Bytes Store(F&& write, int bufferSize = 1024, bool pipe = false)
     {
-        CRamStream s(u"RAM:ar", kRamFlags);
-        CRamStream keep(u"RAM:ar", kRamFlags);   // the archive closes s
+        const std::uint32_t flags = kRamFlags | (pipe ? std::uint32_t{ioPipe} : 0u);
+        CRamStream s(u"RAM:ar", flags);
+        CRamStream keep(u"RAM:ar", ioRead | ioShareRead | ioShareWrite);   // the archive closes s
         {
             CZVArchive ar(s.GetHandle(), CZVArchive::modeStore, bufferSize);
             write(ar);
@@ -31,10 +34,10 @@ protected:
         return StreamTest::RamContent(u"RAM:ar");
     }
 
-    // A RAM stream holding the bytes, rewound, for loading.
-    std::unique_ptr<CRamStream> Holding(const Bytes& bytes)
+    // A RAM stream holding the bytes, for loading.
+    std::unique_ptr<CRamStream> Holding(const Bytes& bytes, bool pipe = false)
     {
-        auto s = std::make_unique<CRamStream>(u"RAM:in", kRamFlags);
+        auto s = std::make_unique<CRamStream>(u"RAM:in", kRamFlags | (pipe ? std::uint32_t{ioPipe} : 0u));
         if (!bytes.empty()) s->Write(bytes.data(), static_cast<int>(bytes.size()));
         return s;
     }
@@ -134,7 +137,7 @@ TEST_F(ArchiveTest, DamagedInputEndsWithEndOfData)
         {"empty stream", {}, 2},
     };
     for (const auto& c : cases) {
-        auto in = Holding(c.bytes);
+        auto in = Holding(c.bytes, true);
         CZVArchive ar(in->GetHandle(), CZVArchive::modeLoad, 16);
         const int error = ErrorOf([&] {
             if (c.reads == 0) ar.ReadString();
@@ -147,30 +150,36 @@ TEST_F(ArchiveTest, DamagedInputEndsWithEndOfData)
 
 TEST_F(ArchiveTest, ArraysLargerThanTheBufferGoInChunks)
 {
-    std::vector<std::uint16_t> samples(2000);
+    std::vector<std::uint16_t> samples(65535);
     std::iota(samples.begin(), samples.end(), 30000);
     Bytes blob(5000);
     for (std::size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<unsigned char>(i * 7);
 
-    for (int bufferSize : {16, 17, 1024}) {
+    // Small buffers on a pipe; the 64 KiB buffer of a seekable stream with
+    // the largest word array (131070 bytes).
+    const struct { int bufferSize; bool pipe; std::uint16_t words; } cases[] = {
+        {16, true, 2000}, {17, true, 2000}, {1024, true, 2000}, {1024, false, 65535},
+    };
+    for (const auto& c : cases) {
         const Bytes got = Store([&](CZVArchive& ar) {
             ar.WriteByte(1);   // misaligns the words against the buffer
-            ar.WriteWords(samples.data(), 2000);
+            ar.WriteWords(samples.data(), c.words);
             ar.WriteBytes(blob.data(), 5000);
-        }, bufferSize);
-        ASSERT_EQ(got.size(), 1u + 4000 + 5000);
+        }, c.bufferSize, c.pipe);
+        ASSERT_EQ(got.size(), 1u + 2u * c.words + 5000);
         EXPECT_EQ(got[1], 30000 & 0xFF);
         EXPECT_EQ(got[2], 30000 >> 8);
 
-        auto in = Holding(got);
-        CZVArchive ar(in->GetHandle(), CZVArchive::modeLoad, bufferSize);
+        auto in = Holding(got, c.pipe);
+        CZVArchive ar(in->GetHandle(), CZVArchive::modeLoad, c.bufferSize);
         EXPECT_EQ(ar.ReadByte(), 1);
-        std::vector<std::uint16_t> back(2000);
-        ar.ReadWords(back.data(), 2000);
-        EXPECT_EQ(back, samples) << bufferSize;
+        std::vector<std::uint16_t> back(c.words);
+        ar.ReadWords(back.data(), c.words);
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin())) << c.bufferSize;
         Bytes blobBack(5000);
         ar.ReadBytes(blobBack.data(), 5000);
-        EXPECT_EQ(blobBack, blob) << bufferSize;
+        EXPECT_EQ(blobBack, blob) << c.bufferSize;
+        EXPECT_EQ(ErrorOf([&] { ar.ReadByte(); }), errHandleEof);
     }
 }
 
