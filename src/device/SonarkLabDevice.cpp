@@ -105,12 +105,8 @@ bool CSonarkLabDevice::WriteSettings(const TSonarkSettings& record)
 
 // --- objects ---------------------------------------------------------------------------
 
-// The overall budget of a download: 80 s, or longer when the link is so slow
-// that a full reply could not arrive in that time, so that a download that
-// keeps flowing is never cut off.
-int CSonarkLabDevice::DownloadBudgetMs() const
+int DownloadBudgetMs(int bytesPerSecond)
 {
-    const int bytesPerSecond = GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0;
     if (bytesPerSecond <= 0) return kLongBudget;
     const std::int64_t wireMs = static_cast<std::int64_t>(kDownloadCapacity) * 1000 / bytesPerSecond;
     return static_cast<int>(std::max<std::int64_t>(kLongBudget, wireMs * 5 / 4));
@@ -124,7 +120,8 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects)
     if (!ReadSettingsInto(std::span(settings).first(size + 2))) return false;
     std::vector<std::uint8_t> reply(kDownloadCapacity);
     int received = 0;
-    if (Run(labDownload, {}, received, reply, 4000, DownloadBudgetMs()) != ecSuccess) return false;
+    const int budget = DownloadBudgetMs(GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0);
+    if (Run(labDownload, {}, received, reply, 4000, budget) != ecSuccess) return false;
     // The checksum bytes are not object data.
     const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
     objects = ParseDownload(std::span(reply).first(static_cast<std::size_t>(dataBytes)), BlockSize(),

@@ -36,6 +36,12 @@ inline constexpr int kDefaultLinkSpeed = 115200;
 inline constexpr std::size_t kDownloadCapacity = 2200000;
 inline constexpr std::size_t kReadingCapacity = 100000;
 
+/// Overall time budget of a download on a link of `bytesPerSecond` (0 when
+/// the transport has no rate): 80 s, or 1.25 times the time a full-size
+/// reply needs on a link too slow to bring it in 80 s, so that a download
+/// that keeps flowing is never cut off.
+int DownloadBudgetMs(int bytesPerSecond);
+
 /// One remote reading request (command 5).
 struct SReadingRequest {
     int count = 1;                   // readings to take one after the other
@@ -108,7 +114,6 @@ private:
     bool ReadSettingsInto(std::span<std::uint8_t> buffer);
     bool ApplyBaud(std::uint32_t baud);
     bool BootStep(const char* text, std::uint8_t expected);
-    int DownloadBudgetMs() const;
 
     TIdentity identity_;
     std::u16string infoText_;

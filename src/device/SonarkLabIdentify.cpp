@@ -24,7 +24,7 @@ constexpr std::uint8_t kStateBootLoader = 3;
 
 bool CSonarkLabDevice::Identify(SDeviceInfo& info)
 {
-    if (!IsAttached()) return false;
+    if (!IsAttached() || !GetStream()->IsOpen()) return false;
     std::string text;
     if (Channel()->TextCommand("@ID@", kIdentifyTimeout)) {
         if (operationMode_ == kModeUnknown) operationMode_ = kModeKnown;

@@ -373,3 +373,17 @@ TEST(LabDevice, NewDriversStartAtTheCurrentLinkSpeed)
 }
 
 }  // namespace
+
+namespace {
+
+// 2.2 MB at 115200 baud (11520 bytes/s) take 191 s: the budget grows past
+// the 80 s that faster links keep.
+TEST(LabDevice, DownloadBudgetCoversAFullReplyOnASlowLink)
+{
+    EXPECT_EQ(Device::DownloadBudgetMs(0), 80000);
+    EXPECT_EQ(Device::DownloadBudgetMs(1000000), 80000);
+    EXPECT_EQ(Device::DownloadBudgetMs(11520), 190972 * 5 / 4);
+    EXPECT_EQ(Device::DownloadBudgetMs(20000), 110000 * 5 / 4);
+}
+
+}  // namespace
