@@ -45,8 +45,8 @@ void CRamDisk::CheckExisting(CRamFile& file, std::uint32_t flags)
         if (write && (file.flags_ & ioShareWrite) == 0) throw CFileException(errSharingViolation, file.GetName());
         if (creation == ioCreateAlways) file.SetLength(0);
     } else {
-        if (read && (file.flags_ & CRamFile::kReaderOpen) != 0) throw CFileException(errSharingViolation, file.GetName());
-        if (write && (file.flags_ & CRamFile::kWriterOpen) != 0) throw CFileException(errSharingViolation, file.GetName());
+        if (read && (file.marks_ & CRamFile::kReaderOpen) != 0) throw CFileException(errSharingViolation, file.GetName());
+        if (write && (file.marks_ & CRamFile::kWriterOpen) != 0) throw CFileException(errSharingViolation, file.GetName());
     }
 }
 
@@ -71,8 +71,8 @@ CRamFile* CRamDisk::Open(std::u16string_view name, std::uint32_t flags)
     }
     ++file->refCount_;
     if (file->IsPipe() && (file->flags_ & kShareBits) == 0) {
-        if ((flags & ioRead) != 0) file->flags_ |= CRamFile::kReaderOpen;
-        if ((flags & ioWrite) != 0) file->flags_ |= CRamFile::kWriterOpen;
+        if ((flags & ioRead) != 0) file->marks_ |= CRamFile::kReaderOpen;
+        if ((flags & ioWrite) != 0) file->marks_ |= CRamFile::kWriterOpen;
     }
     return file;
 }
@@ -83,8 +83,8 @@ void CRamDisk::Release(CRamFile* file, std::uint32_t flags)
     std::lock_guard guard(lock_);
     if (--file->refCount_ > 0) {
         if (file->IsPipe() && (file->flags_ & kShareBits) == 0) {
-            if ((flags & ioRead) != 0) file->flags_ &= ~CRamFile::kReaderOpen;
-            if ((flags & ioWrite) != 0) file->flags_ &= ~CRamFile::kWriterOpen;
+            if ((flags & ioRead) != 0) file->marks_ &= ~CRamFile::kReaderOpen;
+            if ((flags & ioWrite) != 0) file->marks_ &= ~CRamFile::kWriterOpen;
         }
         return;
     }

@@ -11,13 +11,9 @@
 
 namespace StreamIO {
 
-CRamFile::CRamFile(std::u16string name, std::uint32_t flags) : name_(std::move(name)), flags_(flags)
+CRamFile::CRamFile(std::u16string name, std::uint32_t flags)
+    : name_(std::move(name)), flags_(flags), pipe_((flags & ioPipe) != 0)
 {
-}
-
-bool CRamFile::IsPipe() const
-{
-    return (flags_ & ioPipe) != 0;
 }
 
 std::size_t CRamFile::LengthLocked() const

@@ -25,7 +25,7 @@ public:
     CRamFile(const CRamFile&) = delete;
     CRamFile& operator=(const CRamFile&) = delete;
 
-    bool IsPipe() const;
+    bool IsPipe() const { return pipe_; }
     const std::u16string& GetName() const { return name_; }
 
     /// Copies up to count bytes from position (advanced). A pipe ignores the
@@ -59,8 +59,10 @@ private:
     void ResetLocked();
 
     const std::u16string name_;
-    std::uint32_t flags_;   // guarded by the disk lock (marks); pipe/share bits fixed
-    int refCount_ = 0;      // guarded by the disk lock
+    const std::uint32_t flags_;   // ioPipe and share bits of the creating open
+    const bool pipe_;
+    std::uint32_t marks_ = 0;     // kReaderOpen, kWriterOpen; guarded by the disk lock
+    int refCount_ = 0;            // guarded by the disk lock
 
     std::mutex lock_;
     std::unique_ptr<unsigned char, SFree> storage_;
