@@ -4,6 +4,15 @@
 // exclusively while open. Line settings go through termios2, so rates such
 // as 160000 and 200000 are set exactly.
 //
+// Transfers honour the time-outs (SetTimeouts): a read that got nothing in
+// time returns 0 with error 38, a write that moved nothing 1460 (IsTimeout
+// is true for both); a partial transfer returns its count without error. A
+// device that went away (hang-up, unplugged adapter) throws 1117.
+//
+// The port is driven with POSIX terminal calls; libserialport only lists the
+// devices (PortTable.cpp), because it refuses to open pseudo-terminals, which
+// the simulator and the tests use as ports.
+//
 // Linux has no per-port driver queues to size and no DSR output flow
 // control: the queue sizes and the DTR/DSR handshake bit are kept as given
 // and reported back by GetSettings; DTR is raised.
