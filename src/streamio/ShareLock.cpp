@@ -4,6 +4,8 @@
 #include "streamio/IoStream.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -39,18 +41,29 @@ bool TakeMarker(int fd, int marker)
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Serialises the test-and-take of the markers between all opens of the file.
+// Held only for a moment on local file systems. Where flock is emulated with
+// byte-range locks (NFS) it would wait for the other opens' markers, so the
+// wait is bounded and the open then goes ahead unguarded.
 class CGuard {
 public:
     explicit CGuard(int fd) : fd_(fd)
     {
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+        for (int attempt = 0; attempt < 100 && !held_; ++attempt) {
+            held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            if (!held_ && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
-    ~CGuard() { flock(fd_, LOCK_UN); }
+    ~CGuard()
+    {
+        if (held_) flock(fd_, LOCK_UN);
+    }
     CGuard(const CGuard&) = delete;
     CGuard& operator=(const CGuard&) = delete;
 
 private:
     int fd_;
+    bool held_ = false;
 };
 
 }  // namespace

@@ -11,10 +11,10 @@
 // An open must find no "denies read" when it wants to read, no "denies write"
 // when it wants to write, no "has read" when it denies reading and no "has
 // write" when it denies writing - the Windows rule. The test and the taking
-// of the markers run under flock(LOCK_EX) on the same file, so two opens
-// cannot slip past each other. OFD locks belong to the open file, so two
-// streams of the same process see each other exactly like two processes.
-// The locks vanish with the file descriptor. File systems without OFD locks
+// of the markers run under flock(LOCK_EX) on the same file (a bounded wait,
+// see ShareLock.cpp), so two opens cannot slip past each other. OFD locks
+// belong to the open file, so two streams of the same process see each other
+// exactly like two processes. The locks vanish with the file descriptor. File systems without OFD locks
 // (or a descriptor that may not read, see CSystemFile) open without markers.
 
 namespace StreamIO {
