@@ -72,7 +72,10 @@ ProtocolEngine::Reply ProtocolEngine::DeleteAll(std::span<const std::uint8_t> pa
 ProtocolEngine::Reply ProtocolEngine::Download(std::span<const std::uint8_t> payload)
 {
     if (!payload.empty()) return Reply{Reply::Form::Status, refBadPayload, {}, 0};
+    std::size_t total = 0;
+    for (const StoredObject& o : state_.objects) total += kRecordMarkerBytes + 7 + o.block.size() + 2 * o.waveform.size();
     Bytes data;
+    data.reserve(std::min(total, kMaxExtended));
     std::size_t sent = 0;
     for (const StoredObject& o : state_.objects) {
         const std::size_t waveBytes = 2 * o.waveform.size();
