@@ -1,0 +1,163 @@
+#include "export/CsvExport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/Text.h"
+#include "data/SonarkData.h"
+#include "export/CsvText.h"
+#include "resources/StringTable.h"
+#include "streamio/FileException.h"
+#include "streamio/IoStream.h"
+#include "streamio/OpenStream.h"
+
+using namespace StreamIO;
+
+namespace {
+
+// A file created for the export, exclusive while it is written.
+class CTextFile {
+public:
+    explicit CTextFile(const std::u16string& path)
+    {
+        try {
+            stream_ = OpenStream(path, ioWrite | ioCreateAlways);
+        } catch (const CFileException&) {
+            stream_.reset();
+        }
+        if (stream_) Write(u"\uFEFF");
+    }
+    bool IsOpen() const { return stream_ != nullptr; }
+    bool Write(std::u16string_view text)
+    {
+        if (!stream_ || failed_) return false;
+        std::string bytes;
+        bytes.reserve(text.size() * 2);
+        for (char16_t c : text) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        try {
+            failed_ = stream_->Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size());
+        } catch (const CFileException&) {
+            failed_ = true;
+        }
+        return !failed_;
+    }
+    bool Close()
+    {
+        if (!stream_) return false;
+        try {
+            stream_->Close();
+        } catch (const CFileException&) {
+            failed_ = true;
+        }
+        stream_.reset();
+        return !failed_;
+    }
+
+private:
+    std::unique_ptr<CIoStream> stream_;
+    bool failed_ = false;
+};
+
+std::u16string FailureText(const std::u16string& path)
+{
+    return Strings::Load(20) + u" " + path + u"!";
+}
+
+std::u16string CreatingText(const std::u16string& path)
+{
+    return Text::Format(Strings::Load(1290), {path});
+}
+
+bool ExportOneFile(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+{
+    CTextFile file(job.path);
+    if (!file.IsOpen()) {
+        ui.FileFailed(FailureText(job.path));
+        return false;
+    }
+    const int n = static_cast<int>(job.indexes.size());
+    if (job.variant == NCsvVariant::SamplesTable) {
+        ui.Progress(CreatingText(job.path), 0);
+        file.Write(CsvText::SamplesTable(list, job.indexes));
+    } else {
+        for (int k = 0; k < n; ++k) {
+            ui.Progress(CreatingText(job.path), 950 * k / std::max(n, 1));
+            std::u16string text;
+            if (job.variant == NCsvVariant::RawSamples) {
+                text = CsvText::RawSamplesLine(list, job.indexes[static_cast<std::size_t>(k)]);
+            } else {
+                if (k > 0 && job.multiHeader) text = CsvText::Separator();
+                CsvText::AppendObject(text, list, job.indexes[static_cast<std::size_t>(k)], job.extended,
+                                      job.multiHeader, job.curveData, k == 0);
+            }
+            file.Write(text);
+        }
+    }
+    if (!file.Close()) {
+        ui.FileFailed(FailureText(job.path));
+        return false;
+    }
+    return true;
+}
+
+bool ExportSeparateFiles(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+{
+    const int n = static_cast<int>(job.indexes.size());
+    for (int k = 1; k <= n;) {
+        const std::u16string path = SeparateFilePath(job.path, k);
+        ui.Progress(CreatingText(path), 990 * (k - 1) / n);
+        const int index = job.indexes[static_cast<std::size_t>(k - 1)];
+        std::u16string text;
+        if (job.variant == NCsvVariant::RawSamples) text = CsvText::RawSamplesLine(list, index);
+        else CsvText::AppendObject(text, list, index, job.extended, true, true, true);
+        CTextFile file(path);
+        const bool ok = file.IsOpen() && file.Write(text) && file.Close();
+        if (!ok) {
+            const int answer = ui.AskFileFailed(FailureText(path));
+            if (answer == ffAbort) return false;
+            if (answer == ffRetry) continue;
+        }
+        ++k;
+    }
+    return true;
+}
+
+std::u16string ClipboardText(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+{
+    std::u16string text;
+    const int n = static_cast<int>(job.indexes.size());
+    for (int k = 0; k < n; ++k) {
+        ui.Progress(Strings::Load(1281), 400 + 600 * k / std::max(n, 1));
+        if (k > 0) text += CsvText::Separator();
+        CsvText::AppendObject(text, list, job.indexes[static_cast<std::size_t>(k)], job.extended, job.multiHeader,
+                              job.curveData, k == 0);
+    }
+    std::replace(text.begin(), text.end(), u';', u'\t');
+    return text;
+}
+
+}  // namespace
+
+std::u16string SeparateFilePath(const std::u16string& path, int k)
+{
+    const std::size_t cut = path.size() >= 4 ? path.size() - 4 : 0;
+    return Text::Format(u"%s%d%s", {path.substr(0, cut), k, path.substr(cut)});
+}
+
+bool RunCsvExport(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)
+{
+    ui.Progress(Strings::Load(1281), 0);
+    bool ok = true;
+    switch (job.target) {
+    case NCsvTarget::OneFile: ok = ExportOneFile(list, job, ui); break;
+    case NCsvTarget::SeparateFiles: ok = ExportSeparateFiles(list, job, ui); break;
+    case NCsvTarget::Clipboard:
+        if (clipboardText) *clipboardText = ClipboardText(list, job, ui);
+        break;
+    }
+    ui.Progress(Strings::Load(1281), 1000);
+    return ok;
+}

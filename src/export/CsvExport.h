@@ -1,0 +1,43 @@
+#pragma once
+// Runs the text export: one file, one file per object, or a text for the
+// clipboard. Files are UTF-16LE with a byte order mark. The caller supplies
+// the objects in grid order and a UI for progress and failures.
+
+#include <string>
+#include <vector>
+
+class CSonarkData;
+
+enum class NCsvTarget { OneFile, SeparateFiles, Clipboard };
+enum class NCsvVariant { Normal, RawSamples, SamplesTable };
+
+struct SCsvExport {
+    NCsvTarget target = NCsvTarget::OneFile;
+    NCsvVariant variant = NCsvVariant::Normal;
+    bool multiHeader = true;
+    bool curveData = true;
+    bool extended = false;
+    std::u16string path;       // file targets
+    std::vector<int> indexes;  // objects to export, in grid order
+};
+
+/// Answers of the separate-files failure question.
+enum NFileFailure { ffAbort = 3, ffRetry = 4, ffIgnore = 5 };
+
+class ICsvExportUi {
+public:
+    virtual ~ICsvExportUi() = default;
+    /// Progress text and bar position (0-1000).
+    virtual void Progress(const std::u16string& text, int permille) = 0;
+    /// One file could not be created (a message with OK).
+    virtual void FileFailed(const std::u16string& message) = 0;
+    /// A file of the separate-files target could not be created: ffAbort, ffRetry or ffIgnore.
+    virtual int AskFileFailed(const std::u16string& message) = 0;
+};
+
+/// Path of the k-th file (from 1) of the separate-files target.
+std::u16string SeparateFilePath(const std::u16string& path, int k);
+
+/// Runs the export; returns false when it stopped on a failure. For the
+/// clipboard target the text (";" turned into tabs) goes to `clipboardText`.
+bool RunCsvExport(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText);
