@@ -285,7 +285,11 @@ std::string HelpText()
     out << "\nRefusal statuses of the instrument itself: 0xF1 unknown command, 0xF2 bad\n"
            "payload (wrong length or values, settings length not this model's record),\n"
            "0xF3 not on this model (clock on a Lab), 0xF4 reading outside remote mode.\n"
-           "Text answers end with CR; the text exchange is acknowledged with 0x06.\n";
+           "Text answers end with CR; the text exchange is acknowledged with 0x06.\n"
+           "-h and -v are short for --help and --verbose.\n\n"
+           "Examples:\n"
+           "  sonark-sim --objects 25 --state ~/lab.state --link /tmp/ttySONARK\n"
+           "  sonark-sim --model lab --pace --fault-refuse 16=0xF5\n";
     return out.str();
 }
 
