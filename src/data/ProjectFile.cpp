@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <set>
+#include <vector>
 
 #include "curves/CurveArchive.h"
 #include "streamio/FileException.h"
@@ -160,6 +160,29 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
     }
 }
 
+// Gives a fresh GUID to every object of `read` from index `first` on whose
+// GUID one of the first `m` objects of `existing`, or an earlier new object,
+// already carries (`existing` may be `read` itself). Done once over a sorted
+// array: a set filled record by record put its nodes between the large
+// waveform blocks, and walking them cost a third of the reading time.
+void ReplaceClashingGuids(const CSonarkData& existing, int m, CSonarkData& read, int first)
+{
+    struct SEntry {
+        TGuid guid;
+        int order;  // existing objects first, then the records in file order
+    };
+    std::vector<SEntry> entries;
+    entries.reserve(static_cast<std::size_t>(m + read.GetCount() - first));
+    for (int i = 0; i < m; ++i) entries.push_back({existing.At(i).guid, i});
+    for (int i = first; i < read.GetCount(); ++i) entries.push_back({read.At(i).guid, m + i - first});
+    std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
+        return a.guid != b.guid ? a.guid < b.guid : a.order < b.order;
+    });
+    for (std::size_t k = 1; k < entries.size(); ++k)
+        if (entries[k].guid == entries[k - 1].guid)
+            read.GetObject(first + entries[k].order - m)->guid = TGuid::NewRandom();
+}
+
 bool Flagged(const std::vector<bool>* selection, int i)
 {
     return !selection || (static_cast<std::size_t>(i) < selection->size() && (*selection)[static_cast<std::size_t>(i)]);
@@ -185,21 +208,20 @@ void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<
 void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing, CSonarkData& into)
 {
     const std::uint32_t n = ar.ReadDWord();
-    std::set<TGuid> taken;
-    for (int i = 0; i < existing.GetCount(); ++i) taken.insert(existing.At(i).guid);
-    const bool markSelected = existing.GetCount() >= 1;
+    const int m = existing.GetCount();
+    const int first = into.GetCount();
+    const bool markSelected = m >= 1;
     // The count comes from outside: records are read one by one, so a huge
     // count in a short file ends with an end-of-data error, not an allocation.
     for (std::uint32_t k = 0; k < n; ++k) {
         auto o = std::make_unique<TObject>();
         ReadRecord(ar, fileVersion, *o);
-        if (taken.count(o->guid)) o->guid = TGuid::NewRandom();
-        taken.insert(o->guid);
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         into.Append(std::move(o));
     }
     into.SetSortMode(ar.ReadByte());
+    ReplaceClashingGuids(existing, m, into, first);
 }
 
 void MergeObjectList(CSonarkData& target, CSonarkData& read)
