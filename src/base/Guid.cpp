@@ -3,7 +3,6 @@
 #include <mutex>
 #include <random>
 
-#include "base/Text.h"
 
 namespace {
 
@@ -73,9 +72,25 @@ TGuid TGuid::Parse(std::u16string_view text)
 
 std::u16string TGuid::ToString() const
 {
-    const auto& d = data4;
-    return Text::Format(u"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                        {data1, unsigned{data2}, unsigned{data3}, unsigned{d[0]}, unsigned{d[1]},
-                         unsigned{d[2]}, unsigned{d[3]}, unsigned{d[4]}, unsigned{d[5]}, unsigned{d[6]},
-                         unsigned{d[7]}});
+    // Digit by digit rather than through Format: every object saved, copied
+    // or pasted formats two GUIDs.
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text(38, u'-');
+    std::size_t at = 0;
+    const auto put = [&](std::uint32_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text[at++] = kDigits[(value >> shift) & 0xF];
+    };
+    text[at++] = u'{';
+    put(data1, 8);
+    ++at;
+    put(data2, 4);
+    ++at;
+    put(data3, 4);
+    ++at;
+    put(data4[0], 2);
+    put(data4[1], 2);
+    ++at;
+    for (std::size_t i = 2; i < data4.size(); ++i) put(data4[i], 2);
+    text[at] = u'}';
+    return text;
 }
