@@ -3,7 +3,6 @@
 #include <mutex>
 #include <random>
 
-
 namespace {
 
 int HexValue(char16_t c)
