@@ -526,6 +526,25 @@ TEST_F(ProjectFileTest, DuplicateGuidWithinOneFileIsReplaced)
     EXPECT_FALSE(image->objects.At(1).guid.IsZero());
 }
 
+TEST_F(ProjectFileTest, MergeAppendsClearsTheOldSelectionAndTakesTheSortMode)
+{
+    CSonarkData target;
+    Fill(target, {GoldenB(), GoldenC()});
+    target.SetSelected(0, true);
+    target.SetSelected(1, true);
+    target.SetSortMode(2);
+
+    const auto image = ReadGolden("current_extended.zvl", target);
+    MergeObjectList(target, image->objects);
+    ASSERT_EQ(target.GetCount(), 5);
+    EXPECT_EQ(image->objects.GetCount(), 0);
+    EXPECT_EQ(target.At(0).selected, 0);
+    EXPECT_EQ(target.At(1).selected, 0);
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(target.At(i).selected, 1) << "the added objects show selected";
+    EXPECT_EQ(target.At(2).objectId, GoldenA().objectId);
+    EXPECT_EQ(target.GetSortMode(), 3);
+}
+
 // ------------------------------------------------------------- round trip
 
 // Objects that between them put every stored field at an unusual value.
