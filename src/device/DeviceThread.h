@@ -1,0 +1,81 @@
+#pragma once
+// The device thread: one process-wide worker that takes search jobs from a
+// queue, opens serial ports one after another, identifies instruments and
+// reports through Device::CCallback. Callbacks run on the device thread.
+//
+// Stopping without killing. A thread cannot be terminated safely on Linux,
+// so no step of a search may block for long: port opens do not wait for
+// the line, every transfer has a time-out, the cancel flag is read between
+// ports, and the port being searched stops transferring as soon as the
+// search is cancelled (CSearchPort), while the cancelling thread also
+// aborts a transfer already waiting. A cancelled search therefore ends
+// within milliseconds, at worst after one exchange time-out (2 s).
+//
+// CancelJobs and StopDeviceThread wait as long as they are told to. A
+// worker still busy after CancelJobs' wait is retired, never detached: it
+// keeps its port until its cancelled job returns (it makes no more
+// callbacks and takes no more jobs) and is joined later; the next
+// SubmitSearch starts a fresh worker. StopDeviceThread joins every worker
+// after its wait, aborting their transfers, because a thread object must
+// not outlive the program's shutdown while it still owns a port.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Device {
+
+class CCallback;
+class CZvDevice;
+
+/// What to search for; callers copy it into the job.
+struct SSearchRequest {
+    int deviceType = 17;      // NTypes; callers set 6
+    int interface = 0;        // NPorts; the Lab uses 1 (serial)
+    bool searchAll = false;   // try every serial port 1-256
+    bool stopAtFirst = true;  // end after the first instrument found
+    int port = 1;             // the only port tried when not searching all
+    int skippedPort = -1;     // left out when searching all (-1 = none)
+    std::u16string address;   // network address of Ethernet searches
+    std::u16string serialNumber;  // kind 4 only
+    int waitTime = 0;         // ms; 1 or more makes a kind-4 job
+};
+
+/// Job kinds; this program queues only searches.
+enum NJobKind : int { jobSearch = 1, jobFirmwareUpdate = 2, jobFirmwareUpdateAll = 3, jobWaitForDevice = 4 };
+
+struct SJobEntry {
+    int kind = jobSearch;
+    CCallback* callback = nullptr;  // not owned
+    SSearchRequest request;
+};
+
+/// Empties the queue, puts the events in their start states and starts the
+/// thread when none runs. False when the thread cannot be created.
+bool StartDeviceThread();
+/// Cancels what runs, waits up to 2000 ms for the thread to end, then
+/// aborts its transfers and joins it. True when it ended within the wait.
+bool StopDeviceThread();
+/// Queues a search (kind 4 when request->waitTime ≥ 1) and starts the thread
+/// when there is none. False when either pointer is null.
+bool SubmitSearch(CCallback* callback, const SSearchRequest* request);
+/// Cancels the queued and running jobs and, with waitMs > 0, waits up to
+/// that long for the thread to become idle (see the top of this file for
+/// what happens when it does not). A cancel while nothing is queued or
+/// running has nothing to act on and leaves the flag clear, so it cannot
+/// swallow the next search.
+void CancelJobs(int waitMs);
+void ResetCancel();
+bool IsCancelled();
+
+/// Type 6: a new Lab driver; any other type: null.
+std::unique_ptr<CZvDevice> CreateDriver(int type);
+/// Type 6: "Sonark Lab"; any other type: null.
+const char16_t* GetTypeName(int type);
+
+/// Where an exception escaping a job is reported (the application's error
+/// report); empty restores the default, one line on standard error.
+using DeviceThreadErrorSink = std::function<void(const std::u16string& text)>;
+void SetDeviceThreadErrorSink(DeviceThreadErrorSink sink);
+
+}  // namespace Device

@@ -1,0 +1,274 @@
+// The device thread against virtual instruments on pseudo-terminals: port
+// sequences, stop at first, the end mark, cancelling and stopping while an
+// identification waits on a silent line, and escaping exceptions.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+
+#include "PortScope.h"
+#include "SearchRecorder.h"
+#include "SilentLine.h"
+#include "device/DeviceThread.h"
+#include "device/SonarkLabDevice.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using devicetest::PortScope;
+using devicetest::SearchRecorder;
+using devicetest::SilentLine;
+using testsupport::SimProcess;
+
+Device::SSearchRequest AllPorts(bool stopAtFirst = true)
+{
+    Device::SSearchRequest r;
+    r.deviceType = Device::typeSonarkLab;
+    r.interface = Device::portSerial;
+    r.searchAll = true;
+    r.stopAtFirst = stopAtFirst;
+    return r;
+}
+
+Device::SSearchRequest OnePort(int port)
+{
+    Device::SSearchRequest r = AllPorts();
+    r.searchAll = false;
+    r.port = port;
+    return r;
+}
+
+class DeviceThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Device::StartDeviceThread()); }
+    void TearDown() override
+    {
+        Device::StopDeviceThread();
+        Device::SetDeviceThreadErrorSink(nullptr);
+    }
+};
+
+TEST_F(DeviceThreadTest, SearchNeedsACallbackAndARequest)
+{
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = OnePort(1);
+    EXPECT_FALSE(Device::SubmitSearch(nullptr, &request));
+    EXPECT_FALSE(Device::SubmitSearch(&recorder, nullptr));
+}
+
+TEST_F(DeviceThreadTest, SearchAllPassesDeadPortsAndStopsAtTheFirstInstrument)
+{
+    testsupport::TempDir dir;
+    const std::string plainFile = (dir.Path() / "not-a-port").string();
+    std::ofstream(plainFile) << "x";
+    SimProcess first({"--serial", "111"});
+    SimProcess second({"--serial", "222"});
+    PortScope ports({{1, "/dev/null"}, {2, "/nonexistent/ttyS99"}, {3, plainFile},
+                     {4, first.PtyPath()}, {5, second.PtyPath()}});
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = AllPorts();
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"found 111", "end"}));
+    const auto texts = recorder.Texts();
+    ASSERT_GE(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "Search Sonark Lab device on Serial COM1:...");
+    EXPECT_EQ(texts[1], "Search Sonark Lab device on Serial COM1:...\r\ncould not open port.");
+    EXPECT_EQ(texts[3], "Search Sonark Lab device on Serial COM2:...\r\ncould not open port.");
+    EXPECT_EQ(texts[5], "Search Sonark Lab device on Serial COM3:...\r\ncould not open port.");
+    EXPECT_EQ(texts[7], "Search Sonark Lab device on Serial COM4:...\r\n Sonark Lab+   Serial: 111");
+    EXPECT_FALSE(recorder.Mentions("COM5:"));
+}
+
+TEST_F(DeviceThreadTest, WithoutStopAtFirstEveryInstrumentComesBeforeTheEndMark)
+{
+    SimProcess first({"--serial", "111"});
+    SimProcess second({"--model", "lab", "--serial", "222"});
+    PortScope ports({{2, first.PtyPath()}, {9, second.PtyPath()}});
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = AllPorts(false);
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"found 111", "found 222", "end"}));
+    EXPECT_TRUE(recorder.Mentions("COM256:"));
+}
+
+TEST_F(DeviceThreadTest, OnePortSearchTriesOnlyThatPort)
+{
+    SimProcess other({"--serial", "111"});
+    SimProcess wanted({"--serial", "777"});
+    PortScope ports({{1, other.PtyPath()}, {7, wanted.PtyPath()}});
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = OnePort(7);
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"found 777", "end"}));
+    EXPECT_FALSE(recorder.Mentions("COM1:"));
+}
+
+TEST_F(DeviceThreadTest, SkippedPortIsNeverTried)
+{
+    SimProcess sim({"--serial", "333"});
+    PortScope ports({{3, sim.PtyPath()}});
+    SearchRecorder recorder;
+    Device::SSearchRequest request = AllPorts();
+    request.skippedPort = 3;
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"end"}));
+    EXPECT_TRUE(recorder.Mentions("COM2:"));
+    EXPECT_TRUE(recorder.Mentions("COM4:"));
+    EXPECT_FALSE(recorder.Mentions("COM3:"));
+}
+
+TEST_F(DeviceThreadTest, AForeignAnswerIsNoInstrument)
+{
+    SimProcess sim({"--id-text", "hello"});
+    PortScope ports({{2, sim.PtyPath()}});
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = OnePort(2);
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"end"}));
+    EXPECT_EQ(recorder.Texts().back(),
+              "Search Sonark Lab device on Serial COM2:...\r\nNo device of the required type found.");
+}
+
+// The identification waits for an answer that never comes; cancelling must
+// end it and release the port within the cancel's wait, which is shorter
+// than the identification's own time-out. Queued searches are dropped.
+TEST_F(DeviceThreadTest, CancelEndsAWaitingIdentificationAndDropsQueuedSearches)
+{
+    SilentLine line;
+    SimProcess sim({"--serial", "555"});
+    PortScope ports({{5, line.Path()}, {6, sim.PtyPath()}});
+    SearchRecorder waiting;
+    SearchRecorder queued;
+    const Device::SSearchRequest silent = OnePort(5);
+    const Device::SSearchRequest instrument = OnePort(6);
+    ASSERT_TRUE(Device::SubmitSearch(&waiting, &silent));
+    ASSERT_TRUE(Device::SubmitSearch(&queued, &instrument));
+    ASSERT_TRUE(line.WaitForRequest(10000));
+
+    Device::CancelJobs(1500);
+    EXPECT_TRUE(line.IsReleased());
+    EXPECT_EQ(waiting.Outcome(), std::vector<std::string>{});
+    EXPECT_EQ(queued.EventCount(), 0u);
+
+    // The thread serves the next search normally; the dropped one stays silent.
+    SearchRecorder next;
+    ASSERT_TRUE(Device::SubmitSearch(&next, &instrument));
+    ASSERT_TRUE(next.WaitEnd());
+    EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 555", "end"}));
+    EXPECT_EQ(queued.EventCount(), 0u);
+    EXPECT_EQ(waiting.Outcome(), std::vector<std::string>{});
+}
+
+// A worker held up in a callback past the cancel's wait is retired, not
+// abandoned: the next search gets a fresh worker, and the retired one
+// finishes its cancelled job without reporting and is joined at the stop.
+TEST_F(DeviceThreadTest, AWorkerBusyPastTheCancelWaitIsRetiredAndJoinedLater)
+{
+    SimProcess held({"--serial", "121"});
+    SimProcess spare({"--serial", "212"});
+    PortScope ports({{1, held.PtyPath()}, {2, spare.PtyPath()}});
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+    SearchRecorder stuck;
+    stuck.onMessage = [&](const std::u16string&) {
+        std::unique_lock guard(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+    };
+    const Device::SSearchRequest first = OnePort(1);
+    ASSERT_TRUE(Device::SubmitSearch(&stuck, &first));
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return entered; }));
+    }
+    Device::CancelJobs(200);
+
+    SearchRecorder next;
+    const Device::SSearchRequest second = OnePort(2);
+    ASSERT_TRUE(Device::SubmitSearch(&next, &second));
+    ASSERT_TRUE(next.WaitEnd());
+    EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 212", "end"}));
+
+    {
+        std::lock_guard guard(lock);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(Device::StopDeviceThread());
+    EXPECT_EQ(stuck.Outcome(), std::vector<std::string>{});
+}
+
+TEST_F(DeviceThreadTest, ACancelWhileIdleDoesNotSwallowTheNextSearch)
+{
+    SimProcess sim({"--serial", "444"});
+    PortScope ports({{4, sim.PtyPath()}});
+    Device::CancelJobs(0);
+    EXPECT_FALSE(Device::IsCancelled());
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = OnePort(4);
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"found 444", "end"}));
+}
+
+TEST_F(DeviceThreadTest, StopEndsAWaitingSearchAndReleasesItsPort)
+{
+    SilentLine line;
+    PortScope ports({{5, line.Path()}});
+    SearchRecorder recorder;
+    const Device::SSearchRequest request = OnePort(5);
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(line.WaitForRequest(10000));
+    EXPECT_TRUE(Device::StopDeviceThread());
+    EXPECT_TRUE(line.IsReleased());
+    EXPECT_EQ(recorder.Outcome(), std::vector<std::string>{});
+}
+
+TEST_F(DeviceThreadTest, AnEscapingExceptionIsReportedAndTheNextSearchGetsANewThread)
+{
+    std::mutex lock;
+    std::condition_variable reported;
+    std::vector<std::u16string> reports;
+    Device::SetDeviceThreadErrorSink([&](const std::u16string& text) {
+        std::lock_guard guard(lock);
+        reports.push_back(text);
+        reported.notify_all();
+    });
+    SimProcess sim({"--serial", "888"});
+    PortScope ports({{1, sim.PtyPath()}});
+    SearchRecorder throwing;
+    throwing.onMessage = [](const std::u16string&) { throw std::runtime_error("callback failed"); };
+    const Device::SSearchRequest request = OnePort(1);
+    ASSERT_TRUE(Device::SubmitSearch(&throwing, &request));
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(reported.wait_for(guard, std::chrono::seconds(30), [&] { return !reports.empty(); }));
+        EXPECT_EQ(reports, std::vector<std::u16string>{u"Unhandled exception in Device Thread."});
+    }
+    SearchRecorder next;
+    ASSERT_TRUE(Device::SubmitSearch(&next, &request));
+    ASSERT_TRUE(next.WaitEnd());
+    EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 888", "end"}));
+}
+
+TEST(DeviceFactory, KnowsOnlyTheLab)
+{
+    const auto lab = Device::CreateDriver(Device::typeSonarkLab);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_NE(dynamic_cast<Device::CSonarkLabDevice*>(lab.get()), nullptr);
+    EXPECT_EQ(Device::CreateDriver(17), nullptr);
+    EXPECT_EQ(std::u16string(Device::GetTypeName(Device::typeSonarkLab)), u"Sonark Lab");
+    EXPECT_EQ(Device::GetTypeName(17), nullptr);
+}
+
+}  // namespace
