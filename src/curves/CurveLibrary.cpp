@@ -15,6 +15,7 @@ namespace {
 constexpr char16_t kCurveHeader[] = u"Zelvar Sonarklink curve file";
 constexpr std::size_t kMaxSafeName = 64;
 constexpr std::uint32_t kArchiveBuffer = 1024;
+constexpr long long kMaxVelocity = 65535;
 
 bool IsEditorChar(char16_t c)
 {
@@ -122,16 +123,26 @@ bool CCurveLibrary::SaveCurveFile(const TConvCurve& curve, bool reload)
     if (!fs::is_directory(GetCurveFolder(), ec)) return false;
     if (curve.name.empty() || !IsSafeName(curve.name)) return false;
     const fs::path path = CurvePath(curve.name);
+    // Written beside the target and renamed over it, so a failed write keeps the old curve.
+    fs::path temp = path;
+    temp += ".tmp";
+    bool written = false;
     try {
-        StreamIO::CZVArchive ar(PathText(path), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
+        StreamIO::CZVArchive ar(PathText(temp), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
         ar.WriteString(kCurveHeader);
         WriteCurveRecord(ar, curve);
         ar.Close();
+        fs::rename(temp, path, ec);
+        written = !ec;
     } catch (const StreamIO::CFileException&) {
+        written = false;
+    }
+    if (!written) {
+        fs::remove(temp, ec);
         Show(1346, path);
     }
     if (reload) LoadLocalCurves();
-    return true;
+    return written;
 }
 
 bool CCurveLibrary::DeleteCurveFile(int index)
@@ -164,8 +175,7 @@ bool CCurveLibrary::AddDownloadedCurve(TConvCurve curve)
     if (!IsSafeName(curve.name) || HasCurveName(curves_, curve.name))
         if (!MakeDownloadName(curve)) return false;
     curves_.push_back(curve);
-    SaveCurveFile(curve, true);
-    return true;
+    return SaveCurveFile(curve, true);
 }
 
 std::u16string CCurveLibrary::StoreForeignCurve(TConvCurve curve)
@@ -178,8 +188,7 @@ std::u16string CCurveLibrary::StoreForeignCurve(TConvCurve curve)
         if (!MakeDownloadName(curve)) return {};
         curves_.push_back(curve);  // keeps the next download name free
     }
-    SaveCurveFile(curve, false);
-    return curve.name;
+    return SaveCurveFile(curve, false) ? curve.name : std::u16string();
 }
 
 bool CCurveLibrary::CreateCurve(const SCurveInput& in)
@@ -190,6 +199,9 @@ bool CCurveLibrary::CreateCurve(const SCurveInput& in)
     const auto vMin = static_cast<long long>(Text::ToNumber(in.vMin));
     const auto vMax = static_cast<long long>(Text::ToNumber(in.vMax));
     if (vMax - vMin < 100) return Show(1336), false;
+    // The instrument keeps the range in 16 bits; outside it a bound would wrap,
+    // and a huge range would keep the monotony sampling busy for minutes.
+    if (vMin < 0 || vMax > kMaxVelocity) return Show(1336), false;
 
     std::array<double, 4> c{};
     for (std::size_t k = 0; k < 4; ++k) c[k] = Text::ToNumber(in.coef[k]);

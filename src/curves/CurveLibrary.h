@@ -47,11 +47,12 @@ public:
     /// Reloads the list from the folder; true when a file had an older version.
     bool LoadLocalCurves();
     void ResaveAllCurves();
-    /// Writes the curve's file; false without folder, without name or for an
-    /// unsafe name. Write failures show message 1346 and still return true.
+    /// Writes the curve's file (atomically); false without folder, without
+    /// name, for an unsafe name, or when writing failed (message 1346).
     bool SaveCurveFile(const TConvCurve& curve, bool reload);
     bool DeleteCurveFile(int index);
-    /// Renames the curve to the first free "dwnld_N"; false after N = 999.
+    /// Renames the curve to the first free "dwnld_N"; false when a name of
+    /// ten or more characters (from dwnld_1000 on) is taken too.
     bool MakeDownloadName(TConvCurve& curve) const;
     /// Keeps a curve read from the instrument unless an equal one exists.
     bool AddDownloadedCurve(TConvCurve curve);
@@ -59,7 +60,8 @@ public:
     /// its own name when safe, else under a download name. Returns the name
     /// it was stored under (empty when it could not be stored).
     std::u16string StoreForeignCurve(TConvCurve curve);
-    /// Validates and stores a curve from the editor (messages 1334-1340).
+    /// Validates and stores a curve from the editor (messages 1334-1340); a
+    /// velocity bound outside 0-65535 is refused like a too small range.
     bool CreateCurve(const SCurveInput& input);
 
     static bool IsSafeName(std::u16string_view name);

@@ -171,10 +171,10 @@ TEST_F(CurveLibraryTest, SavedFileMatchesTheIndependentlyWrittenOne)
     EXPECT_TRUE(messages_.texts.empty());
 }
 
-TEST_F(CurveLibraryTest, SaveFailureShowsMessageAndStillReturnsTrue)
+TEST_F(CurveLibraryTest, SaveFailureShowsMessageAndReturnsFalse)
 {
     fs::create_directories(folder_ / "Std.zvc" / "inside");  // a folder where the file should go
-    EXPECT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    EXPECT_FALSE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
     ASSERT_FALSE(messages_.texts.empty());
     EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Std.zvc"));
 }
@@ -404,6 +404,9 @@ std::vector<SCreateCase> CreateCases()
         {"psi scales the check", With(Poly(u"Psi", u"1", u"0"), suPsi), 1340},
         {"edit keeps the name", With(Poly(u"Std", u"0.02", u"0"), suMPa, true), 1340},
         {"text that is no number reads as 0", Poly(u"Txt", u"0.01", u"abc"), 1340},
+        {"negative lower bound would wrap", Poly(u"Neg", u"0.01", u"0", u"-100", u"3000"), 1336},
+        {"upper bound beyond 16 bits", Poly(u"Big", u"0.01", u"0", u"3000", u"100000000"), 1336},
+        {"upper bound 65535 is kept", Poly(u"Top", u"0.0001", u"0", u"65000", u"65535"), 1340},
     };
 }
 
