@@ -1,0 +1,49 @@
+#include "base/SettingsStore.h"
+
+#include <charconv>
+
+#include "base/Text.h"
+
+std::optional<int> ParseDecimalSetting(std::u16string_view text)
+{
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    std::string ascii;
+    for (const char16_t c : text) {
+        if (c >= 0x80) return std::nullopt;
+        ascii.push_back(static_cast<char>(c));
+    }
+    const char* first = ascii.data();
+    if (*first == '+') ++first;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    if (ec != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ISettingsStore::ReadInt(std::string_view name) const
+{
+    const auto text = ReadString(name);
+    if (!text) return std::nullopt;
+    return ParseDecimalSetting(*text);
+}
+
+void ISettingsStore::WriteInt(std::string_view name, int value)
+{
+    WriteString(name, Text::FromUtf8(std::to_string(value)));
+}
+
+std::optional<std::u16string> CMemorySettingsStore::ReadString(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void CMemorySettingsStore::WriteString(std::string_view name, std::u16string_view value)
+{
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(std::string(name), std::u16string(value));
+}

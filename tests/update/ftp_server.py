@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""A throw-away FTP server on 127.0.0.1 for the update tests.
+
+Serves ROOT read-only to one account, listens on a free port and prints
+"PORT <n>" as its first line once it accepts connections. Runs until it is
+terminated.
+
+  ftp_server.py ROOT USER PASSWORD [--tls CERTFILE] [--tls-required]
+                [--no-mlsd]
+
+--tls offers explicit TLS (AUTH TLS) with the certificate and key in
+CERTFILE (PEM, key included); --tls-required refuses a login without it.
+--no-mlsd answers MLSD with "500", as servers that only know LIST do.
+--truncate-after N ends every file transfer after N bytes, as a broken
+connection would; --stall-after N stops sending (and answering) after N
+bytes without closing anything.
+"""
+
+import argparse
+import logging
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class LimitedFile:
+    """A file that ends early or hangs after `limit` bytes."""
+
+    def __init__(self, file, limit, stall):
+        self._file = file
+        self._left = limit
+        self._stall = stall
+        self.name = file.name
+
+    def read(self, size=-1):
+        if self._left <= 0:
+            if self._stall:
+                time.sleep(3600)
+            return b""
+        if size < 0 or size > self._left:
+            size = self._left
+        data = self._file.read(size)
+        self._left -= len(data)
+        return data
+
+    def seek(self, *args):
+        return self._file.seek(*args)
+
+    def close(self):
+        self._file.close()
+
+    @property
+    def closed(self):
+        return self._file.closed
+
+
+def limited_fs(limit, stall):
+    class LimitedFS(AbstractedFS):
+        def open(self, filename, mode):
+            return LimitedFile(AbstractedFS.open(self, filename, mode), limit, stall)
+
+    return LimitedFS
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    parser.add_argument("user")
+    parser.add_argument("password")
+    parser.add_argument("--tls", metavar="CERTFILE")
+    parser.add_argument("--tls-required", action="store_true")
+    parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--truncate-after", type=int)
+    parser.add_argument("--stall-after", type=int)
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elr")
+
+    if args.tls:
+        from pyftpdlib.handlers import TLS_FTPHandler
+
+        class Handler(TLS_FTPHandler):
+            pass
+
+        Handler.certfile = args.tls
+        Handler.tls_control_required = args.tls_required
+        Handler.tls_data_required = args.tls_required
+    else:
+        class Handler(FTPHandler):
+            pass
+
+    if args.no_mlsd:
+        Handler.proto_cmds = dict(Handler.proto_cmds)
+        del Handler.proto_cmds["MLSD"]
+
+    if args.truncate_after is not None or args.stall_after is not None:
+        stall = args.stall_after is not None
+        Handler.abstracted_fs = limited_fs(args.stall_after if stall else args.truncate_after, stall)
+        Handler.use_sendfile = False
+
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    Handler.masquerade_address = None
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    port = server.socket.getsockname()[1]
+    sys.stdout.write("PORT %d\n" % port)
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
