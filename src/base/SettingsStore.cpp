@@ -15,7 +15,7 @@ std::optional<int> ParseDecimalSetting(std::u16string_view text)
         ascii.push_back(static_cast<char>(c));
     }
     const char* first = ascii.data();
-    if (*first == '+') ++first;
+    if (*first == '+' && ascii.size() > 1 && ascii[1] != '-') ++first;
     int value = 0;
     const auto [end, ec] = std::from_chars(first, ascii.data() + ascii.size(), value);
     if (ec != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;

@@ -1,0 +1,94 @@
+#include "update/FirmwareCheck.h"
+
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+#include "device/ZvDevice.h"
+#include "resources/StringTable.h"
+#include "update/UpdateConnection.h"
+#include "update/UpdateNames.h"
+
+namespace Update {
+namespace {
+
+constexpr int kTextAdvice = 22032;
+constexpr int kDefaultFailLimit = 100;
+
+}  // namespace
+
+std::optional<SFirmwareTarget> ReadFirmwareTarget(Device::CZvDevice& device)
+{
+    Device::SDeviceInfo info;
+    if (!device.Identify(info)) return std::nullopt;
+    std::vector<Device::SComponentVersion> installed;
+    if (!device.GetVersions(installed)) return std::nullopt;
+    const int signature = device.GetSignature();
+    if (signature == 0) return std::nullopt;
+
+    SFirmwareTarget target;
+    target.typeCode = TypeCodeText(static_cast<std::uint32_t>(signature));
+    target.deviceName = info.typeName.empty() ? device.GetDisplayName() : info.typeName;
+    for (const auto& component : installed) target.components.push_back({component.kind, component.version});
+    return target;
+}
+
+SFailCounter CountUnreachable(int count, int limit)
+{
+    SFailCounter out{count < 0x7FFFFFFF ? count + 1 : count, limit, false};
+    if (out.count > out.limit) {
+        out.limit = out.count < 11 ? 10 : out.limit / 2;
+        out.count = 0;
+        out.advise = true;
+    }
+    return out;
+}
+
+NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTarget& target,
+                                ISettingsStore& settings, const SFirmwareReports& reports,
+                                const std::atomic<bool>* abort)
+{
+    const int count = settings.ReadInt(kSettingFailCount).value_or(0);
+    const int limit = settings.ReadInt(kSettingFailCountMax).value_or(kDefaultFailLimit);
+
+    CUpdateConnection connection(account, {});
+    connection.SetShowErrors(false);
+    connection.SetAbortFlag(abort);
+    const bool opened = connection.OpenFolder(target.typeCode);
+    if (connection.GetFailure() == NFailure::aborted) return NFirmwareCheck::stopped;
+
+    // A server that answers without the type's folder was reached all the same.
+    if (opened || connection.GetFailure() == NFailure::folder) {
+        settings.WriteInt(kSettingFailCount, 0);
+        settings.WriteInt(kSettingFailCountMax, kDefaultFailLimit);
+        SFirmwareFound found;
+        if (opened) {
+            const auto entries = connection.List();
+            if (connection.GetFailure() == NFailure::aborted) return NFirmwareCheck::stopped;
+            if (entries) found = FindNewestFirmware(*entries, target.components);
+            connection.Close();
+        }
+        if (reports.found) reports.found(found);
+        return NFirmwareCheck::reached;
+    }
+
+    const SFailCounter next = CountUnreachable(count, limit);
+    settings.WriteInt(kSettingFailCount, next.count);
+    settings.WriteInt(kSettingFailCountMax, next.limit);
+    if (next.advise && reports.advise)
+        reports.advise(Text::Format(Strings::Load(kTextAdvice), {target.deviceName}));
+    return NFirmwareCheck::unreachable;
+}
+
+bool CFirmwareCheck::Start(Device::CZvDevice& device, const SUpdateAccount& account, ISettingsStore& settings,
+                           SFirmwareReports reports)
+{
+    if (!account.HasServer()) return false;
+    auto target = ReadFirmwareTarget(device);
+    if (!target) return false;
+    runner_.Start([account, target = std::move(*target), &settings, reports = std::move(reports)](
+                      const std::atomic<bool>& abort) {
+        RunFirmwareCheck(account, target, settings, reports, &abort);
+    });
+    return true;
+}
+
+}  // namespace Update
