@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-multimedia-dev
   libserialport-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-pyftpdlib xvfb xclip imagemagick poppler-utils tzdata
+  python3-pyftpdlib python3-openssl xvfb xclip imagemagick poppler-utils tzdata
 )
 
 missing=()

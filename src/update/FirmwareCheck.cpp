@@ -91,4 +91,13 @@ bool CFirmwareCheck::Start(Device::CZvDevice& device, const SUpdateAccount& acco
     return true;
 }
 
+FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, SFirmwareReports reports)
+{
+    return [&settings, reports = std::move(reports)](Device::CZvDevice& device) -> std::unique_ptr<IFirmwareCheck> {
+        auto check = std::make_unique<CFirmwareCheck>();
+        if (!check->Start(device, ReadUpdateAccount(settings), settings, reports)) return nullptr;
+        return check;
+    };
+}
+
 }  // namespace Update

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "device/FirmwareCheck.h"
 #include "update/BackgroundCheck.h"
 #include "update/UpdateAccount.h"
 #include "update/UpdateSearch.h"
@@ -58,7 +59,7 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
                                 ISettingsStore& settings, const SFirmwareReports& reports,
                                 const std::atomic<bool>* abort = nullptr);
 
-class CFirmwareCheck {
+class CFirmwareCheck : public IFirmwareCheck {
 public:
     /// Reads the target from the driver on the calling thread, then runs
     /// the check on a thread of its own after the previous one (waited for
@@ -68,12 +69,17 @@ public:
     /// reports are called on the check's thread.
     bool Start(Device::CZvDevice& device, const SUpdateAccount& account, ISettingsStore& settings,
                SFirmwareReports reports);
-    /// Stops a running check and waits for it.
-    void Stop() { runner_.Stop(); }
+    /// Stops a running check and waits for it (about a second at most).
+    void Stop() override { runner_.Stop(); }
     bool IsRunning() const { return runner_.IsRunning(); }
 
 private:
     CBackgroundCheck runner_;
 };
+
+/// The factory the connection object uses: a started check for each newly
+/// connected instrument, with the account read from `settings` at that
+/// moment; null when no server is set or the instrument does not answer.
+FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, SFirmwareReports reports);
 
 }  // namespace Update

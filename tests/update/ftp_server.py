@@ -6,10 +6,13 @@ Serves ROOT read-only to one account, listens on a free port and prints
 terminated.
 
   ftp_server.py ROOT USER PASSWORD [--tls CERTFILE] [--tls-required]
-                [--no-mlsd]
+                [--no-mlsd] [--truncate-after N | --stall-after N]
 
 --tls offers explicit TLS (AUTH TLS) with the certificate and key in
-CERTFILE (PEM, key included); --tls-required refuses a login without it.
+CERTFILE (PEM, key included; when the file does not exist, a self-signed one for
+127.0.0.1 is made there first, with the certificate alone in
+CERTFILE.crt for clients to trust; needs python3-openssl);
+--tls-required refuses a login without it.
 --no-mlsd answers MLSD with "500", as servers that only know LIST do.
 --truncate-after N ends every file transfer after N bytes, as a broken
 connection would; --stall-after N stops sending (and answering) after N
@@ -18,6 +21,7 @@ bytes without closing anything.
 
 import argparse
 import logging
+import os
 import sys
 import time
 
@@ -66,6 +70,32 @@ def limited_fs(limit, stall):
     return LimitedFS
 
 
+def make_certificate(path):
+    """A self-signed certificate for 127.0.0.1, valid for a day, with its key."""
+    from OpenSSL import crypto
+
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.set_version(2)
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(86400)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+    ])
+    cert.sign(key, "sha256")
+    with open(path, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+    with open(path + ".crt", "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -84,14 +114,29 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elr")
 
     if args.tls:
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        if not os.path.exists(args.tls):
+            make_certificate(args.tls)
+
+        class DataHandler(TLS_DTPHandler):
+            # A client may start the data connection's TLS handshake before
+            # it sends the transfer command; stay readable for that instead
+            # of taking the early bytes for a hang-up.
+            def readable(self):
+                if self._ssl_requested and not self._ssl_established:
+                    return True
+                return super().readable()
 
         class Handler(TLS_FTPHandler):
-            pass
+            dtp_handler = DataHandler
 
         Handler.certfile = args.tls
         Handler.tls_control_required = args.tls_required
         Handler.tls_data_required = args.tls_required
+        # Clients resume the control connection's TLS session on the data
+        # connection; without a session id context OpenSSL refuses that.
+        Handler.get_ssl_context().set_session_id(b"sonark-ftp-test")
     else:
         class Handler(FTPHandler):
             pass
@@ -106,6 +151,7 @@ def main():
         Handler.use_sendfile = False
 
     Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0.1  # tests try wrong passwords on purpose
     Handler.passive_ports = None
     Handler.masquerade_address = None
 

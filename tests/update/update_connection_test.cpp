@@ -245,3 +245,54 @@ TEST(UpdateConnectionLimits, StalledTransferEndsWithATimeOut)
 }
 
 }  // namespace
+
+namespace {
+
+// Explicit TLS: used when the server offers it, and a certificate that is
+// not trusted stops the connection instead of falling back to plain text.
+class UpdateConnectionTls : public ::testing::Test {
+protected:
+    static updatetest::FtpServerOptions Options(const testsupport::TempDir& dir)
+    {
+        updatetest::FtpServerOptions options;
+        options.tlsCertificate = (dir.Path() / "server.pem").string();
+        options.tlsRequired = true;  // a plain login would be refused
+        return options;
+    }
+
+    UpdateConnectionTls() : server_(Options(certificates_))
+    {
+        server_.AddFile("ZvUpgrade/Sonarklink/Sonarklink_V_2_4_5_0.exe", std::string(70000, 't'));
+    }
+
+    testsupport::TempDir certificates_;
+    updatetest::FtpServer server_;
+};
+
+TEST_F(UpdateConnectionTls, ServerOfferingTlsIsUsedWithTls)
+{
+    auto account = server_.Account();
+    account.caFile = (certificates_.Path() / "server.pem.crt").string();
+    CUpdateConnection connection(account, u"Sonarklink");
+    ASSERT_TRUE(connection.OpenFolder()) << Text::ToUtf8(connection.GetError());
+    const auto entries = connection.List();
+    ASSERT_TRUE(entries) << Text::ToUtf8(connection.GetError());
+    ASSERT_EQ(entries->size(), 1u);
+    std::size_t received = 0;
+    EXPECT_TRUE(connection.ReadFile(u"Sonarklink_V_2_4_5_0.exe", [&](std::string_view piece) {
+        received += piece.size();
+        return true;
+    }));
+    EXPECT_EQ(received, 70000u);
+}
+
+TEST_F(UpdateConnectionTls, UntrustedCertificateIsNoReasonToGoPlain)
+{
+    CUpdateConnection connection(server_.Account(), u"Sonarklink");
+    connection.SetShowErrors(false);
+    EXPECT_FALSE(connection.OpenFolder());
+    EXPECT_EQ(connection.GetFailure(), NFailure::connect);
+    EXPECT_NE(connection.GetError().find(u"(Error 60)"), std::u16string::npos) << Text::ToUtf8(connection.GetError());
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The program check and the firmware check against a real FTP server on
+// loopback: what they report, when they report nothing, and the firmware
+// check's failure counter in the settings. The firmware check reads a real
+// Lab driver talking to sonark-sim, and a small driver with an operating
+// system component for the kinds the Lab does not have.
+#include "update/FirmwareCheck.h"
+#include "update/ProgramCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+#include "device/SimLab.h"
+#include "device/ZvDevice.h"
+#include "update/FtpServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Update::SFirmwareFound;
+
+const Update::SProductInfo kProgram{u"Sonarklink", CVersion(2, 4, 4, 0)};
+
+// Waits for a check's thread to end by itself (bounded, so that a broken
+// check fails the test instead of hanging it).
+template <class Check>
+void WaitUntilDone(const Check& check)
+{
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (check.IsRunning() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(check.IsRunning());
+}
+
+// ---- program check -------------------------------------------------------
+
+class ProgramCheckTest : public ::testing::Test {
+protected:
+    void Add(const std::string& name, std::size_t size = 10) { server_.AddFile("ZvUpgrade/Sonarklink/" + name, std::string(size, 'x')); }
+
+    // Runs a background check and returns what it reported.
+    std::vector<CVersion> RunCheck(const Update::SUpdateAccount& account)
+    {
+        std::vector<CVersion> reports;
+        std::mutex mutex;
+        Update::CProgramCheck check;
+        EXPECT_TRUE(check.Start(account, kProgram, [&](CVersion v) {
+            std::lock_guard lock(mutex);
+            reports.push_back(v);
+        }));
+        WaitUntilDone(check);
+        return reports;
+    }
+
+    updatetest::FtpServer server_;
+};
+
+TEST_F(ProgramCheckTest, NewerInstallerIsReported)
+{
+    Add("Sonarklink_V_2_4_4_0.exe");
+    Add("Sonarklink_V_2_4_5_0.exe", 4321);
+    Add("Sonarklink_V_2_9_0_0.msi");        // not an installer name
+    Add("Sonarklink_2_9_0_0.exe");          // no "_V_"
+    Add("Sonarklink_V_2_9_0_0.exe.sha256");
+    server_.AddFolder("ZvUpgrade/Sonarklink/Sonarklink_V_3_0_0_0.exe");  // a folder
+    EXPECT_EQ(RunCheck(server_.Account()), std::vector<CVersion>{CVersion(2, 4, 5, 0)});
+
+    Update::CUpdateConnection connection(server_.Account(), kProgram.name);
+    const auto search = Update::SearchInstaller(connection, kProgram.version);
+    EXPECT_TRUE(search.reached);
+    ASSERT_TRUE(search.newest);
+    EXPECT_EQ(search.newest->name, u"Sonarklink_V_2_4_5_0.exe");
+    EXPECT_EQ(search.newest->size, 4321);
+    EXPECT_FALSE(connection.IsOpen());  // every search closes its connection
+}
+
+TEST_F(ProgramCheckTest, NothingNewerReportsZero)
+{
+    Add("Sonarklink_V_2_4_4_0.exe");
+    Add("Sonarklink_V_2_4_3_0.exe");
+    EXPECT_EQ(RunCheck(server_.Account()), std::vector<CVersion>{CVersion()});
+}
+
+TEST_F(ProgramCheckTest, MissingProductFolderReportsNothing)
+{
+    server_.AddFolder("ZvUpgrade/Other");
+    EXPECT_TRUE(RunCheck(server_.Account()).empty());
+}
+
+TEST_F(ProgramCheckTest, UnreachableServerReportsNothing)
+{
+    updatetest::ClosedPort closed;
+    EXPECT_TRUE(RunCheck(closed.Account()).empty());
+}
+
+TEST(ProgramCheck, NoServerMeansNoCheck)
+{
+    Update::CProgramCheck check;
+    bool reported = false;
+    EXPECT_FALSE(check.Start(Update::SUpdateAccount{}, kProgram, [&](CVersion) { reported = true; }));
+    EXPECT_FALSE(check.IsRunning());
+    EXPECT_FALSE(reported);
+}
+
+TEST_F(ProgramCheckTest, StopEndsACheckWithoutAReport)
+{
+    Add("Sonarklink_V_2_4_5_0.exe");
+    std::atomic<int> reports{0};
+    Update::CProgramCheck check;
+    ASSERT_TRUE(check.Start(server_.Account(), kProgram, [&](CVersion) { ++reports; }));
+    check.Stop();
+    EXPECT_FALSE(check.IsRunning());
+    EXPECT_LE(reports.load(), 1);  // it may have finished before the stop; never afterwards
+    const int seen = reports.load();
+    ASSERT_TRUE(check.Start(server_.Account(), kProgram, [&](CVersion) { ++reports; }));
+    WaitUntilDone(check);
+    EXPECT_EQ(reports.load(), seen + 1);
+}
+
+// ---- firmware check ------------------------------------------------------
+
+// A driver with a firmware and an operating-system component.
+class FakeInstrument : public Device::CZvDevice {
+public:
+    FakeInstrument(std::uint32_t signature, std::vector<Device::SComponentVersion> components)
+        : CZvDevice(Device::typeSonarkLab, Device::portSerial, u"Fake Lab", 9),
+          signature_(signature),
+          components_(std::move(components))
+    {
+    }
+    std::unique_ptr<CZvDevice> CreateInstance() const override { return nullptr; }
+    bool Identify(Device::SDeviceInfo& info) override
+    {
+        info = {u"Sonark Lab X", u"2.0.0", u"77"};
+        return answers;
+    }
+    std::u16string GetInfoText() override { return {}; }
+    std::u16string GetSerialNumber() const override { return u"77"; }
+    bool GetVersions(std::vector<Device::SComponentVersion>& list) override
+    {
+        list = components_;
+        return answers;
+    }
+    int GetSignature() override { return answers ? static_cast<int>(signature_) : 0; }
+
+    bool answers = true;
+
+private:
+    std::uint32_t signature_;
+    std::vector<Device::SComponentVersion> components_;
+};
+
+struct Reports {
+    std::mutex mutex;
+    std::vector<SFirmwareFound> found;
+    std::vector<std::u16string> advice;
+
+    Update::SFirmwareReports Sinks()
+    {
+        return {[this](SFirmwareFound f) {
+                    std::lock_guard lock(mutex);
+                    found.push_back(f);
+                },
+                [this](const std::u16string& text) {
+                    std::lock_guard lock(mutex);
+                    advice.push_back(text);
+                }};
+    }
+};
+
+class FirmwareCheckTest : public ::testing::Test {
+protected:
+    FirmwareCheckTest()
+    {
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V2.0.0_FW.lod");
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V2.1.0_FW.lod");
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V2.0.5_APP.lod");
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V1.5.0_OS.lod");
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V1.4.0.lod");     // untagged: both kinds
+        server_.AddFile("ZvUpgrade/0000abcd/Lab-V9.0.0_FW.txt");  // not a package
+        settings_.WriteInt(Update::kSettingFailCount, 7);
+        settings_.WriteInt(Update::kSettingFailCountMax, 30);
+    }
+
+    Update::SFirmwareTarget Target(std::vector<Update::SInstalledComponent> components,
+                                   std::u16string typeCode = u"0000abcd")
+    {
+        return {std::move(typeCode), u"Sonark Lab X", std::move(components)};
+    }
+
+    updatetest::FtpServer server_;
+    CMemorySettingsStore settings_;
+    Reports reports_;
+};
+
+TEST_F(FirmwareCheckTest, FirmwareAndOsKinds)
+{
+    const auto result = Update::RunFirmwareCheck(
+        server_.Account(), Target({{1, CVersion(2, 0, 0, 0)}, {2, CVersion(1, 3, 0, 0)}}), settings_, reports_.Sinks());
+    EXPECT_EQ(result, Update::NFirmwareCheck::reached);
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], (SFirmwareFound{CVersion(2, 1, 0, 0), CVersion(1, 5, 0, 0)}));
+    // Reaching the server resets the counter and the limit.
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 0);
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCountMax), 100);
+    EXPECT_TRUE(reports_.advice.empty());
+}
+
+TEST_F(FirmwareCheckTest, UntaggedPackageCountsForTheOsComponent)
+{
+    Update::RunFirmwareCheck(server_.Account(), Target({{1, CVersion(2, 1, 0, 0)}, {2, CVersion(1, 0, 0, 0)}}),
+                             settings_, reports_.Sinks());
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], (SFirmwareFound{CVersion(), CVersion(1, 5, 0, 0)}));
+
+    // Only the untagged package is newer than this OS.
+    server_.AddFile("ZvUpgrade/0000abcd/Lab-V1.6.0.lod");
+    Update::RunFirmwareCheck(server_.Account(), Target({{2, CVersion(1, 5, 0, 0)}}), settings_, reports_.Sinks());
+    ASSERT_EQ(reports_.found.size(), 2u);
+    EXPECT_EQ(reports_.found[1], (SFirmwareFound{CVersion(), CVersion(1, 6, 0, 0)}));
+}
+
+TEST_F(FirmwareCheckTest, NothingNewerReportsZeros)
+{
+    Update::RunFirmwareCheck(server_.Account(), Target({{1, CVersion(3, 0, 0, 0)}, {2, CVersion(2, 0, 0, 0)}}),
+                             settings_, reports_.Sinks());
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], SFirmwareFound{});
+}
+
+TEST_F(FirmwareCheckTest, ServerWithoutTheTypeFolderWasReached)
+{
+    const auto result = Update::RunFirmwareCheck(server_.Account(), Target({{1, CVersion(1, 0, 0, 0)}}, u"deadbeef"),
+                                                 settings_, reports_.Sinks());
+    EXPECT_EQ(result, Update::NFirmwareCheck::reached);
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], SFirmwareFound{});
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 0);
+}
+
+TEST_F(FirmwareCheckTest, UnreachableServerCountsAndAdvisesOnceAfter101)
+{
+    updatetest::ClosedPort closed;
+    CMemorySettingsStore fresh;  // no values yet: count 0, limit 100
+    for (int i = 1; i <= 101; ++i) {
+        const auto result = Update::RunFirmwareCheck(closed.Account(), Target({{1, CVersion(1, 0, 0, 0)}}), fresh,
+                                                     reports_.Sinks());
+        ASSERT_EQ(result, Update::NFirmwareCheck::unreachable);
+        if (i == 100) {
+            EXPECT_EQ(fresh.ReadString(Update::kSettingFailCount), u"100");
+            EXPECT_EQ(fresh.ReadString(Update::kSettingFailCountMax), u"100");
+            EXPECT_TRUE(reports_.advice.empty());
+        }
+    }
+    EXPECT_TRUE(reports_.found.empty());
+    ASSERT_EQ(reports_.advice.size(), 1u);
+    EXPECT_EQ(reports_.advice[0],
+              u"Repeatedly it was not possible to connect the PC to the Internet to check for newer firmware or OS for "
+              u"the Sonark Lab X device.\nIt is advisable to connect your PC once in a while to the Internet to keep "
+              u"the device firmware and OS up-to-date.");
+    EXPECT_EQ(fresh.ReadInt(Update::kSettingFailCount), 0);
+    EXPECT_EQ(fresh.ReadInt(Update::kSettingFailCountMax), 50);
+}
+
+TEST_F(FirmwareCheckTest, UnreadableLimitCountsAsTheDefault)
+{
+    updatetest::ClosedPort closed;
+    settings_.WriteString(Update::kSettingFailCount, u"99");
+    settings_.WriteString(Update::kSettingFailCountMax, u"many");
+    Update::RunFirmwareCheck(closed.Account(), Target({{1, CVersion()}}), settings_, reports_.Sinks());
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 100);
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCountMax), 100);
+    EXPECT_TRUE(reports_.advice.empty());
+}
+
+TEST_F(FirmwareCheckTest, StoppedCheckChangesNothing)
+{
+    std::atomic<bool> abort{true};
+    const auto result = Update::RunFirmwareCheck(server_.Account(), Target({{1, CVersion()}}), settings_,
+                                                 reports_.Sinks(), &abort);
+    EXPECT_EQ(result, Update::NFirmwareCheck::stopped);
+    EXPECT_TRUE(reports_.found.empty());
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 7);
+}
+
+TEST_F(FirmwareCheckTest, BackgroundCheckThroughTheFactory)
+{
+    settings_.WriteString(Update::kSettingServer, Text::FromUtf8("127.0.0.1:" + std::to_string(server_.Port())));
+    settings_.WriteString(Update::kSettingUser, Text::FromUtf8(server_.User()));
+    settings_.WriteString(Update::kSettingPassword, Text::FromUtf8(server_.Password()));
+    const FirmwareCheckFactory factory = Update::MakeFirmwareCheckFactory(settings_, reports_.Sinks());
+
+    FakeInstrument instrument(0xABCD, {{1, 1, 1, CVersion(2, 0, 0, 0)}, {2, 1, 1, CVersion(1, 0, 0, 0)}});
+    auto check = factory(instrument);
+    ASSERT_NE(check, nullptr);
+    WaitUntilDone(static_cast<Update::CFirmwareCheck&>(*check));
+    check->Stop();
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], (SFirmwareFound{CVersion(2, 1, 0, 0), CVersion(1, 5, 0, 0)}));
+
+    // An instrument that does not answer gets no check; neither does a deployment without a server.
+    instrument.answers = false;
+    EXPECT_EQ(factory(instrument), nullptr);
+    instrument.answers = true;
+    settings_.WriteString(Update::kSettingServer, u"");
+    EXPECT_EQ(factory(instrument), nullptr);
+}
+
+TEST_F(FirmwareCheckTest, RealLabOnTheSimulator)
+{
+    server_.AddFile("ZvUpgrade/09020001/SonarkLabPlus-V2.3.0_FW.lod");
+    server_.AddFile("ZvUpgrade/09020001/SonarkLabPlus-V2.4.1_FW.lod");
+    server_.AddFile("ZvUpgrade/09020001/SonarkLabPlus-V2.9.0_OS.lod");  // the Lab has no OS component
+    devicetest::SimLab sim({"--model", "labplus", "--firmware", "2.3.0"});
+
+    const auto target = Update::ReadFirmwareTarget(*sim.lab);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->typeCode, u"09020001");
+    EXPECT_EQ(target->deviceName, u"Sonark Lab+");
+    ASSERT_EQ(target->components.size(), 1u);
+    EXPECT_EQ(target->components[0].kind, 1);
+    EXPECT_EQ(target->components[0].version, CVersion(2, 3, 0, 0));
+
+    Update::CFirmwareCheck check;
+    ASSERT_TRUE(check.Start(*sim.lab, server_.Account(), settings_, reports_.Sinks()));
+    WaitUntilDone(check);
+    ASSERT_EQ(reports_.found.size(), 1u);
+    EXPECT_EQ(reports_.found[0], (SFirmwareFound{CVersion(2, 4, 1, 0), CVersion()}));
+}
+
+}  // namespace
