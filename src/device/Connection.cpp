@@ -15,6 +15,8 @@ constexpr int kCancelWaitMs = 3000;
 
 }  // namespace
 
+CSonarkConnection::CSonarkConnection() = default;
+
 CSonarkConnection::~CSonarkConnection()
 {
     bool pending = false;

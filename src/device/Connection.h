@@ -30,7 +30,7 @@ public:
     /// How long a silent connect waits for an instrument.
     static constexpr std::chrono::milliseconds kSilentWait{10000};
 
-    CSonarkConnection() = default;
+    CSonarkConnection();
     /// Cancels a silent search still running and disconnects (not by the user).
     ~CSonarkConnection() override;
     CSonarkConnection(const CSonarkConnection&) = delete;

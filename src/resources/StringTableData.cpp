@@ -402,6 +402,11 @@ constexpr Entry kTable[] = {
     // never reported.
     {60001, u"The project could not be saved to %s.\nThe file on disk has not been changed."},
     {60002, u"The clipboard does not hold readable Sonarklink objects. Nothing was pasted."},
+    // command line: instrument and project failures
+    {60100, u"Setting the clock on Sonark failed."},
+    {60101, u"Taking a reading on Sonark failed."},
+    {60102, u"There is no conversion curve named %s."},
+    {60103, u"There is no object with ID %d in the project."},
 };
 
 constexpr bool IsSortedAndUnique()

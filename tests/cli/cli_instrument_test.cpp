@@ -1,0 +1,191 @@
+// sonarklink-cli against the virtual instrument: finding it, identify,
+// download with the synchronize answers, delete all, the counter reset, the
+// clock, the data-structure flow, and remote readings.
+#include "CliFixture.h"
+#include "data/SonarkDoc.h"
+#include "resources/StringTable.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+using clitest::CliTest;
+using clitest::Contains;
+using clitest::Utf8;
+using testsupport::SimProcess;
+
+class CliInstrumentTest : public CliTest {
+protected:
+    int ProjectObjects(const std::string& file)
+    {
+        testsupport::ScriptedUi ui;
+        CSonarkDoc doc(CurveFolder(), ui);
+        EXPECT_TRUE(doc.Open(Text::FromUtf8(file)));
+        return doc.Objects().GetCount();
+    }
+};
+
+TEST_F(CliInstrumentTest, IdentifiesTheInstrumentOnTheGivenDeviceAsJson)
+{
+    SimProcess sim({"--serial", "4242", "--firmware", "2.2.9"});
+    const auto r = Cli({"--device", sim.PtyPath(), "identify", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "\"typeName\": \"Sonark Lab+\""));
+    EXPECT_TRUE(Contains(r.out, "\"serialNumber\": \"4242\""));
+    EXPECT_TRUE(Contains(r.out, "\"firmwareVersion\": \"2.2.9\""));
+    EXPECT_TRUE(Contains(r.out, "\"labPlus\": true"));
+    EXPECT_TRUE(Contains(r.out, "\"device\": \"" + sim.PtyPath() + "\""));
+}
+
+TEST_F(CliInstrumentTest, SearchesEveryPortOfTheTablePastDeadEntries)
+{
+    SimProcess sim({"--model", "lab", "--serial", "1234"});
+    SetPorts({{1, "/dev/null"}, {2, "/nonexistent/ttyUSB9"}, {3, File("missing")}, {4, sim.PtyPath()}});
+    const auto r = Cli({"identify"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Serial number:\t1234\n"));
+    EXPECT_TRUE(Contains(r.out, "Model:\tLab\n"));
+    EXPECT_TRUE(Contains(r.out, "Port:\tCOM4 (" + sim.PtyPath() + ")"));
+}
+
+TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
+{
+    SetPorts({{1, "/dev/null"}});
+    const auto r = Cli({"--port", "1", "identify"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(21038))));
+    EXPECT_EQ(Cli({"--device", "/dev/null", "download", "-o", File("p.zvl")}).exitCode, 3);
+    EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
+    const auto del = Cli({"--device", "/dev/null", "delete-all", "--yes"});
+    EXPECT_EQ(del.exitCode, 3);
+    EXPECT_TRUE(Contains(del.err, "You are not connected to a Sonark."));
+}
+
+TEST_F(CliInstrumentTest, DownloadsAndAppendsWithTheSynchronizeAnswer)
+{
+    SimProcess sim({"--model", "lab", "--objects", "4", "--samples", "32"});
+    const std::string project = File("p.zvl");
+    const auto first = Cli({"--device", sim.PtyPath(), "download", "-o", project});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "4 objects downloaded; 4 objects saved to " + project + "\n");
+    EXPECT_EQ(ProjectObjects(project), 4);
+
+    // Without an answer and without a terminal the question cannot be asked.
+    const auto unanswered = Cli({"--device", sim.PtyPath(), "download", "-o", project, "--append"});
+    EXPECT_EQ(unanswered.exitCode, 2);
+    EXPECT_TRUE(Contains(unanswered.err, "--sync"));
+    EXPECT_EQ(ProjectObjects(project), 4);
+
+    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "download", "-o", project, "--append", "--sync", "new"}).exitCode, 0);
+    EXPECT_EQ(ProjectObjects(project), 4);
+    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "download", "-o", project, "--append", "--sync", "all"}).exitCode, 0);
+    EXPECT_EQ(ProjectObjects(project), 8);
+    EXPECT_EQ(InstrumentObjects(sim), 4);
+}
+
+TEST_F(CliInstrumentTest, AppendingToAMissingProjectFails)
+{
+    SimProcess sim({"--model", "lab", "--objects", "1"});
+    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("none.zvl"), "--append"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1140))));
+}
+
+TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
+{
+    SimProcess sim({"--objects", "2", "--fault-refuse", "17=0xF5"});
+    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1292))));
+    EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
+}
+
+TEST_F(CliInstrumentTest, DeleteAllNeedsConfirmationAndEmptiesTheInstrument)
+{
+    SimProcess sim({"--model", "lab", "--objects", "3", "--samples", "16"});
+    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "delete-all"}).exitCode, 2);
+    EXPECT_EQ(InstrumentObjects(sim), 3);
+    const auto r = Cli({"--device", sim.PtyPath(), "delete-all", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1173))));
+    EXPECT_EQ(InstrumentObjects(sim), 0);
+    const auto empty = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(Contains(empty.err, Utf8(Strings::Load(1293))));
+}
+
+TEST_F(CliInstrumentTest, ResetCounterSetsTheCounterToOne)
+{
+    SimProcess sim({"--objects", "5", "--samples", "16"});
+    ASSERT_GT(InstrumentCounter(sim), 1u);
+    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "reset-counter"}).exitCode, 2);
+    EXPECT_GT(InstrumentCounter(sim), 1u);
+    const auto r = Cli({"--device", sim.PtyPath(), "reset-counter", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1178))));
+    EXPECT_EQ(InstrumentCounter(sim), 1u);
+}
+
+TEST_F(CliInstrumentTest, SetsTheClockOrSaysItFailed)
+{
+    SimProcess sim({"--serial", "1"});
+    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "set-clock"}).exitCode, 0);
+    SimProcess refusing({"--fault-refuse", "22=0xF5"});
+    const auto r = Cli({"--device", refusing.PtyPath(), "set-clock"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60100))));
+}
+
+// The instrument's data structure changed: the download saves the project the
+// user named and only then clears the instrument. A counter reset has no
+// project file to save to, so it clears nothing.
+TEST_F(CliInstrumentTest, AChangedStructureClearsTheInstrumentOnlyAfterSaving)
+{
+    SimProcess sim({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
+    const auto reset = Cli({"--device", sim.PtyPath(), "reset-counter", "--yes"});
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_TRUE(Contains(reset.err, "The device data structure has changed!"));
+    EXPECT_TRUE(Contains(reset.err, Utf8(Strings::Load(1332))));
+    EXPECT_EQ(InstrumentObjects(sim), 3);
+
+    const std::string project = File("p.zvl");
+    const auto download = Cli({"--device", sim.PtyPath(), "download", "-o", project});
+    EXPECT_EQ(download.exitCode, 0) << download.err;
+    EXPECT_TRUE(Contains(download.err, "The device data structure has changed!"));
+    EXPECT_TRUE(Contains(download.err, Utf8(Strings::Load(1173))));
+    EXPECT_EQ(ProjectObjects(project), 3);
+    EXPECT_EQ(InstrumentObjects(sim), 0);
+}
+
+TEST_F(CliInstrumentTest, ReadingsAreAppendedToTheProject)
+{
+    SimProcess sim({"--objects", "2", "--samples", "16"});
+    const std::string project = File("live.zvl");
+    const auto first = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--samples", "300"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(Contains(first.out, "with 300 samples added; 1 objects saved to"));
+    const auto second = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--new", "--average"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(Contains(second.out, "with 1024 samples added; 2 objects saved to"));
+
+    testsupport::ScriptedUi ui;
+    CSonarkDoc doc(CurveFolder(), ui);
+    ASSERT_TRUE(doc.Open(Text::FromUtf8(project)));
+    ASSERT_EQ(doc.Objects().GetCount(), 2);
+    EXPECT_EQ(doc.GetDataVersion(), CVersion(2, 0, 0, 0));
+    // The newest reading comes first, as in the live view.
+    EXPECT_EQ(doc.Objects().At(0).waveform.size(), 1024u);
+    EXPECT_EQ(doc.Objects().At(1).waveform.size(), 300u);
+    EXPECT_NE(doc.Objects().At(0).guid, doc.Objects().At(1).guid);
+    EXPECT_EQ(InstrumentObjects(sim), 2 + 1);  // --new made the instrument start a new object
+}
+
+TEST_F(CliInstrumentTest, AFailedReadingIsExitOne)
+{
+    SimProcess sim({"--fault-refuse", "5=0xF5"});
+    const auto r = Cli({"--device", sim.PtyPath(), "read", "-o", File("live.zvl")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60101))));
+    EXPECT_FALSE(std::filesystem::exists(File("live.zvl")));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// sonarklink-cli on project files: info with every stored field, and the
+// text export compared byte for byte with the program's own export.
+#include "CliFixture.h"
+#include "data/ProjectFile.h"
+#include "data/SonarkDoc.h"
+#include "export/CsvExport.h"
+#include "resources/StringTable.h"
+#include "streamio/ZVArchive.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+using clitest::CliTest;
+using clitest::Contains;
+using clitest::ReadAll;
+using clitest::Utf8;
+using testsupport::SimProcess;
+
+class NullExportUi : public ICsvExportUi {
+public:
+    void Progress(const std::u16string&, int) override {}
+    void FileFailed(const std::u16string&) override {}
+    int AskFileFailed(const std::u16string&) override { return ffAbort; }
+};
+
+class CliProjectTest : public CliTest {
+protected:
+    /// A project downloaded from a virtual instrument by the command line.
+    std::string Download(const std::vector<std::string>& simOptions, const std::string& name)
+    {
+        SimProcess sim(simOptions);
+        const std::string project = File(name);
+        const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", project});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return project;
+    }
+
+    /// The program's export of the same project, into `path`.
+    void LibraryExport(const std::string& project, SCsvExport job, const std::string& path)
+    {
+        testsupport::ScriptedUi ui;
+        CSonarkDoc doc(CurveFolder(), ui);
+        ASSERT_TRUE(doc.Open(Text::FromUtf8(project)));
+        job.extended = doc.IsExtended();
+        job.path = Text::FromUtf8(path);
+        if (job.indexes.empty())
+            for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
+        NullExportUi exportUi;
+        ASSERT_TRUE(RunCsvExport(doc.Objects(), job, exportUi, nullptr));
+    }
+};
+
+TEST_F(CliProjectTest, InfoShowsEveryStoredFieldAsStored)
+{
+    const std::string project = Download({"--objects", "2", "--samples", "8"}, "p.zvl");
+    SProjectImage image;
+    {
+        StreamIO::CZVArchive ar(Text::FromUtf8(project), StreamIO::CZVArchive::modeLoad);
+        const CSonarkData none;
+        ReadProject(ar, none, none, image);
+    }
+    ASSERT_EQ(image.objects.GetCount(), 2);
+    const TObject& o = image.objects.At(1);
+
+    const auto r = Cli({"info", project, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "\"writerVersion\": \"2.4.4.0\""));
+    EXPECT_TRUE(Contains(r.out, "\"kind\": 2"));
+    EXPECT_TRUE(Contains(r.out, "\"count\": 2"));
+    EXPECT_TRUE(Contains(r.out, "\"guid\": \"" + Utf8(o.guid.ToString()) + "\""));
+    EXPECT_TRUE(Contains(r.out, "\"objectId\": " + std::to_string(o.objectId) + ","));
+    EXPECT_TRUE(Contains(r.out, "\"time1\": " + std::to_string(o.time1) + ","));
+    EXPECT_TRUE(Contains(r.out, "\"distance\": " + std::to_string(o.distance) + ","));
+    EXPECT_TRUE(Contains(r.out, "\"dateTime\": " + std::to_string(o.dateTime) + ","));
+    std::string samples;
+    for (std::uint16_t s : o.waveform) samples += (samples.empty() ? "" : ", ") + std::to_string(s);
+    EXPECT_TRUE(Contains(r.out, "\"waveform\": [" + samples + "]"));
+    EXPECT_TRUE(Contains(r.out, "\"curve\": {"));
+    EXPECT_TRUE(Contains(r.out, "\"densityUnit\": \"kg/m3\""));
+
+    const auto bare = Cli({"info", project, "--json", "--no-waveform"});
+    EXPECT_FALSE(Contains(bare.out, "\"waveform\""));
+    const auto text = Cli({"info", project});
+    EXPECT_TRUE(Contains(text.out, "Kind: 2 (extended)\n"));
+    EXPECT_TRUE(Contains(text.out, "    guid: " + Utf8(o.guid.ToString()) + "\n"));
+}
+
+TEST_F(CliProjectTest, InfoOnAFileThatIsNoProjectIsExitOne)
+{
+    std::ofstream(File("bad.zvl")) << "no project";
+    const auto r = Cli({"info", File("bad.zvl")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1140))));
+}
+
+struct SExportCase {
+    const char* name;
+    bool labPlus;
+    std::vector<std::string> options;
+    NCsvTarget target;
+    NCsvVariant variant;
+    bool multiHeader;
+    bool curveData;
+    std::vector<int> indexes;  // empty: all
+};
+
+class CliExportTest : public CliProjectTest, public ::testing::WithParamInterface<SExportCase> {};
+
+TEST_P(CliExportTest, WritesWhatTheProgramWrites)
+{
+    const SExportCase& c = GetParam();
+    std::vector<std::string> sim = {"--objects", "3", "--samples", "40"};
+    if (!c.labPlus) sim.insert(sim.end(), {"--model", "lab"});
+    const std::string project = Download(sim, "p.zvl");
+    std::vector<std::string> args = {"export-csv", project, "-o", File("cli.csv")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = Cli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    SCsvExport job;
+    job.target = c.target;
+    job.variant = c.variant;
+    job.multiHeader = c.multiHeader;
+    job.curveData = c.curveData;
+    job.indexes = c.indexes;
+    LibraryExport(project, job, File("lib.csv"));
+    if (c.target == NCsvTarget::OneFile) {
+        const std::string expected = ReadAll(File("lib.csv"));
+        EXPECT_EQ(ReadAll(File("cli.csv")), expected);
+        EXPECT_EQ(expected.substr(0, 2), "\xFF\xFE");
+        return;
+    }
+    const std::size_t files = c.indexes.empty() ? 3 : c.indexes.size();
+    for (std::size_t k = 1; k <= files; ++k) {
+        const std::string expected = ReadAll(File("lib" + std::to_string(k) + ".csv"));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ReadAll(File("cli" + std::to_string(k) + ".csv")), expected) << k;
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("cli" + std::to_string(files + 1) + ".csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliExportTest,
+    ::testing::Values(
+        SExportCase{"Basic", false, {}, NCsvTarget::OneFile, NCsvVariant::Normal, true, true, {}},
+        SExportCase{"Extended", true, {}, NCsvTarget::OneFile, NCsvVariant::Normal, true, true, {}},
+        SExportCase{"OneHeaderNoWaveform", true, {"--no-header", "--no-waveform"}, NCsvTarget::OneFile,
+                    NCsvVariant::Normal, false, false, {}},
+        SExportCase{"OneHeaderWithWaveform", false, {"--no-header"}, NCsvTarget::OneFile, NCsvVariant::Normal,
+                    false, true, {}},
+        SExportCase{"EachObject", true, {"--each"}, NCsvTarget::SeparateFiles, NCsvVariant::Normal, true, true, {}},
+        SExportCase{"RawSamples", false, {"--raw"}, NCsvTarget::OneFile, NCsvVariant::RawSamples, true, true, {}},
+        SExportCase{"SamplesTable", true, {"--table"}, NCsvTarget::OneFile, NCsvVariant::SamplesTable, true, true,
+                    {}},
+        SExportCase{"ChosenIds", true, {"--ids", "3,1"}, NCsvTarget::OneFile, NCsvVariant::Normal, true, true,
+                    {0, 2}},
+        SExportCase{"ChosenIdsEach", false, {"--ids", "2", "--each", "--raw"}, NCsvTarget::SeparateFiles,
+                    NCsvVariant::RawSamples, true, true, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliProjectTest, ExportOfAnUnknownIdIsExitOne)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "2", "--samples", "8"}, "p.zvl");
+    const auto r = Cli({"export-csv", project, "-o", File("x.csv"), "--ids", "1,9"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "There is no object with ID 9"));
+    EXPECT_FALSE(std::filesystem::exists(File("x.csv")));
+}
+
+TEST_F(CliProjectTest, ExportIntoAFolderThatDoesNotExistIsExitOne)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "1", "--samples", "8"}, "p.zvl");
+    const auto r = Cli({"export-csv", project, "-o", File("nowhere/x.csv")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(20))));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// sonarklink-cli's command line itself: version, help, usage errors with
+// exit status 2, and the port table it builds from the user's settings.
+#include "CliFixture.h"
+
+namespace {
+
+using clitest::CliTest;
+using clitest::Contains;
+
+TEST_F(CliTest, ShowsItsVersion)
+{
+    const auto r = Cli({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "sonarklink-cli 2.4.4.0\n");
+}
+
+TEST_F(CliTest, HelpListsTheCommandsAndEachCommandHasItsOwn)
+{
+    const auto overview = Cli({"--help"});
+    EXPECT_EQ(overview.exitCode, 0);
+    for (const char* command : {"ports", "identify", "download", "delete-all", "reset-counter", "set-clock",
+                                "curves", "read", "info", "export-csv", "curve-lib"}) {
+        EXPECT_TRUE(Contains(overview.out, std::string("  ") + command + " ")) << command;
+        const auto help = Cli({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_TRUE(Contains(help.out, std::string("sonarklink-cli")) && Contains(help.out, command)) << command;
+    }
+}
+
+struct SUsageCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<SUsageCase> {};
+
+TEST_P(CliUsageTest, WrongUsageIsExitTwo)
+{
+    const auto r = Cli(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err, GetParam().message)) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    ::testing::Values(SUsageCase{{}, "Usage:"},
+                      SUsageCase{{"frobnicate"}, "unknown command"},
+                      SUsageCase{{"identify", "--frobnicate"}, "unknown option --frobnicate"},
+                      SUsageCase{{"--port", "0", "identify"}, "--port"},
+                      SUsageCase{{"--port", "x", "identify"}, "--port"},
+                      SUsageCase{{"download"}, "-o FILE.zvl"},
+                      SUsageCase{{"download", "-o"}, "needs a value"},
+                      SUsageCase{{"download", "-o", "a.zvl", "--sync", "some"}, "--sync"},
+                      SUsageCase{{"read", "-o", "a.zvl", "--samples", "0"}, "--samples"},
+                      SUsageCase{{"curves"}, "read, upload or delete"},
+                      SUsageCase{{"curves", "upload", "6", "X"}, "1 to 5"},
+                      SUsageCase{{"curves", "delete", "0"}, "1 to 5"},
+                      SUsageCase{{"curves", "read", "extra"}, "wrong number"},
+                      SUsageCase{{"info"}, "one project file"},
+                      SUsageCase{{"export-csv", "a.zvl"}, "-o OUT.csv"},
+                      SUsageCase{{"export-csv", "a.zvl", "-o", "a.txt"}, ".csv"},
+                      SUsageCase{{"export-csv", "a.zvl", "-o", "a.csv", "--raw", "--table"}, "not both"},
+                      SUsageCase{{"export-csv", "a.zvl", "-o", "a.csv", "--ids", "3,x"}, "--ids"},
+                      SUsageCase{{"curve-lib", "show"}, "wrong number"},
+                      SUsageCase{{"set-clock", "now"}, "unexpected argument"}));
+
+TEST_F(CliTest, PortsListsTheSettingsEntriesAndTheDeviceMapping)
+{
+    SetPorts({{7, "/dev/null"}, {9, "/dev/zero"}});
+    const auto r = Cli({"--port", "12", "--device", "/dev/pts/99", "ports"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Contains(r.out, "COM7\t/dev/null\n"));
+    EXPECT_TRUE(Contains(r.out, "COM9\t/dev/zero\n"));
+    EXPECT_TRUE(Contains(r.out, "COM12\t/dev/pts/99\n"));
+}
+
+}  // namespace

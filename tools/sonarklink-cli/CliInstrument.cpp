@@ -1,0 +1,124 @@
+// download, delete-all, reset-counter, set-clock: the instrument flows of
+// the main window, run with the command line's answers.
+#include <filesystem>
+
+#include "CliCommands.h"
+#include "base/Text.h"
+#include "device/SonarkLabDevice.h"
+#include "resources/StringTable.h"
+
+namespace cli {
+namespace {
+
+constexpr int kClockFailedText = 60100;
+
+// A question the command line could not ask: which option answers it.
+int MissingAnswer(const std::string& command, const std::string& hint)
+{
+    return UsageError(command, "no terminal to ask; " + hint);
+}
+
+int RunDownload(const CArgs& args, const SGlobalOptions& global)
+{
+    const auto output = args.Value("--output");
+    if (!output || output->empty()) return UsageError("download", "the project file is missing (-o FILE.zvl)");
+    if (!args.Positionals().empty()) return UsageError("download", "unexpected argument " + args.Positionals()[0]);
+    NSyncAnswer sync = NSyncAnswer::ask;
+    if (const auto answer = args.Value("--sync")) {
+        if (*answer == "all") sync = NSyncAnswer::all;
+        else if (*answer == "new") sync = NSyncAnswer::newOnly;
+        else return UsageError("download", "--sync takes all or new");
+    }
+    const bool append = args.Has("--append");
+    const std::u16string path = Text::FromUtf8(*output);
+
+    CCliContext context(global);
+    context.Ui().SetSyncAnswer(sync);
+    // The data-structure flow saves the project where the user asked.
+    context.Ui().SetSavePath(path);
+    if (append && !context.Doc().Open(path)) return exitFailed;
+    const int before = context.Doc().Objects().GetCount();
+    const NFlowResult result = context.Flows().Download(append);
+    if (result == NFlowResult::notConnected) {
+        context.ReportNoInstrument();
+        return exitNoInstrument;
+    }
+    if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
+        return MissingAnswer("download", "the project holds some of these objects already: use --sync all or --sync new");
+    if (result != NFlowResult::done) return context.ExitFor(result);
+    if (!context.Doc().WriteFile(path)) return exitFailed;
+    const int after = context.Doc().Objects().GetCount();
+    PrintOut(std::to_string(after - before) + " objects downloaded; " + std::to_string(after) + " objects saved to " +
+             *output + "\n");
+    return exitOk;
+}
+
+int RunConfirmed(const CArgs& args, const SGlobalOptions& global, const std::string& command,
+                 NFlowResult (CInstrumentFlows::*flow)())
+{
+    if (!args.Positionals().empty()) return UsageError(command, "unexpected argument " + args.Positionals()[0]);
+    CCliContext context(global);
+    context.Ui().SetConfirmed(args.Has("--yes"));
+    const NFlowResult result = (context.Flows().*flow)();
+    if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
+        return MissingAnswer(command, "confirm with --yes");
+    return context.ExitFor(result);
+}
+
+int RunDeleteAll(const CArgs& args, const SGlobalOptions& global)
+{
+    return RunConfirmed(args, global, "delete-all", &CInstrumentFlows::DeleteAll);
+}
+
+int RunResetCounter(const CArgs& args, const SGlobalOptions& global)
+{
+    return RunConfirmed(args, global, "reset-counter", &CInstrumentFlows::ResetCounter);
+}
+
+int RunSetClock(const CArgs& args, const SGlobalOptions& global)
+{
+    if (!args.Positionals().empty()) return UsageError("set-clock", "unexpected argument " + args.Positionals()[0]);
+    CCliContext context(global);
+    if (!context.Connect()) return exitNoInstrument;
+    if (!context.Connection().GetLab()->SetClock()) {
+        PrintError(Strings::Load(kClockFailedText));
+        return exitFailed;
+    }
+    return exitOk;
+}
+
+}  // namespace
+
+void AddInstrumentCommands(std::vector<SCommand>& list)
+{
+    list.push_back({"download", "download all objects into a project file",
+                    "Usage: sonarklink-cli [--port N] [--device PATH] download -o FILE.zvl [--append]\n"
+                    "                      [--sync all|new]\n"
+                    "Downloads every object stored on the instrument (on a Lab+ also the curve\n"
+                    "slots, new curves go to the curve folder), saves the project, then checks the\n"
+                    "instrument: its clock is set, and when its data structure changed the objects\n"
+                    "are saved in FILE.zvl and then deleted on the instrument.\n"
+                    "  -o, --output FILE.zvl  the project file (replaced unless --append)\n"
+                    "  --append               add the objects to the project in FILE.zvl\n"
+                    "  --sync all|new         when the project holds some of the objects already:\n"
+                    "                         add all of them, or only the new ones (without this\n"
+                    "                         option the question is asked on the terminal)\n",
+                    {{"--output", true, "-o"}, {"--append", false, ""}, {"--sync", true, ""}}, RunDownload});
+    list.push_back({"delete-all", "delete every object on the instrument",
+                    "Usage: sonarklink-cli [--port N] [--device PATH] delete-all --yes\n"
+                    "Deletes all objects stored on the instrument.\n"
+                    "  --yes   confirm (without it the question is asked on the terminal)\n",
+                    {{"--yes", false, "-y"}}, RunDeleteAll});
+    list.push_back({"reset-counter", "reset the instrument's object ID counter to 1",
+                    "Usage: sonarklink-cli [--port N] [--device PATH] reset-counter --yes\n"
+                    "Sets the instrument's object ID counter to 1 (after checking its clock and\n"
+                    "data structure).\n"
+                    "  --yes   confirm (without it the question is asked on the terminal)\n",
+                    {{"--yes", false, "-y"}}, RunResetCounter});
+    list.push_back({"set-clock", "set the instrument's clock to this computer's time",
+                    "Usage: sonarklink-cli [--port N] [--device PATH] set-clock\n"
+                    "Sets the clock of a Lab+ to the local time (a Lab has no clock to set).\n",
+                    {}, RunSetClock});
+}
+
+}  // namespace cli
