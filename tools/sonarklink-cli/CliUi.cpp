@@ -109,8 +109,8 @@ void CCliUi::SetProgress(int permille)
 
 void CCliUi::Progress(const std::u16string& text, int)
 {
-    if (text == lastProgressText_) return;
-    lastProgressText_ = text;
+    // Each text once: the export repeats its opening text at the end.
+    if (!progressTexts_.insert(text).second) return;
     std::fprintf(stderr, "%s\n", Utf8(text).c_str());
 }
 

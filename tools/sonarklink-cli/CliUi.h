@@ -5,6 +5,7 @@
 // and remembered, so the command can say which option was missing.
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/DocumentUi.h"
@@ -56,7 +57,7 @@ private:
     std::optional<std::u16string> savePath_;
     bool answerMissing_ = false;
     int lastStep_ = -1;
-    std::u16string lastProgressText_;
+    std::set<std::u16string> progressTexts_;
 };
 
 }  // namespace cli
