@@ -46,6 +46,11 @@ CInstrumentFlows::CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& do
     doc_.SetInstrumentNameProvider([&connection] { return connection.GetInstrumentName(); });
 }
 
+CInstrumentFlows::~CInstrumentFlows()
+{
+    doc_.SetInstrumentNameProvider(nullptr);
+}
+
 void CInstrumentFlows::Message(int stringId, NMessageKind kind)
 {
     ui_.ShowMessage(Strings::Load(stringId), kind);
@@ -136,7 +141,7 @@ NFlowResult CInstrumentFlows::ResetCounter()
         return NFlowResult::notConnected;
     }
     if (ui_.AskYesNoCancel(Strings::Load(kResetQuestion)) != ynYes) return NFlowResult::cancelled;
-    InstrumentCheck(1 | checkClock | checkStructure);
+    InstrumentCheck(checkClock | checkStructure);
     // The check may have replaced or dropped the driver.
     Device::CSonarkLabDevice* lab = connection_.GetLab();
     TSonarkSettings record;

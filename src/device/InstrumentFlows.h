@@ -54,6 +54,8 @@ public:
     /// All three must outlive the flows; `progress` may be null. The document's
     /// extended mode follows the connected instrument from now on.
     CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IProgressUi* progress = nullptr);
+    /// The document's extended mode no longer asks the connection.
+    ~CInstrumentFlows();
     CInstrumentFlows(const CInstrumentFlows&) = delete;
     CInstrumentFlows& operator=(const CInstrumentFlows&) = delete;
 
@@ -65,7 +67,7 @@ public:
     /// Connects, asks (unless the data-structure flow runs it), deletes every
     /// object on the instrument, then checks the clock.
     NFlowResult DeleteAll();
-    /// Connects, asks, runs the instrument check with flags 7, then sets the
+    /// Connects, asks, runs the instrument check (clock, structure), then sets the
     /// instrument's object counter to 1 and the document's counterReset flag.
     NFlowResult ResetCounter();
     /// Clock (flag 2) and data structure (flags 4, 8); see the .cpp.

@@ -85,6 +85,21 @@ TEST_F(CliProjectTest, InfoShowsEveryStoredFieldAsStored)
     EXPECT_TRUE(Contains(text.out, "    guid: " + Utf8(o.guid.ToString()) + "\n"));
 }
 
+TEST_F(CliProjectTest, InfoJsonEscapesTexts)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "1", "--samples", "4"}, "p.zvl");
+    {
+        testsupport::ScriptedUi ui;
+        CSonarkDoc doc(CurveFolder(), ui);
+        ASSERT_TRUE(doc.Open(Text::FromUtf8(project)));
+        doc.Objects().SetComment(0, u"say \"hi\"\\\n\tend \u00b5s \u0001");
+        ASSERT_TRUE(doc.WriteFile(Text::FromUtf8(project)));
+    }
+    const auto r = Cli({"info", project, "--json"});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Contains(r.out, "\"comment\": \"say \\\"hi\\\"\\\\\\n\\tend \xC2\xB5s \\u0001\""));
+}
+
 TEST_F(CliProjectTest, InfoOnAFileThatIsNoProjectIsExitOne)
 {
     std::ofstream(File("bad.zvl")) << "no project";
