@@ -24,8 +24,8 @@ CDownloadProgress::CDownloadProgress(std::int64_t size, PercentSink percent, Tex
 
 void CDownloadProgress::Begin()
 {
-    SetPercent(0);
     SetText(u"0");
+    SetPercent(0);
 }
 
 bool CDownloadProgress::Add(std::int64_t bytes)
@@ -45,9 +45,9 @@ bool CDownloadProgress::Add(std::int64_t bytes)
 void CDownloadProgress::PieceDone()
 {
     inPiece_ = 0;
-    SetPercent(size_ == 0 ? 100 : static_cast<int>(received_ * 100 / size_));
     const double megabytes = static_cast<double>(received_) / 1048576.0;
     SetText(Text::Format(Strings::Load(kTextMegabytes), {Text::Format(u"%0.2f", {megabytes})}));
+    SetPercent(size_ == 0 ? 100 : static_cast<int>(received_ * 100 / size_));
 }
 
 void CDownloadProgress::SetPercent(int percent)

@@ -102,7 +102,8 @@ std::unique_ptr<CPartFile> CreateTarget(const fs::path& folder, const std::u16st
 {
     auto part = std::make_unique<CPartFile>(folder / fs::path(Text::ToUtf8(name)));
     if (part->Create()) return part;
-    const auto place = callbacks.choosePlace ? callbacks.choosePlace(name) : std::nullopt;
+    if (!callbacks.choosePlace) return nullptr;
+    const auto place = callbacks.choosePlace(name);
     if (!place) {
         cancelled = true;
         return nullptr;

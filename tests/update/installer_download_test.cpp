@@ -196,6 +196,11 @@ TEST_F(InstallerDownloadTest, NoPlaceChosenOrNoneWritable)
     otherPlace_ = local_.Path() / "missing too" / "x.exe";
     EXPECT_EQ(Download(3, nowhere).status, NDownloadStatus::notWritable);
     EXPECT_EQ(asked_.size(), 2u);
+
+    // A caller that offers no other place (the command line) gets the same answer.
+    Update::CUpdateConnection connection(account_, u"Sonarklink");
+    EXPECT_EQ(Update::DownloadInstaller(connection, {kName16, 3, CVersion()}, nowhere, {}).status,
+              NDownloadStatus::notWritable);
     EXPECT_TRUE(FilesIn(local_.Path()).empty());
 }
 
