@@ -15,6 +15,7 @@ const std::vector<SCommand>& Commands()
         AddInfoCommand(all);
         AddExportCommand(all);
         AddCurveLibraryCommands(all);
+        AddUpdateCommands(all);
         return all;
     }();
     return list;

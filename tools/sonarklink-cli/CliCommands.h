@@ -30,6 +30,7 @@ void AddCurveCommands(std::vector<SCommand>& list);           // curves
 void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
 void AddInfoCommand(std::vector<SCommand>& list);             // info
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
+void AddUpdateCommands(std::vector<SCommand>& list);          // check-updates, download-update
 
 /// A usage error: the message and a pointer to --help; returns exitUsage.
 int UsageError(const std::string& command, const std::string& message);

@@ -1,0 +1,147 @@
+// sonarklink-cli check-updates and download-update as a user runs them,
+// against a real FTP server on loopback: the server from the settings file
+// or from --server/--user with the password in the environment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/Sha256.h"
+#include "cli/CliProcess.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+#include "update/FtpServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kInstaller = "Sonarklink_V_2_4_5_0.exe";
+
+class CliUpdateTest : public ::testing::Test {
+protected:
+    CliUpdateTest()
+    {
+        server_.AddFile("ZvUpgrade/Sonarklink/Sonarklink_V_2_4_4_0.exe", "old");
+        server_.AddFile("ZvUpgrade/Sonarklink/" + kInstaller, installer_);
+    }
+
+    clitest::SCliResult Cli(const std::vector<std::string>& args, std::map<std::string, std::string> env = {})
+    {
+        env["XDG_CONFIG_HOME"] = (dir_.Path() / "config").string();
+        env["SONARKLINK_DATA_DIR"] = (dir_.Path() / "data").string();
+        if (!env.count("SONARKLINK_FTP_PASSWORD")) env["SONARKLINK_FTP_PASSWORD"] = "";
+        auto result = clitest::RunCli(args, env, dir_.Path());
+        EXPECT_EQ(result.out.find(server_.Password()), std::string::npos) << result.out;
+        EXPECT_EQ(result.err.find(server_.Password()), std::string::npos) << result.err;
+        return result;
+    }
+
+    // --server and --user for the test server, the password in the environment.
+    std::vector<std::string> ServerArgs(std::vector<std::string> args) const
+    {
+        args.insert(args.end(), {"--server", "ftp://127.0.0.1:" + std::to_string(server_.Port()) + "/", "--user",
+                                 server_.User()});
+        return args;
+    }
+    std::map<std::string, std::string> PasswordEnv() const { return {{"SONARKLINK_FTP_PASSWORD", server_.Password()}}; }
+
+    void WriteSettings(const std::string& settingsGroup)
+    {
+        fs::create_directories(dir_.Path() / "config" / "Zelvar");
+        std::ofstream(dir_.Path() / "config" / "Zelvar" / "Sonarklink.conf")
+            << "[General]\nLanguage=en\n\n[Settings]\n" << settingsGroup;
+    }
+
+    void PublishChecksum(const std::string& digest)
+    {
+        server_.AddFile("ZvUpgrade/Sonarklink/" + kInstaller + ".sha256", digest + "  " + kInstaller + "\n");
+    }
+
+    const std::string installer_ = std::string(150000, 'i') + "end";
+    updatetest::FtpServer server_;
+    testsupport::TempDir dir_;
+};
+
+TEST_F(CliUpdateTest, CheckWithServerOnTheCommandLine)
+{
+    const auto r = Cli(ServerArgs({"check-updates"}), PasswordEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Found a newer version of Sonarklink on the server."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Server version: 2.4.5.0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Installer: " + kInstaller + " (150003 bytes)"), std::string::npos) << r.out;
+}
+
+TEST_F(CliUpdateTest, CheckWithServerFromTheSettings)
+{
+    WriteSettings("UpdateServer=127.0.0.1:" + std::to_string(server_.Port()) + "\nUpdateUser=" + server_.User() +
+                  "\nUpdatePassword=\"" + server_.Password() + "\"\n");
+    const auto r = Cli({"check-updates"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Server version: 2.4.5.0"), std::string::npos) << r.out;
+
+    fs::remove(server_.Root() / "ZvUpgrade/Sonarklink" / kInstaller);
+    const auto none = Cli({"check-updates"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_NE(none.out.find("There is no update available."), std::string::npos) << none.out;
+}
+
+TEST_F(CliUpdateTest, ConfiguredPasswordNeverGoesToAnotherServer)
+{
+    WriteSettings("UpdateServer=ftp.zelvar.invalid\nUpdatePassword=" + server_.Password() + "\n");
+    const auto r = Cli(ServerArgs({"check-updates"}));  // no password in the environment
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("(Error 67)"), std::string::npos) << r.err;  // login refused
+}
+
+TEST_F(CliUpdateTest, NoServerUnreachableServerAndWrongUsage)
+{
+    EXPECT_EQ(Cli({"check-updates"}).exitCode, 2);
+    updatetest::ClosedPort closed;
+    const auto r = Cli({"check-updates", "--server", "127.0.0.1:" + std::to_string(closed.Port())});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("(Error 7)"), std::string::npos) << r.err;
+    EXPECT_EQ(Cli({"check-updates", "--server", "ftp://user:pw@host/"}).exitCode, 2);
+    EXPECT_EQ(Cli(ServerArgs({"download-update"}), PasswordEnv()).exitCode, 2);  // no -o
+}
+
+TEST_F(CliUpdateTest, DownloadVerified)
+{
+    PublishChecksum(CSha256::ToHex(CSha256::Of(installer_)));
+    const fs::path out = dir_.Path() / "out";
+    fs::create_directories(out);
+    const auto r = Cli(ServerArgs({"download-update", "-o", out.string()}), PasswordEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Saved and verified: " + (out / kInstaller).string()), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("100%  0.14 MB downloaded"), std::string::npos) << r.err;
+    EXPECT_EQ(clitest::ReadAll(out / kInstaller), installer_);
+}
+
+TEST_F(CliUpdateTest, DownloadNotVerifiedKeepsTheFileAndFails)
+{
+    PublishChecksum(std::string(64, 'a'));
+    const fs::path out = dir_.Path() / "out";
+    fs::create_directories(out);
+    const auto r = Cli(ServerArgs({"download-update", "--output", out.string()}), PasswordEnv());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Saved but NOT verified: " + (out / kInstaller).string()), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Do not run it."), std::string::npos) << r.err;
+    EXPECT_EQ(clitest::ReadAll(out / kInstaller), installer_);
+
+    const auto unwritable = Cli(ServerArgs({"download-update", "-o", (dir_.Path() / "missing").string()}), PasswordEnv());
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("Cannot write to"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CliUpdateTest, FirmwareOfTheInstrumentOnTheSimulator)
+{
+    server_.AddFile("ZvUpgrade/09010001/SonarkLab-V2.3.4_FW.lod");
+    server_.AddFile("ZvUpgrade/09010001/SonarkLab-V2.2.0_FW.lod");
+    testsupport::SimProcess sim({"--model", "lab", "--firmware", "2.3.0"});
+    const auto r = Cli(ServerArgs({"--device", sim.PtyPath(), "check-updates", "--firmware"}), PasswordEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Instrument: Sonark Lab (type code 09010001)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Firmware installed: 2.3.0.0, on the server: 2.3.4.0"), std::string::npos) << r.out;
+}
+
+}  // namespace
