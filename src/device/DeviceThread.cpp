@@ -163,7 +163,7 @@ void CDeviceThread::Cancel(int waitMs)
         }
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
         if (left <= milliseconds(0)) break;
-        events_.WaitAny(evIdle | evEnded, std::min(left, kAbortSlice));
+        events_.WaitAny(evIdle, std::min(left, kAbortSlice));
         AbortPorts();
     }
     // Still busy: retire the worker instead of killing it. It owns its port
@@ -233,9 +233,18 @@ void CDeviceThread::Main(const WorkerPtr& self)
             if (!RunQueuedJobs(*self)) break;
         }
     } catch (...) {
+        {
+            // Searches queued meanwhile go to a fresh worker; this one ends.
+            std::lock_guard guard(lock_);
+            self->running = false;
+            self->ended = true;
+            if (current_ == self && !jobs_.empty()) {
+                retired_.push_back(self);
+                current_.reset();
+                CreateWorkerLocked();
+            }
+        }
         Report(kUnhandledText);
-        std::lock_guard guard(lock_);
-        self->running = false;
     }
     self->ended = true;
     events_.Set(evEnded);
