@@ -129,7 +129,8 @@ int RunCurveLibrary(const CArgs& args, const SGlobalOptions&)
     const auto& words = args.Positionals();
     if (words.empty()) return UsageError("curve-lib", "list, show, import or delete?");
     const std::string& action = words[0];
-    const std::size_t expected = action == "list" ? 1 : (action == "show" || action == "import" || action == "delete") ? 2 : 0;
+    const bool named = action == "show" || action == "import" || action == "delete";
+    const std::size_t expected = action == "list" ? 1 : named ? 2 : 0;
     if (expected == 0) return UsageError("curve-lib", "unknown action " + action);
     if (words.size() != expected) return UsageError("curve-lib", "wrong number of arguments for " + action);
 

@@ -98,7 +98,8 @@ int RunInfo(const CArgs& args, const SGlobalOptions&)
         return exitOk;
     }
     std::string out = "Project: " + file + "\nWriter version: " + Text::ToUtf8(image.writerVersion.ToString(4)) +
-                      "\nKind: " + std::to_string(image.kind) + (image.kind == kExtendedKind ? " (extended)" : "") + "\n";
+                      "\nKind: " + std::to_string(image.kind) +
+                      (image.kind == kExtendedKind ? " (extended)" : "") + "\n";
     out += ListText("Downloaded objects (originalData)", image.hasOriginal, image.original, waveform);
     out += ListText("Working objects (objects)", image.hasObjects, image.objects, waveform);
     out += "Curves: " + std::to_string(image.curves.size()) + "\n";

@@ -44,7 +44,8 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
         return exitNoInstrument;
     }
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
-        return MissingAnswer("download", "the project holds some of these objects already: use --sync all or --sync new");
+        return MissingAnswer("download",
+                             "the project holds some of these objects already: use --sync all or --sync new");
     if (result != NFlowResult::done) return context.ExitFor(result);
     if (!context.Doc().WriteFile(path)) return exitFailed;
     const int after = context.Doc().Objects().GetCount();
