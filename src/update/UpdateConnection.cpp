@@ -165,9 +165,8 @@ std::u16string CUpdateConnection::Scrub(std::u16string text) const
 
 std::u16string CUpdateConnection::Describe(int code, bool fromRequest) const
 {
-    const bool detailed = fromRequest && curl_ && curl_->errorBuffer[0] != '\0';
-    const char* description = detailed ? curl_->errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code));
-    return Text::FromUtf8(description) + u" " + Text::Format(Strings::Load(kTextErrorNumber), {code});
+    if (!fromRequest || !curl_ || curl_->errorBuffer[0] == '\0') return DescribeCode(code);
+    return Text::FromUtf8(curl_->errorBuffer) + u" " + Text::Format(Strings::Load(kTextErrorNumber), {code});
 }
 
 std::u16string CUpdateConnection::DescribeCode(int code)
@@ -192,6 +191,21 @@ bool CUpdateConnection::FailFromCode(int code)
     return Fail(failure, Describe(code));
 }
 
+int CUpdateConnection::FolderCommand(curl_slist* quote)
+{
+    curl_->Prepare(FolderUrl(), account_, limits_, abort_);
+    curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
+    if (quote) curl_easy_setopt(curl_->handle, CURLOPT_QUOTE, quote);
+    return curl_->Perform();
+}
+
+bool CUpdateConnection::OpenFailed(int code, NFailure failure, std::u16string text)
+{
+    Close();
+    if (code == CURLE_ABORTED_BY_CALLBACK && Aborted()) return Fail(NFailure::aborted, {});
+    return Fail(failure, std::move(text));
+}
+
 bool CUpdateConnection::OpenFolder(std::u16string_view subfolder)
 {
     Close();
@@ -200,40 +214,21 @@ bool CUpdateConnection::OpenFolder(std::u16string_view subfolder)
     const std::u16string name(subfolder.empty() ? std::u16string_view(productName_) : subfolder);
     folderText_ = u"./" + Text::FromUtf8(kRootFolder) + u"/" + name + u"/";
     if (!OpenSession()) return Fail(NFailure::session, Strings::Load(kTextNoSession));
-    if (!account_.HasServer()) return Fail(NFailure::connect, Strings::Load(kTextNoConnection));
-    if (Aborted()) return Fail(NFailure::aborted, {});
+    if (!account_.HasServer()) return OpenFailed(CURLE_OK, NFailure::connect, Strings::Load(kTextNoConnection));
+    if (Aborted()) return OpenFailed(CURLE_OK, NFailure::aborted, {});
 
-    const auto closeAndFail = [this](NFailure failure, std::u16string text) {
-        Close();
-        return Fail(failure, std::move(text));
-    };
-
-    // Log in.
+    // Log in (the login folder), ask for the current folder, enter the folder.
     folderPath_.clear();
-    curl_->Prepare(FolderUrl(), account_, limits_, abort_);
-    curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
-    if (const CURLcode code = curl_->Perform(); code != CURLE_OK) {
-        const NFailure failure = (code == CURLE_ABORTED_BY_CALLBACK && Aborted()) ? NFailure::aborted : NFailure::connect;
-        return closeAndFail(failure, Describe(code));
-    }
-
-    // Ask for the current folder.
-    std::unique_ptr<curl_slist, SlistDeleter> pwd(curl_slist_append(nullptr, "PWD"));
-    curl_->Prepare(FolderUrl(), account_, limits_, abort_);
-    curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl_->handle, CURLOPT_QUOTE, pwd.get());
-    if (curl_->Perform() != CURLE_OK) return closeAndFail(NFailure::directory, Strings::Load(kTextNoConnection));
-
-    // Enter the folder.
+    if (const int code = FolderCommand(nullptr); code != CURLE_OK)
+        return OpenFailed(code, NFailure::connect, Describe(code));
+    const std::unique_ptr<curl_slist, SlistDeleter> pwd(curl_slist_append(nullptr, "PWD"));
+    if (const int code = FolderCommand(pwd.get()); code != CURLE_OK)
+        return OpenFailed(code, NFailure::directory, Strings::Load(kTextNoConnection));
     const std::u16string folderMessage = Text::Format(Strings::Load(kTextNoFolder), {folderText_});
-    if (!IsSafeRemoteName(name)) return closeAndFail(NFailure::folder, folderMessage);
+    if (!IsSafeRemoteName(name)) return OpenFailed(CURLE_OK, NFailure::folder, folderMessage);
     folderPath_ = std::string(kRootFolder) + "/" + Escape(curl_->handle, name) + "/";
-    curl_->Prepare(FolderUrl(), account_, limits_, abort_);
-    curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
-    if (const CURLcode code = curl_->Perform(); code != CURLE_OK) {
-        const NFailure failure = (code == CURLE_ABORTED_BY_CALLBACK && Aborted()) ? NFailure::aborted : NFailure::folder;
-        return closeAndFail(failure, folderMessage);
-    }
+    if (const int code = FolderCommand(nullptr); code != CURLE_OK)
+        return OpenFailed(code, NFailure::folder, folderMessage);
     open_ = true;
     return true;
 }

@@ -20,6 +20,8 @@
 #include "update/FtpListing.h"
 #include "update/UpdateAccount.h"
 
+struct curl_slist;
+
 namespace Update {
 
 /// What went wrong in the last operation.
@@ -99,6 +101,11 @@ private:
     std::u16string Scrub(std::u16string text) const;
     bool Aborted() const { return abort_ && abort_->load(); }
     bool BeginRequest();
+    /// A request without a transfer on the folder URL (login, the quoted
+    /// commands, changing into the folder); libcurl's result code.
+    int FolderCommand(curl_slist* quote);
+    /// Closes and fails; a request the abort flag stopped fails as aborted.
+    bool OpenFailed(int code, NFailure failure, std::u16string text);
     std::optional<std::vector<SFtpEntry>> ListWith(const char* command, bool& refused);
 
     SUpdateAccount account_;
