@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CurveBuilder.h"
+
 #include "base/Text.h"
 #include "curves/CurveLibrary.h"
 #include "data/ProjectFile.h"
@@ -53,17 +55,7 @@ std::set<std::string> Tree(const fs::path& root)
     return paths;
 }
 
-TConvCurve Curve(std::u16string name, std::uint8_t type, std::array<double, 4> coef, std::uint32_t vMin = 2000,
-                 std::uint32_t vMax = 6000)
-{
-    TConvCurve c;
-    c.name = std::move(name);
-    c.type = type;
-    c.coef = coef;
-    c.vMin = vMin;
-    c.vMax = vMax;
-    return c;
-}
+using testsupport::MakeCurve;
 
 std::vector<std::u16string> Names(const std::vector<TConvCurve>& curves)
 {
@@ -147,7 +139,7 @@ TEST_F(CurveLibraryTest, FolderThatCannotBeCreated)
 {
     fs::create_directories(folder_.parent_path());
     std::ofstream(folder_) << "a file where the folder should be";
-    library_.GetCurves().push_back(Curve(u"stale", ctPolynomial, {0, 0, 0.01, 0}));
+    library_.GetCurves().push_back(MakeCurve(u"stale", ctPolynomial, {0, 0, 0.01, 0}));
 
     EXPECT_FALSE(library_.LoadLocalCurves());
     EXPECT_TRUE(library_.GetCurves().empty());
@@ -155,7 +147,7 @@ TEST_F(CurveLibraryTest, FolderThatCannotBeCreated)
     EXPECT_EQ(messages_.texts[0], Message(1348, folder_));
 
     messages_.texts.clear();
-    EXPECT_FALSE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), false));
+    EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), false));
     EXPECT_TRUE(fs::is_regular_file(folder_));
 }
 
@@ -164,7 +156,7 @@ TEST_F(CurveLibraryTest, FolderThatCannotBeCreated)
 // Our curve writer must produce exactly the bytes of the independent writer.
 TEST_F(CurveLibraryTest, SavedFileMatchesTheIndependentlyWrittenOne)
 {
-    const TConvCurve exp = Curve(u"Exp-1", ctExponential, {1.25, 0.0008, 0.0, 0.0}, 3000, 5000);
+    const TConvCurve exp = MakeCurve(u"Exp-1", ctExponential, {1.25, 0.0008, 0.0, 0.0}, 3000, 5000);
     EXPECT_TRUE(library_.SaveCurveFile(exp, true));
     EXPECT_EQ(Bytes(folder_ / "Exp-1.zvc"), Bytes(kGoldenDir / "curve_current.zvc"));
     ASSERT_EQ(library_.GetCurves().size(), 1u) << "saving with reload refreshes the list";
@@ -174,7 +166,7 @@ TEST_F(CurveLibraryTest, SavedFileMatchesTheIndependentlyWrittenOne)
 TEST_F(CurveLibraryTest, SaveFailureShowsMessageAndReturnsFalse)
 {
     fs::create_directories(folder_ / "Std.zvc" / "inside");  // a folder where the file should go
-    EXPECT_FALSE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
     ASSERT_FALSE(messages_.texts.empty());
     EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Std.zvc"));
 }
@@ -184,7 +176,7 @@ TEST_F(CurveLibraryTest, SaveRefusesEmptyAndUnsafeNames)
     fs::create_directories(folder_);
     const auto before = Tree(root_.Path());
     for (const char16_t* name : {u"", u"../../x", u"a/b", u"..", u"x\ny", u"\u00fc"}) {
-        EXPECT_FALSE(library_.SaveCurveFile(Curve(name, ctPolynomial, {0, 0, 0.01, 0}), false))
+        EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(name, ctPolynomial, {0, 0, 0.01, 0}), false))
             << Text::ToUtf8(name);
     }
     EXPECT_EQ(Tree(root_.Path()), before);
@@ -192,8 +184,8 @@ TEST_F(CurveLibraryTest, SaveRefusesEmptyAndUnsafeNames)
 
 TEST_F(CurveLibraryTest, DeleteRemovesTheFileAndReloads)
 {
-    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"One", ctPolynomial, {0, 0, 0.01, 0}), false));
-    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Two", ctPolynomial, {0, 0, 0.02, 0}), true));
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"One", ctPolynomial, {0, 0, 0.01, 0}), false));
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Two", ctPolynomial, {0, 0, 0.02, 0}), true));
     ASSERT_EQ(library_.GetCurves().size(), 2u);
     const int one = library_.GetCurves()[0].name == u"One" ? 0 : 1;
 
@@ -209,7 +201,7 @@ TEST_F(CurveLibraryTest, DeleteRemovesTheFileAndReloads)
 
 TEST_F(CurveLibraryTest, DeleteFailureShowsMessageReloadsAndReturnsFalse)
 {
-    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Keep", ctPolynomial, {0, 0, 0.01, 0}), true));
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Keep", ctPolynomial, {0, 0, 0.01, 0}), true));
     // Entries of the list whose files cannot be deleted: one has no file, one
     // is a folder that is not empty.
     fs::create_directories(folder_ / "Busy.zvc" / "inside");
@@ -218,7 +210,7 @@ TEST_F(CurveLibraryTest, DeleteFailureShowsMessageReloadsAndReturnsFalse)
         messages_.texts.clear();
         library_.LoadLocalCurves();
         messages_.texts.clear();
-        library_.GetCurves().push_back(Curve(name, ctPolynomial, {0, 0, 0.03, 0}));
+        library_.GetCurves().push_back(MakeCurve(name, ctPolynomial, {0, 0, 0.03, 0}));
         const int index = static_cast<int>(library_.GetCurves().size()) - 1;
         EXPECT_FALSE(library_.DeleteCurveFile(index));
         ASSERT_FALSE(messages_.texts.empty());
@@ -233,12 +225,12 @@ TEST_F(CurveLibraryTest, DeleteFailureShowsMessageReloadsAndReturnsFalse)
 TEST_F(CurveLibraryTest, DownloadNameIsTheFirstFreeNumber)
 {
     auto& curves = library_.GetCurves();
-    TConvCurve c = Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
+    TConvCurve c = MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
     EXPECT_TRUE(library_.MakeDownloadName(c));
     EXPECT_EQ(c.name, u"dwnld_1");
 
     for (const char16_t* taken : {u"dwnld_1", u"dwnld_2", u"dwnld_4", u"DWNLD_3"})
-        curves.push_back(Curve(taken, ctPolynomial, {0, 0, 0.01, 0}));
+        curves.push_back(MakeCurve(taken, ctPolynomial, {0, 0, 0.01, 0}));
     EXPECT_TRUE(library_.MakeDownloadName(c));
     EXPECT_EQ(c.name, u"dwnld_3") << "names compare case-sensitively";
 }
@@ -247,12 +239,12 @@ TEST_F(CurveLibraryTest, DownloadNamesEndAfterTheFirstTenCharacterName)
 {
     auto& curves = library_.GetCurves();
     for (int i = 1; i <= 999; ++i)
-        curves.push_back(Curve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.01, 0}));
-    TConvCurve c = Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
+        curves.push_back(MakeCurve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.01, 0}));
+    TConvCurve c = MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0});
     EXPECT_TRUE(library_.MakeDownloadName(c));
     EXPECT_EQ(c.name, u"dwnld_1000") << "the name for 1000 is still formed and tried";
 
-    curves.push_back(Curve(u"dwnld_1000", ctPolynomial, {0, 0, 0.01, 0}));
+    curves.push_back(MakeCurve(u"dwnld_1000", ctPolynomial, {0, 0, 0.01, 0}));
     c.name = u"Std";
     EXPECT_FALSE(library_.MakeDownloadName(c));
     EXPECT_EQ(c.name, u"Std") << "unchanged when no name is free";
@@ -260,21 +252,21 @@ TEST_F(CurveLibraryTest, DownloadNamesEndAfterTheFirstTenCharacterName)
 
 TEST_F(CurveLibraryTest, DownloadedCurveIsStoredUnlessAnEqualOneExists)
 {
-    ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
 
     // Equal (name not compared, coefficients within 1e-6): nothing is stored.
-    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Other", ctPolynomial, {0, 0, 0.01 * (1 + 1e-7), 0})));
+    EXPECT_TRUE(library_.AddDownloadedCurve(MakeCurve(u"Other", ctPolynomial, {0, 0, 0.01 * (1 + 1e-7), 0})));
     EXPECT_EQ(Tree(folder_), std::set<std::string>{"Std.zvc"});
     EXPECT_EQ(library_.GetCurves().size(), 1u);
 
     // Same name, different curve: stored under the first free download name.
-    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Std", ctPolynomial, {0, 0, 0.02, 0})));
+    EXPECT_TRUE(library_.AddDownloadedCurve(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.02, 0})));
     EXPECT_EQ(Tree(folder_), (std::set<std::string>{"Std.zvc", "dwnld_1.zvc"}));
     EXPECT_EQ(FindCurve(library_.GetCurves(), u"dwnld_1").coef[2], 0.02);
     EXPECT_EQ(FindCurve(library_.GetCurves(), u"Std").coef[2], 0.01) << "the stored Std is untouched";
 
     // A new name: stored under it.
-    EXPECT_TRUE(library_.AddDownloadedCurve(Curve(u"Fresh", ctPolynomial, {0, 0, 0.03, 0})));
+    EXPECT_TRUE(library_.AddDownloadedCurve(MakeCurve(u"Fresh", ctPolynomial, {0, 0, 0.03, 0})));
     EXPECT_TRUE(fs::exists(folder_ / "Fresh.zvc"));
     EXPECT_EQ(library_.GetCurves().size(), 3u);
     EXPECT_TRUE(messages_.texts.empty());
@@ -284,9 +276,9 @@ TEST_F(CurveLibraryTest, DownloadedCurveWithoutAFreeNameIsNotStored)
 {
     auto& curves = library_.GetCurves();
     for (int i = 1; i <= 1000; ++i)
-        curves.push_back(Curve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.001 * i, 0}));
-    curves.push_back(Curve(u"Std", ctPolynomial, {0, 0, 5, 0}));
-    EXPECT_FALSE(library_.AddDownloadedCurve(Curve(u"Std", ctPolynomial, {0, 0, 7, 0})));
+        curves.push_back(MakeCurve(u"dwnld_" + Text::FromUtf8(std::to_string(i)), ctPolynomial, {0, 0, 0.001 * i, 0}));
+    curves.push_back(MakeCurve(u"Std", ctPolynomial, {0, 0, 5, 0}));
+    EXPECT_FALSE(library_.AddDownloadedCurve(MakeCurve(u"Std", ctPolynomial, {0, 0, 7, 0})));
     EXPECT_FALSE(fs::exists(folder_) && !fs::is_empty(folder_));
     EXPECT_EQ(curves.size(), 1001u);
 }
@@ -301,7 +293,7 @@ TEST_F(CurveLibraryTest, UnsafeNamesAreStoredUnderDownloadNamesInsideTheFolder)
     for (const char16_t* name : names) {
         SCOPED_TRACE(Text::ToUtf8(name));
         ++n;
-        EXPECT_TRUE(library_.AddDownloadedCurve(Curve(name, ctPolynomial, {0, 0, 0.01 * n, 0})));
+        EXPECT_TRUE(library_.AddDownloadedCurve(MakeCurve(name, ctPolynomial, {0, 0, 0.01 * n, 0})));
         EXPECT_TRUE(HasCurveName(library_.GetCurves(), u"dwnld_" + Text::FromUtf8(std::to_string(n))));
     }
     std::set<std::string> expected = outside;
@@ -329,7 +321,7 @@ TEST_F(CurveLibraryTest, CurvesOfHostileProjectsStayInsideTheFolder)
         EXPECT_EQ(stored.back(), u"dwnld_1") << "both files carry the same curve, stored once";
     }
     // A safe name is kept as it is.
-    EXPECT_EQ(library_.StoreForeignCurve(Curve(u"Safe 1", ctPolynomial, {0, 0, 0.5, 0})), u"Safe 1");
+    EXPECT_EQ(library_.StoreForeignCurve(MakeCurve(u"Safe 1", ctPolynomial, {0, 0, 0.5, 0})), u"Safe 1");
 
     std::set<std::string> expected = before;
     expected.insert("data/ConvCurves/dwnld_1.zvc");
@@ -415,7 +407,7 @@ TEST_F(CurveLibraryTest, CreateCurveChecksInOrder)
     for (const auto& cc : CreateCases()) {
         SCOPED_TRACE(cc.what);
         fs::remove_all(folder_);
-        ASSERT_TRUE(library_.SaveCurveFile(Curve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+        ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
         messages_.texts.clear();
         const auto before = Bytes(folder_ / "Std.zvc");
 

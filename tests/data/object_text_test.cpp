@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeDataOwner.h"
+#include "support/FakeDataOwner.h"
 #include "base/Text.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkData.h"

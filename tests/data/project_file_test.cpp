@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CurveBuilder.h"
+
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkData.h"
@@ -38,20 +40,10 @@ const CVersion kCurrent(2, 4, 4, 0);
 // ------------------------------------------------------------- golden values
 // The values make_golden.py writes; keep the two in step.
 
-TConvCurve Curve(std::u16string name, std::uint8_t type, std::array<double, 4> coef, std::uint32_t vMin,
-                 std::uint32_t vMax)
-{
-    TConvCurve c;
-    c.name = std::move(name);
-    c.type = type;
-    c.coef = coef;
-    c.vMin = vMin;
-    c.vMax = vMax;
-    return c;
-}
+using testsupport::MakeCurve;
 
-TConvCurve StdCurve() { return Curve(u"Std conc", ctPolynomial, {0.0, 0.0, 0.01, -5.5}, 2500, 5500); }
-TConvCurve ExpCurve() { return Curve(u"Exp-1", ctExponential, {1.25, 0.0008, 0.0, 0.0}, 3000, 5000); }
+TConvCurve StdCurve() { return MakeCurve(u"Std conc", ctPolynomial, {0.0, 0.0, 0.01, -5.5}, 2500, 5500); }
+TConvCurve ExpCurve() { return MakeCurve(u"Exp-1", ctExponential, {1.25, 0.0008, 0.0, 0.0}, 3000, 5000); }
 
 TObject BaseObject()
 {
@@ -573,7 +565,7 @@ std::vector<TObject> RichObjects()
     limits.compressiveStrength = 0xFFFFFFFFu;
     limits.strengthUnit = limits.eModulusUnit = 255;
     limits.reboundValue = 0xFFFF;
-    limits.curve = Curve(u"Sonreb#%_-. 9", ctSonReb, {-0.0, 1e-300, -4.9e-324, 1e308}, 0, 0xFFFFFFFFu);
+    limits.curve = MakeCurve(u"Sonreb#%_-. 9", ctSonReb, {-0.0, 1e-300, -4.9e-324, 1e308}, 0, 0xFFFFFFFFu);
     limits.curve.version = CVersion(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
     limits.poissonsRatio = std::numeric_limits<double>::quiet_NaN();
     limits.eModulus = -std::numeric_limits<double>::infinity();

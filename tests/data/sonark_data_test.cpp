@@ -10,22 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "base/DateTime.h"
+#include "support/FakeDataOwner.h"
 #include "support/RecordBuilder.h"
 
 namespace {
 
 using testsupport::RecordBuilder;
 
-class FakeOwner : public ISonarkDataOwner {
-public:
-    void SetModified() override { ++modifiedCalls; }
-    bool IsExtended() const override { return extended; }
-    TConvCurve FindCurve(std::u16string_view name) const override { return ::FindCurve(curves, name); }
-
-    int modifiedCalls = 0;
-    bool extended = true;
-    std::vector<TConvCurve> curves;
-};
+using FakeOwner = testsupport::FakeDataOwner;
 
 TConvCurve Linear(const char16_t* name, double c)
 {
@@ -38,7 +30,11 @@ TConvCurve Linear(const char16_t* name, double c)
 
 class SonarkDataTest : public ::testing::Test {
 protected:
-    SonarkDataTest() { list.SetOwner(&owner); }
+    SonarkDataTest()
+    {
+        owner.extended = true;
+        list.SetOwner(&owner);
+    }
     void Add(std::vector<TSonarkObject> records, int mode = amAppend)
     {
         ASSERT_TRUE(list.AddFromDevice(records, mode, false));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeDataOwner.h"
+#include "support/FakeDataOwner.h"
 #include "data/SonarkData.h"
 
 namespace {

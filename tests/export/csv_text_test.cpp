@@ -10,20 +10,14 @@
 #include "base/DateTime.h"
 #include "base/Text.h"
 #include "data/SonarkData.h"
+#include "support/FakeDataOwner.h"
 #include "support/RecordBuilder.h"
 
 namespace {
 
 using testsupport::RecordBuilder;
 
-class Owner : public ISonarkDataOwner {
-public:
-    void SetModified() override {}
-    bool IsExtended() const override { return extended; }
-    TConvCurve FindCurve(std::u16string_view name) const override { return ::FindCurve(curves, name); }
-    bool extended = false;
-    std::vector<TConvCurve> curves;
-};
+using Owner = testsupport::FakeDataOwner;
 
 class CsvTextTest : public ::testing::Test {
 protected:

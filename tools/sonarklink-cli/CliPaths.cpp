@@ -18,7 +18,7 @@ std::filesystem::path Home()
 std::filesystem::path XdgFolder(const char* variable, const char* fallback)
 {
     const char* value = std::getenv(variable);
-    // The base directory specification ignores relative paths.
+    // XDG base directories must be absolute; a relative value is ignored.
     if (value && *value == '/') return value;
     return Home() / fallback;
 }
