@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -223,7 +224,8 @@ double ToNumber(std::u16string_view text)
     // strtod honours the C locale, whose separator is "."; the program never changes it.
     char* end = nullptr;
     const double v = std::strtod(narrow.c_str(), &end);
-    return end == narrow.c_str() ? 0.0 : v;
+    // "nan", "inf" and overflowing exponents are no numbers a user means.
+    return end == narrow.c_str() || !std::isfinite(v) ? 0.0 : v;
 }
 
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from, std::u16string_view to)

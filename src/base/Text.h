@@ -46,7 +46,8 @@ private:
 std::u16string Format(std::u16string_view format, std::initializer_list<FormatArg> args);
 
 /// Reads a number typed by the user: "." is the decimal separator, leading
-/// blanks are skipped, text that is no number reads as 0.
+/// blanks are skipped, text that is no number (also "nan", "inf" or a value
+/// beyond the double range) reads as 0.
 double ToNumber(std::u16string_view text);
 
 /// Replaces every non-overlapping occurrence of `from` by `to`, left to right.

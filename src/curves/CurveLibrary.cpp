@@ -1,5 +1,6 @@
 #include "curves/CurveLibrary.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "base/Text.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr char16_t kCurveHeader[] = u"Zelvar Sonarklink curve file";
 constexpr std::size_t kMaxSafeName = 64;
 constexpr std::uint32_t kArchiveBuffer = 1024;
-constexpr long long kMaxVelocity = 65535;
+constexpr double kMaxVelocity = 65535;
 
 bool IsEditorChar(char16_t c)
 {
@@ -196,12 +197,15 @@ bool CCurveLibrary::CreateCurve(const SCurveInput& in)
     const std::u16string name = Trim(in.name);
     if (name.empty() || !IsSafeName(name)) return Show(1334), false;
     if (!in.editMode && HasCurveName(curves_, name)) return Show(1335), false;
-    const auto vMin = static_cast<long long>(Text::ToNumber(in.vMin));
-    const auto vMax = static_cast<long long>(Text::ToNumber(in.vMax));
-    if (vMax - vMin < 100) return Show(1336), false;
+    // Whole numbers: fractional digits are ignored.
+    const double vMinTyped = std::trunc(Text::ToNumber(in.vMin));
+    const double vMaxTyped = std::trunc(Text::ToNumber(in.vMax));
+    if (vMaxTyped - vMinTyped < 100) return Show(1336), false;
     // The instrument keeps the range in 16 bits; outside it a bound would wrap,
     // and a huge range would keep the monotony sampling busy for minutes.
-    if (vMin < 0 || vMax > kMaxVelocity) return Show(1336), false;
+    if (vMinTyped < 0 || vMaxTyped > kMaxVelocity) return Show(1336), false;
+    const auto vMin = static_cast<long long>(vMinTyped);
+    const auto vMax = static_cast<long long>(vMaxTyped);
 
     std::array<double, 4> c{};
     for (std::size_t k = 0; k < 4; ++k) c[k] = Text::ToNumber(in.coef[k]);
@@ -226,7 +230,7 @@ bool CCurveLibrary::CreateCurve(const SCurveInput& in)
     default: curve.coef = {c[0] * f, c[1] * f, c[2] * f, c[3] * f}; break;
     }
     if (eval(static_cast<double>(vMax)) > 400) return Show(1339), false;
-    SaveCurveFile(curve, true);
+    if (!SaveCurveFile(curve, true)) return false;  // 1346 was shown
     Show(1340);
     return true;
 }

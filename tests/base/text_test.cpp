@@ -46,6 +46,7 @@ TEST(TextNumber, ReadsWithDotAndZeroForNoNumber)
     EXPECT_DOUBLE_EQ(Text::ToNumber(u"abc"), 0.0);
     EXPECT_DOUBLE_EQ(Text::ToNumber(u""), 0.0);
     EXPECT_DOUBLE_EQ(Text::ToNumber(u"2,5"), 2.0);
+    for (const char16_t* odd : {u"nan", u"-inf", u"infinity", u"1e999"}) EXPECT_EQ(Text::ToNumber(odd), 0.0);
 }
 
 TEST(TextReplace, NonOverlappingLeftToRight)

@@ -398,8 +398,24 @@ std::vector<SCreateCase> CreateCases()
         {"text that is no number reads as 0", Poly(u"Txt", u"0.01", u"abc"), 1340},
         {"negative lower bound would wrap", Poly(u"Neg", u"0.01", u"0", u"-100", u"3000"), 1336},
         {"upper bound beyond 16 bits", Poly(u"Big", u"0.01", u"0", u"3000", u"100000000"), 1336},
+        {"nan bound reads as 0", Poly(u"NaN", u"0.01", u"0", u"nan", u"3000"), 1340},
+        {"huge lower bound", Poly(u"Huge", u"0.01", u"0", u"1e30", u"3000"), 1336},
+        {"huge upper bound", Poly(u"Huge", u"0.01", u"0", u"3000", u"1e30"), 1336},
+        {"nan coefficient reads as 0: a constant curve", Poly(u"NaNc", u"nan", u"25"), 1338},
         {"upper bound 65535 is kept", Poly(u"Top", u"0.0001", u"0", u"65000", u"65535"), 1340},
     };
+}
+
+TEST_F(CurveLibraryTest, CreateCurveReportsAFailedSave)
+{
+    library_.GetCurveFolder();
+    fs::create_directories(folder_ / "Fail.zvc" / "inside");  // a folder where the file should go
+    messages_.texts.clear();
+    EXPECT_FALSE(library_.CreateCurve(Poly(u"Fail", u"0.01", u"0")));
+    ASSERT_FALSE(messages_.texts.empty());
+    EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Fail.zvc"));
+    EXPECT_EQ(std::count(messages_.texts.begin(), messages_.texts.end(), Message(1340)), 0)
+        << "no success message after a failed save";
 }
 
 TEST_F(CurveLibraryTest, CreateCurveChecksInOrder)
