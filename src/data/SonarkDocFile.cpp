@@ -1,8 +1,10 @@
 // The document's file side: reading and merging projects, atomic saves and
 // the clipboard block.
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <unistd.h>
 
 #include "base/ByteOrder.h"
@@ -108,6 +110,8 @@ std::optional<std::vector<std::uint8_t>> CSonarkDoc::BuildClipboardBlock(const s
         return block;
     } catch (const CFileException&) {
         return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
 }
 
@@ -118,7 +122,7 @@ bool CSonarkDoc::PasteClipboardBlock(std::span<const std::uint8_t> block)
     if (block.size() >= 4) {
         const std::uint32_t length = ByteOrder::Get32(block.data());
         // The length comes from another program: it must lie inside the block.
-        if (length <= block.size() - 4) {
+        if (length <= block.size() - 4 && length <= static_cast<std::uint32_t>(INT_MAX)) {
             try {
                 CRamStream stream(kClipStream, ioRead | ioWrite | ioCreateAlways);
                 if (length > 0) stream.Write(block.data() + 4, static_cast<int>(length));

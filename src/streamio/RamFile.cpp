@@ -39,7 +39,8 @@ void CRamFile::ResetLocked()
 void CRamFile::GrowLocked(std::size_t size)
 {
     if (size <= capacity_) return;
-    if (size > static_cast<std::size_t>(INT_MAX)) throw std::bad_alloc();
+    // Lengths and positions are ints: a larger file cannot be addressed.
+    if (size > static_cast<std::size_t>(INT_MAX)) throw CFileException(errOutOfMemory, name_);
     const std::size_t step = kGrowthStep;
     const std::size_t capacity = (size + step - 1) / step * step;
     const std::size_t length = LengthLocked();
@@ -147,6 +148,8 @@ bool CRamFile::Reserve(int size)
     try {
         GrowLocked(size < 0 ? 0 : static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const CFileException&) {
         return false;
     }
     return true;

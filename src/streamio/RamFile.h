@@ -34,11 +34,13 @@ public:
     int Read(int& position, void* buffer, int count);
     /// Writes at position (advanced), growing the file; a gap before the
     /// position reads as zeros. A pipe appends. Throws std::bad_alloc when
-    /// memory runs out, CFileException 131 for a negative position.
+    /// memory runs out, CFileException 14 when the file would pass INT_MAX
+    /// bytes, CFileException 131 for a negative position.
     int Write(int& position, const void* data, int count);
     int GetLength();
     /// 0 frees the storage; an ordinary file grows (new bytes are zero) or
     /// shrinks, the capacity never shrinks; a pipe ignores other lengths.
+    /// Throws like Write when the storage cannot grow.
     void SetLength(int length);
     /// origin 1 current, 2 begin, 3 end. false for a pipe (position 0), an
     /// unknown origin or a target beyond the end; CFileException 131 for a

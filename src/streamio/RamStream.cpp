@@ -101,6 +101,8 @@ int CRamStream::Write(const void* buffer, int count)
         return file_->Write(position_, buffer, count);
     } catch (const CFileException& e) {
         Throw(e.GetError());
+    } catch (const std::bad_alloc&) {
+        Throw(errOutOfMemory);
     }
 }
 
@@ -148,14 +150,22 @@ void CRamStream::Truncate()
     ClearError();
     RequireOpen();
     if ((openFlags_ & ioWrite) == 0) Throw(errWriteFault);
-    file_->SetLength(position_);
+    try {
+        file_->SetLength(position_);
+    } catch (const CFileException& e) {
+        Throw(e.GetError());
+    } catch (const std::bad_alloc&) {
+        Throw(errOutOfMemory);
+    }
 }
 
 bool CRamStream::Reserve(int size)
 {
     ClearError();
     RequireOpen();
-    return file_->Reserve(size);
+    if (file_->Reserve(size)) return true;
+    SetError(errOutOfMemory);
+    return false;
 }
 
 }  // namespace StreamIO

@@ -40,7 +40,7 @@ public:
     /// false with error 50 when already open. "RAM:" is put in front of a
     /// name without it. Throws CFileException with the disk's error code.
     virtual bool Open(std::u16string_view name, std::uint32_t flags);
-    /// Grows the file's capacity; false when memory runs out.
+    /// Grows the file's capacity; false with error 14 when memory runs out.
     virtual bool Reserve(int size);
 
 private:

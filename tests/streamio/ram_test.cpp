@@ -5,6 +5,7 @@
 #include "streamio/RamStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <thread>
 
@@ -211,6 +212,18 @@ TEST_F(RamTest, PositionsOutsideTheDataAreSafe)
     s.SetPosition(3);
     s.Write("b", 1);
     EXPECT_EQ(StreamTest::RamContent(u"RAM:f"), (std::vector<unsigned char>{'a', 0, 0, 'b'}));
+}
+
+// A file may not pass INT_MAX bytes; that is out of memory, checked before
+// anything is allocated and before the int position could overflow.
+TEST_F(RamTest, GrowthPastIntMaxIsOutOfMemory)
+{
+    CRamStream s(u"RAM:f", kRw | ioCreateNew);
+    const char data[100] = {};
+    s.SetPosition(INT_MAX - 10);
+    EXPECT_EQ(ErrorOf([&] { s.Write(data, sizeof data); }), errOutOfMemory);
+    EXPECT_EQ(s.GetPosition(), INT_MAX - 10);
+    EXPECT_EQ(s.GetLength(), 0);
 }
 
 TEST_F(RamTest, StreamStateErrors)
