@@ -296,6 +296,18 @@ void CDeviceThread::Report(const std::u16string& text)
 
 }  // namespace
 
+SSearchRequest SerialSearch(int port)
+{
+    SSearchRequest request;
+    request.deviceType = typeSonarkLab;
+    request.interface = portSerial;
+    request.searchAll = port <= 0;
+    request.port = port > 0 ? port : 1;
+    request.stopAtFirst = true;
+    request.address = u"0.0.0.0";
+    return request;
+}
+
 bool StartDeviceThread()
 {
     return Thread().Start();

@@ -41,6 +41,10 @@ struct SSearchRequest {
     int waitTime = 0;         // ms; 1 or more makes a kind-4 job
 };
 
+/// The serial search for a Lab that stops at the first instrument: only
+/// `port`, or every port when `port` is 0 or less.
+SSearchRequest SerialSearch(int port);
+
 /// Job kinds; this program queues only searches.
 enum NJobKind : int { jobSearch = 1, jobFirmwareUpdate = 2, jobFirmwareUpdateAll = 3, jobWaitForDevice = 4 };
 

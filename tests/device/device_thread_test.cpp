@@ -261,6 +261,22 @@ TEST_F(DeviceThreadTest, AnEscapingExceptionIsReportedAndTheNextSearchGetsANewTh
     EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 888", "end"}));
 }
 
+TEST(SerialSearch, AKnownPortIsTheOnlyOneTriedOtherwiseEveryPort)
+{
+    const Device::SSearchRequest one = Device::SerialSearch(7);
+    EXPECT_FALSE(one.searchAll);
+    EXPECT_EQ(one.port, 7);
+    EXPECT_EQ(one.deviceType, Device::typeSonarkLab);
+    EXPECT_EQ(one.interface, Device::portSerial);
+    EXPECT_TRUE(one.stopAtFirst);
+    EXPECT_EQ(one.address, u"0.0.0.0");
+    for (int none : {0, -1}) {
+        const Device::SSearchRequest all = Device::SerialSearch(none);
+        EXPECT_TRUE(all.searchAll);
+        EXPECT_EQ(all.port, 1);
+    }
+}
+
 TEST(DeviceFactory, KnowsOnlyTheLab)
 {
     const auto lab = Device::CreateDriver(Device::typeSonarkLab);

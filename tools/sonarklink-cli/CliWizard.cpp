@@ -22,13 +22,8 @@ bool EndsWith(const std::u16string& text, const std::u16string& tail)
 
 std::optional<SWizardResult> CCliWizard::Run(const std::u16string&, const std::u16string&, int deviceType)
 {
-    Device::SSearchRequest request;
+    Device::SSearchRequest request = Device::SerialSearch(port_);
     request.deviceType = deviceType;
-    request.interface = Device::portSerial;
-    request.searchAll = port_ <= 0;
-    request.port = port_ > 0 ? port_ : 1;
-    request.stopAtFirst = true;
-    request.address = u"0.0.0.0";
 
     const bool everyPort = request.searchAll;
     const std::u16string cannotOpen = Strings::Load(kCannotOpenText);
