@@ -1,6 +1,7 @@
 #include "device/Connection.h"
 
 #include "device/DeviceThread.h"
+#include "device/SearchWaiter.h"
 #include "device/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 #include "streamio/FileException.h"
@@ -9,9 +10,6 @@ namespace {
 
 constexpr int kWizardKeyText = 150;
 constexpr int kWizardCaptionText = 143;
-// A silent search still queued when the connection goes is cancelled, and
-// waited for this long, so that no callback reaches a destroyed object.
-constexpr int kCancelWaitMs = 3000;
 
 }  // namespace
 
@@ -19,12 +17,7 @@ CSonarkConnection::CSonarkConnection() = default;
 
 CSonarkConnection::~CSonarkConnection()
 {
-    bool pending = false;
-    {
-        std::lock_guard guard(lock_);
-        pending = searchPending_;
-    }
-    if (pending) Device::CancelJobs(kCancelWaitMs);
+    searches_.clear();  // each waiter cancels its search when it has not ended
     Disconnect(false);
 }
 
@@ -63,6 +56,7 @@ bool CSonarkConnection::IsAlive()
     return false;
 }
 
+// 0. What an earlier silent search found after its wait is taken over.
 // 1. A held instrument that no longer answers is dropped and the loss is
 //    remembered (reconnected); one that answers is kept.
 // 2. Silent: one search on the device thread (the last wizard port only, or
@@ -71,6 +65,7 @@ bool CSonarkConnection::IsAlive()
 //    firmware check is started for it.
 bool CSonarkConnection::Connect(bool silent)
 {
+    AdoptSearchResults();
     if (GetDevice() && !IsAlive()) {
         DropDriver();
         StopFirmwareCheck();
@@ -82,27 +77,25 @@ bool CSonarkConnection::Connect(bool silent)
 
 bool CSonarkConnection::ConnectSilently()
 {
-    Device::SSearchRequest request;
-    request.deviceType = Device::typeSonarkLab;
-    request.interface = Device::portSerial;
-    request.searchAll = lastPort_ <= 0;
-    request.port = lastPort_ > 0 ? lastPort_ : 1;
-    request.stopAtFirst = true;
-    request.address = u"0.0.0.0";
-    {
-        std::lock_guard guard(lock_);
-        found_ = false;
-        searchEnded_ = false;
-        searchPending_ = true;
+    auto search = std::make_unique<Device::CSearchWaiter>();
+    if (!search->Submit(Device::SerialSearch(lastPort_))) return false;
+    search->WaitFoundOrEnd(silentWait_);
+    searches_.push_back(std::move(search));
+    AdoptSearchResults();
+    return GetDevice() != nullptr;
+}
+
+void CSonarkConnection::AdoptSearchResults()
+{
+    std::vector<std::unique_ptr<Device::CZvDevice>> surplus;
+    std::lock_guard guard(lock_);
+    for (const auto& search : searches_) {
+        while (std::unique_ptr<Device::CZvDevice> found = search->TakeFirst()) {
+            if (!device_) device_ = std::move(found);
+            else surplus.push_back(std::move(found));
+        }
     }
-    if (!Device::SubmitSearch(this, &request)) {
-        std::lock_guard guard(lock_);
-        searchPending_ = false;
-        return false;
-    }
-    std::unique_lock guard(lock_);
-    changed_.wait_for(guard, kSilentWait, [this] { return found_ || searchEnded_; });
-    return device_ != nullptr;
+    std::erase_if(searches_, [](const auto& search) { return search->Ended(); });
 }
 
 bool CSonarkConnection::ConnectWithWizard()
@@ -151,21 +144,4 @@ void CSonarkConnection::StopFirmwareCheck()
     if (!firmwareCheck_) return;
     firmwareCheck_->Stop();
     firmwareCheck_.reset();
-}
-
-void CSonarkConnection::OnDeviceFound(std::unique_ptr<Device::CZvDevice> device)
-{
-    std::unique_ptr<Device::CZvDevice> surplus;
-    {
-        std::lock_guard guard(lock_);
-        if (device) {
-            if (!device_) device_ = std::move(device);
-            else surplus = std::move(device);
-            found_ = true;
-        } else {
-            searchEnded_ = true;
-            searchPending_ = false;
-        }
-    }
-    changed_.notify_all();
 }

@@ -6,39 +6,43 @@
 // check for an instrument connected through the wizard, and remembers that
 // a connection ended so that per-connection steps are repeated.
 //
-// User-interface thread, except the device-found callback, which comes on
-// the device thread and only stores the first driver and wakes the waiter.
+// User-interface thread. Each silent search reports to a waiter of its own,
+// never to the connection: a search that outlives its wait keeps its finds
+// in its waiter, the next connect takes them over, and destroying the
+// connection cancels the searches still running.
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "device/Callback.h"
 #include "device/ConnectWizard.h"
 #include "device/FirmwareCheck.h"
 
 namespace Device {
+class CSearchWaiter;
 class CSonarkLabDevice;
 class CZvDevice;
 }
 
-class CSonarkConnection : public Device::CCallback {
+class CSonarkConnection {
 public:
     /// How long a silent connect waits for an instrument.
     static constexpr std::chrono::milliseconds kSilentWait{10000};
 
     CSonarkConnection();
-    /// Cancels a silent search still running and disconnects (not by the user).
-    ~CSonarkConnection() override;
+    /// Cancels the silent searches still running and disconnects (not by the user).
+    ~CSonarkConnection();
     CSonarkConnection(const CSonarkConnection&) = delete;
     CSonarkConnection& operator=(const CSonarkConnection&) = delete;
 
     /// The interactive connection; not owned, may be null (then only silent
     /// connects can succeed).
     void SetWizard(IConnectWizard* wizard) { wizard_ = wizard; }
+    /// How long a silent connect waits; tests shorten it.
+    void SetSilentWait(std::chrono::milliseconds wait) { silentWait_ = wait; }
     /// Creates the firmware check for an instrument connected through the wizard.
     void SetFirmwareCheckFactory(FirmwareCheckFactory factory) { firmwareFactory_ = std::move(factory); }
 
@@ -60,24 +64,23 @@ public:
     int GetLastPort() const { return lastPort_; }
     void SetLastPort(int port) { lastPort_ = port; }
 
-    /// Device thread: keeps the first driver and wakes a silent connect; the
-    /// end mark (null) also wakes it, since nothing more will come.
-    void OnDeviceFound(std::unique_ptr<Device::CZvDevice> device) override;
-
 private:
     bool ConnectSilently();
     bool ConnectWithWizard();
+    /// Takes over what silent searches found (the first driver when none is
+    /// held; later ones are let go) and forgets the searches that ended.
+    void AdoptSearchResults();
     /// Leaves remote mode, switches the remote time-out off and deletes the driver.
     void DropDriver();
     void StopFirmwareCheck();
 
-    mutable std::mutex lock_;           // device_, the search state
-    std::condition_variable changed_;
+    mutable std::mutex lock_;  // device_
     std::unique_ptr<Device::CZvDevice> device_;
-    bool found_ = false;
-    bool searchEnded_ = false;
-    bool searchPending_ = false;
+    // Silent searches whose end mark has not come yet; destroying one
+    // cancels the device thread's jobs.
+    std::vector<std::unique_ptr<Device::CSearchWaiter>> searches_;
 
+    std::chrono::milliseconds silentWait_ = kSilentWait;
     int lastPort_ = 0;
     bool reconnected_ = false;
     IConnectWizard* wizard_ = nullptr;

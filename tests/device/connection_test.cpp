@@ -5,6 +5,8 @@
 
 #include "DirectWizard.h"
 #include "PortScope.h"
+#include "SearchRecorder.h"
+#include "SilentLine.h"
 #include "device/Connection.h"
 #include "device/DeviceThread.h"
 #include "support/SimProcess.h"
@@ -13,6 +15,8 @@ namespace {
 
 using devicetest::DirectWizard;
 using devicetest::PortScope;
+using devicetest::SearchRecorder;
+using devicetest::SilentLine;
 using testsupport::SimProcess;
 
 class FakeFirmwareCheck : public IFirmwareCheck {
@@ -136,6 +140,74 @@ TEST_F(ConnectionTest, OnlyTheUserDisconnectingCountsAsReconnection)
     connection.Disconnect(true);
     EXPECT_TRUE(connection.IsReconnected());
     EXPECT_FALSE(connection.IsAlive());
+}
+
+// Silent searches that outlive their wait. A short wait lets the first
+// search still identify a silent line (seconds) while the next one is asked.
+constexpr std::chrono::milliseconds kShortWait(100);
+
+// Waits until every search queued so far has run: a search queued now ends
+// only after them.
+void WaitForQueuedSearches()
+{
+    SearchRecorder after;
+    Device::SSearchRequest nowhere = Device::SerialSearch(200);
+    ASSERT_TRUE(Device::SubmitSearch(&after, &nowhere));
+    ASSERT_TRUE(after.WaitEnd());
+}
+
+// The end of an older search must not end the wait of a newer one.
+TEST_F(ConnectionTest, AnOlderSearchEndingDoesNotEndTheNextSilentConnect)
+{
+    SilentLine line;
+    SimProcess sim({"--serial", "222"});
+    PortScope ports({{1, line.Path()}, {2, sim.PtyPath()}});
+    connection.SetSilentWait(kShortWait);
+    connection.SetLastPort(1);
+    EXPECT_FALSE(connection.Connect(true));
+    connection.SetSilentWait(std::chrono::seconds(30));
+    connection.SetLastPort(2);
+    EXPECT_TRUE(connection.Connect(true));
+    EXPECT_EQ(ConnectedSerial(), u"222");
+}
+
+TEST_F(ConnectionTest, AnInstrumentFoundAfterTheWaitIsUsedByTheNextConnect)
+{
+    SilentLine line;
+    SimProcess sim({"--serial", "333"});
+    PortScope ports({{1, line.Path()}, {3, sim.PtyPath()}});
+    // An earlier search on the silent line holds the connection's search back.
+    SearchRecorder earlier;
+    const Device::SSearchRequest silent = Device::SerialSearch(1);
+    ASSERT_TRUE(Device::SubmitSearch(&earlier, &silent));
+    connection.SetSilentWait(kShortWait);
+    connection.SetLastPort(3);
+    EXPECT_FALSE(connection.Connect(true));
+    WaitForQueuedSearches();
+    wizard.port = 0;
+    EXPECT_TRUE(connection.Connect(false));
+    EXPECT_EQ(ConnectedSerial(), u"333");
+    EXPECT_EQ(wizard.runs, 0);
+}
+
+// Two silent connects whose searches are both still on the device thread;
+// the connection goes while the second one runs. Its search must be
+// cancelled, and nothing may report to the destroyed connection.
+TEST_F(ConnectionTest, DestroyingTheConnectionCancelsTheSearchOfALaterSilentConnect)
+{
+    SilentLine first;
+    SilentLine second;
+    PortScope ports({{1, first.Path()}, {2, second.Path()}});
+    auto owner = std::make_unique<CSonarkConnection>();
+    owner->SetSilentWait(kShortWait);
+    owner->SetLastPort(1);
+    EXPECT_FALSE(owner->Connect(true));
+    owner->SetLastPort(2);
+    EXPECT_FALSE(owner->Connect(true));
+    ASSERT_TRUE(second.WaitForRequest(30000));  // the first search has ended
+    owner.reset();
+    EXPECT_TRUE(second.IsReleased());
+    WaitForQueuedSearches();
 }
 
 }  // namespace
