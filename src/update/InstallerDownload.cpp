@@ -64,16 +64,19 @@ public:
         return true;
     }
 
-    bool Finish()
+    /// Gives the file its mode, puts it on disk and only then renames it to
+    /// the target: nobody can swap the file between the check and the mode.
+    bool Finish(mode_t mode)
     {
-        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
-        if (!ok) error_ = errno;
+        int error = 0;
+        if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) error = errno;
+        if (::close(fd_) != 0 && error == 0) error = errno;
         fd_ = -1;
-        if (!ok || ::rename(part_.c_str(), target_.c_str()) != 0) {
-            if (ok) error_ = errno;
-            return false;
-        }
+        if (error == 0 && ::rename(part_.c_str(), target_.c_str()) != 0) error = errno;
+        error_ = error;
+        if (error != 0) return false;
         finished_ = true;
+        SyncFolder();
         return true;
     }
 
@@ -81,11 +84,38 @@ public:
     int Error() const { return error_; }
 
 private:
+    // Best effort: the rename survives a crash once the folder is on disk.
+    void SyncFolder() const
+    {
+        const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        static_cast<void>(::fsync(fd));
+        ::close(fd);
+    }
+
     fs::path target_;
     std::string part_;
     int fd_ = -1;
     int error_ = 0;
     bool finished_ = false;
+};
+
+// The download's stop flag holds only while it runs; the connection is the caller's.
+class CAbortFlagScope {
+public:
+    CAbortFlagScope(CUpdateConnection& connection, const std::atomic<bool>* abort)
+        : connection_(connection), previous_(connection.GetAbortFlag())
+    {
+        connection_.SetAbortFlag(abort);
+    }
+    ~CAbortFlagScope() { connection_.SetAbortFlag(previous_); }
+    CAbortFlagScope(const CAbortFlagScope&) = delete;
+    CAbortFlagScope& operator=(const CAbortFlagScope&) = delete;
+
+private:
+    CUpdateConnection& connection_;
+    const std::atomic<bool>* previous_;
 };
 
 SDownloadResult Ended(CUpdateConnection& connection, NDownloadStatus status, std::u16string error = {})
@@ -136,7 +166,7 @@ NChecksumState CheckDigest(CUpdateConnection& connection, const std::u16string& 
 SDownloadResult DownloadInstaller(CUpdateConnection& connection, SInstallerFile file, const fs::path& folder,
                                   const SDownloadCallbacks& callbacks)
 {
-    connection.SetAbortFlag(callbacks.abort);
+    const CAbortFlagScope abortScope(connection, callbacks.abort);
     const auto stopped = [&] { return callbacks.abort && callbacks.abort->load(); };
     if (!connection.OpenFolder())
         return Ended(connection, stopped() ? NDownloadStatus::cancelled : NDownloadStatus::failed, connection.GetError());
@@ -175,14 +205,17 @@ SDownloadResult DownloadInstaller(CUpdateConnection& connection, SInstallerFile 
     if (!transferred) return Ended(connection, NDownloadStatus::failed, connection.GetError());
     if (!progress.Complete())
         return Ended(connection, NDownloadStatus::failed, CUpdateConnection::DescribeCode(kCodePartialFile));
-    if (!part->Finish()) return Ended(connection, NDownloadStatus::failed, DescribeErrno(part->Error()));
 
+    // Checked while the piece is still open under its ".part" name.
     SDownloadResult result;
-    result.path = part->Target();
     result.checksum = CheckDigest(connection, file.name, CSha256::ToHex(hash.Final()));
+    if (stopped()) return Ended(connection, NDownloadStatus::cancelled);
     connection.Close();
-    result.status = result.checksum == NChecksumState::none ? NDownloadStatus::verified : NDownloadStatus::notVerified;
-    if (result.status == NDownloadStatus::verified) ::chmod(result.path.c_str(), 0700);
+    const bool verified = result.checksum == NChecksumState::none;
+    if (!part->Finish(verified ? 0700 : 0600))
+        return Ended(connection, NDownloadStatus::failed, DescribeErrno(part->Error()));
+    result.path = part->Target();
+    result.status = verified ? NDownloadStatus::verified : NDownloadStatus::notVerified;
     return result;
 }
 

@@ -48,9 +48,10 @@ struct SDownloadCallbacks {
 
 /// Opens the product folder, saves `file` as folder / name (or at the place
 /// the caller chooses when that cannot be created), fetches its checksum
-/// file, closes the connection. The file is written under a ".part" name
-/// and renamed when complete, so a broken download never leaves a file
-/// that looks whole. A verified installer is made executable for its owner.
+/// file, closes the connection. The file is written under a ".part" name,
+/// checked against the checksum, given its mode (0700 when verified, else
+/// 0600) and only then renamed, so a broken download never leaves a file
+/// that looks whole. The connection's own stop flag is back afterwards.
 SDownloadResult DownloadInstaller(CUpdateConnection& connection, SInstallerFile file,
                                   const std::filesystem::path& folder, const SDownloadCallbacks& callbacks);
 

@@ -72,6 +72,7 @@ public:
     void SetErrorDisplay(std::function<void(const std::u16string&)> display) { display_ = std::move(display); }
     /// While *abort is true every operation stops within about a second.
     void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
+    const std::atomic<bool>* GetAbortFlag() const { return abort_; }
     void SetLimits(const SConnectionLimits& limits) { limits_ = limits; }
 
     /// The entries of the open folder (MLSD, or LIST when the server has no

@@ -4,13 +4,16 @@
 // transfers, and the password kept out of everything the user is shown.
 #include "update/InstallerDownload.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <cstring>
 #include <random>
 
 #include "base/Sha256.h"
@@ -42,10 +45,11 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool OwnerMayRun(const fs::path& path)
+// The permission bits, or -1 when there is no such file.
+int ModeOf(const fs::path& path)
 {
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder)
@@ -112,7 +116,7 @@ TEST_F(InstallerDownloadTest, TwentyMegabytesWithProgressAndAGoodChecksum)
     EXPECT_EQ(result.path, local_.Path() / kName);
     EXPECT_EQ(result.checksum, NChecksumState::none);
     EXPECT_TRUE(ReadAll(result.path) == content);
-    EXPECT_TRUE(OwnerMayRun(result.path));
+    EXPECT_EQ(ModeOf(result.path), 0700);
     EXPECT_EQ(FilesIn(local_.Path()), std::vector<std::string>{kName});  // no piece file left
 
     // "0", then the megabytes with two decimals each time they change: 0.00 ... 20.00.
@@ -138,7 +142,8 @@ TEST_F(InstallerDownloadTest, WrongChecksumKeepsTheFileButNeverVerifies)
     EXPECT_EQ(result.checksum, NChecksumState::mismatch);
     EXPECT_EQ(result.path, local_.Path() / kName);
     EXPECT_TRUE(ReadAll(result.path) == content);
-    EXPECT_FALSE(OwnerMayRun(result.path));
+    EXPECT_EQ(ModeOf(result.path), 0600);
+    EXPECT_EQ(FilesIn(local_.Path()), std::vector<std::string>{kName});
 }
 
 TEST_F(InstallerDownloadTest, ChecksumForAnotherFileDoesNotCount)
@@ -158,8 +163,90 @@ TEST_F(InstallerDownloadTest, MissingChecksumFileIsNotVerifiedAndShowsNoError)
     EXPECT_EQ(result.status, NDownloadStatus::notVerified);
     EXPECT_EQ(result.checksum, NChecksumState::missing);
     EXPECT_TRUE(ReadAll(result.path) == content);
-    EXPECT_FALSE(OwnerMayRun(result.path));
+    EXPECT_EQ(ModeOf(result.path), 0600);
+    EXPECT_EQ(FilesIn(local_.Path()), std::vector<std::string>{kName});
     EXPECT_TRUE(shown_.empty());  // the result says it; no FTP error box for it
+}
+
+// The events of the served folder (opens) and of the local folder (mode
+// changes, renames into it) in the order they happened, as "open <name>",
+// "attrib <name>", "moved_to <name>".
+class CFolderEvents {
+public:
+    CFolderEvents(const fs::path& served, const fs::path& local)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          served_(::inotify_add_watch(fd_, served.c_str(), IN_OPEN)),
+          local_(::inotify_add_watch(fd_, local.c_str(), IN_ATTRIB | IN_MOVED_TO))
+    {
+    }
+    ~CFolderEvents() { ::close(fd_); }
+    CFolderEvents(const CFolderEvents&) = delete;
+    CFolderEvents& operator=(const CFolderEvents&) = delete;
+
+    bool Ok() const { return fd_ >= 0 && served_ >= 0 && local_ >= 0; }
+
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                inotify_event event{};
+                std::memcpy(&event, buffer + at, sizeof event);
+                const std::string name(buffer + at + sizeof event, ::strnlen(buffer + at + sizeof event, event.len));
+                at += static_cast<ssize_t>(sizeof event + event.len);
+                if (name.empty()) continue;  // the folder itself, for a listing
+                const char* kind = (event.mask & IN_OPEN) ? "open " : (event.mask & IN_ATTRIB) ? "attrib " : "moved_to ";
+                events.push_back(kind + name);
+            }
+        }
+        return events;
+    }
+
+private:
+    int fd_;
+    int served_;
+    int local_;
+};
+
+// The installer must not lie under its final name before it is checked and
+// its mode is set, or another process could swap the file in between.
+TEST_F(InstallerDownloadTest, ModeIsSetAndChecksumReadBeforeTheInstallerGetsItsName)
+{
+    const std::string content = RandomBytes(30000);
+    Publish(content, GoodChecksum(content));
+    CFolderEvents events(server_.Root() / "ZvUpgrade/Sonarklink", local_.Path());
+    ASSERT_TRUE(events.Ok());
+
+    const auto result = Download(30000, local_.Path());
+    EXPECT_EQ(result.status, NDownloadStatus::verified) << Text::ToUtf8(result.error);
+    const std::vector<std::string> expected{"open " + kName, "open " + kName + ".sha256", "attrib " + kName + ".part",
+                                            "moved_to " + kName};
+    EXPECT_EQ(events.Take(), expected);
+    EXPECT_EQ(ModeOf(local_.Path() / kName), 0700);
+}
+
+// A stop flag belongs to one download: afterwards the connection answers to
+// the flag it had before.
+TEST_F(InstallerDownloadTest, ConnectionGetsItsOwnStopFlagBack)
+{
+    Publish("abc", GoodChecksum("abc"));
+    Update::CUpdateConnection connection(account_, u"Sonarklink");
+    std::atomic<bool> own{false};
+    connection.SetAbortFlag(&own);
+    std::atomic<bool> downloadStop{false};
+    Update::SDownloadCallbacks callbacks;
+    callbacks.abort = &downloadStop;
+    ASSERT_EQ(Update::DownloadInstaller(connection, {kName16, 3, CVersion()}, local_.Path(), callbacks).status,
+              NDownloadStatus::verified);
+
+    downloadStop = true;
+    EXPECT_TRUE(connection.OpenFolder()) << Text::ToUtf8(connection.GetError());
+    connection.Close();
+    own = true;
+    EXPECT_FALSE(connection.OpenFolder());
+    EXPECT_EQ(connection.GetFailure(), Update::NFailure::aborted);
 }
 
 TEST_F(InstallerDownloadTest, UnknownSizeIsAskedFromTheServer)
