@@ -46,7 +46,8 @@ std::uint64_t Parse(std::u16string_view text)
     if (!ScanNumbers(s, n) || n.empty()) return 0;
     switch (n.size()) {
     case 1:
-        return s.size() <= 19 ? static_cast<std::uint64_t>(n[0]) : 0;
+        // A negative number would wrap to the largest version of all.
+        return s.size() <= 19 && n[0] >= 0 ? static_cast<std::uint64_t>(n[0]) : 0;
     case 2:
         if (n[0] < 0 || n[0] > 0xFFFFFFFFLL || n[1] < 0 || n[1] > 0xFFFFFFFFLL) return 0;
         return (static_cast<std::uint64_t>(n[0]) << 32) | static_cast<std::uint64_t>(n[1]);

@@ -27,6 +27,7 @@ TEST(UpdateNames, InstallerVersion)
         {u"X_V_2_1.exe", CVersion::FromRaw((2ULL << 32) | 1)},  // two numbers are the 32-bit halves
         {u"X_V_7.exe", CVersion::FromRaw(7)},
         {u"_V_1.exe", CVersion::FromRaw(1)},                 // just longer than 5 characters
+        {u"Sonarklink_V_-1.exe", CVersion()},                // not the largest version there is
         {u"a_V_2_4_5_0_V_9_9_9_9.exe", CVersion(2, 4, 5, 0)},  // the first "_V_" counts
         {u"X_V_2_4_5_0.tar.exe", CVersion(2, 4, 5, 0)},      // up to the first "."
         {u"X_V_2_70000_0.exe", CVersion()},                   // a part above 65535

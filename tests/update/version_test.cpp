@@ -26,6 +26,9 @@ TEST(VersionParse, TextRules)
         {u"12345", CVersion::FromRaw(12345)},
         {u"1234567890123456789", CVersion::FromRaw(1234567890123456789ULL)},  // 19 characters
         {u"12345678901234567890", CVersion()},         // a single number over 19 characters
+        {u"-1", CVersion()},                           // a negative single number is no version
+        {u"-9223372036854775808", CVersion()},
+        {u"+7", CVersion::FromRaw(7)},
         {u"-1.2.3", CVersion()},
         {u"1.-2", CVersion()},
         {u"4294967296.0", CVersion()},
