@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "curves/CurveArchive.h"
 #include "resources/StringTable.h"
+#include "streamio/AtomicFile.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
 
@@ -125,23 +126,19 @@ bool CCurveLibrary::SaveCurveFile(const TConvCurve& curve, bool reload)
     if (curve.name.empty() || !IsSafeName(curve.name)) return false;
     const fs::path path = CurvePath(curve.name);
     // Written beside the target and renamed over it, so a failed write keeps the old curve.
-    fs::path temp = path;
-    temp += ".tmp";
     bool written = false;
     try {
-        StreamIO::CZVArchive ar(PathText(temp), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
+        StreamIO::CAtomicFile file(PathText(path));
+        StreamIO::CZVArchive ar(file.GetHandle(), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
         ar.WriteString(kCurveHeader);
         WriteCurveRecord(ar, curve);
         ar.Close();
-        fs::rename(temp, path, ec);
-        written = !ec;
+        file.Commit();
+        written = true;
     } catch (const StreamIO::CFileException&) {
         written = false;
     }
-    if (!written) {
-        fs::remove(temp, ec);
-        Show(1346, path);
-    }
+    if (!written) Show(1346, path);
     if (reload) LoadLocalCurves();
     return written;
 }

@@ -1,19 +1,15 @@
 // The document's file side: reading and merging projects, atomic saves and
 // the clipboard block.
-#include <atomic>
 #include <climits>
-#include <cstdio>
-#include <filesystem>
 #include <new>
-#include <unistd.h>
 
 #include "base/ByteOrder.h"
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
+#include "streamio/AtomicFile.h"
 #include "streamio/FileException.h"
-#include "streamio/OpenStream.h"
 #include "streamio/RamStream.h"
 #include "streamio/ZVArchive.h"
 
@@ -23,13 +19,6 @@ namespace {
 
 constexpr int kArchiveBuffer = 1024;
 constexpr char16_t kClipStream[] = u"RAM:ClipRamStream";
-
-// A temporary name beside the target, so that the final rename stays on one file system.
-std::u16string TemporaryName(const std::u16string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    return path + Text::Format(u".~%d-%u.tmp", {static_cast<int>(getpid()), counter++});
-}
 
 }  // namespace
 
@@ -66,26 +55,21 @@ void CSonarkDoc::MergeImage(SProjectImage& image)
 bool CSonarkDoc::WriteFile(const std::u16string& path)
 {
     if (path.empty()) return false;
-    const std::u16string temp = TemporaryName(path);
     const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr};
     bool written = false;
     ui_.SetBusy(true);
     try {
-        auto stream = OpenStream(temp, ioRead | ioWrite | ioCreateAlways);
-        if (!stream) throw CFileException(2, temp);
-        CZVArchive ar(stream->GetHandle(), CZVArchive::modeStore, kArchiveBuffer);
+        CAtomicFile file(path);
+        CZVArchive ar(file.GetHandle(), CZVArchive::modeStore, kArchiveBuffer);
         WriteProject(ar, source);
-        ar.Flush();
-        stream->Flush();  // on disk before it replaces the old file
-        ar.Close();
-        written = std::rename(Text::ToUtf8(temp).c_str(), Text::ToUtf8(path).c_str()) == 0;
+        ar.Close();     // closing a written file puts it on disk
+        file.Commit();  // only then does it replace the old file
+        written = true;
     } catch (const CFileException&) {
         written = false;
     }
     ui_.SetBusy(false);
     if (!written) {
-        std::error_code ec;
-        std::filesystem::remove(std::filesystem::path(Text::ToUtf8(temp)), ec);
         ui_.ShowMessage(Text::Format(Strings::Load(60001), {path}), NMessageKind::Error);
         modified_ = true;
         return false;

@@ -19,6 +19,7 @@
 #include "curves/CurveLibrary.h"
 #include "data/ProjectFile.h"
 #include "resources/StringTable.h"
+#include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
 #include "streamio/ZVArchive.h"
 #include "support/TempDir.h"
@@ -160,6 +161,22 @@ TEST_F(CurveLibraryTest, SavedFileMatchesTheIndependentlyWrittenOne)
     EXPECT_TRUE(library_.SaveCurveFile(exp, true));
     EXPECT_EQ(Bytes(folder_ / "Exp-1.zvc"), Bytes(kGoldenDir / "curve_current.zvc"));
     ASSERT_EQ(library_.GetCurves().size(), 1u) << "saving with reload refreshes the list";
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(CurveLibraryTest, SaveFollowsNoLinkAtTheTemporaryName)
+{
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    const fs::path victim = root_.Path() / "victim";
+    std::ofstream(victim) << "untouched";
+    const fs::path path = folder_ / "Std.zvc";
+    const fs::path link = Text::ToUtf8(StreamIO::CAtomicFile::TemporaryName(Text::FromUtf8(path.string()), 0));
+    fs::create_symlink(victim, link);
+
+    EXPECT_TRUE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.02, 0}), true));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(messages_.texts.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "base/ByteOrder.h"
 #include "base/Text.h"
 #include "resources/StringTable.h"
+#include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
@@ -182,6 +183,29 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
     EXPECT_EQ(ReadAll(dir.Path() / "keep.zvl"), before);
     for (const auto& e : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "no temporary file left: " << e.path();
+}
+
+// The save writes a new file beside the project: a link already lying at its
+// temporary name is not followed, and the project keeps its permissions.
+TEST_F(DocTest, SaveFollowsNoLinkAndKeepsThePermissions)
+{
+    Download(1, 2);
+    const auto path = SaveTo("private.zvl");
+    const fs::path file = dir.Path() / "private.zvl";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path victim = dir.Path() / "victim";
+    std::ofstream(victim) << "untouched";
+    const fs::path link = Text::ToUtf8(StreamIO::CAtomicFile::TemporaryName(path, 0));
+    fs::create_symlink(victim, link);
+
+    doc.Objects().SetName(0, u"changed");
+    EXPECT_TRUE(doc.WriteFile(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadAll(victim), "untouched");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(doc.Open(path));
+    EXPECT_EQ(doc.Objects().At(0).name, u"changed");
 }
 
 TEST_F(DocTest, NameRules)
