@@ -27,6 +27,9 @@ enum NEvent : unsigned { evStop = 1, evJob = 2, evIdle = 4, evEnded = 8 };
 // reaches only a transfer that waits at that moment.
 constexpr milliseconds kAbortSlice(100);
 constexpr int kStopWaitMs = 2000;
+// How much longer a stop keeps aborting before it leaves a worker that does
+// not return (one held up in a callback) to itself.
+constexpr milliseconds kStopGiveUp(3000);
 constexpr char16_t kUnhandledText[] = u"Unhandled exception in Device Thread.";
 
 struct SWorker {
@@ -40,7 +43,7 @@ using WorkerPtr = std::shared_ptr<SWorker>;
 
 class CDeviceThread {
 public:
-    ~CDeviceThread() { Stop(); }
+    ~CDeviceThread();
 
     bool Start();
     bool Stop();
@@ -86,6 +89,18 @@ CDeviceThread& Thread()
 {
     static CDeviceThread thread;
     return thread;
+}
+
+// Program exit: a worker that still does not return after the stop is
+// detached, since joining it would hang the exit and destroying a joinable
+// thread aborts; the system closes its port when the process ends.
+CDeviceThread::~CDeviceThread()
+{
+    if (Stop()) return;
+    std::lock_guard guard(lock_);
+    for (const WorkerPtr& w : retired_)
+        if (w->thread.joinable()) w->thread.detach();
+    retired_.clear();
 }
 
 bool CDeviceThread::CreateWorkerLocked()
@@ -199,20 +214,31 @@ bool CDeviceThread::Stop()
         for (const WorkerPtr& w : workers) w->port.Abort();
     };
     const auto deadline = Clock::now() + milliseconds(kStopWaitMs);
+    const auto giveUp = deadline + kStopGiveUp;
     bool inTime = true;
     while (!allEnded()) {
         abortAll();
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left <= milliseconds(0)) inTime = false;
-        // Past the wait the transfers are still aborted in slices until the
-        // worker lets go of its port; it is never left running unowned.
-        events_.WaitAny(evEnded, inTime ? std::min(left, kAbortSlice) : kAbortSlice);
+        const auto now = Clock::now();
+        if (now >= giveUp) break;
+        if (now >= deadline) inTime = false;
+        // Past the wait the transfers are still aborted in slices for a
+        // while, since a worker may be about to let go of its port.
+        const auto left = std::chrono::duration_cast<milliseconds>((inTime ? deadline : giveUp) - now);
+        events_.WaitAny(evEnded, std::min(left, kAbortSlice));
         events_.Reset(evEnded);
     }
-    for (const WorkerPtr& w : workers)
-        if (w->thread.joinable()) w->thread.join();
+    // A worker that does not return is not joined: it stays retired, keeps
+    // its port until it comes back, and is joined by a later start, search
+    // or stop.
+    std::vector<WorkerPtr> running;
+    for (const WorkerPtr& w : workers) {
+        if (!w->ended) running.push_back(w);
+        else if (w->thread.joinable()) w->thread.join();
+    }
+    std::lock_guard guard(lock_);
+    retired_.insert(retired_.end(), running.begin(), running.end());
     events_.Assign(0);
-    return inTime;
+    return inTime && running.empty();
 }
 
 void CDeviceThread::Main(const WorkerPtr& self)

@@ -15,9 +15,11 @@
 // worker still busy after CancelJobs' wait is retired, never detached: it
 // keeps its port until its cancelled job returns (it makes no more
 // callbacks and takes no more jobs) and is joined later; the next
-// SubmitSearch starts a fresh worker. StopDeviceThread joins every worker
-// after its wait, aborting their transfers, because a thread object must
-// not outlive the program's shutdown while it still owns a port.
+// SubmitSearch starts a fresh worker. StopDeviceThread aborts the workers'
+// transfers and joins those that end; one that has not returned a few
+// seconds after its wait (held up in a callback) is retired the same way
+// rather than joined or detached, and the stop reports false. Only at the
+// program's exit is such a worker detached.
 
 #include <functional>
 #include <memory>
@@ -57,8 +59,10 @@ struct SJobEntry {
 /// Empties the queue, puts the events in their start states and starts the
 /// thread when none runs. False when the thread cannot be created.
 bool StartDeviceThread();
-/// Cancels what runs, waits up to 2000 ms for the thread to end, then
-/// aborts its transfers and joins it. True when it ended within the wait.
+/// Cancels what runs and waits up to 2000 ms for the thread to end, then
+/// keeps aborting its transfers for up to 3000 ms more and joins it. True
+/// when it ended within the first wait; false when it ended later or not at
+/// all (it is then retired, see above).
 bool StopDeviceThread();
 /// Queues a search (kind 4 when request->waitTime ≥ 1) and starts the thread
 /// when there is none. False when either pointer is null.

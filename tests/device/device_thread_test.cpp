@@ -40,6 +40,35 @@ Device::SSearchRequest OnePort(int port)
     return r;
 }
 
+// Holds a callback until the test lets it go.
+class Latch {
+public:
+    void Hold()
+    {
+        std::unique_lock guard(lock_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(guard, [this] { return released_; });
+    }
+    bool WaitEntered()
+    {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, std::chrono::seconds(30), [this] { return entered_; });
+    }
+    void Release()
+    {
+        std::lock_guard guard(lock_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
 class DeviceThreadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Device::StartDeviceThread()); }
@@ -204,6 +233,34 @@ TEST_F(DeviceThreadTest, AWorkerBusyPastTheCancelWaitIsRetiredAndJoinedLater)
         released = true;
     }
     changed.notify_all();
+    EXPECT_TRUE(Device::StopDeviceThread());
+    EXPECT_EQ(stuck.Outcome(), std::vector<std::string>{});
+}
+
+// A worker that does not come back from a callback cannot be joined: the
+// stop gives up on it. Once it returns it ends without reporting, and the
+// next start serves searches with a fresh worker.
+TEST_F(DeviceThreadTest, StopGivesUpOnAWorkerStuckInACallback)
+{
+    SimProcess held({"--serial", "131"});
+    SimProcess spare({"--serial", "313"});
+    PortScope ports({{1, held.PtyPath()}, {2, spare.PtyPath()}});
+    Latch latch;
+    SearchRecorder stuck;
+    stuck.onMessage = [&](const std::u16string&) { latch.Hold(); };
+    const Device::SSearchRequest first = OnePort(1);
+    ASSERT_TRUE(Device::SubmitSearch(&stuck, &first));
+    ASSERT_TRUE(latch.WaitEntered());
+
+    EXPECT_FALSE(Device::StopDeviceThread());
+    latch.Release();
+
+    ASSERT_TRUE(Device::StartDeviceThread());
+    SearchRecorder next;
+    const Device::SSearchRequest second = OnePort(2);
+    ASSERT_TRUE(Device::SubmitSearch(&next, &second));
+    ASSERT_TRUE(next.WaitEnd());
+    EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 313", "end"}));
     EXPECT_TRUE(Device::StopDeviceThread());
     EXPECT_EQ(stuck.Outcome(), std::vector<std::string>{});
 }
