@@ -260,14 +260,15 @@ void CDeviceThread::Main(const WorkerPtr& self)
         }
     } catch (...) {
         {
-            // Searches queued meanwhile go to a fresh worker; this one ends.
+            // This worker ends; searches queued meanwhile or from the report
+            // go to a fresh worker. It counts as ended only after the report.
             std::lock_guard guard(lock_);
             self->running = false;
-            self->ended = true;
-            if (current_ == self && !jobs_.empty()) {
+            self->retired = true;
+            if (current_ == self) {
                 retired_.push_back(self);
                 current_.reset();
-                CreateWorkerLocked();
+                if (!jobs_.empty()) CreateWorkerLocked();
             }
         }
         Report(kUnhandledText);

@@ -318,6 +318,23 @@ TEST_F(DeviceThreadTest, AnEscapingExceptionIsReportedAndTheNextSearchGetsANewTh
     EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 888", "end"}));
 }
 
+// The worker that failed counts as ended only after its report, so a report
+// that queues the next search (as a handler that reconnects would) hands
+// it to a fresh worker.
+TEST_F(DeviceThreadTest, AnErrorReportMayQueueTheNextSearch)
+{
+    SimProcess sim({"--serial", "999"});
+    PortScope ports({{1, sim.PtyPath()}});
+    const Device::SSearchRequest request = OnePort(1);
+    SearchRecorder next;
+    Device::SetDeviceThreadErrorSink([&](const std::u16string&) { Device::SubmitSearch(&next, &request); });
+    SearchRecorder throwing;
+    throwing.onMessage = [](const std::u16string&) { throw std::runtime_error("callback failed"); };
+    ASSERT_TRUE(Device::SubmitSearch(&throwing, &request));
+    ASSERT_TRUE(next.WaitEnd());
+    EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 999", "end"}));
+}
+
 TEST(SerialSearch, AKnownPortIsTheOnlyOneTriedOtherwiseEveryPort)
 {
     const Device::SSearchRequest one = Device::SerialSearch(7);
