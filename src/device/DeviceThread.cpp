@@ -162,14 +162,22 @@ void CDeviceThread::AbortPorts()
 void CDeviceThread::Cancel(int waitMs)
 {
     WorkerPtr worker;
+    bool cancelled = false;
     {
         std::lock_guard guard(lock_);
         worker = current_;
-        if (!worker || worker->ended) jobs_.clear();  // nobody would run them
-        else if (!IdleLocked(*worker)) cancel_ = true;
+        if (!worker || worker->ended) {
+            jobs_.clear();  // nobody would run them
+        } else if (!IdleLocked(*worker)) {
+            cancel_ = true;
+            cancelled = true;
+        }
     }
+    // Nothing was cancelled: a port shown meanwhile belongs to a search
+    // that started after this cancel and must not be disturbed.
+    if (!cancelled) return;
     AbortPorts();
-    if (waitMs <= 0 || !worker) return;
+    if (waitMs <= 0) return;
     const auto deadline = Clock::now() + milliseconds(waitMs);
     for (;;) {
         {

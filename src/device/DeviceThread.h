@@ -70,8 +70,8 @@ bool SubmitSearch(CCallback* callback, const SSearchRequest* request);
 /// Cancels the queued and running jobs and, with waitMs > 0, waits up to
 /// that long for the thread to become idle (see the top of this file for
 /// what happens when it does not). A cancel while nothing is queued or
-/// running has nothing to act on and leaves the flag clear, so it cannot
-/// swallow the next search.
+/// running has nothing to act on: it leaves the flag clear and aborts no
+/// transfer, so it cannot swallow or disturb the next search.
 void CancelJobs(int waitMs);
 void ResetCancel();
 bool IsCancelled();
