@@ -61,7 +61,8 @@ bool CInstrumentFlows::ReadStructure(int command, int& first, int& second)
 // deleted: with flag 8 they were just downloaded into the open project,
 // otherwise the project is closed and they are downloaded now. Then the
 // user saves the project (asked twice); only a saved project lets the
-// objects on the instrument go.
+// objects on the instrument go. An empty instrument has nothing to keep:
+// neither save (it would write an empty project) nor delete.
 void CInstrumentFlows::StructureChanged(int flags)
 {
     inStructureFlow_ = true;

@@ -104,8 +104,8 @@ NFlowResult CInstrumentFlows::DownloadObjects(bool append)
         return NFlowResult::failed;
     }
     if (objects.empty()) {
+        // Nothing kept: there is nothing to save and nothing to delete.
         Message(kNoObjectsText, NMessageKind::Information);
-        lastDownloadKept_ = true;  // nothing on the instrument that could be lost
         return NFlowResult::noObjects;
     }
     // The project file's read version needs no setting here: project reading

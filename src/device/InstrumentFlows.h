@@ -10,7 +10,8 @@
 //
 // The data-structure flow deletes the instrument's objects only when they
 // are held by a project that was saved: when saving is cancelled (twice), or
-// the objects could not be taken into the project, nothing is deleted.
+// the objects could not be taken into the project, nothing is deleted; an
+// empty instrument is neither saved nor cleared.
 
 #include <vector>
 
@@ -90,7 +91,9 @@ private:
     };
 
     /// Download without the check; sets lastDownloadKept_ when the
-    /// instrument's objects are now in the project (or there were none).
+    /// instrument's objects are now in the project. An empty instrument
+    /// keeps nothing, so the data-structure flow neither saves (an empty
+    /// project over the user's file) nor deletes.
     NFlowResult DownloadObjects(bool append);
     bool TransferObjects(Device::CSonarkLabDevice& lab, std::vector<TSonarkObject>& objects);
     bool ReadStructure(int command, int& first, int& second);

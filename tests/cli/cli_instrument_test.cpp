@@ -1,6 +1,9 @@
 // sonarklink-cli against the virtual instrument: finding it, identify,
 // download with the synchronize answers, delete all, the counter reset, the
 // clock, the data-structure flow, and remote readings.
+#include <fstream>
+#include <iterator>
+
 #include "CliFixture.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
@@ -154,6 +157,27 @@ TEST_F(CliInstrumentTest, AChangedStructureClearsTheInstrumentOnlyAfterSaving)
     EXPECT_TRUE(Contains(download.err, Utf8(Strings::Load(1173))));
     EXPECT_EQ(ProjectObjects(project), 3);
     EXPECT_EQ(InstrumentObjects(sim), 0);
+}
+
+// An empty instrument with a changed structure leaves an existing project
+// file exactly as it was.
+TEST_F(CliInstrumentTest, AnEmptyInstrumentLeavesTheNamedProjectAlone)
+{
+    SimProcess full({"--objects", "2", "--samples", "16"});
+    const std::string project = File("existing.zvl");
+    ASSERT_EQ(Cli({"--device", full.PtyPath(), "download", "-o", project}).exitCode, 0);
+    const auto Bytes = [&] {
+        std::ifstream in(project, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = Bytes();
+
+    SimProcess empty({"--objects", "0", "--structure", "0x21,0x22"});
+    const auto r = Cli({"--device", empty.PtyPath(), "download", "-o", project});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1293))));
+    EXPECT_TRUE(Bytes() == before);  // (byte dumps are too long to show)
+    EXPECT_EQ(ProjectObjects(project), 2);
 }
 
 TEST_F(CliInstrumentTest, ReadingsAreAppendedToTheProject)

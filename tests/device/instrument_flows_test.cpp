@@ -272,6 +272,30 @@ TEST_F(FlowsTest, ChangedStructureWhileTheObjectsWereNotTakenDeletesNothing)
     EXPECT_EQ(InstrumentObjects(), 3);
 }
 
+// An empty instrument has nothing to keep or to lose: the flow neither asks
+// to save (which would write an empty project) nor deletes.
+TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
+{
+    Start({"--objects", "0", "--structure", "0x21,0x22"});
+    const std::u16string path = dir.File("existing.zvl");
+    ui.savePaths = {path, path};
+    EXPECT_EQ(flows.Download(false), NFlowResult::noObjects);
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1293), Strings::Load(1331)}));
+    EXPECT_TRUE(ui.saveInitialNames.empty());
+    EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+
+    ui.messages.clear();
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);  // the flow downloads by itself here
+    connection.Disconnect(true);
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_TRUE(ui.saveInitialNames.empty());
+    EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+}
+
 TEST_F(FlowsTest, CounterResetDownloadsSavesAndDeletesOnAChangedStructure)
 {
     Start({"--objects", "4", "--samples", "16", "--structure", "0x22,0x21"});
