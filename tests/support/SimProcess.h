@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 #ifndef SONARK_SIM_PATH
 #error "SONARK_SIM_PATH must name the sonark-sim program (see tests/CMakeLists.txt)"
 #endif
@@ -77,15 +79,7 @@ public:
     int Stop()
     {
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            pid_t done = 0;
-            for (int i = 0; i < 500 && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; ++i) SleepMs(10);
-            if (done == 0) {
-                ::kill(pid_, SIGKILL);
-                done = ::waitpid(pid_, &status, 0);
-            }
-            if (done == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            exitCode_ = StopChild(pid_);
             pid_ = -1;
         }
         if (stdout_ >= 0) {
@@ -96,12 +90,6 @@ public:
     }
 
 private:
-    static void SleepMs(long ms)
-    {
-        timespec t{ms / 1000, (ms % 1000) * 1000000};
-        ::nanosleep(&t, nullptr);
-    }
-
     std::string ReadFirstLine(int timeoutMs)
     {
         std::string line;

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "update/UpdateAccount.h"
 
@@ -118,14 +119,7 @@ public:
     void Stop()
     {
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            pid_t done = 0;
-            for (int i = 0; i < 500 && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; ++i) SleepMs(10);
-            if (done == 0) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-            }
+            testsupport::StopChild(pid_);
             pid_ = -1;
         }
         if (stdout_ >= 0) {
@@ -135,12 +129,6 @@ public:
     }
 
 private:
-    static void SleepMs(long ms)
-    {
-        timespec t{ms / 1000, (ms % 1000) * 1000000};
-        ::nanosleep(&t, nullptr);
-    }
-
     void Spawn(std::vector<std::string> args)
     {
         int out[2];
