@@ -62,8 +62,10 @@ bool CRs232Stream::OpenPort(int port, std::uint32_t flags, const SRs232Settings*
     if (settings != nullptr) {
         settings_ = *settings;
         ApplySettings(settings_);
-    } else {
-        GetSettings(settings_);
+    } else if (GetSettings(settings_)) {
+        // The port keeps its rate and framing, but a terminal's own defaults
+        // (echo, line editing, CR/NL translation) would change binary data.
+        ApplySettings(settings_);
     }
     return GetLastError() == errNone;
 }

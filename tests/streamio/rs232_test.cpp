@@ -154,6 +154,10 @@ TEST_F(Rs232Test, PortOwnSettingsWithoutARecord)
     EXPECT_EQ(back.readTimeout, -1) << "a fresh port waits without limit";
     EXPECT_EQ(back.writeTimeout, -1);
     EXPECT_EQ(back.receiveQueue, 1024);
+    const termios2 t = pty.Settings();
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode even without a record";
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
 }
 
 TEST_F(Rs232Test, RefusedSettings)
