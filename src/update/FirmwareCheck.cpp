@@ -63,8 +63,10 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
         if (opened) {
             const auto entries = connection.List();
             if (connection.GetFailure() == NFailure::aborted) return NFirmwareCheck::stopped;
-            if (entries) found = FindNewestFirmware(*entries, target.components);
             connection.Close();
+            // A listing that failed says nothing about newer firmware: no report.
+            if (!entries) return NFirmwareCheck::reached;
+            found = FindNewestFirmware(*entries, target.components);
         }
         if (reports.found) reports.found(found);
         return NFirmwareCheck::reached;

@@ -62,6 +62,7 @@ struct FtpServerOptions {
     std::string tlsCertificate;  // PEM with key: offer AUTH TLS
     bool tlsRequired = false;    // refuse logins without TLS
     bool noMlsd = false;         // a server that only knows LIST
+    bool noListing = false;      // a server that refuses every listing
     long truncateAfter = -1;     // end every file transfer after so many bytes
     long stallAfter = -1;        // hang every file transfer after so many bytes
 };
@@ -76,6 +77,7 @@ public:
         if (!options.tlsCertificate.empty()) args.insert(args.end(), {"--tls", options.tlsCertificate});
         if (options.tlsRequired) args.push_back("--tls-required");
         if (options.noMlsd) args.push_back("--no-mlsd");
+        if (options.noListing) args.push_back("--no-listing");
         if (options.truncateAfter >= 0) args.insert(args.end(), {"--truncate-after", std::to_string(options.truncateAfter)});
         if (options.stallAfter >= 0) args.insert(args.end(), {"--stall-after", std::to_string(options.stallAfter)});
         Spawn(args);

@@ -14,6 +14,7 @@ CERTFILE (PEM, key included; when the file does not exist, a self-signed one for
 CERTFILE.crt for clients to trust; needs python3-openssl);
 --tls-required refuses a login without it.
 --no-mlsd answers MLSD with "500", as servers that only know LIST do.
+--no-listing refuses MLSD, LIST and NLST alike.
 --truncate-after N ends every file transfer after N bytes, as a broken
 connection would; --stall-after N stops sending (and answering) after N
 bytes without closing anything.
@@ -104,6 +105,7 @@ def main():
     parser.add_argument("--tls", metavar="CERTFILE")
     parser.add_argument("--tls-required", action="store_true")
     parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--no-listing", action="store_true")
     parser.add_argument("--truncate-after", type=int)
     parser.add_argument("--stall-after", type=int)
     args = parser.parse_args()
@@ -141,9 +143,12 @@ def main():
         class Handler(FTPHandler):
             pass
 
-    if args.no_mlsd:
+    if args.no_mlsd or args.no_listing:
         Handler.proto_cmds = dict(Handler.proto_cmds)
         del Handler.proto_cmds["MLSD"]
+    if args.no_listing:
+        for command in ("LIST", "NLST"):
+            del Handler.proto_cmds[command]
 
     if args.truncate_after is not None or args.stall_after is not None:
         stall = args.stall_after is not None

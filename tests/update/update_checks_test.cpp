@@ -241,6 +241,20 @@ TEST_F(FirmwareCheckTest, ServerWithoutTheTypeFolderWasReached)
     EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 0);
 }
 
+TEST(FirmwareCheckListing, AFailedListingReportsNothing)
+{
+    updatetest::FtpServerOptions options;
+    options.noListing = true;
+    updatetest::FtpServer server(options);
+    server.AddFile("ZvUpgrade/0000abcd/Lab-V2.1.0_FW.lod");
+    CMemorySettingsStore settings;
+    Reports reports;
+    const auto result = Update::RunFirmwareCheck(server.Account(), {u"0000abcd", u"Lab", {{1, CVersion(2, 0, 0, 0)}}},
+                                                 settings, reports.Sinks());
+    EXPECT_EQ(result, Update::NFirmwareCheck::reached);
+    EXPECT_TRUE(reports.found.empty()) << "no listing is no news: nothing newer must not be reported";
+}
+
 TEST_F(FirmwareCheckTest, UnreachableServerCountsAndAdvisesOnceAfter101)
 {
     updatetest::ClosedPort closed;
