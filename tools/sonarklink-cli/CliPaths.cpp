@@ -31,9 +31,20 @@ std::string Trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-std::string Unquote(const std::string& s)
+// A value as the settings file holds it: plain, or quoted with backslash escapes.
+std::string IniValue(const std::string& value)
 {
-    return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') return value;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        char c = value[i];
+        if (c == '\\' && i + 2 < value.size()) {
+            c = value[++i];
+            c = c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+        }
+        out.push_back(c);
+    }
+    return out;
 }
 
 }  // namespace
@@ -55,23 +66,31 @@ std::filesystem::path SettingsFile()
     return XdgFolder("XDG_CONFIG_HOME", ".config") / "Zelvar" / "Sonarklink.conf";
 }
 
-std::vector<StreamIO::SPortEntry> ReadConfiguredPorts(const std::filesystem::path& settingsFile)
+std::vector<std::pair<std::string, std::string>> ReadIniGroup(const std::filesystem::path& file,
+                                                              const std::string& group)
 {
-    std::vector<StreamIO::SPortEntry> entries;
-    std::ifstream in(settingsFile);
+    std::vector<std::pair<std::string, std::string>> values;
+    std::ifstream in(file);
     bool inGroup = false;
     for (std::string line; std::getline(in, line);) {
         line = Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
-            inGroup = line == "[SerialPorts]";
+            inGroup = line == "[" + group + "]";
             continue;
         }
         const auto eq = line.find('=');
-        if (!inGroup || eq == std::string::npos) continue;
-        const std::string text = Trim(line.substr(0, eq)) + "=" + Unquote(Trim(line.substr(eq + 1)));
-        if (const auto entry = StreamIO::ParsePortMapping(Text::FromUtf8(text))) entries.push_back(*entry);
+        if (inGroup && eq != std::string::npos)
+            values.emplace_back(Trim(line.substr(0, eq)), IniValue(Trim(line.substr(eq + 1))));
     }
+    return values;
+}
+
+std::vector<StreamIO::SPortEntry> ReadConfiguredPorts(const std::filesystem::path& settingsFile)
+{
+    std::vector<StreamIO::SPortEntry> entries;
+    for (const auto& [key, value] : ReadIniGroup(settingsFile, "SerialPorts"))
+        if (const auto entry = StreamIO::ParsePortMapping(Text::FromUtf8(key + "=" + value))) entries.push_back(*entry);
     return entries;
 }
 

@@ -3,6 +3,8 @@
 // settings file with the user's serial-port table.
 
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "streamio/PortTable.h"
@@ -16,6 +18,12 @@ std::filesystem::path DataFolder();
 std::filesystem::path CurveFolder();
 /// $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf (default ~/.config/...).
 std::filesystem::path SettingsFile();
+
+/// The key=value lines of one [group] of the settings file, in file order;
+/// quoted values lose their quotes and backslash escapes. Empty when the
+/// file or the group is missing.
+std::vector<std::pair<std::string, std::string>> ReadIniGroup(const std::filesystem::path& file,
+                                                              const std::string& group);
 
 /// The "COMn=device" entries of the settings file's [SerialPorts] group;
 /// empty when the file or the group is missing.

@@ -87,43 +87,10 @@ std::u16string Lines(const std::u16string& text)
     }
 }
 
-// A value as the settings file holds it: plain, or quoted with backslash escapes.
-std::string IniValue(std::string value)
-{
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"') return value;
-    std::string out;
-    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
-        char c = value[i];
-        if (c == '\\' && i + 2 < value.size()) {
-            c = value[++i];
-            c = c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
 // The [Settings] group of the settings file, read once; changes stay in memory.
 void LoadSettings(const std::filesystem::path& file, CMemorySettingsStore& settings)
 {
-    std::ifstream in(file);
-    bool inGroup = false;
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == ';' || line[first] == '#') continue;
-        line.erase(0, first);
-        if (line.front() == '[') {
-            inGroup = line == "[Settings]";
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (!inGroup || eq == std::string::npos) continue;
-        std::string key = line.substr(0, eq);
-        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-        const auto valueStart = line.find_first_not_of(" \t", eq + 1);
-        settings.WriteString(key, Text::FromUtf8(IniValue(valueStart == std::string::npos ? "" : line.substr(valueStart))));
-    }
+    for (const auto& [key, value] : ReadIniGroup(file, "Settings")) settings.WriteString(key, Text::FromUtf8(value));
 }
 
 // The account: the settings, or --server/--user with the password from the environment.
