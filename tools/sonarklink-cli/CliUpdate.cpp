@@ -117,23 +117,36 @@ std::optional<Update::SUpdateAccount> ResolveAccount(const SOptions& o, const IS
     return account;
 }
 
+// Searches the newest installer; on no answer or nothing newer it tells the
+// user and sets `exit`, returning no search.
+std::optional<Update::SInstallerSearch> SearchNewer(Update::CUpdateConnection& connection,
+                                                    const Update::SProductInfo& product, int& exit)
+{
+    connection.SetShowErrors(false);
+    Update::SInstallerSearch search = Update::SearchInstaller(connection, product.version);
+    if (!search.reached) {
+        Err(connection.GetError());
+        exit = exitFailed;
+        return std::nullopt;
+    }
+    if (!search.newest) {
+        Out(Lines(Text::Format(Strings::Load(kTextNoUpdate), {product.name})));
+        exit = exitOk;
+        return std::nullopt;
+    }
+    return search;
+}
+
 int CheckProgram(const Update::SUpdateAccount& account)
 {
     const Update::SProductInfo product = Update::ThisProduct();
     Update::CUpdateConnection connection(account, product.name);
-    connection.SetShowErrors(false);
-    const Update::SInstallerSearch search = Update::SearchInstaller(connection, product.version);
-    if (!search.reached) {
-        Err(connection.GetError());
-        return exitFailed;
-    }
-    if (!search.newest) {
-        Out(Lines(Text::Format(Strings::Load(kTextNoUpdate), {product.name})));
-        return exitOk;
-    }
+    int exit = exitOk;
+    const auto search = SearchNewer(connection, product, exit);
+    if (!search) return exit;
     Out(Lines(Text::Format(Strings::Load(kTextFound),
-                           {product.name, search.newest->version.ToString(4), product.version.ToString(4)})));
-    Out(u"Installer: " + search.newest->name + u" (" + Text::FromUtf8(std::to_string(search.newest->size)) +
+                           {product.name, search->newest->version.ToString(4), product.version.ToString(4)})));
+    Out(u"Installer: " + search->newest->name + u" (" + Text::FromUtf8(std::to_string(search->newest->size)) +
         u" bytes)");
     return exitOk;
 }
@@ -189,16 +202,10 @@ int Download(const SOptions& o, const Update::SUpdateAccount& account)
     const std::filesystem::path folder = *o.output;
     const Update::SProductInfo product = Update::ThisProduct();
     Update::CUpdateConnection connection(account, product.name);
-    connection.SetShowErrors(false);
-    const Update::SInstallerSearch search = Update::SearchInstaller(connection, product.version);
-    if (!search.reached) {
-        Err(connection.GetError());
-        return exitFailed;
-    }
-    if (!search.newest) {
-        Out(Lines(Text::Format(Strings::Load(kTextNoUpdate), {product.name})));
-        return exitOk;
-    }
+    int exit = exitOk;
+    const auto found = SearchNewer(connection, product, exit);
+    if (!found) return exit;
+    const Update::SInstallerSearch& search = *found;
     Err(Text::Format(Strings::Load(kTextDownloading), {search.newest->name}));
     std::u16string lastText;
     const Update::SDownloadResult result =
