@@ -22,8 +22,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/Text.h"
-#include "device/DownloadParser.h"
-#include "device/SonarkLabDevice.h"
+#include "device/lab/DownloadParser.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 #include "support/SimProcess.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "device/DownloadParser.h"
+#include "device/lab/DownloadParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

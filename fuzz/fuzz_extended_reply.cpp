@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "device/ExtendedReply.h"
-#include "device/ZvCommands.h"
+#include "device/protocol/ExtendedReply.h"
+#include "device/protocol/ZvCommands.h"
 #include "streamio/IoStream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/Text.h"
-#include "device/Identification.h"
+#include "device/lab/Identification.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

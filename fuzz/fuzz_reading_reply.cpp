@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "device/ReadingParser.h"
+#include "device/lab/ReadingParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "update/Version.h"
+#include "base/Version.h"
 
 enum NCurveType : std::uint8_t {
     ctPolynomial = 0,

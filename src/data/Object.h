@@ -10,7 +10,7 @@
 
 #include "base/Guid.h"
 #include "curves/ConvCurve.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 enum NMeasurementType : std::uint8_t {
     mtUnknown = 0,

@@ -11,7 +11,7 @@
 
 #include "curves/ConvCurve.h"
 #include "data/SonarkData.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 namespace StreamIO {
 class CZVArchive;

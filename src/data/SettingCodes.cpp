@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "base/Text.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "data/Object.h"
 #include "data/SonarkDataOwner.h"
-#include "data/SonarkObject.h"
+#include "device/lab/SonarkObject.h"
 
 /// How AddFromDevice merges: replace all, append, or update the live object.
 enum NAddMode { amReplace = 0, amAppend = 1, amUpdateLive = 2 };

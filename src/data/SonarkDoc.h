@@ -15,7 +15,7 @@
 #include "data/DocumentUi.h"
 #include "data/SonarkData.h"
 #include "data/SummaryData.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 struct SProjectImage;
 

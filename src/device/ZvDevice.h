@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "device/ErrorCode.h"
-#include "device/ZvCommands.h"
+#include "device/protocol/ErrorCode.h"
+#include "device/protocol/ZvCommands.h"
 #include "streamio/Rs232Settings.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 namespace StreamIO {
 class CIoStream;

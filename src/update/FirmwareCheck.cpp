@@ -2,7 +2,6 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
-#include "device/ZvDevice.h"
 #include "resources/StringTable.h"
 #include "update/UpdateConnection.h"
 #include "update/UpdateNames.h"
@@ -14,22 +13,6 @@ constexpr int kTextAdvice = 22032;
 constexpr int kDefaultFailLimit = 100;
 
 }  // namespace
-
-std::optional<SFirmwareTarget> ReadFirmwareTarget(Device::CZvDevice& device)
-{
-    Device::SDeviceInfo info;
-    if (!device.Identify(info)) return std::nullopt;
-    std::vector<Device::SComponentVersion> installed;
-    if (!device.GetVersions(installed)) return std::nullopt;
-    const int signature = device.GetSignature();
-    if (signature == 0) return std::nullopt;
-
-    SFirmwareTarget target;
-    target.typeCode = TypeCodeText(static_cast<std::uint32_t>(signature));
-    target.deviceName = info.typeName.empty() ? device.GetDisplayName() : info.typeName;
-    for (const auto& component : installed) target.components.push_back({component.kind, component.version});
-    return target;
-}
 
 SFailCounter CountUnreachable(int count, int limit)
 {
@@ -80,26 +63,15 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
     return NFirmwareCheck::unreachable;
 }
 
-bool CFirmwareCheck::Start(Device::CZvDevice& device, const SUpdateAccount& account, ISettingsStore& settings,
+bool CFirmwareCheck::Start(SFirmwareTarget target, const SUpdateAccount& account, ISettingsStore& settings,
                            SFirmwareReports reports)
 {
     if (!account.HasServer()) return false;
-    auto target = ReadFirmwareTarget(device);
-    if (!target) return false;
-    runner_.Start([account, target = std::move(*target), &settings, reports = std::move(reports)](
+    runner_.Start([account, target = std::move(target), &settings, reports = std::move(reports)](
                       const std::atomic<bool>& abort) {
         RunFirmwareCheck(account, target, settings, reports, &abort);
     });
     return true;
-}
-
-FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, SFirmwareReports reports)
-{
-    return [&settings, reports = std::move(reports)](Device::CZvDevice& device) -> std::unique_ptr<IFirmwareCheck> {
-        auto check = std::make_unique<CFirmwareCheck>();
-        if (!check->Start(device, ReadUpdateAccount(settings), settings, reports)) return nullptr;
-        return check;
-    };
 }
 
 }  // namespace Update

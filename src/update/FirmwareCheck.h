@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "device/FirmwareCheck.h"
 #include "update/BackgroundCheck.h"
 #include "update/UpdateAccount.h"
 #include "update/UpdateSearch.h"
 
 class ISettingsStore;
-
-namespace Device {
-class CZvDevice;
-}
 
 namespace Update {
 
@@ -29,11 +24,6 @@ struct SFirmwareTarget {
     std::u16string deviceName;  // for the advice text
     std::vector<SInstalledComponent> components;
 };
-
-/// Asks the instrument for its identity, signature and installed
-/// components; nullopt when any of them fails (then no check starts).
-/// Call on the thread that owns the driver.
-std::optional<SFirmwareTarget> ReadFirmwareTarget(Device::CZvDevice& device);
 
 /// The failure counter after one more unreachable check.
 struct SFailCounter {
@@ -59,27 +49,21 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
                                 ISettingsStore& settings, const SFirmwareReports& reports,
                                 const std::atomic<bool>* abort = nullptr);
 
-class CFirmwareCheck : public IFirmwareCheck {
+class CFirmwareCheck {
 public:
-    /// Reads the target from the driver on the calling thread, then runs
-    /// the check on a thread of its own after the previous one (waited for
-    /// up to 3 s, then stopped). False, and nothing starts, when the
-    /// account has no server or the instrument does not answer. `settings`
-    /// must outlive this object and allow calls from any thread; the
-    /// reports are called on the check's thread.
-    bool Start(Device::CZvDevice& device, const SUpdateAccount& account, ISettingsStore& settings,
+    /// Runs the check for `target` on a thread of its own after the
+    /// previous one (waited for up to 3 s, then stopped). False, and
+    /// nothing starts, when the account has no server. `settings` must
+    /// outlive this object and allow calls from any thread; the reports
+    /// are called on the check's thread.
+    bool Start(SFirmwareTarget target, const SUpdateAccount& account, ISettingsStore& settings,
                SFirmwareReports reports);
     /// Stops a running check and waits for it (about a second at most).
-    void Stop() override { runner_.Stop(); }
+    void Stop() { runner_.Stop(); }
     bool IsRunning() const { return runner_.IsRunning(); }
 
 private:
     CBackgroundCheck runner_;
 };
-
-/// The factory the connection object uses: a started check for each newly
-/// connected instrument, with the account read from `settings` at that
-/// moment; null when no server is set or the instrument does not answer.
-FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, SFirmwareReports reports);
 
 }  // namespace Update

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "update/Version.h"
+#include "base/Version.h"
 
 class ISettingsStore;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "update/Version.h"
+#include "base/Version.h"
 
 namespace Update {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "update/FtpListing.h"
-#include "update/Version.h"
+#include "base/Version.h"
 
 namespace Update {
 

@@ -15,7 +15,7 @@
 #include "CliProcess.h"
 #include "base/Text.h"
 #include "device/PortScope.h"
-#include "device/SonarkLabDevice.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "streamio/Rs232Stream.h"
 #include "streamio/StreamRegistry.h"
 #include "support/SimProcess.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Text.h"
-#include "device/SonarkLabDevice.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 #include "support/SimProcess.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/Crc.h"
+#include "device/protocol/Crc.h"
 
 namespace {
 

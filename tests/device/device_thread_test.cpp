@@ -10,8 +10,8 @@
 #include "PortScope.h"
 #include "SearchRecorder.h"
 #include "SilentLine.h"
-#include "device/DeviceThread.h"
-#include "device/SonarkLabDevice.h"
+#include "device/search/DeviceThread.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 

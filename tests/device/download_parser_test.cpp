@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
-#include "device/DownloadParser.h"
+#include "device/lab/DownloadParser.h"
 
 namespace {
 

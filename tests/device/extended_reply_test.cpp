@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "device/ExtendedReply.h"
+#include "device/protocol/ExtendedReply.h"
 
 namespace {
 

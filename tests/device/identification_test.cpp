@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
-#include "device/Identification.h"
+#include "device/lab/Identification.h"
 
 namespace {
 

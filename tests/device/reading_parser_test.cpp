@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
-#include "device/ReadingParser.h"
+#include "device/lab/ReadingParser.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // bytes in between untouched.
 #include <gtest/gtest.h>
 
-#include "device/SonarkSettings.h"
+#include "device/lab/SonarkSettings.h"
 
 namespace {
 

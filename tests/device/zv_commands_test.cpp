@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/Callback.h"
-#include "device/ExtendedReply.h"
-#include "device/ZvCommands.h"
+#include "device/protocol/ExtendedReply.h"
+#include "device/protocol/ZvCommands.h"
 #include "support/ScriptedStream.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/ByteOrder.h"
-#include "data/SonarkObject.h"
+#include "device/lab/SonarkObject.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "device/Clock.h"
+#include "device/protocol/Clock.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"

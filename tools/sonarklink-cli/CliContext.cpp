@@ -4,7 +4,7 @@
 
 #include "CliPaths.h"
 #include "base/Text.h"
-#include "device/DeviceThread.h"
+#include "device/search/DeviceThread.h"
 #include "resources/StringTable.h"
 #include "streamio/PortTable.h"
 #include "streamio/StreamRegistry.h"

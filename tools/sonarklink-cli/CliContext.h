@@ -12,8 +12,8 @@
 #include "CliUi.h"
 #include "CliWizard.h"
 #include "data/SonarkDoc.h"
-#include "device/Connection.h"
-#include "device/InstrumentFlows.h"
+#include "session/Connection.h"
+#include "session/InstrumentFlows.h"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 #include "FieldTree.h"
 #include "JsonWriter.h"
 #include "base/Text.h"
-#include "device/DeviceCurves.h"
-#include "device/SonarkLabDevice.h"
+#include "session/DeviceCurves.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
 namespace cli {

@@ -2,7 +2,7 @@
 #include "CliCommands.h"
 #include "JsonWriter.h"
 #include "base/Text.h"
-#include "device/SonarkLabDevice.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 

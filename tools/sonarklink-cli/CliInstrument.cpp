@@ -4,7 +4,7 @@
 
 #include "CliCommands.h"
 #include "base/Text.h"
-#include "device/SonarkLabDevice.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
 namespace cli {

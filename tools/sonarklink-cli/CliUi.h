@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/DocumentUi.h"
-#include "device/InstrumentFlows.h"
+#include "session/InstrumentFlows.h"
 #include "export/CsvExport.h"
 
 namespace cli {

@@ -17,7 +17,7 @@
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "resources/StringTable.h"
-#include "update/FirmwareCheck.h"
+#include "session/InstrumentFirmwareCheck.h"
 #include "update/InstallerDownload.h"
 #include "update/ProgramCheck.h"
 #include "update/UpdateNames.h"
@@ -159,7 +159,7 @@ int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& ac
     {
         CCliContext context(global);
         if (!context.Connect()) return exitNoInstrument;
-        target = Update::ReadFirmwareTarget(*context.Connection().GetDevice());
+        target = ReadFirmwareTarget(*context.Connection().GetDevice());
     }
     if (!target) {
         Err(u"The instrument did not answer.");

@@ -1,7 +1,7 @@
 #include "CliWizard.h"
 
 #include "CliUi.h"
-#include "device/SearchWaiter.h"
+#include "device/search/SearchWaiter.h"
 #include "device/ZvDevice.h"
 #include "resources/StringTable.h"
 #include "streamio/Rs232Stream.h"

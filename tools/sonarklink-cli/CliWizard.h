@@ -4,7 +4,7 @@
 // at the first instrument. Search texts go to the user interface; when all
 // ports are searched, ports that do not exist are not mentioned.
 
-#include "device/ConnectWizard.h"
+#include "session/ConnectWizard.h"
 
 namespace cli {
 

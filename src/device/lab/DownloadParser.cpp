@@ -1,0 +1,62 @@
+#include "device/lab/DownloadParser.h"
+
+#include <algorithm>
+
+#include "base/ByteOrder.h"
+
+namespace Device {
+namespace {
+
+constexpr std::size_t kLengthOffset = 2;
+constexpr std::size_t kHOffset = 5;
+constexpr std::size_t kBlockOffset = 7;
+constexpr std::size_t kTrailer = 2;
+
+}  // namespace
+
+std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, std::size_t blockSize)
+{
+    std::vector<SDownloadRecord> records;
+    const std::size_t size = reply.size();
+    if (size <= 2 || blockSize > kLabPlusBlockSize) return records;
+    std::size_t start = 0;
+    while (start + kBlockOffset + blockSize + kTrailer <= size) {
+        const std::uint8_t* p = reply.data() + start;
+        const std::int64_t l = ByteOrder::Get24(p + kLengthOffset);
+        const std::int64_t h = ByteOrder::Get16(p + kHOffset);
+        const auto w = static_cast<std::size_t>(std::max<std::int64_t>(l - h - 2, 0));
+        const std::size_t end = start + kBlockOffset + blockSize + w + kTrailer;
+        if (end > size) break;
+        records.push_back(SDownloadRecord{reply.subspan(start + kBlockOffset, blockSize),
+                                          reply.subspan(start + kBlockOffset + blockSize, w)});
+        if (end + 2 >= size) break;
+        start = end;
+    }
+    return records;
+}
+
+TSonarkObject MakeDownloadedObject(const SDownloadRecord& record, std::span<const std::uint8_t> settings,
+                                   const TIdentity& identity)
+{
+    TSonarkObject object;
+    std::copy_n(record.block.begin(), std::min(record.block.size(), object.block.size()), object.block.begin());
+    const std::size_t count = record.samples.size() / 2;
+    object.waveform.resize(count);
+    const std::uint8_t* p = record.samples.data();
+    for (std::size_t i = 0; i < count; ++i) object.waveform[i] = ByteOrder::Get16(p + 2 * i);
+    std::copy_n(settings.begin(), std::min(settings.size(), object.settings.size()), object.settings.begin());
+    object.texts = identity;
+    return object;
+}
+
+std::vector<TSonarkObject> ParseDownload(std::span<const std::uint8_t> reply, std::size_t blockSize,
+                                         std::span<const std::uint8_t> settings, const TIdentity& identity)
+{
+    const auto records = SplitDownload(reply, blockSize);
+    std::vector<TSonarkObject> objects;
+    objects.reserve(records.size());
+    for (const auto& record : records) objects.push_back(MakeDownloadedObject(record, settings, identity));
+    return objects;
+}
+
+}  // namespace Device

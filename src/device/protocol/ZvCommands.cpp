@@ -1,0 +1,245 @@
+#include "device/protocol/ZvCommands.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "device/Callback.h"
+#include "device/protocol/ExtendedReply.h"
+#include "streamio/FileException.h"
+#include "streamio/IoStream.h"
+
+namespace Device {
+namespace {
+
+constexpr int kDrainChunk = 4096;
+
+std::vector<std::uint8_t> Frame(std::uint8_t command, std::span<const std::uint8_t> payload)
+{
+    std::vector<std::uint8_t> frame;
+    frame.reserve(payload.size() + 2);
+    frame.push_back(static_cast<std::uint8_t>(kFrameBase + payload.size()));
+    frame.push_back(command);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+}  // namespace
+
+CZvCommands::CZvCommands(StreamIO::CIoStream& stream, const IClock& clock) : stream_(stream), clock_(clock)
+{
+}
+
+// Reads up to count bytes, as many reads as it takes; stops at the first
+// read that brings nothing. Returns the bytes read.
+int CZvCommands::ReadExact(std::uint8_t* buffer, std::int64_t count)
+{
+    std::int64_t done = 0;
+    while (done < count) {
+        const int n = stream_.Read(buffer + done, static_cast<int>(count - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    return static_cast<int>(done);
+}
+
+// Reads and throws away the rest of an oversized reply, so that the next
+// exchange starts on a clean line.
+void CZvCommands::Drain(std::int64_t count)
+{
+    std::array<std::uint8_t, kDrainChunk> sink;
+    while (count > 0) {
+        const int n = stream_.Read(sink.data(), static_cast<int>(std::min<std::int64_t>(count, kDrainChunk)));
+        if (n <= 0) break;
+        count -= n;
+    }
+}
+
+NError_code CZvCommands::Transact(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
+                                  std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout,
+                                  CCallback* callback)
+{
+    lastChecksumSize_ = 0;
+    lastStatus_ = 0;
+    if (payload.size() > kMaxPayload || readTimeout < 0 || buffer.data() == nullptr) return ecBadArgument;
+    received = 0;
+    try {
+        return Exchange(command, payload, received, buffer, readTimeout, overallTimeout, callback);
+    } catch (const StreamIO::CFileException&) {
+        return ecCommunication;
+    }
+}
+
+NError_code CZvCommands::Exchange(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
+                                  std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout,
+                                  CCallback* callback)
+{
+    stream_.ClearInput();
+    if (!stream_.SetTimeouts(readTimeout, readTimeout)) return ecCommunication;
+    const auto frame = Frame(command, payload);
+    if (stream_.Write(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) {
+        return ecCommunication;
+    }
+    const int status = stream_.ReadByte();
+    if (status < 0) return ecCommunication;
+    lastStatus_ = static_cast<std::uint8_t>(status);
+    if (status == 0) return ecSuccess;
+    if (status >= kFirstRefusal) {
+        if (!buffer.empty()) buffer[0] = lastStatus_;
+        return ecCommunication;
+    }
+    if (status != kExtendedStatus) return ReadBody(status, received, buffer, readTimeout, -1, nullptr);
+
+    std::array<std::uint8_t, kExtendedHeaderSize> header{};
+    if (ReadExact(header.data(), kExtendedHeaderSize) != kExtendedHeaderSize) return ecCommunication;
+    const SExtendedHeader h = ParseExtendedHeader(header);
+    lastChecksumSize_ = h.ChecksumBytes();
+    const NError_code result = ReadBody(h.Total(), received, buffer, readTimeout, overallTimeout, callback);
+    if (result != ecSuccess || h.ChecksumBytes() == 0) return result;
+    const auto data = std::span<const std::uint8_t>(buffer.data(), h.length);
+    const auto checksum = std::span<const std::uint8_t>(buffer.data() + h.length, h.ChecksumBytes());
+    return ChecksumMatches(h.kind, data, checksum) ? ecSuccess : ecChecksum;
+}
+
+// Reads the `total` bytes after the status byte (and header). Each read asks
+// for everything still missing and waits at most readTimeout; the overall
+// budget applies when overallTimeout >= 0 and >= 2 * readTimeout.
+NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<std::uint8_t> buffer,
+                                  int readTimeout, int overallTimeout, CCallback* callback)
+{
+    const auto capacity = static_cast<std::int64_t>(buffer.size());
+    if (capacity < total) {
+        received = ReadExact(buffer.data(), capacity);
+        if (received < capacity) return ecCommunication;
+        Drain(total - capacity);
+        received = static_cast<int>(total);
+        return ecBufferTooSmall;
+    }
+    const bool budget = overallTimeout >= 0 && overallTimeout >= 2 * static_cast<std::int64_t>(readTimeout);
+    const std::int64_t start = clock_.NowMs();
+    std::int64_t done = 0;
+    while (done < total) {
+        const int n = stream_.Read(buffer.data() + done, static_cast<int>(total - done));
+        done += std::max(n, 0);
+        if (callback != nullptr && callback->WantsProgress()) {
+            callback->OnProgress(static_cast<int>(done * 100 / total), 1, 0);
+        }
+        if (n <= 0) break;
+        if (budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout) break;
+    }
+    received = static_cast<int>(done);
+    return done == total ? ecSuccess : ecCommunication;
+}
+
+// --- Command ---------------------------------------------------------------------
+
+int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std::uint8_t> buffer, int timeout)
+{
+    lastChecksumSize_ = 0;
+    lastStatus_ = 0;
+    if (payloadLength < 0 || payloadLength > kMaxPayload || timeout < 0 ||
+        static_cast<std::size_t>(payloadLength) > buffer.size()) {
+        return crBadArgument;
+    }
+    try {
+        if (!stream_.SetTimeouts(timeout, timeout)) return crCommunication;
+        stream_.ClearInput();
+        stream_.WriteByte(kFrameBase + payloadLength);
+        if (stream_.HasError()) return crCommunication;
+        stream_.WriteByte(command);
+        if (stream_.HasError()) return crCommunication;
+        if (payloadLength > 0 && stream_.Write(buffer.data(), payloadLength) != payloadLength) return crCommunication;
+        return CommandReply(buffer);
+    } catch (const StreamIO::CFileException&) {
+        return crCommunication;
+    }
+}
+
+int CZvCommands::CommandReply(std::span<std::uint8_t> buffer)
+{
+    const int status = stream_.ReadByte();
+    if (status < 0) return crCommunication;
+    lastStatus_ = static_cast<std::uint8_t>(status);
+    if (status == 0 || status >= kFirstRefusal) return status;
+    const auto capacity = static_cast<std::int64_t>(buffer.size());
+    if (status != kExtendedStatus) {
+        if (status <= capacity) return ReadExact(buffer.data(), status) == status ? status : crCommunication;
+        ReadExact(buffer.data(), capacity);
+        Drain(status - capacity);
+        return status;
+    }
+    std::array<std::uint8_t, kExtendedHeaderSize> header{};
+    if (ReadExact(header.data(), kExtendedHeaderSize) != kExtendedHeaderSize) return crCommunication;
+    const SExtendedHeader h = ParseExtendedHeader(header);
+    lastChecksumSize_ = h.ChecksumBytes();
+    if (h.Total() > capacity) {
+        ReadExact(buffer.data(), capacity);
+        Drain(h.Total() - capacity);
+        return static_cast<int>(capacity);
+    }
+    if (ReadExact(buffer.data(), h.Total()) != h.Total()) return crCommunication;
+    const auto data = std::span<const std::uint8_t>(buffer.data(), h.length);
+    const auto checksum = std::span<const std::uint8_t>(buffer.data() + h.length, h.ChecksumBytes());
+    return ChecksumMatches(h.kind, data, checksum) ? static_cast<int>(h.length) : crChecksum;
+}
+
+// --- plain writes and system commands ----------------------------------------------
+
+bool CZvCommands::SendExpect(std::span<const std::uint8_t> bytes, std::uint8_t expected)
+{
+    try {
+        const int count = static_cast<int>(bytes.size());
+        if (count > 0 && stream_.Write(bytes.data(), count) != count) return false;
+        if (expected == 0) return true;
+        return stream_.ReadByte() == expected;
+    } catch (const StreamIO::CFileException&) {
+        return false;
+    }
+}
+
+int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<std::uint8_t> data, int replyLength,
+                            int timeout)
+{
+    constexpr int kMaxSysPayload = 30;
+    constexpr int kMaxSysReply = 239;
+    constexpr int kInnerTimeout = 50;
+    if (payloadLength < 0 || payloadLength > kMaxSysPayload || replyLength > kMaxSysReply || timeout < 0 ||
+        static_cast<std::size_t>(payloadLength) > data.size()) {
+        return -1;
+    }
+    const auto frame = Frame(command, data.first(static_cast<std::size_t>(payloadLength)));
+    bool lowered = false;
+    try {
+        stream_.ClearInput();
+        if (stream_.Write(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) return -1;
+        if (replyLength == 0) return 0;
+        stream_.SetTimeouts(timeout, timeout);
+        const int count = stream_.ReadByte();
+        if (count < 0 || count >= kFirstRefusal) return -1;
+        // The reply must fit the caller's buffer whatever length it announces.
+        if ((replyLength > 0 && count != replyLength) || static_cast<std::size_t>(count) > data.size()) return -1;
+        int done = 0;
+        while (done < count) {
+            const int b = stream_.ReadByte();
+            if (b < 0) break;
+            data[static_cast<std::size_t>(done++)] = static_cast<std::uint8_t>(b);
+            if (done == 1 && timeout > kInnerTimeout) {
+                // The rest of a short reply follows at once; do not wait long for it.
+                stream_.SetTimeouts(kInnerTimeout, timeout);
+                lowered = true;
+            }
+        }
+        if (lowered) stream_.SetTimeouts(timeout, timeout);
+        return done;
+    } catch (const StreamIO::CFileException&) {
+        if (lowered) {
+            try {
+                stream_.SetTimeouts(timeout, timeout);
+            } catch (const StreamIO::CFileException&) {
+            }
+        }
+        return -1;
+    }
+}
+
+}  // namespace Device

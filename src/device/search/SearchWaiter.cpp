@@ -1,0 +1,111 @@
+#include "device/search/SearchWaiter.h"
+
+#include "device/ZvDevice.h"
+
+namespace Device {
+namespace {
+
+// Long enough for a cancelled search to let go of its port.
+constexpr int kCancelWaitMs = 3000;
+
+}  // namespace
+
+CSearchWaiter::~CSearchWaiter()
+{
+    bool pending = false;
+    {
+        std::lock_guard guard(lock_);
+        pending = submitted_ && !ended_;
+    }
+    if (pending) CancelJobs(kCancelWaitMs);
+}
+
+void CSearchWaiter::SetMessageSink(std::function<void(const std::u16string&)> sink)
+{
+    std::lock_guard guard(lock_);
+    sink_ = std::move(sink);
+}
+
+bool CSearchWaiter::Submit(const SSearchRequest& request)
+{
+    {
+        std::lock_guard guard(lock_);
+        submitted_ = true;
+        ended_ = false;
+    }
+    if (SubmitSearch(this, &request)) return true;
+    std::lock_guard guard(lock_);
+    submitted_ = false;
+    return false;
+}
+
+template <class Pred>
+bool CSearchWaiter::WaitFor(std::chrono::milliseconds timeout, Pred pred)
+{
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, timeout, pred);
+}
+
+bool CSearchWaiter::WaitFoundOrEnd(std::chrono::milliseconds timeout)
+{
+    return WaitFor(timeout, [this] { return !found_.empty() || ended_; });
+}
+
+bool CSearchWaiter::WaitEnd(std::chrono::milliseconds timeout)
+{
+    return WaitFor(timeout, [this] { return ended_; });
+}
+
+std::unique_ptr<CZvDevice> CSearchWaiter::TakeFirst()
+{
+    std::lock_guard guard(lock_);
+    if (found_.empty()) return nullptr;
+    std::unique_ptr<CZvDevice> first = std::move(found_.front());
+    found_.erase(found_.begin());
+    return first;
+}
+
+int CSearchWaiter::FoundCount() const
+{
+    std::lock_guard guard(lock_);
+    return foundCount_;
+}
+
+bool CSearchWaiter::Ended() const
+{
+    std::lock_guard guard(lock_);
+    return ended_;
+}
+
+std::vector<std::u16string> CSearchWaiter::Messages() const
+{
+    std::lock_guard guard(lock_);
+    return messages_;
+}
+
+void CSearchWaiter::OnDeviceFound(std::unique_ptr<CZvDevice> device)
+{
+    {
+        std::lock_guard guard(lock_);
+        if (device) {
+            found_.push_back(std::move(device));
+            ++foundCount_;
+        } else {
+            ended_ = true;
+        }
+    }
+    changed_.notify_all();
+}
+
+void CSearchWaiter::OnMessage(const std::u16string& text)
+{
+    std::function<void(const std::u16string&)> sink;
+    {
+        std::lock_guard guard(lock_);
+        messages_.push_back(text);
+        sink = sink_;
+    }
+    if (sink) sink(text);
+}
+
+}  // namespace Device

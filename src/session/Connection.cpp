@@ -1,0 +1,147 @@
+#include "session/Connection.h"
+
+#include "device/search/DeviceThread.h"
+#include "device/search/SearchWaiter.h"
+#include "device/lab/SonarkLabDevice.h"
+#include "resources/StringTable.h"
+#include "streamio/FileException.h"
+
+namespace {
+
+constexpr int kWizardKeyText = 150;
+constexpr int kWizardCaptionText = 143;
+
+}  // namespace
+
+CSonarkConnection::CSonarkConnection() = default;
+
+CSonarkConnection::~CSonarkConnection()
+{
+    searches_.clear();  // each waiter cancels its search when it has not ended
+    Disconnect(false);
+}
+
+Device::CZvDevice* CSonarkConnection::GetDevice() const
+{
+    std::lock_guard guard(lock_);
+    return device_.get();
+}
+
+Device::CSonarkLabDevice* CSonarkConnection::GetLab() const
+{
+    return dynamic_cast<Device::CSonarkLabDevice*>(GetDevice());
+}
+
+std::optional<std::u16string> CSonarkConnection::GetInstrumentName() const
+{
+    if (const Device::CSonarkLabDevice* lab = GetLab()) return lab->GetIdentity()[itDeviceName];
+    if (const Device::CZvDevice* device = GetDevice()) return device->GetDisplayName();
+    return std::nullopt;
+}
+
+bool CSonarkConnection::IsAlive()
+{
+    Device::CZvDevice* device = GetDevice();
+    if (!device) return false;
+    try {
+        Device::SDeviceInfo info;
+        if (device->Identify(info)) return true;
+        device->SetRemoteTimeout(false, 0);
+    } catch (const StreamIO::CFileException&) {
+        // A port that went away counts as an instrument that does not answer.
+    }
+    std::unique_ptr<Device::CZvDevice> gone;
+    std::lock_guard guard(lock_);
+    gone = std::move(device_);
+    return false;
+}
+
+// 0. What an earlier silent search found after its wait is taken over.
+// 1. A held instrument that no longer answers is dropped and the loss is
+//    remembered (reconnected); one that answers is kept.
+// 2. Silent: one search on the device thread (the last wizard port only, or
+//    all ports), waiting at most 10 s for an instrument.
+// 3. Otherwise the wizard; its instrument and port are taken over and the
+//    firmware check is started for it.
+bool CSonarkConnection::Connect(bool silent)
+{
+    AdoptSearchResults();
+    if (GetDevice() && !IsAlive()) {
+        DropDriver();
+        StopFirmwareCheck();
+        reconnected_ = true;
+    }
+    if (GetDevice()) return true;
+    return silent ? ConnectSilently() : ConnectWithWizard();
+}
+
+bool CSonarkConnection::ConnectSilently()
+{
+    auto search = std::make_unique<Device::CSearchWaiter>();
+    if (!search->Submit(Device::SerialSearch(lastPort_))) return false;
+    search->WaitFoundOrEnd(silentWait_);
+    searches_.push_back(std::move(search));
+    AdoptSearchResults();
+    return GetDevice() != nullptr;
+}
+
+void CSonarkConnection::AdoptSearchResults()
+{
+    std::vector<std::unique_ptr<Device::CZvDevice>> surplus;
+    std::lock_guard guard(lock_);
+    for (const auto& search : searches_) {
+        while (std::unique_ptr<Device::CZvDevice> found = search->TakeFirst()) {
+            if (!device_) device_ = std::move(found);
+            else surplus.push_back(std::move(found));
+        }
+    }
+    std::erase_if(searches_, [](const auto& search) { return search->Ended(); });
+}
+
+bool CSonarkConnection::ConnectWithWizard()
+{
+    if (!wizard_) return false;
+    std::u16string key = Strings::Load(kWizardKeyText);
+    if (!key.empty()) key += u"\\ConnWizard";
+    std::optional<SWizardResult> result = wizard_->Run(key, Strings::Load(kWizardCaptionText), Device::typeSonarkLab);
+    if (!result || !result->driver) return GetDevice() != nullptr;
+    std::unique_ptr<Device::CZvDevice> replaced;
+    {
+        std::lock_guard guard(lock_);
+        replaced = std::move(device_);  // a late silent find gives way to the user's choice
+        device_ = std::move(result->driver);
+    }
+    lastPort_ = result->port;
+    if (!firmwareCheck_ && firmwareFactory_) firmwareCheck_ = firmwareFactory_(*GetDevice());
+    return true;
+}
+
+void CSonarkConnection::Disconnect(bool byUser)
+{
+    if (byUser) reconnected_ = true;
+    DropDriver();
+    StopFirmwareCheck();
+}
+
+void CSonarkConnection::DropDriver()
+{
+    std::unique_ptr<Device::CZvDevice> device;
+    {
+        std::lock_guard guard(lock_);
+        device = std::move(device_);
+    }
+    if (!device) return;
+    // Failures while letting go are not reported.
+    try {
+        if (auto* lab = dynamic_cast<Device::CSonarkLabDevice*>(device.get())) lab->LeaveRemoteMode();
+        device->SetRemoteTimeout(false, 0);
+    } catch (const StreamIO::CFileException&) {
+    }
+}
+
+void CSonarkConnection::StopFirmwareCheck()
+{
+    if (!firmwareCheck_) return;
+    firmwareCheck_->Stop();
+    firmwareCheck_.reset();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CSonarkConnection: the one owner of the connected instrument driver. Every
+// flow that needs the instrument asks it to connect, interactively through
+// the wizard or silently by a search on the device thread; it keeps the
+// driver until the user or a failure disconnects it, starts the firmware
+// check for an instrument connected through the wizard, and remembers that
+// a connection ended so that per-connection steps are repeated.
+//
+// User-interface thread. Each silent search reports to a waiter of its own,
+// never to the connection: a search that outlives its wait keeps its finds
+// in its waiter, the next connect takes them over, and destroying the
+// connection cancels the searches still running.
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/ConnectWizard.h"
+#include "session/FirmwareCheckFactory.h"
+
+namespace Device {
+class CSearchWaiter;
+class CSonarkLabDevice;
+class CZvDevice;
+}
+
+class CSonarkConnection {
+public:
+    /// How long a silent connect waits for an instrument.
+    static constexpr std::chrono::milliseconds kSilentWait{10000};
+
+    CSonarkConnection();
+    /// Cancels the silent searches still running and disconnects (not by the user).
+    ~CSonarkConnection();
+    CSonarkConnection(const CSonarkConnection&) = delete;
+    CSonarkConnection& operator=(const CSonarkConnection&) = delete;
+
+    /// The interactive connection; not owned, may be null (then only silent
+    /// connects can succeed).
+    void SetWizard(IConnectWizard* wizard) { wizard_ = wizard; }
+    /// How long a silent connect waits; tests shorten it.
+    void SetSilentWait(std::chrono::milliseconds wait) { silentWait_ = wait; }
+    /// Creates the firmware check for an instrument connected through the wizard.
+    void SetFirmwareCheckFactory(FirmwareCheckFactory factory) { firmwareFactory_ = std::move(factory); }
+
+    Device::CZvDevice* GetDevice() const;
+    /// The connected driver as a Lab driver, or null.
+    Device::CSonarkLabDevice* GetLab() const;
+    /// The connected instrument's type name; nothing when not connected.
+    std::optional<std::u16string> GetInstrumentName() const;
+
+    /// Identifies the held instrument; drops it when it no longer answers.
+    bool IsAlive();
+    /// True when a driver is held afterwards (see the algorithm in the .cpp).
+    bool Connect(bool silent);
+    void Disconnect(bool byUser);
+
+    bool IsReconnected() const { return reconnected_; }
+    void ClearReconnected() { reconnected_ = false; }
+    /// Serial port of the last connection made through the wizard; 0 = none.
+    int GetLastPort() const { return lastPort_; }
+    void SetLastPort(int port) { lastPort_ = port; }
+
+private:
+    bool ConnectSilently();
+    bool ConnectWithWizard();
+    /// Takes over what silent searches found (the first driver when none is
+    /// held; later ones are let go) and forgets the searches that ended.
+    void AdoptSearchResults();
+    /// Leaves remote mode, switches the remote time-out off and deletes the driver.
+    void DropDriver();
+    void StopFirmwareCheck();
+
+    mutable std::mutex lock_;  // device_
+    std::unique_ptr<Device::CZvDevice> device_;
+    // Silent searches whose end mark has not come yet; destroying one
+    // cancels the device thread's jobs.
+    std::vector<std::unique_ptr<Device::CSearchWaiter>> searches_;
+
+    std::chrono::milliseconds silentWait_ = kSilentWait;
+    int lastPort_ = 0;
+    bool reconnected_ = false;
+    IConnectWizard* wizard_ = nullptr;
+    FirmwareCheckFactory firmwareFactory_;
+    std::unique_ptr<IFirmwareCheck> firmwareCheck_;
+};

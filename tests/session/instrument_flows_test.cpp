@@ -1,0 +1,338 @@
+// The instrument flows against the virtual instrument: download in replace
+// and append mode with the synchronize answers, the curve slots of a Lab+,
+// failures, delete all, the counter reset, and the data-structure flow that
+// must never delete the instrument's objects unless they were saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "session/DirectWizard.h"
+#include "device/PortScope.h"
+#include "data/SonarkDoc.h"
+#include "session/Connection.h"
+#include "session/InstrumentFlows.h"
+#include "device/lab/SonarkLabDevice.h"
+#include "resources/StringTable.h"
+#include "support/ScriptedUi.h"
+#include "support/SimProcess.h"
+#include "streamio/StreamRegistry.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using devicetest::DirectWizard;
+using devicetest::PortScope;
+using testsupport::SimProcess;
+
+constexpr int kPort = 12;
+
+class RecordingProgress : public IProgressUi {
+public:
+    void ShowProgress(bool show) override { shown.push_back(show); }
+    void SetProgress(int permille) override { positions.push_back(permille); }
+    std::vector<bool> shown;
+    std::vector<int> positions;
+};
+
+// One virtual instrument behind port 12, a fresh project, and the flows.
+class FlowsTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& options)
+    {
+        sim = std::make_unique<SimProcess>(options);
+        ports = std::make_unique<PortScope>(std::map<int, std::string>{{kPort, sim->PtyPath()}});
+        wizard.port = kPort;
+        connection.SetWizard(&wizard);
+    }
+
+    /// Objects still stored on the instrument, read through the connected driver.
+    int InstrumentObjects()
+    {
+        EXPECT_TRUE(connection.Connect(false));
+        std::vector<TSonarkObject> objects;
+        EXPECT_TRUE(connection.GetLab()->DownloadAllObjects(objects));
+        return static_cast<int>(objects.size());
+    }
+
+    std::uint32_t InstrumentCounter()
+    {
+        EXPECT_TRUE(connection.Connect(false));
+        TSonarkSettings record;
+        EXPECT_TRUE(connection.GetLab()->ReadSettings(record));
+        return record.ObjectCounter();
+    }
+
+    int Count(int stringId) const
+    {
+        const std::u16string text = Strings::Load(stringId);
+        return static_cast<int>(std::count(ui.messages.begin(), ui.messages.end(), text));
+    }
+
+    // Deep copies of object lists go through the RAM disk.
+    struct SStreams {
+        SStreams() { StreamIO::InitStreams(); }
+    } streams;
+    testsupport::TempDir dir;
+    testsupport::ScriptedUi ui;
+    RecordingProgress progress;
+    CSonarkDoc doc{dir.Path() / "curves", ui};
+    DirectWizard wizard;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<PortScope> ports;
+    CSonarkConnection connection;
+    CInstrumentFlows flows{connection, doc, ui, &progress};
+};
+
+TEST_F(FlowsTest, DownloadReplacesTheProjectAndRunsTheCheck)
+{
+    Start({"--model", "lab", "--objects", "4", "--samples", "64"});
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(doc.Objects().GetCount(), 4);
+    EXPECT_EQ(doc.OriginalData().GetCount(), 4);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetDataVersion(), CVersion());
+    EXPECT_TRUE(flows.IsClockSet());
+    EXPECT_TRUE(flows.IsStructureChecked());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(progress.shown, (std::vector<bool>{true, false}));
+    ASSERT_GE(progress.positions.size(), 2u);
+    EXPECT_EQ(progress.positions.front(), 50);
+    EXPECT_EQ(progress.positions.back(), 1000);
+}
+
+TEST_F(FlowsTest, DownloadFromALabPlusTakesTheCurvesAndTheExtendedVersion)
+{
+    Start({"--objects", "3", "--samples", "64"});
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(doc.Objects().GetCount(), 3);
+    EXPECT_EQ(doc.GetDataVersion(), CVersion(2, 0, 0, 0));
+    EXPECT_TRUE(doc.IsExtended());
+    EXPECT_FALSE(doc.Curves().GetCurves().empty());
+}
+
+TEST_F(FlowsTest, ReplaceModeAsksToSaveAModifiedProjectAndCancelStops)
+{
+    Start({"--model", "lab", "--objects", "2", "--samples", "16"});
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ui.yesNoCancel = {ynCancel};
+    EXPECT_EQ(flows.Download(false), NFlowResult::cancelled);
+    EXPECT_EQ(ui.questions.back(), Strings::Load(1142));
+    EXPECT_EQ(doc.Objects().GetCount(), 2);
+}
+
+struct SAppendCase {
+    const char* name;
+    int answer;
+    NFlowResult result;
+    int objectsAfter;
+};
+
+class AppendTest : public FlowsTest, public ::testing::WithParamInterface<SAppendCase> {};
+
+TEST_P(AppendTest, AppendAsksHowToSynchronize)
+{
+    Start({"--model", "lab", "--objects", "5", "--samples", "16"});
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ui.synchronize = {GetParam().answer};
+    EXPECT_EQ(flows.Download(true), GetParam().result);
+    EXPECT_EQ(ui.syncAsked, (std::vector<std::pair<int, int>>{{5, 0}}));
+    EXPECT_EQ(doc.Objects().GetCount(), GetParam().objectsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AppendTest,
+                         ::testing::Values(SAppendCase{"All", answerAll, NFlowResult::done, 10},
+                                           SAppendCase{"NewOnly", answerNewOnly, NFlowResult::done, 5},
+                                           SAppendCase{"Cancel", answerCancel, NFlowResult::cancelled, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowsTest, FailedObjectDownloadIsReportedAlsoWhenTheCurvesArrive)
+{
+    Start({"--objects", "3", "--fault-refuse", "17=0xF5"});
+    EXPECT_EQ(flows.Download(false), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1292)});
+    EXPECT_FALSE(doc.Curves().GetCurves().empty());  // the slots were read and kept
+    EXPECT_EQ(doc.Objects().GetCount(), 0);
+}
+
+TEST_F(FlowsTest, FailedCurveDownloadFailsTheDownload)
+{
+    Start({"--objects", "3", "--fault-refuse", "12=0xF5"});
+    EXPECT_EQ(flows.Download(false), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1342), Strings::Load(1292)}));
+}
+
+TEST_F(FlowsTest, AnEmptyInstrumentIsReported)
+{
+    Start({"--model", "lab", "--objects", "0"});
+    EXPECT_EQ(flows.Download(false), NFlowResult::noObjects);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1293)});
+}
+
+TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
+{
+    wizard.port = 0;
+    connection.SetWizard(&wizard);
+    EXPECT_EQ(flows.Download(false), NFlowResult::notConnected);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(flows.DeleteAll(), NFlowResult::notConnected);
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::notConnected);
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1174), Strings::Load(1174)}));
+    EXPECT_FALSE(flows.IsClockSet());
+}
+
+TEST_F(FlowsTest, DeleteAllAsksAndDeletes)
+{
+    Start({"--model", "lab", "--objects", "3", "--samples", "16"});
+    ui.yesNoCancel = {ynNo};
+    EXPECT_EQ(flows.DeleteAll(), NFlowResult::cancelled);
+    EXPECT_EQ(ui.questions, std::vector<std::u16string>{Strings::Load(1175)});
+    EXPECT_EQ(InstrumentObjects(), 3);
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.DeleteAll(), NFlowResult::done);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1173)});
+    EXPECT_EQ(InstrumentObjects(), 0);
+    EXPECT_TRUE(flows.IsClockSet());
+}
+
+TEST_F(FlowsTest, ARefusedDeleteIsReported)
+{
+    Start({"--model", "lab", "--objects", "3", "--fault-refuse", "16=0xF5"});
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.DeleteAll(), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1150)});
+}
+
+TEST_F(FlowsTest, CounterResetSetsTheInstrumentCounterToOne)
+{
+    Start({"--objects", "6", "--samples", "16"});
+    ASSERT_GT(InstrumentCounter(), 1u);
+    ui.yesNoCancel = {ynCancel};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::cancelled);
+    EXPECT_GT(InstrumentCounter(), 1u);
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_EQ(InstrumentCounter(), 1u);
+    EXPECT_TRUE(doc.counterReset);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1178)});
+    EXPECT_TRUE(flows.IsStructureChecked());
+}
+
+TEST_F(FlowsTest, ARefusedSettingsWriteFailsTheReset)
+{
+    Start({"--model", "lab", "--objects", "1", "--fault-refuse", "13=0xF2"});
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1177)});
+    EXPECT_FALSE(doc.counterReset);
+}
+
+// --- data-structure flow ---------------------------------------------------------
+
+TEST_F(FlowsTest, ChangedStructureWithSaveCancelledTwiceDeletesNothing)
+{
+    Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
+    ui.savePaths = {std::nullopt, std::nullopt};
+    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332)}));
+    EXPECT_EQ(ui.saveInitialNames.size(), 2u);
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+    EXPECT_EQ(InstrumentObjects(), 3);
+}
+
+TEST_F(FlowsTest, ChangedStructureDeletesOnlyAfterTheProjectWasSaved)
+{
+    Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
+    const std::u16string path = dir.File("saved.zvl");
+    ui.savePaths = {std::nullopt, path};
+    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332), Strings::Load(1173)}));
+    EXPECT_TRUE(ui.questions.empty());  // deleting asks nothing here
+    EXPECT_TRUE(flows.StructureFlowDeleted());
+    EXPECT_EQ(InstrumentObjects(), 0);
+
+    CSonarkDoc reread(dir.Path() / "curves", ui);
+    ASSERT_TRUE(reread.Open(path));
+    EXPECT_EQ(reread.Objects().GetCount(), 3);
+}
+
+TEST_F(FlowsTest, ChangedStructureWhileTheObjectsWereNotTakenDeletesNothing)
+{
+    Start({"--objects", "3", "--samples", "16", "--structure2", "0x21,0x20"});
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);  // flags 10: the structure flow runs here
+    // The first download's flow saved nothing (no path given) and deleted nothing.
+    EXPECT_EQ(InstrumentObjects(), 3);
+    ui.messages.clear();
+    ui.saveInitialNames.clear();
+    connection.Disconnect(true);  // the next check runs again
+    ui.synchronize = {answerCancel};
+    EXPECT_EQ(flows.Download(true), NFlowResult::cancelled);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1331)});
+    EXPECT_TRUE(ui.saveInitialNames.empty());
+    EXPECT_EQ(InstrumentObjects(), 3);
+}
+
+// An empty instrument has nothing to keep or to lose: the flow neither asks
+// to save (which would write an empty project) nor deletes.
+TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
+{
+    Start({"--objects", "0", "--structure", "0x21,0x22"});
+    const std::u16string path = dir.File("existing.zvl");
+    ui.savePaths = {path, path};
+    EXPECT_EQ(flows.Download(false), NFlowResult::noObjects);
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1293), Strings::Load(1331)}));
+    EXPECT_TRUE(ui.saveInitialNames.empty());
+    EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+
+    ui.messages.clear();
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);  // the flow downloads by itself here
+    connection.Disconnect(true);
+    ui.yesNoCancel = {ynYes};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_TRUE(ui.saveInitialNames.empty());
+    EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+}
+
+TEST_F(FlowsTest, CounterResetDownloadsSavesAndDeletesOnAChangedStructure)
+{
+    Start({"--objects", "4", "--samples", "16", "--structure", "0x22,0x21"});
+    const std::u16string path = dir.File("before-reset.zvl");
+    ui.yesNoCancel = {ynYes};
+    ui.savePaths = {path};
+    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_EQ(doc.Objects().GetCount(), 4);
+    EXPECT_EQ(doc.GetPath(), path);
+    EXPECT_TRUE(std::filesystem::exists(Text::ToUtf8(path)));
+    EXPECT_TRUE(flows.StructureFlowDeleted());
+    EXPECT_EQ(InstrumentObjects(), 0);
+    EXPECT_EQ(InstrumentCounter(), 1u);
+}
+
+TEST_F(FlowsTest, AnInstrumentWithoutStructureAnswerIsNotJudged)
+{
+    Start({"--model", "lab", "--objects", "2", "--samples", "16", "--structure2", "0x10,0x11",
+           "--fault-refuse", "23=0xF1"});
+    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_FALSE(flows.IsStructureChecked());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
+{
+    Start({"--model", "lab", "--objects", "2", "--samples", "16", "--structure", "0x10,0x11"});
+    ui.savePaths = {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    ui.synchronize = {answerAll};
+    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ASSERT_EQ(flows.Download(true), NFlowResult::done);
+    EXPECT_EQ(Count(1331), 1);  // checked once per connection
+    connection.Disconnect(true);
+    ui.synchronize = {answerAll};
+    ASSERT_EQ(flows.Download(true), NFlowResult::done);
+    EXPECT_EQ(Count(1331), 2);
+    EXPECT_FALSE(connection.IsReconnected());
+}
+
+}  // namespace
