@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CliPaths.h"
+#include "base/Places.h"
 #include "base/Text.h"
 #include "device/search/DeviceThread.h"
 #include "resources/StringTable.h"
@@ -19,7 +20,7 @@ constexpr int kNoDeviceFoundText = 21038;
 int InstallPortTable(const SGlobalOptions& options)
 {
     auto table = std::make_shared<StreamIO::CPortTable>();
-    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(SettingsFile())) table->SetEntry(e.number, e.devicePath);
+    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(Places::SettingsFile())) table->SetEntry(e.number, e.devicePath);
     int port = options.port;
     if (!options.device.empty()) {
         if (port <= 0) {
@@ -62,7 +63,7 @@ CCliContext::SStartUp::~SStartUp()
 CCliContext::CCliContext(const SGlobalOptions& options)
     : startUp_(options),
       wizard_(ui_, startUp_.port),
-      doc_(std::make_unique<CSonarkDoc>(CurveFolder(), ui_))
+      doc_(std::make_unique<CSonarkDoc>(Places::CurveFolder(), ui_))
 {
     connection_.SetWizard(&wizard_);
     flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, &ui_);

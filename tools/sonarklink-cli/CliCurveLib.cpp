@@ -6,6 +6,7 @@
 #include "CliPaths.h"
 #include "FieldTree.h"
 #include "JsonWriter.h"
+#include "base/Places.h"
 #include "base/Text.h"
 #include "curves/CurveArchive.h"
 #include "curves/CurveLibrary.h"
@@ -136,7 +137,7 @@ int RunCurveLibrary(const CArgs& args, const SGlobalOptions&)
 
     StreamIO::InitStreams();
     CErrorMessages messages;
-    CCurveLibrary library(CurveFolder(), &messages);
+    CCurveLibrary library(Places::CurveFolder(), &messages);
     library.LoadLocalCurves();
     // Folder order is arbitrary; people and scripts want a stable one.
     std::sort(library.GetCurves().begin(), library.GetCurves().end(),

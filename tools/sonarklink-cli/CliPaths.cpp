@@ -1,6 +1,5 @@
 #include "CliPaths.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -8,20 +7,6 @@
 
 namespace cli {
 namespace {
-
-std::filesystem::path Home()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::filesystem::path(home) : std::filesystem::path(".");
-}
-
-std::filesystem::path XdgFolder(const char* variable, const char* fallback)
-{
-    const char* value = std::getenv(variable);
-    // XDG base directories must be absolute; a relative value is ignored.
-    if (value && *value == '/') return value;
-    return Home() / fallback;
-}
 
 std::string Trim(const std::string& s)
 {
@@ -48,23 +33,6 @@ std::string IniValue(const std::string& value)
 }
 
 }  // namespace
-
-std::filesystem::path DataFolder()
-{
-    const char* own = std::getenv("SONARKLINK_DATA_DIR");
-    if (own && *own) return own;
-    return XdgFolder("XDG_DATA_HOME", ".local/share") / "Sonarklink";
-}
-
-std::filesystem::path CurveFolder()
-{
-    return DataFolder() / "ConvCurves";
-}
-
-std::filesystem::path SettingsFile()
-{
-    return XdgFolder("XDG_CONFIG_HOME", ".config") / "Zelvar" / "Sonarklink.conf";
-}
 
 std::vector<std::pair<std::string, std::string>> ReadIniGroup(const std::filesystem::path& file,
                                                               const std::string& group)

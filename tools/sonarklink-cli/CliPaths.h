@@ -1,6 +1,6 @@
 #pragma once
-// Where the command line finds the program's files: the curve folder, the
-// settings file with the user's serial-port table.
+// The command line's reading of the settings file: its groups and the
+// user's serial-port table.
 
 #include <filesystem>
 #include <string>
@@ -10,14 +10,6 @@
 #include "streamio/PortTable.h"
 
 namespace cli {
-
-/// The program's data folder: $SONARKLINK_DATA_DIR when set, else
-/// $XDG_DATA_HOME/Sonarklink (default ~/.local/share/Sonarklink).
-std::filesystem::path DataFolder();
-/// DataFolder()/ConvCurves.
-std::filesystem::path CurveFolder();
-/// $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf (default ~/.config/...).
-std::filesystem::path SettingsFile();
 
 /// The key=value lines of one [group] of the settings file, in file order;
 /// quoted values lose their quotes and backslash escapes. Empty when the

@@ -14,6 +14,7 @@
 
 #include "CliCommands.h"
 #include "CliPaths.h"
+#include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "resources/StringTable.h"
@@ -111,7 +112,7 @@ std::optional<Update::SUpdateAccount> ResolveAccount(const SOptions& o, const IS
     if (o.user) account.user = *o.user;
     if (const char* password = std::getenv("SONARKLINK_FTP_PASSWORD"); password && *password) account.password = password;
     if (!account.HasServer()) {
-        status = UsageError(command, "no update server: give --server or set UpdateServer in " + SettingsFile().string());
+        status = UsageError(command, "no update server: give --server or set UpdateServer in " + Places::SettingsFile().string());
         return std::nullopt;
     }
     return account;
@@ -238,7 +239,7 @@ int RunCheckUpdates(const CArgs& args, const SGlobalOptions& global)
     if (!args.Positionals().empty()) return UsageError("check-updates", "unexpected argument " + args.Positionals()[0]);
     const SOptions o = OptionsFrom(args);
     CMemorySettingsStore settings;
-    LoadSettings(SettingsFile(), settings);
+    LoadSettings(Places::SettingsFile(), settings);
     int status = exitOk;
     const auto account = ResolveAccount(o, settings, "check-updates", status);
     if (!account) return status;
@@ -253,7 +254,7 @@ int RunDownloadUpdate(const CArgs& args, const SGlobalOptions& global)
     const SOptions o = OptionsFrom(args);
     if (!o.output || o.output->empty()) return UsageError("download-update", "-o DIR is needed");
     CMemorySettingsStore settings;
-    LoadSettings(SettingsFile(), settings);
+    LoadSettings(Places::SettingsFile(), settings);
     int status = exitOk;
     const auto account = ResolveAccount(o, settings, "download-update", status);
     if (!account) return status;
