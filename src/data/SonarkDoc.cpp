@@ -163,11 +163,21 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
 
 bool CSonarkDoc::Close()
 {
-    if (modified_ && (objects_.GetCount() > 0 || originalData_.GetCount() > 0)) {
-        const int answer = ui_.AskYesNoCancel(Strings::Load(1142));
-        if (answer == ynCancel) return false;
-        if (answer == ynYes && !Save()) return false;
-    }
+    if (!AskToSaveChanges()) return false;
+    Clear();
+    return true;
+}
+
+bool CSonarkDoc::AskToSaveChanges()
+{
+    if (!modified_ || (objects_.GetCount() == 0 && originalData_.GetCount() == 0)) return true;
+    const int answer = ui_.AskYesNoCancel(Strings::Load(1142));
+    if (answer == ynCancel) return false;
+    return answer != ynYes || Save();
+}
+
+void CSonarkDoc::Clear()
+{
     ui_.SetBusy(true);
     const bool hadObjects = objects_.GetCount() > 0;
     summary_.Clear();
@@ -178,7 +188,6 @@ bool CSonarkDoc::Close()
     if (hadObjects) UpdateAllViews(nullptr, hintRebuild);
     dataVersion_ = CVersion();
     ui_.SetBusy(false);
-    return true;
 }
 
 bool CSonarkDoc::Open(const std::u16string& path)

@@ -74,6 +74,11 @@ public:
                     bool& needRefresh);
     /// Asks to save a modified project; false when the user cancelled.
     bool Close();
+    /// Close's save question alone: true when the project may go now (no
+    /// changes, saved, or the user chose not to save).
+    bool AskToSaveChanges();
+    /// Empties the project without a question (Close after its question).
+    void Clear();
     /// Opens a project (asking for the file when `path` is empty).
     bool Open(const std::u16string& path);
     /// Appends a project's objects to this one.

@@ -60,6 +60,24 @@ std::u16string CZvDevice::GetPortName() const
     return stream_ != nullptr ? stream_->GetName() : std::u16string();
 }
 
+CZvDevice::CCancelScope::CCancelScope(CZvDevice& device, CCancelToken& token) : device_(device)
+{
+    if (!device_.IsAttached()) return;
+    device_.channel_->SetCancelToken(&token);
+    StreamIO::CIoStream* stream = device_.stream_.get();
+    // An abort left over from earlier work must not end this work's first wait.
+    stream->ClearAbort();
+    abort_ = token.OnCancel([stream] { stream->AbortWaiting(); });
+}
+
+CZvDevice::CCancelScope::~CCancelScope()
+{
+    abort_.Reset();
+    if (!device_.channel_) return;
+    device_.channel_->SetCancelToken(nullptr);
+    device_.stream_->ClearAbort();
+}
+
 bool CZvDevice::SetCallback(CCallback* callback)
 {
     if (callback == nullptr || callback_ != nullptr) return false;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CancelToken.h"
 #include "device/protocol/ErrorCode.h"
 #include "device/protocol/ZvCommands.h"
 #include "streamio/Rs232Settings.h"
@@ -71,6 +72,21 @@ public:
     /// Returns the callback and clears it.
     CCallback* TakeCallback();
     CCallback* GetCallback() const { return callback_; }
+
+    /// While a scope exists, the driver's exchanges stop at their next step
+    /// once `token` is cancelled, and the cancel also ends a read that waits
+    /// right now. The thread that uses the driver creates it around its work.
+    class CCancelScope {
+    public:
+        CCancelScope(CZvDevice& device, CCancelToken& token);
+        ~CCancelScope();
+        CCancelScope(const CCancelScope&) = delete;
+        CCancelScope& operator=(const CCancelScope&) = delete;
+
+    private:
+        CZvDevice& device_;
+        CCancelToken::CRegistration abort_;
+    };
 
     /// The record the search passes to OpenPort.
     StreamIO::SRs232Settings* GetSerialSettings() { return &serial_; }

@@ -407,6 +407,13 @@ constexpr Entry kTable[] = {
     {60101, u"Taking a reading on Sonark failed."},
     {60102, u"There is no conversion curve named %s."},
     {60103, u"There is no object with ID %d in the project."},
+    // instrument flows: what the user must know about a transfer
+    {60120, u"Object %d could not be read: the instrument's data ends inside it.\n"
+            u"The objects before it were downloaded; nothing was deleted on the instrument."},
+    {60121, u"The clock of the instrument could not be set."},
+    {60122, u"The instrument did not leave remote mode. If it does not answer its keys, switch it off and on "
+            u"again."},
+    {60123, u"The transfer was stopped. Nothing was changed."},
 };
 
 constexpr bool IsSortedAndUnique()

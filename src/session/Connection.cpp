@@ -1,5 +1,7 @@
 #include "session/Connection.h"
 
+#include "base/CancelToken.h"
+#include "session/InstrumentJobs.h"
 #include "device/search/DeviceThread.h"
 #include "device/search/SearchWaiter.h"
 #include "device/lab/SonarkLabDevice.h"
@@ -43,17 +45,24 @@ bool CSonarkConnection::IsAlive()
 {
     Device::CZvDevice* device = GetDevice();
     if (!device) return false;
-    try {
-        Device::SDeviceInfo info;
-        if (device->Identify(info)) return true;
-        device->SetRemoteTimeout(false, 0);
-    } catch (const StreamIO::CFileException&) {
-        // A port that went away counts as an instrument that does not answer.
-    }
+    CCancelToken never;
+    if (ProbeJob(*device, never)) return true;
+    Forget();
+    return false;
+}
+
+void CSonarkConnection::Forget()
+{
     std::unique_ptr<Device::CZvDevice> gone;
     std::lock_guard guard(lock_);
     gone = std::move(device_);
-    return false;
+}
+
+void CSonarkConnection::DropLost()
+{
+    Forget();
+    StopFirmwareCheck();
+    reconnected_ = true;
 }
 
 // 0. What an earlier silent search found after its wait is taken over.
@@ -66,11 +75,13 @@ bool CSonarkConnection::IsAlive()
 bool CSonarkConnection::Connect(bool silent)
 {
     AdoptSearchResults();
-    if (GetDevice() && !IsAlive()) {
-        DropDriver();
-        StopFirmwareCheck();
-        reconnected_ = true;
-    }
+    if (GetDevice() && !IsAlive()) DropLost();
+    return ConnectNew(silent);
+}
+
+bool CSonarkConnection::ConnectNew(bool silent)
+{
+    AdoptSearchResults();
     if (GetDevice()) return true;
     return silent ? ConnectSilently() : ConnectWithWizard();
 }

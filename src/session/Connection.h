@@ -6,7 +6,8 @@
 // check for an instrument connected through the wizard, and remembers that
 // a connection ended so that per-connection steps are repeated.
 //
-// User-interface thread. Each silent search reports to a waiter of its own,
+// User-interface thread; while an instrument job runs on a worker, the
+// user-interface thread leaves the held driver alone. Each silent search reports to a waiter of its own,
 // never to the connection: a search that outlives its wait keeps its finds
 // in its waiter, the next connect takes them over, and destroying the
 // connection cancels the searches still running.
@@ -53,9 +54,21 @@ public:
     std::optional<std::u16string> GetInstrumentName() const;
 
     /// Identifies the held instrument; drops it when it no longer answers.
+    /// An exchange on the calling thread: flows probe on a worker instead
+    /// (ProbeJob) and then call DropLost or ConnectNew.
     bool IsAlive();
     /// True when a driver is held afterwards (see the algorithm in the .cpp).
     bool Connect(bool silent);
+    /// Connect without identifying a held instrument (the caller has just
+    /// probed it): takes over what silent searches found, else searches
+    /// silently or runs the wizard.
+    bool ConnectNew(bool silent);
+    /// Takes over what silent searches found (the first driver when none is
+    /// held; later ones are let go) and forgets the searches that ended.
+    void AdoptSearchResults();
+    /// The held instrument no longer answers: it is let go without another
+    /// word to it, its firmware check stops and the loss is remembered.
+    void DropLost();
     void Disconnect(bool byUser);
 
     bool IsReconnected() const { return reconnected_; }
@@ -67,9 +80,8 @@ public:
 private:
     bool ConnectSilently();
     bool ConnectWithWizard();
-    /// Takes over what silent searches found (the first driver when none is
-    /// held; later ones are let go) and forgets the searches that ended.
-    void AdoptSearchResults();
+    /// Lets the driver go, closing its port, without an exchange.
+    void Forget();
     /// Leaves remote mode, switches the remote time-out off and deletes the driver.
     void DropDriver();
     void StopFirmwareCheck();

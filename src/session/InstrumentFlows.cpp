@@ -1,10 +1,13 @@
 #include "session/InstrumentFlows.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "base/Text.h"
 #include "data/SonarkDoc.h"
-#include "session/Connection.h"
-#include "session/DeviceCurves.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
+#include "session/Connection.h"
 
 namespace {
 
@@ -17,10 +20,22 @@ constexpr int kResetFailedText = 1177;
 constexpr int kResetDoneText = 1178;
 constexpr int kDownloadFailedText = 1292;
 constexpr int kNoObjectsText = 1293;
-constexpr int kProgressStart = 50;
-constexpr int kProgressEnd = 1000;
+constexpr int kUnreadObjectText = 60120;
+constexpr int kClockFailedText = 60100;
+constexpr int kReadingFailedText = 60101;
+constexpr int kStillRemoteText = 60122;
+constexpr int kSlotsReadFailedText = 1342;
+constexpr int kSlotsUploadFailedText = 1343;
+constexpr int kSlotsDeleteFailedText = 1345;
+constexpr int kLabPlusOnlyText = 1360;
 
-// Keeps the wait cursor for the length of a flow.
+// The progress positions of a download: the objects' transfer, then the
+// curve slots; 1000 is reached only by a download that succeeded.
+constexpr int kProgressStart = 50;
+constexpr int kProgressObjectsEnd = 900;
+constexpr int kProgressDone = 1000;
+
+// Keeps the wait cursor for the length of a step.
 class CBusy {
 public:
     explicit CBusy(IDocumentUi& ui) : ui_(ui) { ui_.SetBusy(true); }
@@ -34,20 +49,32 @@ private:
 
 }  // namespace
 
-void CInstrumentFlows::CProgressRelay::OnProgress(int percent, int, int)
-{
-    if (ui_) ui_->SetProgress(percent * 10);
-}
+// One top-level flow: marks the flows busy and lets its jobs run.
+class CInstrumentFlows::CFlowScope {
+public:
+    explicit CFlowScope(CInstrumentFlows& flows) : flows_(flows)
+    {
+        flows_.busy_ = true;
+        flows_.jobs_.ResetCancel();
+    }
+    ~CFlowScope() { flows_.busy_ = false; }
+    CFlowScope(const CFlowScope&) = delete;
+    CFlowScope& operator=(const CFlowScope&) = delete;
 
-CInstrumentFlows::CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui,
+private:
+    CInstrumentFlows& flows_;
+};
+
+CInstrumentFlows::CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
                                    IProgressUi* progress)
-    : connection_(connection), doc_(doc), ui_(ui), progress_(progress), relay_(progress)
+    : connection_(connection), doc_(doc), ui_(ui), queue_(queue), progress_(progress), jobs_(queue)
 {
     doc_.SetInstrumentNameProvider([&connection] { return connection.GetInstrumentName(); });
 }
 
 CInstrumentFlows::~CInstrumentFlows()
 {
+    *alive_ = false;
     doc_.SetInstrumentNameProvider(nullptr);
 }
 
@@ -56,105 +83,295 @@ void CInstrumentFlows::Message(int stringId, NMessageKind kind)
     ui_.ShowMessage(Strings::Load(stringId), kind);
 }
 
-NFlowResult CInstrumentFlows::Download(bool append)
+Device::CSonarkLabDevice* CInstrumentFlows::Lab() const
 {
-    if (!append && !doc_.Close()) return NFlowResult::cancelled;
-    const NFlowResult result = DownloadObjects(append);
-    if (result != NFlowResult::notConnected) InstrumentCheck(checkClock | checkStructureNoDownload);
-    return result;
+    return connection_.GetLab();
 }
 
-bool CInstrumentFlows::TransferObjects(Device::CSonarkLabDevice& lab, std::vector<TSonarkObject>& objects)
+void CInstrumentFlows::ShowProgress(bool show)
 {
-    // The progress goes to our relay only when no one else listens already.
-    const bool relayed = lab.SetCallback(&relay_);
-    if (progress_) {
-        progress_->ShowProgress(true);
-        progress_->SetProgress(kProgressStart);
+    position_ = 0;
+    if (progress_) progress_->ShowProgress(show);
+}
+
+void CInstrumentFlows::Progress(int permille)
+{
+    if (!progress_ || permille <= position_) return;
+    position_ = permille;
+    progress_->SetProgress(permille);
+}
+
+// A job's transfer percent as positions from..to, handed to the
+// user-interface thread; each position once.
+JobProgress CInstrumentFlows::TransferProgress(int from, int to)
+{
+    auto last = std::make_shared<std::atomic<int>>(-1);
+    return [this, from, to, last](int percent) {
+        const int permille = from + (to - from) * std::clamp(percent, 0, 100) / 100;
+        if (last->exchange(permille) == permille) return;
+        queue_.Post([this, alive = alive_, permille] {
+            if (*alive) Progress(permille);
+        });
+    };
+}
+
+// A held instrument is probed on the worker; one that no longer answers is
+// dropped, and then a new connection is made (silently or by the wizard).
+CTask<bool> CInstrumentFlows::Connect()
+{
+    connection_.AdoptSearchResults();
+    if (Device::CZvDevice* device = connection_.GetDevice()) {
+        auto probe = jobs_.Run([device](CCancelToken& cancel) { return ProbeJob(*device, cancel); });
+        const bool alive = co_await probe;
+        if (alive) co_return true;
+        if (jobs_.IsCancelled()) co_return false;
+        connection_.DropLost();
     }
-    const bool ok = lab.DownloadAllObjects(objects);
-    if (progress_) {
-        progress_->SetProgress(kProgressEnd);
-        progress_->ShowProgress(false);
+    co_return connection_.ConnectNew(false);
+}
+
+// --- download ---------------------------------------------------------------------
+
+// Replace mode asks its save question first but empties the project only
+// once the instrument's objects are here: a download that fails or is
+// stopped leaves the open project as it was.
+CTask<NFlowResult> CInstrumentFlows::Download(bool append)
+{
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    if (!append && !doc_.AskToSaveChanges()) co_return NFlowResult::cancelled;
+    auto download = DownloadObjects(append);
+    const NFlowResult result = co_await download;
+    if (result != NFlowResult::notConnected && result != NFlowResult::stopped) {
+        auto check = InstrumentCheck(checkClock | checkStructureNoDownload);
+        co_await check;
     }
-    if (relayed) lab.TakeCallback();
-    return ok;
+    co_return result;
 }
 
 // On a Lab+ the curve slots are read as well. A download counts as done only
 // when both the objects and the curves arrived: a failed object download is
 // reported even when the curves came.
-NFlowResult CInstrumentFlows::DownloadObjects(bool append)
+CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
 {
     lastDownloadKept_ = false;
-    if (!connection_.Connect(false)) return NFlowResult::notConnected;
-    Device::CSonarkLabDevice* lab = connection_.GetLab();
-    if (!lab) return NFlowResult::notConnected;
+    auto connect = Connect();
+    if (!co_await connect) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    Device::CSonarkLabDevice* lab = Lab();
+    if (!lab) co_return NFlowResult::notConnected;
     CBusy busy(ui_);
-    std::vector<TSonarkObject> objects;
-    bool ok = TransferObjects(*lab, objects);
-    if (doc_.IsExtended()) {
-        std::vector<TConvCurve> curves;
-        const Device::NCurveTransfer read = Device::ReadDeviceCurves(lab, doc_.Curves(), ui_, curves);
-        if (read == Device::NCurveTransfer::notLabPlus) connection_.Disconnect(false);
-        ok = ok && read == Device::NCurveTransfer::done;
+    ShowProgress(true);
+    Progress(kProgressStart);
+    const bool extended = doc_.IsExtended();
+    auto objects = jobs_.Run([lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd)](
+                                 CCancelToken& cancel) { return ReadObjectsJob(*lab, cancel, progress); });
+    const SObjectsRead read = co_await objects;
+    SCurveSlotsRead slots{NCurveTransfer::done, {}};
+    if (extended && read.end != NJobEnd::cancelled) {
+        auto curves = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
+        slots = co_await curves;
     }
-    if (!ok) {
+    const NFlowResult result = TakeObjects(read, slots, append);
+    if (result == NFlowResult::done) Progress(kProgressDone);
+    ShowProgress(false);
+    co_return result;
+}
+
+NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append)
+{
+    if (read.end == NJobEnd::cancelled || slots.result == NCurveTransfer::cancelled) return NFlowResult::stopped;
+    if (slots.result == NCurveTransfer::notLabPlus) {
+        Message(kLabPlusOnlyText, NMessageKind::Information);
+        connection_.Disconnect(false);
+    } else if (slots.result == NCurveTransfer::failed) {
+        Message(kSlotsReadFailedText, NMessageKind::Information);
+    } else {
+        KeepSlotCurves(slots.curves);
+    }
+    if (read.end != NJobEnd::done || slots.result != NCurveTransfer::done) {
         Message(kDownloadFailedText, NMessageKind::Error);
         return NFlowResult::failed;
     }
-    if (objects.empty()) {
+    if (!append) doc_.Clear();
+    if (read.objects.empty() && read.unreadObject == 0) {
         // Nothing kept: there is nothing to save and nothing to delete.
         Message(kNoObjectsText, NMessageKind::Information);
         return NFlowResult::noObjects;
     }
-    // The project file's read version needs no setting here: project reading
-    // takes the file's version as an argument.
     if (doc_.IsExtended()) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
     bool needRefresh = false;
-    lastDownloadKept_ = doc_.AddObjects(objects, append ? amAppend : amReplace, true, false, needRefresh);
-    return lastDownloadKept_ ? NFlowResult::done : NFlowResult::cancelled;
+    const bool taken = read.objects.empty() ||
+                       doc_.AddObjects(read.objects, append ? amAppend : amReplace, true, false, needRefresh);
+    if (!taken) return NFlowResult::cancelled;
+    if (read.unreadObject > 0) {
+        ui_.ShowMessage(Text::Format(Strings::Load(kUnreadObjectText), {read.unreadObject}), NMessageKind::Warning);
+        return NFlowResult::incomplete;
+    }
+    // Every object the instrument reported is in the project now.
+    lastDownloadKept_ = true;
+    return NFlowResult::done;
 }
 
-NFlowResult CInstrumentFlows::DeleteAll()
+// --- delete, counter, clock ---------------------------------------------------------------
+
+CTask<NFlowResult> CInstrumentFlows::DeleteAll()
 {
-    const bool connected = connection_.Connect(false);
-    CBusy busy(ui_);
-    Device::CSonarkLabDevice* lab = connection_.GetLab();
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    auto deleting = DeleteAllObjects(true);
+    co_return co_await deleting;
+}
+
+CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
+{
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    Device::CSonarkLabDevice* lab = Lab();
     if (!connected || !lab) {
+        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
         Message(kNotConnectedText, NMessageKind::Information);
-        return NFlowResult::notConnected;
+        co_return NFlowResult::notConnected;
     }
-    if (!silentDelete_ && ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) return NFlowResult::cancelled;
-    const bool ok = lab->DeleteAllObjects(false);
+    if (ask && ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) co_return NFlowResult::cancelled;
+    CBusy busy(ui_);
+    auto job = jobs_.Run([lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
+    const bool ok = co_await job;
+    if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
     Message(ok ? kDeleteDoneText : kDeleteFailedText, ok ? NMessageKind::Information : NMessageKind::Error);
-    InstrumentCheck(checkClock);
-    return ok ? NFlowResult::done : NFlowResult::failed;
+    auto check = InstrumentCheck(checkClock);
+    co_await check;
+    co_return ok ? NFlowResult::done : NFlowResult::failed;
 }
 
-NFlowResult CInstrumentFlows::ResetCounter()
+CTask<NFlowResult> CInstrumentFlows::ResetCounter()
 {
-    const bool connected = connection_.Connect(false);
-    CBusy busy(ui_);
-    if (!connected || !connection_.GetLab()) {
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    if (!connected || !Lab()) {
+        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
         Message(kNotConnectedText, NMessageKind::Information);
-        return NFlowResult::notConnected;
+        co_return NFlowResult::notConnected;
     }
-    if (ui_.AskYesNoCancel(Strings::Load(kResetQuestion)) != ynYes) return NFlowResult::cancelled;
-    InstrumentCheck(checkClock | checkStructure);
+    if (ui_.AskYesNoCancel(Strings::Load(kResetQuestion)) != ynYes) co_return NFlowResult::cancelled;
+    auto check = InstrumentCheck(checkClock | checkStructure);
+    co_await check;
     // The check may have replaced or dropped the driver.
-    Device::CSonarkLabDevice* lab = connection_.GetLab();
-    TSonarkSettings record;
-    bool ok = lab && lab->ReadSettings(record);
-    if (ok) {
-        record.SetObjectCounter(1);
-        ok = lab->WriteSettings(record);
+    Device::CSonarkLabDevice* lab = Lab();
+    CBusy busy(ui_);
+    bool ok = false;
+    if (lab) {
+        auto job = jobs_.Run([lab](CCancelToken& cancel) { return ResetCounterJob(*lab, cancel); });
+        ok = co_await job;
     }
+    if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
     if (!ok) {
         Message(kResetFailedText, NMessageKind::Error);
-        return NFlowResult::failed;
+        co_return NFlowResult::failed;
     }
     doc_.counterReset = true;
     Message(kResetDoneText, NMessageKind::Information);
-    return NFlowResult::done;
+    co_return NFlowResult::done;
+}
+
+CTask<NFlowResult> CInstrumentFlows::SetClock()
+{
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
+    if (!lab) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    auto job = jobs_.Run([lab](CCancelToken& cancel) { return CheckJob(*lab, cancel, true, false); });
+    const SCheckRead read = co_await job;
+    if (!read.clockSet) {
+        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
+        Message(kClockFailedText, NMessageKind::Error);
+        co_return NFlowResult::failed;
+    }
+    clockSet_ = true;
+    co_return NFlowResult::done;
+}
+
+// --- curve slots and readings -------------------------------------------------------------
+
+void CInstrumentFlows::KeepSlotCurves(const std::vector<TConvCurve>& curves)
+{
+    CCurveLibrary& library = doc_.Curves();
+    for (const TConvCurve& curve : curves)
+        if (curve.type != ctNone) library.AddDownloadedCurve(curve);
+    library.LoadLocalCurves();
+}
+
+CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
+{
+    if (busy_) co_return SSlotsResult{NFlowResult::busy, {}};
+    CFlowScope flow(*this);
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
+    if (!lab) co_return SSlotsResult{jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected, {}};
+    auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
+    SCurveSlotsRead read = co_await job;
+    switch (read.result) {
+    case NCurveTransfer::done: KeepSlotCurves(read.curves); co_return SSlotsResult{NFlowResult::done, std::move(read.curves)};
+    case NCurveTransfer::cancelled: co_return SSlotsResult{NFlowResult::stopped, {}};
+    case NCurveTransfer::notLabPlus:
+        Message(kLabPlusOnlyText, NMessageKind::Information);
+        connection_.Disconnect(false);
+        co_return SSlotsResult{NFlowResult::failed, {}};
+    case NCurveTransfer::failed: break;
+    }
+    Message(kSlotsReadFailedText, NMessageKind::Information);
+    co_return SSlotsResult{NFlowResult::failed, {}};
+}
+
+CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TConvCurve> curves, bool all,
+                                                     bool deleting)
+{
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
+    if (!lab) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    auto job = jobs_.Run([lab, start, &curves, all](CCancelToken& cancel) {
+        return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
+    });
+    const NCurveTransfer written = co_await job;
+    switch (written) {
+    case NCurveTransfer::done: co_return NFlowResult::done;
+    case NCurveTransfer::cancelled: co_return NFlowResult::stopped;
+    case NCurveTransfer::notLabPlus:
+        Message(kLabPlusOnlyText, NMessageKind::Information);
+        connection_.Disconnect(false);
+        co_return NFlowResult::failed;
+    case NCurveTransfer::failed: break;
+    }
+    Message(deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText, NMessageKind::Information);
+    co_return NFlowResult::failed;
+}
+
+CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
+{
+    if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
+    CFlowScope flow(*this);
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
+    if (!lab) co_return SReadingResult{jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected, {}};
+    const bool labPlus = lab->IsLabPlus();
+    auto job = jobs_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
+    SReading reading = co_await job;
+    if (reading.stuckInRemoteMode) Message(kStillRemoteText, NMessageKind::Warning);
+    if (reading.end == NJobEnd::cancelled) co_return SReadingResult{NFlowResult::stopped, {}};
+    if (reading.end != NJobEnd::done) {
+        Message(kReadingFailedText, NMessageKind::Error);
+        co_return SReadingResult{NFlowResult::failed, {}};
+    }
+    if (labPlus) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
+    bool needRefresh = false;
+    doc_.AddObjects(std::span(&reading.object, 1), amAppend, false, true, needRefresh);
+    co_return SReadingResult{NFlowResult::done, std::move(reading.object)};
 }

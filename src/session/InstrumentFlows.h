@@ -1,37 +1,48 @@
 #pragma once
 // CInstrumentFlows: the instrument commands of the main window as core
 // operations, shared by the GUI and the command line: download (replace or
-// append), delete all, reset the object counter, and the instrument check
-// that sets the clock and watches the instrument's data structure.
+// append), delete all, reset the object counter, the instrument check that
+// sets the clock and watches the instrument's data structure, the curve
+// slots and a remote reading.
+//
+// Each flow is a task of the user-interface thread (CTask): it asks the
+// questions, changes the document and saves there, and awaits every
+// exchange with the instrument as a job on a worker thread (CJobRunner,
+// InstrumentJobs.h), so the user-interface thread never waits on the
+// instrument. Cancel stops the running job promptly; a stopped download
+// changes nothing in the document and leaves the instrument's objects in
+// place. One flow at a time: a flow started while another runs ends at
+// once with NFlowResult::busy.
 //
 // Questions and messages go through the document's user interface, the
-// transfer progress through IProgressUi. User-interface thread; every
-// instrument exchange is synchronous.
+// transfer progress through IProgressUi (on the user-interface thread,
+// one rising position per flow that reaches 1000 only when the flow
+// succeeded).
 //
-// The data-structure flow deletes the instrument's objects only when they
-// are held by a project that was saved: when saving is cancelled (twice), or
-// the objects could not be taken into the project, nothing is deleted; an
-// empty instrument is neither saved nor cleared.
+// The data-structure flow deletes the instrument's objects only when every
+// object the instrument reported is held by a project that was saved: when
+// saving is cancelled (twice), the objects could not all be read, or they
+// were not taken into the project, nothing is deleted; an empty instrument
+// is neither saved nor cleared.
 
+#include <memory>
 #include <vector>
 
+#include "curves/ConvCurve.h"
 #include "data/DocumentUi.h"
-#include "device/lab/SonarkObject.h"
-#include "device/Callback.h"
+#include "session/InstrumentJobs.h"
+#include "session/JobRunner.h"
+#include "session/Task.h"
 
 class CSonarkConnection;
 class CSonarkDoc;
 
-namespace Device {
-class CSonarkLabDevice;
-}
-
-/// The progress window of instrument transfers.
+/// The progress window of instrument transfers (user-interface thread).
 class IProgressUi {
 public:
     virtual ~IProgressUi() = default;
     virtual void ShowProgress(bool /*show*/) {}
-    /// Position 0-1000.
+    /// Position 0-1000; rises during a flow.
     virtual void SetProgress(int /*permille*/) {}
 };
 
@@ -41,6 +52,9 @@ enum class NFlowResult {
     cancelled,     // a question was answered with No or Cancel, or a save question cancelled
     failed,        // the failure message was shown
     noObjects,     // download: the instrument holds no objects (message 1293 shown)
+    incomplete,    // download: an object could not be read; those before it were taken (message shown)
+    stopped,       // Cancel stopped the instrument work; nothing was changed
+    busy,          // another flow runs; nothing was done
 };
 
 /// Instrument check flags.
@@ -50,12 +64,26 @@ enum NCheckFlags : int {
     checkStructureNoDownload = 8,  // also checks the structure; the objects were just downloaded
 };
 
+/// What a remote reading brought.
+struct SReadingResult {
+    NFlowResult result = NFlowResult::failed;
+    TSonarkObject object;  // the reading as it was added to the project
+};
+
+/// What a curve-slot read brought.
+struct SSlotsResult {
+    NFlowResult result = NFlowResult::failed;
+    std::vector<TConvCurve> curves;  // the five slots in order
+};
+
 class CInstrumentFlows {
 public:
-    /// All three must outlive the flows; `progress` may be null. The document's
-    /// extended mode follows the connected instrument from now on.
-    CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IProgressUi* progress = nullptr);
-    /// The document's extended mode no longer asks the connection.
+    /// All of them must outlive the flows; `progress` may be null. The
+    /// document's extended mode follows the connected instrument from now on.
+    CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
+                     IProgressUi* progress = nullptr);
+    /// The document's extended mode no longer asks the connection. A job
+    /// still running is stopped and waited for.
     ~CInstrumentFlows();
     CInstrumentFlows(const CInstrumentFlows&) = delete;
     CInstrumentFlows& operator=(const CInstrumentFlows&) = delete;
@@ -64,15 +92,33 @@ public:
     /// Then connects, downloads the objects (and on a Lab+ the curve slots),
     /// adds them with the synchronize question and runs the instrument check
     /// with flags 10.
-    NFlowResult Download(bool append);
-    /// Connects, asks (unless the data-structure flow runs it), deletes every
-    /// object on the instrument, then checks the clock.
-    NFlowResult DeleteAll();
+    CTask<NFlowResult> Download(bool append);
+    /// Connects, asks, deletes every object on the instrument, then checks the clock.
+    CTask<NFlowResult> DeleteAll();
     /// Connects, asks, runs the instrument check (clock, structure), then sets the
     /// instrument's object counter to 1 and the document's counterReset flag.
-    NFlowResult ResetCounter();
-    /// Clock (flag 2) and data structure (flags 4, 8); see the .cpp.
-    void InstrumentCheck(int flags);
+    CTask<NFlowResult> ResetCounter();
+    /// Connects and sets the instrument's clock (whether or not it was set on
+    /// this connection); failure message 60100.
+    CTask<NFlowResult> SetClock();
+    /// Connects and reads the five curve slots of a Lab+; curves the library
+    /// does not have yet are kept in it. Messages 1360 (not a Lab+; the
+    /// instrument is disconnected) and 1342.
+    CTask<SSlotsResult> ReadCurveSlots();
+    /// Connects and writes curves[start] into slot `start` (0-4), or with
+    /// `all` curves[0..4] into the five slots; `deleting` only selects the
+    /// failure message (1345, else 1343).
+    CTask<NFlowResult> WriteCurveSlots(int start, std::vector<TConvCurve> curves, bool all, bool deleting);
+    /// Connects, takes one remote reading and appends it to the project as
+    /// the live view does. Messages 60101 (failed) and 60122 (remote mode
+    /// not left; the reading is kept).
+    CTask<SReadingResult> TakeReading(SReadingOptions options);
+
+    /// Stops the instrument job of the running flow and its later jobs.
+    /// Any thread.
+    void Cancel() { jobs_.Cancel(); }
+    /// A flow runs (it may be waiting for a job or for an answer).
+    bool IsBusy() const { return busy_; }
 
     bool IsClockSet() const { return clockSet_; }
     bool IsStructureChecked() const { return structureChecked_; }
@@ -81,34 +127,35 @@ public:
     bool StructureFlowDeleted() const { return structureDeleted_; }
 
 private:
-    class CProgressRelay : public Device::CCallback {
-    public:
-        explicit CProgressRelay(IProgressUi* ui) : ui_(ui) { SetProgressWanted(true); }
-        void OnProgress(int percent, int phase, int waitMs) override;
+    class CFlowScope;
 
-    private:
-        IProgressUi* ui_;
-    };
-
-    /// Download without the check; sets lastDownloadKept_ when the
-    /// instrument's objects are now in the project. An empty instrument
-    /// keeps nothing, so the data-structure flow neither saves (an empty
-    /// project over the user's file) nor deletes.
-    NFlowResult DownloadObjects(bool append);
-    bool TransferObjects(Device::CSonarkLabDevice& lab, std::vector<TSonarkObject>& objects);
-    bool ReadStructure(int command, int& first, int& second);
-    void StructureChanged(int flags);
+    CTask<bool> Connect();
+    CTask<NFlowResult> DownloadObjects(bool append);
+    CTask<NFlowResult> DeleteAllObjects(bool ask);
+    CTask<> InstrumentCheck(int flags);
+    CTask<> StructureChanged(int flags);
+    NFlowResult TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append);
+    void KeepSlotCurves(const std::vector<TConvCurve>& curves);
+    Device::CSonarkLabDevice* Lab() const;
     void Message(int stringId, NMessageKind kind);
+    void ShowProgress(bool show);
+    void Progress(int permille);
+    JobProgress TransferProgress(int from, int to);
 
     CSonarkConnection& connection_;
     CSonarkDoc& doc_;
     IDocumentUi& ui_;
+    IUiQueue& queue_;
     IProgressUi* progress_;
-    CProgressRelay relay_;
+    bool busy_ = false;
+    int position_ = 0;
     bool clockSet_ = false;
     bool structureChecked_ = false;
-    bool silentDelete_ = false;
     bool lastDownloadKept_ = false;
     bool inStructureFlow_ = false;
     bool structureDeleted_ = false;
+    // Progress handed to the user-interface thread checks it: false once the flows are gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last member: destroyed first, so no job outlives what it reports to.
+    CJobRunner jobs_;
 };

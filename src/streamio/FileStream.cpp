@@ -118,6 +118,16 @@ bool CFileStream::AbortTransfers()
     return true;
 }
 
+void CFileStream::AbortWaiting()
+{
+    if (terminal_) terminal_->AbortPending();
+}
+
+void CFileStream::ClearAbort()
+{
+    if (terminal_) terminal_->ClearAbort();
+}
+
 bool CFileStream::IsOpen() const
 {
     return file_.IsOpen();

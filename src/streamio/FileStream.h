@@ -33,6 +33,8 @@ public:
     bool GetTimeouts(int& read, int& write) override;
     bool SetTimeouts(int read, int write) override;
     bool AbortTransfers() override;
+    void AbortWaiting() override;
+    void ClearAbort() override;
     bool IsOpen() const override;
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;

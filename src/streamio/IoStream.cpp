@@ -32,6 +32,8 @@ int CIoStream::GetBytesPerSecond() { return 0; }
 bool CIoStream::GetTimeouts(int&, int&) { return false; }
 bool CIoStream::SetTimeouts(int, int) { return false; }
 bool CIoStream::AbortTransfers() { return false; }
+void CIoStream::AbortWaiting() {}
+void CIoStream::ClearAbort() {}
 bool CIoStream::HasError() const { return lastError_ != 0; }
 bool CIoStream::IsTimeout() const { return lastError_ == errHandleEof || lastError_ == errTimeout; }
 int CIoStream::GetLastError() const { return lastError_; }

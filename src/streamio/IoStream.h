@@ -63,6 +63,13 @@ public:
     virtual bool SetTimeouts(int read, int write);
     /// Cancels pending reads and writes; false when not supported.
     virtual bool AbortTransfers();
+    /// Ends a read or write that waits right now, without touching the
+    /// stream's error state, so that another thread may call it while the
+    /// owning thread keeps the stream open. Does nothing where transfers
+    /// never wait. An abort while nothing waits ends the next wait.
+    virtual void AbortWaiting();
+    /// Forgets an AbortWaiting that no transfer has taken yet (owning thread).
+    virtual void ClearAbort();
     virtual bool IsOpen() const = 0;
     virtual bool HasError() const;
     /// True after a short transfer (error 38 or 1460).

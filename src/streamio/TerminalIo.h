@@ -35,8 +35,11 @@ public:
 
     /// Discards received and/or unsent bytes.
     int Purge(bool input, bool output);
-    /// Ends a pending Read or Write of another thread. Any thread.
+    /// Ends a pending Read or Write of another thread. Any thread. An abort
+    /// while nothing waits ends the next wait.
     void AbortPending();
+    /// Forgets an abort that no wait has taken yet.
+    void ClearAbort() { DrainAbort(); }
     /// Bytes in the input queue.
     int InputCount(int& count);
 

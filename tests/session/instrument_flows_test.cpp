@@ -10,6 +10,7 @@
 #include "device/PortScope.h"
 #include "data/SonarkDoc.h"
 #include "session/Connection.h"
+#include "session/EventLoop.h"
 #include "session/InstrumentFlows.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
@@ -80,13 +81,21 @@ protected:
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<PortScope> ports;
     CSonarkConnection connection;
-    CInstrumentFlows flows{connection, doc, ui, &progress};
+    CEventLoop loop;
+    CInstrumentFlows flows{connection, doc, ui, loop, &progress};
+
+    /// Runs a flow to its end, as the program's event loop would.
+    template <class T>
+    T Run(CTask<T> flow)
+    {
+        return loop.Run(std::move(flow));
+    }
 };
 
 TEST_F(FlowsTest, DownloadReplacesTheProjectAndRunsTheCheck)
 {
     Start({"--model", "lab", "--objects", "4", "--samples", "64"});
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_EQ(doc.Objects().GetCount(), 4);
     EXPECT_EQ(doc.OriginalData().GetCount(), 4);
     EXPECT_TRUE(doc.IsModified());
@@ -103,7 +112,7 @@ TEST_F(FlowsTest, DownloadReplacesTheProjectAndRunsTheCheck)
 TEST_F(FlowsTest, DownloadFromALabPlusTakesTheCurvesAndTheExtendedVersion)
 {
     Start({"--objects", "3", "--samples", "64"});
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_EQ(doc.Objects().GetCount(), 3);
     EXPECT_EQ(doc.GetDataVersion(), CVersion(2, 0, 0, 0));
     EXPECT_TRUE(doc.IsExtended());
@@ -113,9 +122,9 @@ TEST_F(FlowsTest, DownloadFromALabPlusTakesTheCurvesAndTheExtendedVersion)
 TEST_F(FlowsTest, ReplaceModeAsksToSaveAModifiedProjectAndCancelStops)
 {
     Start({"--model", "lab", "--objects", "2", "--samples", "16"});
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     ui.yesNoCancel = {ynCancel};
-    EXPECT_EQ(flows.Download(false), NFlowResult::cancelled);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::cancelled);
     EXPECT_EQ(ui.questions.back(), Strings::Load(1142));
     EXPECT_EQ(doc.Objects().GetCount(), 2);
 }
@@ -132,9 +141,9 @@ class AppendTest : public FlowsTest, public ::testing::WithParamInterface<SAppen
 TEST_P(AppendTest, AppendAsksHowToSynchronize)
 {
     Start({"--model", "lab", "--objects", "5", "--samples", "16"});
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     ui.synchronize = {GetParam().answer};
-    EXPECT_EQ(flows.Download(true), GetParam().result);
+    EXPECT_EQ(Run(flows.Download(true)), GetParam().result);
     EXPECT_EQ(ui.syncAsked, (std::vector<std::pair<int, int>>{{5, 0}}));
     EXPECT_EQ(doc.Objects().GetCount(), GetParam().objectsAfter);
 }
@@ -148,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AppendTest,
 TEST_F(FlowsTest, FailedObjectDownloadIsReportedAlsoWhenTheCurvesArrive)
 {
     Start({"--objects", "3", "--fault-refuse", "17=0xF5"});
-    EXPECT_EQ(flows.Download(false), NFlowResult::failed);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::failed);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1292)});
     EXPECT_FALSE(doc.Curves().GetCurves().empty());  // the slots were read and kept
     EXPECT_EQ(doc.Objects().GetCount(), 0);
@@ -157,14 +166,14 @@ TEST_F(FlowsTest, FailedObjectDownloadIsReportedAlsoWhenTheCurvesArrive)
 TEST_F(FlowsTest, FailedCurveDownloadFailsTheDownload)
 {
     Start({"--objects", "3", "--fault-refuse", "12=0xF5"});
-    EXPECT_EQ(flows.Download(false), NFlowResult::failed);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::failed);
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1342), Strings::Load(1292)}));
 }
 
 TEST_F(FlowsTest, AnEmptyInstrumentIsReported)
 {
     Start({"--model", "lab", "--objects", "0"});
-    EXPECT_EQ(flows.Download(false), NFlowResult::noObjects);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1293)});
 }
 
@@ -172,10 +181,10 @@ TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
 {
     wizard.port = 0;
     connection.SetWizard(&wizard);
-    EXPECT_EQ(flows.Download(false), NFlowResult::notConnected);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::notConnected);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(flows.DeleteAll(), NFlowResult::notConnected);
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::notConnected);
+    EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::notConnected);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::notConnected);
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1174), Strings::Load(1174)}));
     EXPECT_FALSE(flows.IsClockSet());
 }
@@ -184,11 +193,11 @@ TEST_F(FlowsTest, DeleteAllAsksAndDeletes)
 {
     Start({"--model", "lab", "--objects", "3", "--samples", "16"});
     ui.yesNoCancel = {ynNo};
-    EXPECT_EQ(flows.DeleteAll(), NFlowResult::cancelled);
+    EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::cancelled);
     EXPECT_EQ(ui.questions, std::vector<std::u16string>{Strings::Load(1175)});
     EXPECT_EQ(InstrumentObjects(), 3);
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.DeleteAll(), NFlowResult::done);
+    EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::done);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1173)});
     EXPECT_EQ(InstrumentObjects(), 0);
     EXPECT_TRUE(flows.IsClockSet());
@@ -198,7 +207,7 @@ TEST_F(FlowsTest, ARefusedDeleteIsReported)
 {
     Start({"--model", "lab", "--objects", "3", "--fault-refuse", "16=0xF5"});
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.DeleteAll(), NFlowResult::failed);
+    EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::failed);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1150)});
 }
 
@@ -207,10 +216,10 @@ TEST_F(FlowsTest, CounterResetSetsTheInstrumentCounterToOne)
     Start({"--objects", "6", "--samples", "16"});
     ASSERT_GT(InstrumentCounter(), 1u);
     ui.yesNoCancel = {ynCancel};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::cancelled);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::cancelled);
     EXPECT_GT(InstrumentCounter(), 1u);
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_EQ(InstrumentCounter(), 1u);
     EXPECT_TRUE(doc.counterReset);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1178)});
@@ -221,7 +230,7 @@ TEST_F(FlowsTest, ARefusedSettingsWriteFailsTheReset)
 {
     Start({"--model", "lab", "--objects", "1", "--fault-refuse", "13=0xF2"});
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::failed);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::failed);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1177)});
     EXPECT_FALSE(doc.counterReset);
 }
@@ -232,7 +241,7 @@ TEST_F(FlowsTest, ChangedStructureWithSaveCancelledTwiceDeletesNothing)
 {
     Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
     ui.savePaths = {std::nullopt, std::nullopt};
-    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332)}));
     EXPECT_EQ(ui.saveInitialNames.size(), 2u);
     EXPECT_FALSE(flows.StructureFlowDeleted());
@@ -244,7 +253,7 @@ TEST_F(FlowsTest, ChangedStructureDeletesOnlyAfterTheProjectWasSaved)
     Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
     const std::u16string path = dir.File("saved.zvl");
     ui.savePaths = {std::nullopt, path};
-    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_EQ(ui.messages,
               (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332), Strings::Load(1173)}));
     EXPECT_TRUE(ui.questions.empty());  // deleting asks nothing here
@@ -259,14 +268,14 @@ TEST_F(FlowsTest, ChangedStructureDeletesOnlyAfterTheProjectWasSaved)
 TEST_F(FlowsTest, ChangedStructureWhileTheObjectsWereNotTakenDeletesNothing)
 {
     Start({"--objects", "3", "--samples", "16", "--structure2", "0x21,0x20"});
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);  // flags 10: the structure flow runs here
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);  // flags 10: the structure flow runs here
     // The first download's flow saved nothing (no path given) and deleted nothing.
     EXPECT_EQ(InstrumentObjects(), 3);
     ui.messages.clear();
     ui.saveInitialNames.clear();
     connection.Disconnect(true);  // the next check runs again
     ui.synchronize = {answerCancel};
-    EXPECT_EQ(flows.Download(true), NFlowResult::cancelled);
+    EXPECT_EQ(Run(flows.Download(true)), NFlowResult::cancelled);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1331)});
     EXPECT_TRUE(ui.saveInitialNames.empty());
     EXPECT_EQ(InstrumentObjects(), 3);
@@ -279,7 +288,7 @@ TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
     Start({"--objects", "0", "--structure", "0x21,0x22"});
     const std::u16string path = dir.File("existing.zvl");
     ui.savePaths = {path, path};
-    EXPECT_EQ(flows.Download(false), NFlowResult::noObjects);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1293), Strings::Load(1331)}));
     EXPECT_TRUE(ui.saveInitialNames.empty());
     EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
@@ -287,10 +296,10 @@ TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
 
     ui.messages.clear();
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);  // the flow downloads by itself here
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);  // the flow downloads by itself here
     connection.Disconnect(true);
     ui.yesNoCancel = {ynYes};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_TRUE(ui.saveInitialNames.empty());
     EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
     EXPECT_FALSE(flows.StructureFlowDeleted());
@@ -302,7 +311,7 @@ TEST_F(FlowsTest, CounterResetDownloadsSavesAndDeletesOnAChangedStructure)
     const std::u16string path = dir.File("before-reset.zvl");
     ui.yesNoCancel = {ynYes};
     ui.savePaths = {path};
-    EXPECT_EQ(flows.ResetCounter(), NFlowResult::done);
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_EQ(doc.Objects().GetCount(), 4);
     EXPECT_EQ(doc.GetPath(), path);
     EXPECT_TRUE(std::filesystem::exists(Text::ToUtf8(path)));
@@ -315,7 +324,7 @@ TEST_F(FlowsTest, AnInstrumentWithoutStructureAnswerIsNotJudged)
 {
     Start({"--model", "lab", "--objects", "2", "--samples", "16", "--structure2", "0x10,0x11",
            "--fault-refuse", "23=0xF1"});
-    EXPECT_EQ(flows.Download(false), NFlowResult::done);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_FALSE(flows.IsStructureChecked());
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -325,12 +334,12 @@ TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
     Start({"--model", "lab", "--objects", "2", "--samples", "16", "--structure", "0x10,0x11"});
     ui.savePaths = {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     ui.synchronize = {answerAll};
-    ASSERT_EQ(flows.Download(false), NFlowResult::done);
-    ASSERT_EQ(flows.Download(true), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
     EXPECT_EQ(Count(1331), 1);  // checked once per connection
     connection.Disconnect(true);
     ui.synchronize = {answerAll};
-    ASSERT_EQ(flows.Download(true), NFlowResult::done);
+    ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
     EXPECT_EQ(Count(1331), 2);
     EXPECT_FALSE(connection.IsReconnected());
 }

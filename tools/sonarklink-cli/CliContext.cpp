@@ -1,11 +1,11 @@
 #include "CliContext.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "CliPaths.h"
 #include "base/Places.h"
 #include "base/Text.h"
-#include "device/search/DeviceThread.h"
 #include "resources/StringTable.h"
 #include "streamio/PortTable.h"
 #include "streamio/StreamRegistry.h"
@@ -14,14 +14,30 @@ namespace cli {
 namespace {
 
 constexpr int kNoDeviceFoundText = 21038;
+constexpr int kStoppedText = 60123;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    interrupted = 1;
+    // A second Ctrl+C ends the program the usual way.
+    std::signal(SIGINT, SIG_DFL);
+}
 
 }  // namespace
 
-int InstallPortTable(const SGlobalOptions& options)
+bool Interrupted()
+{
+    return interrupted != 0;
+}
+
+std::shared_ptr<StreamIO::CPortTable> PortTable(const SGlobalOptions& options, int& port)
 {
     auto table = std::make_shared<StreamIO::CPortTable>();
-    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(Places::SettingsFile())) table->SetEntry(e.number, e.devicePath);
-    int port = options.port;
+    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(Places::SettingsFile()))
+        table->SetEntry(e.number, e.devicePath);
+    port = options.port;
     if (!options.device.empty()) {
         if (port <= 0) {
             // The first number without a device, so that no listed port is hidden.
@@ -31,8 +47,7 @@ int InstallPortTable(const SGlobalOptions& options)
         }
         table->SetEntry(port, Text::FromUtf8(options.device));
     }
-    StreamIO::SetPortTable(table);
-    return port;
+    return table;
 }
 
 void PrintError(const std::u16string& text)
@@ -45,34 +60,26 @@ void PrintError(const std::string& utf8)
     std::fprintf(stderr, "%s\n", utf8.c_str());
 }
 
-CCliContext::SStartUp::SStartUp(const SGlobalOptions& options)
-{
-    StreamIO::InitStreams();
-    port = InstallPortTable(options);
-    Device::SetDeviceThreadErrorSink([](const std::u16string& text) { PrintError(text); });
-    Device::StartDeviceThread();
-}
-
-CCliContext::SStartUp::~SStartUp()
-{
-    Device::StopDeviceThread();
-    StreamIO::SetPortTable(nullptr);
-    StreamIO::CloseAllStreams();
-}
-
 CCliContext::CCliContext(const SGlobalOptions& options)
-    : startUp_(options),
-      wizard_(ui_, startUp_.port),
+    : runtime_({PortTable(options, port_), [](const std::u16string& text) { PrintError(text); }}),
+      wizard_(ui_, port_),
       doc_(std::make_unique<CSonarkDoc>(Places::CurveFolder(), ui_))
 {
     connection_.SetWizard(&wizard_);
-    flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, &ui_);
+    flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, loop_, &ui_);
+    std::signal(SIGINT, OnInterrupt);
 }
 
 CCliContext::~CCliContext()
 {
     flows_.reset();
     connection_.Disconnect(false);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void CCliContext::StopOnInterrupt()
+{
+    if (Interrupted()) flows_->Cancel();
 }
 
 bool CCliContext::Connect()
@@ -93,6 +100,8 @@ int CCliContext::ExitFor(NFlowResult result) const
     case NFlowResult::done: return exitOk;
     case NFlowResult::notConnected: return exitNoInstrument;
     case NFlowResult::cancelled: return ui_.AnswerMissing() ? exitUsage : exitFailed;
+    case NFlowResult::incomplete: return exitIncomplete;
+    case NFlowResult::stopped: PrintError(Strings::Load(kStoppedText)); return exitInterrupted;
     default: return exitFailed;
     }
 }

@@ -1,9 +1,14 @@
 #pragma once
 // What every command may need, built in the order the program starts up:
-// streams, the serial-port table (system ports, the user's settings, the
-// --device mapping), the device thread, the terminal user interface, the
-// project document with the curve library, and the connection. Torn down
-// in reverse, so the instrument is disconnected before the thread stops.
+// the runtime (streams, the serial-port table from the system ports, the
+// user's settings and the --device mapping, the device thread), the
+// terminal user interface, the project document with the curve library,
+// the connection and the instrument flows, whose jobs run on a worker while
+// this thread runs the event loop. Torn down in reverse, so the instrument
+// is disconnected before the device thread stops.
+//
+// Ctrl+C while a flow runs stops its instrument job (the command then ends
+// with status 130); a second Ctrl+C ends the program at once.
 
 #include <memory>
 #include <optional>
@@ -13,12 +18,25 @@
 #include "CliWizard.h"
 #include "data/SonarkDoc.h"
 #include "session/Connection.h"
+#include "session/EventLoop.h"
 #include "session/InstrumentFlows.h"
+#include "session/Runtime.h"
+
+namespace StreamIO {
+class CPortTable;
+}
 
 namespace cli {
 
 /// Exit status of the program.
-enum NExit : int { exitOk = 0, exitFailed = 1, exitUsage = 2, exitNoInstrument = 3 };
+enum NExit : int {
+    exitOk = 0,
+    exitFailed = 1,
+    exitUsage = 2,
+    exitNoInstrument = 3,
+    exitIncomplete = 5,     // download: an object could not be read; the others were saved
+    exitInterrupted = 130,  // stopped by Ctrl+C (128 + SIGINT)
+};
 
 struct SGlobalOptions {
     int port = 0;             // --port N; 0 = every port
@@ -37,22 +55,28 @@ public:
     CSonarkConnection& Connection() { return connection_; }
     CInstrumentFlows& Flows() { return *flows_; }
 
+    /// Runs a flow to its end on this thread; Ctrl+C stops its instrument work.
+    template <class T>
+    T Run(CTask<T> flow)
+    {
+        return loop_.Run(std::move(flow), [this] { StopOnInterrupt(); });
+    }
+
     /// Connects through the search; on failure says so and returns false.
     bool Connect();
     /// Says that the search found no instrument.
     void ReportNoInstrument();
 
-    /// The exit status of a flow's outcome.
+    /// The exit status of a flow's outcome (and its last word, where the
+    /// flow said none).
     int ExitFor(NFlowResult result) const;
 
 private:
-    struct SStartUp {
-        explicit SStartUp(const SGlobalOptions& options);
-        ~SStartUp();
-        int port = 0;
-    };
+    void StopOnInterrupt();
 
-    SStartUp startUp_;
+    int port_ = 0;
+    CRuntime runtime_;
+    CEventLoop loop_;
     CCliUi ui_;
     CCliWizard wizard_;
     std::unique_ptr<CSonarkDoc> doc_;
@@ -60,10 +84,13 @@ private:
     std::unique_ptr<CInstrumentFlows> flows_;
 };
 
-/// Installs the port table the serial streams use: the system's ports, the
-/// user's settings over them, the --device mapping over both. Returns the
+/// The port table the serial streams use: the system's ports, the user's
+/// settings over them, the --device mapping over both. `port` receives the
 /// port to search (0 = every port).
-int InstallPortTable(const SGlobalOptions& options);
+std::shared_ptr<StreamIO::CPortTable> PortTable(const SGlobalOptions& options, int& port);
+
+/// Ctrl+C was pressed since the program started (any thread).
+bool Interrupted();
 
 /// Prints an error text (one line on standard error).
 void PrintError(const std::u16string& text);

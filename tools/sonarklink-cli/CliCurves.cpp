@@ -4,7 +4,6 @@
 #include "FieldTree.h"
 #include "JsonWriter.h"
 #include "base/Text.h"
-#include "session/DeviceCurves.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
@@ -13,16 +12,6 @@ namespace {
 
 constexpr int kEmptySlotText = 1344;
 constexpr int kNoSuchCurveText = 60102;
-
-int ExitFor(CCliContext& context, Device::NCurveTransfer result)
-{
-    switch (result) {
-    case Device::NCurveTransfer::done: return exitOk;
-    case Device::NCurveTransfer::notConnected: return exitNoInstrument;
-    case Device::NCurveTransfer::notLabPlus: context.Connection().Disconnect(false); return exitFailed;
-    default: return exitFailed;
-    }
-}
 
 void PrintSlots(const std::vector<TConvCurve>& curves, bool asJson)
 {
@@ -52,20 +41,24 @@ void PrintSlots(const std::vector<TConvCurve>& curves, bool asJson)
     }
 }
 
-int Read(CCliContext& context, bool asJson)
+// What the flow said is all the user needs, except where no instrument was found.
+int ExitFor(CCliContext& context, NFlowResult result)
 {
-    std::vector<TConvCurve> curves;
-    const auto result =
-        Device::ReadDeviceCurves(context.Connection().GetLab(), context.Doc().Curves(), context.Ui(), curves);
-    if (result == Device::NCurveTransfer::done) PrintSlots(curves, asJson);
-    return ExitFor(context, result);
+    if (result != NFlowResult::notConnected) return context.ExitFor(result);
+    context.ReportNoInstrument();
+    return exitNoInstrument;
 }
 
-int Write(CCliContext& context, int slot, const std::vector<TConvCurve>& curves, bool all, bool deleting)
+int Read(CCliContext& context, bool asJson)
 {
-    const auto result =
-        Device::WriteDeviceCurves(context.Connection().GetLab(), context.Ui(), slot, curves, all, deleting);
-    return ExitFor(context, result);
+    const SSlotsResult read = context.Run(context.Flows().ReadCurveSlots());
+    if (read.result == NFlowResult::done) PrintSlots(read.curves, asJson);
+    return ExitFor(context, read.result);
+}
+
+int Write(CCliContext& context, int slot, std::vector<TConvCurve> curves, bool all, bool deleting)
+{
+    return ExitFor(context, context.Run(context.Flows().WriteCurveSlots(slot, std::move(curves), all, deleting)));
 }
 
 std::optional<int> SlotIndex(const std::string& text)
@@ -99,7 +92,6 @@ int RunCurves(const CArgs& args, const SGlobalOptions& global)
         }
         curve = FindCurve(context.Doc().Curves().GetCurves(), name);
     }
-    if (!context.Connect()) return exitNoInstrument;
     if (action == "read") return Read(context, args.Has("--json"));
     if (!slot) return Write(context, 0, std::vector<TConvCurve>(5), true, true);
     std::vector<TConvCurve> list(static_cast<std::size_t>(*slot) + 1);

@@ -12,7 +12,8 @@ namespace {
 int RunPorts(const CArgs& args, const SGlobalOptions& global)
 {
     if (!args.Positionals().empty()) return UsageError("ports", "unexpected argument " + args.Positionals()[0]);
-    InstallPortTable(global);
+    int port = 0;
+    StreamIO::SetPortTable(PortTable(global, port));
     for (const StreamIO::SPortEntry& e : StreamIO::GetPortTable()->Ports())
         PrintOut("COM" + std::to_string(e.number) + "\t" + Text::ToUtf8(e.devicePath) + "\n");
     StreamIO::SetPortTable(nullptr);

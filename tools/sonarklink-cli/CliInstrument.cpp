@@ -10,8 +10,6 @@
 namespace cli {
 namespace {
 
-constexpr int kClockFailedText = 60100;
-
 // A question the command line could not ask: which option answers it.
 int MissingAnswer(const std::string& command, const std::string& hint)
 {
@@ -38,7 +36,7 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     context.Ui().SetSavePath(path);
     if (append && !context.Doc().Open(path)) return exitFailed;
     const int before = context.Doc().Objects().GetCount();
-    const NFlowResult result = context.Flows().Download(append);
+    const NFlowResult result = context.Run(context.Flows().Download(append));
     if (result == NFlowResult::notConnected) {
         context.ReportNoInstrument();
         return exitNoInstrument;
@@ -46,21 +44,22 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
         return MissingAnswer("download",
                              "the project holds some of these objects already: use --sync all or --sync new");
-    if (result != NFlowResult::done) return context.ExitFor(result);
+    // An incomplete download keeps (and saves) the objects that were read.
+    if (result != NFlowResult::done && result != NFlowResult::incomplete) return context.ExitFor(result);
     if (!context.Doc().WriteFile(path)) return exitFailed;
     const int after = context.Doc().Objects().GetCount();
     PrintOut(std::to_string(after - before) + " objects downloaded; " + std::to_string(after) + " objects saved to " +
              *output + "\n");
-    return exitOk;
+    return context.ExitFor(result);
 }
 
 int RunConfirmed(const CArgs& args, const SGlobalOptions& global, const std::string& command,
-                 NFlowResult (CInstrumentFlows::*flow)())
+                 CTask<NFlowResult> (CInstrumentFlows::*flow)())
 {
     if (!args.Positionals().empty()) return UsageError(command, "unexpected argument " + args.Positionals()[0]);
     CCliContext context(global);
     context.Ui().SetConfirmed(args.Has("--yes"));
-    const NFlowResult result = (context.Flows().*flow)();
+    const NFlowResult result = context.Run((context.Flows().*flow)());
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
         return MissingAnswer(command, "confirm with --yes");
     return context.ExitFor(result);
@@ -80,12 +79,12 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
 {
     if (!args.Positionals().empty()) return UsageError("set-clock", "unexpected argument " + args.Positionals()[0]);
     CCliContext context(global);
-    if (!context.Connect()) return exitNoInstrument;
-    if (!context.Connection().GetLab()->SetClock()) {
-        PrintError(Strings::Load(kClockFailedText));
-        return exitFailed;
+    const NFlowResult result = context.Run(context.Flows().SetClock());
+    if (result == NFlowResult::notConnected) {
+        context.ReportNoInstrument();
+        return exitNoInstrument;
     }
-    return exitOk;
+    return context.ExitFor(result);
 }
 
 }  // namespace
@@ -99,6 +98,9 @@ void AddInstrumentCommands(std::vector<SCommand>& list)
                     "slots, new curves go to the curve folder), saves the project, then checks the\n"
                     "instrument: its clock is set, and when its data structure changed the objects\n"
                     "are saved in FILE.zvl and then deleted on the instrument.\n"
+                    "When an object cannot be read (the instrument's data ends inside it), the\n"
+                    "objects before it are saved, nothing is deleted and the exit status is 5.\n"
+                    "Ctrl+C stops the transfer: nothing is written and the exit status is 130.\n"
                     "  -o, --output FILE.zvl  the project file (replaced unless --append)\n"
                     "  --append               add the objects to the project in FILE.zvl\n"
                     "  --sync all|new         when the project holds some of the objects already:\n"

@@ -2,41 +2,12 @@
 #include <filesystem>
 
 #include "CliCommands.h"
-#include "base/ByteOrder.h"
 #include "base/Text.h"
-#include "device/lab/SonarkLabDevice.h"
-#include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kReadingFailedText = 60101;
 constexpr long kDefaultSamples = 1024;
-constexpr int kAveragedPulses = 8;
-const CVersion kAveragingFrom(2, 2, 0, 0);
-constexpr std::size_t kBlockObjectId = 10;
-constexpr std::size_t kSettingsCounter = 2;
-
-// Remote mode is left whatever happens to the reading.
-bool TakeReading(Device::CSonarkLabDevice& lab, const Device::SReadingRequest& request,
-                 std::vector<TSonarkObject>& readings, TSonarkSettings& settings)
-{
-    if (!lab.ReadSettings(settings) || !lab.EnterRemoteMode()) return false;
-    const bool ok = lab.TakeReadings(readings, request);
-    lab.LeaveRemoteMode();
-    return ok && !readings.empty();
-}
-
-// The instrument's settings go with the reading; a reading that starts a new
-// object carries the next object ID, which is also the counter.
-void CompleteReading(TSonarkObject& reading, const TSonarkSettings& settings, std::size_t settingsSize,
-                     bool newObject)
-{
-    std::copy_n(settings.bytes.begin(), settingsSize, reading.settings.begin());
-    std::uint32_t id = reading.ObjectId();
-    if (newObject) ByteOrder::Put32(reading.block.data() + kBlockObjectId, ++id);
-    ByteOrder::Put32(reading.settings.data() + kSettingsCounter, id);
-}
 
 int RunRead(const CArgs& args, const SGlobalOptions& global)
 {
@@ -55,27 +26,20 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     CSonarkDoc& doc = context.Doc();
     std::error_code ec;
     if (std::filesystem::exists(*output, ec) && !doc.Open(path)) return exitFailed;
-    if (!context.Connect()) return exitNoInstrument;
-    Device::CSonarkLabDevice& lab = *context.Connection().GetLab();
 
-    Device::SReadingRequest request;
-    request.sampleCount = static_cast<std::uint16_t>(samples);
-    request.newObject = args.Has("--new");
-    request.pulsesAveraged = args.Has("--average") && lab.GetFirmwareVersion() >= kAveragingFrom ? kAveragedPulses : 1;
-    std::vector<TSonarkObject> readings;
-    TSonarkSettings settings;
-    if (!TakeReading(lab, request, readings, settings)) {
-        PrintError(Strings::Load(kReadingFailedText));
-        return exitFailed;
+    SReadingOptions options;
+    options.samples = static_cast<std::uint16_t>(samples);
+    options.newObject = args.Has("--new");
+    options.average = args.Has("--average");
+    const SReadingResult reading = context.Run(context.Flows().TakeReading(options));
+    if (reading.result == NFlowResult::notConnected) {
+        context.ReportNoInstrument();
+        return exitNoInstrument;
     }
-    readings.resize(1);
-    CompleteReading(readings[0], settings, lab.SettingsSize(), request.newObject);
-    if (lab.IsLabPlus()) doc.SetDataVersion(CVersion(2, 0, 0, 0));
-    bool needRefresh = false;
-    doc.AddObjects(readings, amAppend, false, true, needRefresh);
+    if (reading.result != NFlowResult::done) return context.ExitFor(reading.result);
     if (!doc.WriteFile(path)) return exitFailed;
-    PrintOut("Object " + std::to_string(readings[0].ObjectId()) + " with " +
-             std::to_string(readings[0].waveform.size()) + " samples added; " +
+    PrintOut("Object " + std::to_string(reading.object.ObjectId()) + " with " +
+             std::to_string(reading.object.waveform.size()) + " samples added; " +
              std::to_string(doc.Objects().GetCount()) + " objects saved to " + *output + "\n");
     return exitOk;
 }

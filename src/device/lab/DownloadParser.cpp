@@ -35,6 +35,17 @@ std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, 
     return records;
 }
 
+bool DownloadIsComplete(std::span<const std::uint8_t> reply, std::span<const SDownloadRecord> records)
+{
+    std::size_t next = 0;
+    if (!records.empty()) {
+        const SDownloadRecord& last = records.back();
+        next = static_cast<std::size_t>(last.samples.data() - reply.data()) + last.samples.size() + kTrailer;
+    }
+    // The parse goes on while the next record would start before the last two bytes.
+    return next + 2 >= reply.size();
+}
+
 TSonarkObject MakeDownloadedObject(const SDownloadRecord& record, std::span<const std::uint8_t> settings,
                                    const TIdentity& identity)
 {

@@ -24,6 +24,11 @@ struct SDownloadRecord {
 /// The records of a command-17 reply; none when it has 2 bytes or fewer.
 std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, std::size_t blockSize);
 
+/// Whether `records` (SplitDownload's result for `reply`) hold the whole
+/// reply: false when a record runs past the received bytes, so that at
+/// least object records.size() + 1 could not be read.
+bool DownloadIsComplete(std::span<const std::uint8_t> reply, std::span<const SDownloadRecord> records);
+
 /// An object from one record, the settings record read before the download
 /// (its first settings.size() bytes, at most 322) and the identity texts.
 TSonarkObject MakeDownloadedObject(const SDownloadRecord& record, std::span<const std::uint8_t> settings,

@@ -20,6 +20,9 @@ constexpr int kShortTimeout = 1500;
 constexpr int kLongBudget = 80000;
 constexpr int kWriteSettingsBudget = 4000;
 constexpr int kDeleteTimeout = 200000;
+constexpr std::size_t kStructureReplyCapacity = 100;
+constexpr int kStructureReadTimeout = 1000;
+constexpr int kStructureBudget = 2000;
 
 }  // namespace
 
@@ -37,10 +40,12 @@ std::unique_ptr<CZvDevice> CSonarkLabDevice::CreateInstance() const
 }
 
 NError_code CSonarkLabDevice::Run(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
-                                  std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout)
+                                  std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout,
+                                  bool withProgress)
 {
     if (!IsAttached()) return ecBadArgument;
-    return Channel()->Transact(command, payload, received, buffer, readTimeout, overallTimeout, GetCallback());
+    return Channel()->Transact(command, payload, received, buffer, readTimeout, overallTimeout,
+                               withProgress ? GetCallback() : nullptr);
 }
 
 bool CSonarkLabDevice::IsLabPlus() const
@@ -65,12 +70,14 @@ CVersion CSonarkLabDevice::GetFirmwareVersion() const
 
 // --- settings record ---------------------------------------------------------------
 
-// Command 12 into a zero-filled buffer of record size + 2 bytes.
+// Command 12 into a zero-filled buffer of record size + 2 bytes. The record
+// is small: its transfer reports no progress of its own, so that the
+// progress of a longer operation around it never jumps.
 bool CSonarkLabDevice::ReadSettingsInto(std::span<std::uint8_t> buffer)
 {
     std::fill(buffer.begin(), buffer.end(), 0);
     int received = 0;
-    return Run(labReadSettings, {}, received, buffer, kShortTimeout, kLongBudget) == ecSuccess;
+    return Run(labReadSettings, {}, received, buffer, kShortTimeout, kLongBudget, false) == ecSuccess;
 }
 
 bool CSonarkLabDevice::ReadSettings(TSonarkSettings& record)
@@ -112,9 +119,10 @@ int DownloadBudgetMs(int bytesPerSecond)
     return static_cast<int>(std::max<std::int64_t>(kLongBudget, wireMs * 5 / 4));
 }
 
-bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects)
+bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects, int* unreadObject)
 {
     objects.clear();
+    if (unreadObject) *unreadObject = 0;
     std::array<std::uint8_t, kLabPlusSettingsSize + 2> settings{};
     const std::size_t size = SettingsSize();
     if (!ReadSettingsInto(std::span(settings).first(size + 2))) return false;
@@ -124,8 +132,12 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects)
     if (Run(labDownload, {}, received, reply, 4000, budget) != ecSuccess) return false;
     // The checksum bytes are not object data.
     const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
-    objects = ParseDownload(std::span(reply).first(static_cast<std::size_t>(dataBytes)), BlockSize(),
-                            std::span(settings).first(size), identity_);
+    const auto data = std::span<const std::uint8_t>(reply).first(static_cast<std::size_t>(dataBytes));
+    const auto records = SplitDownload(data, BlockSize());
+    objects.reserve(records.size());
+    for (const auto& record : records)
+        objects.push_back(MakeDownloadedObject(record, std::span(settings).first(size), identity_));
+    if (unreadObject && !DownloadIsComplete(data, records)) *unreadObject = static_cast<int>(records.size()) + 1;
     return true;
 }
 
@@ -152,6 +164,16 @@ bool CSonarkLabDevice::LeaveRemoteMode()
     std::uint8_t none = 0;
     int received = 0;
     return Run(labLeaveRemote, {}, received, std::span(&none, 0), kShortTimeout, kLongBudget) == ecSuccess;
+}
+
+std::optional<SStructureVersions> CSonarkLabDevice::ReadStructureVersions(NStructurePair pair)
+{
+    const std::uint8_t command = pair == NStructurePair::first ? labStructureVersion1 : labStructureVersion2;
+    std::array<std::uint8_t, kStructureReplyCapacity> reply{};
+    int received = 0;
+    if (Run(command, {}, received, reply, kStructureReadTimeout, kStructureBudget) != ecSuccess || received != 2)
+        return std::nullopt;
+    return SStructureVersions{reply[0], reply[1]};
 }
 
 bool CSonarkLabDevice::SetClock()

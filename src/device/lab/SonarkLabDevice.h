@@ -8,6 +8,7 @@
 // One thread at a time.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ enum NLabCommand : std::uint8_t {
     labSetClock = 22,
     labStructureVersion1 = 23,
     labStructureVersion2 = 24,
+};
+
+/// The two data-structure version pairs the instrument keeps.
+enum class NStructurePair { first, second };
+
+/// One pair: each byte a version, major in the high nibble, minor in the low.
+struct SStructureVersions {
+    std::uint8_t current = 0;
+    std::uint8_t expected = 0;
+    bool Changed() const { return current != expected; }
 };
 
 inline constexpr int kDefaultLinkSpeed = 115200;
@@ -97,10 +108,18 @@ public:
     bool ReadSettings(TSonarkSettings& record);
     bool WriteSettings(const TSonarkSettings& record);
     /// Every stored object, with the settings record and identity texts.
-    bool DownloadAllObjects(std::vector<TSonarkObject>& objects);
+    /// Progress goes to the callback for the objects' transfer only. When
+    /// a record runs past the received bytes the objects before it are kept
+    /// and `unreadObject` (when given) receives its number, counted from 1;
+    /// otherwise 0.
+    bool DownloadAllObjects(std::vector<TSonarkObject>& objects, int* unreadObject = nullptr);
     bool DeleteAllObjects(bool flag);
     bool EnterRemoteMode();
     bool LeaveRemoteMode();
+    /// The instrument's data-structure versions (commands 23 and 24): both
+    /// bytes of the pair, or nothing when the instrument does not answer
+    /// with exactly two bytes.
+    std::optional<SStructureVersions> ReadStructureVersions(NStructurePair pair);
     /// Lab+: sends the local wall-clock time counted as if it were UTC.
     /// A Lab has no settable clock: true without an exchange.
     bool SetClock();
@@ -109,8 +128,9 @@ public:
     bool TakeReadings(std::vector<TSonarkObject>& objects, const SReadingRequest& request);
 
 private:
+    /// One exchange; progress goes to the callback when `withProgress`.
     NError_code Run(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
-                    std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout);
+                    std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout, bool withProgress = true);
     bool ReadSettingsInto(std::span<std::uint8_t> buffer);
     bool ApplyBaud(std::uint32_t baud);
     bool BootStep(const char* text, std::uint8_t expected);

@@ -9,6 +9,7 @@ using ByteOrder::Get64;
 
 std::int64_t TSonarkObject::DateTime() const { return static_cast<std::int64_t>(Get64(block.data() + 2)); }
 std::uint32_t TSonarkObject::ObjectId() const { return Get32(block.data() + 10); }
+void TSonarkObject::SetObjectId(std::uint32_t id) { ByteOrder::Put32(block.data() + 10, id); }
 std::uint16_t TSonarkObject::CorrectionFactor() const { return Get16(block.data() + 14); }
 std::uint16_t TSonarkObject::PulseLength() const { return Get16(block.data() + 16); }
 std::uint32_t TSonarkObject::Distance() const { return Get32(block.data() + 20); }

@@ -32,6 +32,7 @@ struct TSonarkObject {
     std::uint8_t MeasurementType() const { return block[1]; }
     std::int64_t DateTime() const;
     std::uint32_t ObjectId() const;
+    void SetObjectId(std::uint32_t id);
     std::uint16_t CorrectionFactor() const;
     std::uint16_t PulseLength() const;
     std::uint8_t PulseAmplitude() const { return block[18]; }

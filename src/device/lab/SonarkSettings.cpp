@@ -1,5 +1,6 @@
 #include "device/lab/SonarkSettings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/ByteOrder.h"
@@ -42,3 +43,12 @@ std::uint16_t TSonarkSettings::Get16(std::size_t offset) const { return ByteOrde
 std::uint32_t TSonarkSettings::Get32(std::size_t offset) const { return ByteOrder::Get32(bytes.data() + offset); }
 void TSonarkSettings::Put16(std::size_t offset, std::uint16_t v) { ByteOrder::Put16(bytes.data() + offset, v); }
 void TSonarkSettings::Put32(std::size_t offset, std::uint32_t v) { ByteOrder::Put32(bytes.data() + offset, v); }
+
+void TSonarkSettings::CompleteReading(TSonarkObject& reading, std::size_t size, bool newObject) const
+{
+    std::uint32_t id = reading.ObjectId();
+    if (newObject) reading.SetObjectId(++id);
+    TSonarkSettings copy = *this;
+    copy.SetObjectCounter(id);
+    std::copy_n(copy.bytes.begin(), std::min(size, copy.bytes.size()), reading.settings.begin());
+}

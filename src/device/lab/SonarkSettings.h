@@ -55,6 +55,12 @@ public:
     std::uint16_t ReboundValue(int k) const;                       // tenths
     void SetReboundValue(int k, std::uint16_t v);
 
+    /// Completes a remote reading into a stored object: the reading carries
+    /// this record (its first `size` bytes); a reading that starts a new
+    /// object gets the next object ID, and the copy's counter names the
+    /// reading's object.
+    void CompleteReading(TSonarkObject& reading, std::size_t size, bool newObject) const;
+
 private:
     std::uint16_t Get16(std::size_t offset) const;
     std::uint32_t Get32(std::size_t offset) const;

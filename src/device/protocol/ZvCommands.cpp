@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <vector>
 
+#include "base/CancelToken.h"
 #include "device/Callback.h"
 #include "device/protocol/ExtendedReply.h"
 #include "streamio/FileException.h"
@@ -30,12 +32,32 @@ CZvCommands::CZvCommands(StreamIO::CIoStream& stream, const IClock& clock) : str
 {
 }
 
+bool CZvCommands::IsCancelled() const
+{
+    return cancel_ != nullptr && cancel_->IsCancelled();
+}
+
+CZvCommands::CUse::CUse(CZvCommands& channel) : channel_(channel)
+{
+    std::thread::id none{};
+    const std::thread::id me = std::this_thread::get_id();
+    outer_ = channel_.user_.compare_exchange_strong(none, me);
+    // The driver is used by one thread at a time; two at once would mix
+    // their bytes on the line.
+    assert((outer_ || none == me) && "instrument driver used by two threads at once");
+}
+
+CZvCommands::CUse::~CUse()
+{
+    if (outer_) channel_.user_ = std::thread::id{};
+}
+
 // Reads up to count bytes, as many reads as it takes; stops at the first
 // read that brings nothing. Returns the bytes read.
 int CZvCommands::ReadExact(std::uint8_t* buffer, std::int64_t count)
 {
     std::int64_t done = 0;
-    while (done < count) {
+    while (done < count && !IsCancelled()) {
         const int n = stream_.Read(buffer + done, static_cast<int>(count - done));
         if (n <= 0) break;
         done += n;
@@ -48,7 +70,7 @@ int CZvCommands::ReadExact(std::uint8_t* buffer, std::int64_t count)
 void CZvCommands::Drain(std::int64_t count)
 {
     std::array<std::uint8_t, kDrainChunk> sink;
-    while (count > 0) {
+    while (count > 0 && !IsCancelled()) {
         const int n = stream_.Read(sink.data(), static_cast<int>(std::min<std::int64_t>(count, kDrainChunk)));
         if (n <= 0) break;
         count -= n;
@@ -63,10 +85,12 @@ NError_code CZvCommands::Transact(std::uint8_t command, std::span<const std::uin
     lastStatus_ = 0;
     if (payload.size() > kMaxPayload || readTimeout < 0 || buffer.data() == nullptr) return ecBadArgument;
     received = 0;
+    CUse use(*this);
+    if (IsCancelled()) return ecCancelled;
     try {
         return Exchange(command, payload, received, buffer, readTimeout, overallTimeout, callback);
     } catch (const StreamIO::CFileException&) {
-        return ecCommunication;
+        return IsCancelled() ? ecCancelled : ecCommunication;
     }
 }
 
@@ -118,7 +142,7 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
     const bool budget = overallTimeout >= 0 && overallTimeout >= 2 * static_cast<std::int64_t>(readTimeout);
     const std::int64_t start = clock_.NowMs();
     std::int64_t done = 0;
-    while (done < total) {
+    while (done < total && !IsCancelled()) {
         const int n = stream_.Read(buffer.data() + done, static_cast<int>(total - done));
         done += std::max(n, 0);
         if (callback != nullptr && callback->WantsProgress()) {
@@ -128,7 +152,8 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
         if (budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout) break;
     }
     received = static_cast<int>(done);
-    return done == total ? ecSuccess : ecCommunication;
+    if (done == total) return ecSuccess;
+    return IsCancelled() ? ecCancelled : ecCommunication;
 }
 
 // --- Command ---------------------------------------------------------------------
@@ -141,6 +166,8 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
         static_cast<std::size_t>(payloadLength) > buffer.size()) {
         return crBadArgument;
     }
+    CUse use(*this);
+    if (IsCancelled()) return crCommunication;
     try {
         if (!stream_.SetTimeouts(timeout, timeout)) return crCommunication;
         stream_.ClearInput();
@@ -187,6 +214,8 @@ int CZvCommands::CommandReply(std::span<std::uint8_t> buffer)
 
 bool CZvCommands::SendExpect(std::span<const std::uint8_t> bytes, std::uint8_t expected)
 {
+    CUse use(*this);
+    if (IsCancelled()) return false;
     try {
         const int count = static_cast<int>(bytes.size());
         if (count > 0 && stream_.Write(bytes.data(), count) != count) return false;
@@ -207,6 +236,8 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
         static_cast<std::size_t>(payloadLength) > data.size()) {
         return -1;
     }
+    CUse use(*this);
+    if (IsCancelled()) return -1;
     const auto frame = Frame(command, data.first(static_cast<std::size_t>(payloadLength)));
     bool lowered = false;
     try {
@@ -219,7 +250,7 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
         // The reply must fit the caller's buffer whatever length it announces.
         if ((replyLength > 0 && count != replyLength) || static_cast<std::size_t>(count) > data.size()) return -1;
         int done = 0;
-        while (done < count) {
+        while (done < count && !IsCancelled()) {
             const int b = stream_.ReadByte();
             if (b < 0) break;
             data[static_cast<std::size_t>(done++)] = static_cast<std::uint8_t>(b);

@@ -5,16 +5,24 @@
 // Stream failures (CFileException) never leave an exchange: they become its
 // failure value. Nothing is retried here.
 //
-// One thread at a time (the device thread while searching, afterwards the
-// user-interface thread).
+// One thread at a time: the device thread while searching, afterwards the
+// thread of the instrument job that holds the driver. Every exchange checks
+// this (a second thread entering while one is inside is a programming
+// error and stops a debug build). A cancel token, when set, ends an
+// exchange at its next step; its action should also end a read that is
+// waiting right now (see CZvDevice::CCancelScope).
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "device/protocol/Clock.h"
 #include "device/protocol/ErrorCode.h"
+
+class CCancelToken;
 
 namespace StreamIO {
 class CIoStream;
@@ -88,6 +96,26 @@ public:
 
     StreamIO::CIoStream& Stream() { return stream_; }
 
+    /// Exchanges stop at their next step once `token` is cancelled (Transact
+    /// then returns ecCancelled). Null: no token. Set and cleared by the
+    /// thread that uses the channel.
+    void SetCancelToken(const CCancelToken* token) { cancel_ = token; }
+    bool IsCancelled() const;
+
+    /// Marks the calling thread as the channel's user for its lifetime.
+    /// Nested use by the same thread is fine.
+    class CUse {
+    public:
+        explicit CUse(CZvCommands& channel);
+        ~CUse();
+        CUse(const CUse&) = delete;
+        CUse& operator=(const CUse&) = delete;
+
+    private:
+        CZvCommands& channel_;
+        bool outer_;
+    };
+
 private:
     NError_code Exchange(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
                          std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout, CCallback* callback);
@@ -103,6 +131,8 @@ private:
     StreamIO::CIoStream& stream_;
     const IClock& clock_;
     std::string answer_;
+    const CCancelToken* cancel_ = nullptr;
+    std::atomic<std::thread::id> user_{};
     bool lfMode_ = true;
     int lastChecksumSize_ = 0;
     std::uint8_t lastStatus_ = 0;

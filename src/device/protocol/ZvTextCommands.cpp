@@ -23,7 +23,7 @@ constexpr std::size_t kQueryLineExtra = 19;
 bool CZvCommands::ReadLine(std::size_t lineSize, std::string& line)
 {
     line.clear();
-    while (line.size() + 1 < lineSize) {
+    while (line.size() + 1 < lineSize && !IsCancelled()) {
         const int b = stream_.ReadByte();
         if (b < 0) return !line.empty() && line.back() == kCr;
         line.push_back(static_cast<char>(b));
@@ -57,6 +57,8 @@ bool CZvCommands::TextExchange(std::string_view text, int timeout, std::size_t l
 bool CZvCommands::TextCommand(std::string_view text, int timeout)
 {
     answer_.clear();
+    CUse use(*this);
+    if (IsCancelled()) return false;
     try {
         std::string answer;
         if (!TextExchange(text, timeout, kTextLineSize, answer)) return false;
@@ -74,6 +76,8 @@ int CZvCommands::Query(std::string_view text, std::span<char> out, int timeout)
     if (out.size() <= 1) return 0;
     out[0] = 0;
     std::string answer = "?";
+    CUse use(*this);
+    if (IsCancelled()) return -1;
     if (!text.empty()) {
         try {
             if (!TextExchange(text, timeout, out.size() + kQueryLineExtra, answer)) return -1;
