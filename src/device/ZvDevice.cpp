@@ -39,7 +39,7 @@ CZvDevice::~CZvDevice() = default;
 bool CZvDevice::Attach(std::unique_ptr<StreamIO::CIoStream>& stream, int kind)
 {
     if (stream_ != nullptr || kind_ != 0) return false;
-    if (kind != portSerial && kind != portUsb && kind != portEthernet) return false;
+    if (kind != portSerial) return false;
     if (stream == nullptr || !stream->IsOpen()) return false;
     stream_ = std::move(stream);
     kind_ = kind;
@@ -108,12 +108,6 @@ NError_code CZvDevice::Transact(std::uint8_t command, std::span<const std::uint8
     if (!IsAttached() || buffer.empty()) return ecBadArgument;
     return channel_->Transact(command, payload, received, buffer,
                               readTimeout < 0 ? kDefaultTransactTimeout : readTimeout, overallTimeout, callback_);
-}
-
-int CZvDevice::Command(std::uint8_t command, int payloadLength, std::span<std::uint8_t> buffer, int timeout)
-{
-    if (!IsAttached() || buffer.empty()) return 0;
-    return channel_->Command(command, payloadLength, buffer, timeout < 0 ? kDefaultQueryTimeout : timeout);
 }
 
 }  // namespace Device

@@ -17,8 +17,10 @@
 
 namespace cli {
 
-/// Exit status of the program.
-enum NExit : int { exitOk = 0, exitFailed = 1, exitUsage = 2, exitNoInstrument = 3 };
+/// Exit status of the program. exitNoInstrument: ports opened, but no
+/// instrument answered; exitPortUnavailable: no port searched could be
+/// opened (missing device, no permission, in use).
+enum NExit : int { exitOk = 0, exitFailed = 1, exitUsage = 2, exitNoInstrument = 3, exitPortUnavailable = 4 };
 
 struct SGlobalOptions {
     int port = 0;             // --port N; 0 = every port
@@ -39,8 +41,12 @@ public:
 
     /// Connects through the search; on failure says so and returns false.
     bool Connect();
-    /// Says that the search found no instrument.
+    /// Says that the search found no instrument, or that it could not open
+    /// the port.
     void ReportNoInstrument();
+    /// The exit status when no instrument was connected: 4 when the search
+    /// could not open the port, else 3.
+    int NotConnectedExit() const;
 
     /// The exit status of a flow's outcome.
     int ExitFor(NFlowResult result) const;

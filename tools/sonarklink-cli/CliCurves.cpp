@@ -18,7 +18,7 @@ int ExitFor(CCliContext& context, Device::NCurveTransfer result)
 {
     switch (result) {
     case Device::NCurveTransfer::done: return exitOk;
-    case Device::NCurveTransfer::notConnected: return exitNoInstrument;
+    case Device::NCurveTransfer::notConnected: return context.NotConnectedExit();
     case Device::NCurveTransfer::notLabPlus: context.Connection().Disconnect(false); return exitFailed;
     default: return exitFailed;
     }
@@ -99,7 +99,7 @@ int RunCurves(const CArgs& args, const SGlobalOptions& global)
         }
         curve = FindCurve(context.Doc().Curves().GetCurves(), name);
     }
-    if (!context.Connect()) return exitNoInstrument;
+    if (!context.Connect()) return context.NotConnectedExit();
     if (action == "read") return Read(context, args.Has("--json"));
     if (!slot) return Write(context, 0, std::vector<TConvCurve>(5), true, true);
     std::vector<TConvCurve> list(static_cast<std::size_t>(*slot) + 1);

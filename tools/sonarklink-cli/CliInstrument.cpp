@@ -41,7 +41,7 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     const NFlowResult result = context.Flows().Download(append);
     if (result == NFlowResult::notConnected) {
         context.ReportNoInstrument();
-        return exitNoInstrument;
+        return context.NotConnectedExit();
     }
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
         return MissingAnswer("download",
@@ -80,7 +80,7 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
 {
     if (!args.Positionals().empty()) return UsageError("set-clock", "unexpected argument " + args.Positionals()[0]);
     CCliContext context(global);
-    if (!context.Connect()) return exitNoInstrument;
+    if (!context.Connect()) return context.NotConnectedExit();
     if (!context.Connection().GetLab()->SetClock()) {
         PrintError(Strings::Load(kClockFailedText));
         return exitFailed;

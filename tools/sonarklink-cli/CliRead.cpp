@@ -55,7 +55,7 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     CSonarkDoc& doc = context.Doc();
     std::error_code ec;
     if (std::filesystem::exists(*output, ec) && !doc.Open(path)) return exitFailed;
-    if (!context.Connect()) return exitNoInstrument;
+    if (!context.Connect()) return context.NotConnectedExit();
     Device::CSonarkLabDevice& lab = *context.Connection().GetLab();
 
     Device::SReadingRequest request;
