@@ -1,8 +1,8 @@
 // Built-in English texts of the string table, sorted by id: the lookup in
-// StringTable.cpp is a binary search. The texts stay exactly as the program
-// has always shown them (spelling included), because language packs are
-// translated from them and some of them are file names, registry keys or
-// printf formats that other code relies on.
+// StringTable.cpp is a binary search. A text keeps its exact wording
+// (spelling included) once published: language packs are translated from it,
+// and some texts are file names, registry keys or printf formats that other
+// code relies on. New texts take new ids.
 #include "resources/StringTableData.h"
 
 #include <cstddef>

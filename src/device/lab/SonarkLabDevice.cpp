@@ -20,6 +20,7 @@ constexpr int kShortTimeout = 1500;
 constexpr int kLongBudget = 80000;
 constexpr int kWriteSettingsBudget = 4000;
 constexpr int kDeleteTimeout = 200000;
+constexpr int kDownloadReadTimeout = 4000;
 
 }  // namespace
 
@@ -121,7 +122,7 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects)
     std::vector<std::uint8_t> reply(kDownloadCapacity);
     int received = 0;
     const int budget = DownloadBudgetMs(GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0);
-    if (Run(labDownload, {}, received, reply, 4000, budget) != ecSuccess) return false;
+    if (Run(labDownload, {}, received, reply, kDownloadReadTimeout, budget) != ecSuccess) return false;
     // The checksum bytes are not object data.
     const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
     objects = ParseDownload(std::span(reply).first(static_cast<std::size_t>(dataBytes)), BlockSize(),
