@@ -11,11 +11,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "FuzzRam.h"
+#include "ScratchFolder.h"
 #include "base/ByteOrder.h"
 #include "data/DocumentUi.h"
 #include "data/SonarkDoc.h"
@@ -32,16 +31,12 @@ public:
     std::optional<std::u16string> AskSavePath(const std::u16string&) override { return std::nullopt; }
 };
 
-// A curve folder for the whole run, emptied before every input.
+// The curve folder, emptied before every document.
+const fuzz::CScratchFolder scratch("sonark-fuzz-clipboard-");
+
 std::filesystem::path CurveFolder()
 {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("sonark-fuzz-clipboard-" + std::to_string(static_cast<long>(::getpid()))) / "ConvCurves";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
-    return folder;
+    return scratch.Fresh("ConvCurves");
 }
 
 }  // namespace

@@ -14,34 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <span>
-#include <string>
-#include <system_error>
-#include <unistd.h>
 
+#include "ScratchFolder.h"
 #include "curves/CurveLibrary.h"
 #include "curves/CurveSlot.h"
 #include "device/lab/SonarkSettings.h"
 
 namespace {
 
-// One folder for the whole run, emptied before every input.
-const std::filesystem::path& Scratch()
-{
-    static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("sonark-fuzz-curves-" + std::to_string(static_cast<long>(::getpid())));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-void EmptyFolder(const std::filesystem::path& folder)
-{
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
-}
+const fuzz::CScratchFolder scratch("sonark-fuzz-curves-");
 
 void ExpectSameAfterEncoding(const TConvCurve& curve, std::span<const std::uint8_t, kCurveSlotSize> sent,
                              const CVersion& firmware)
@@ -63,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSonarkSettings record;
     std::copy_n(data + 1, std::min(size - 1, record.bytes.size()), record.bytes.begin());
 
-    const std::filesystem::path folder = Scratch() / "ConvCurves";
-    EmptyFolder(folder);
+    const std::filesystem::path folder = scratch.Fresh("ConvCurves");
     CCurveLibrary library(folder, nullptr);
     for (int k = 0; k < kCurveSlotCount; ++k) {
         const TConvCurve curve = SlotToCurve(record.CurveSlot(k));
@@ -74,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     library.LoadLocalCurves();
 
-    for (const auto& entry : std::filesystem::directory_iterator(Scratch())) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
         if (entry.path() != folder) std::abort();   // nothing beside the curve folder
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
