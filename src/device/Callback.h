@@ -1,7 +1,8 @@
 #pragma once
 // How the device layer reports to its users: what a search finds on each
 // port, the instruments it hands over, and the progress of long transfers.
-// The connection object, the main frame and the wizard's result page
+// The search waiter (behind the connection object and the command line),
+// the instrument flows' progress relay and the wizard's result page
 // implement it.
 //
 // Search reports come on the device thread; progress comes on the thread
