@@ -14,8 +14,7 @@ constexpr int kQuickIdentifyTimeout = 4000;
 constexpr int kDefaultQueryTimeout = 1000;
 constexpr int kDefaultTransactTimeout = 2000;
 
-}  // namespace
-
+// Splits at every separator, keeping empty fields.
 std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t separator)
 {
     std::vector<std::u16string_view> fields;
@@ -27,6 +26,8 @@ std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t 
         start = end + 1;
     }
 }
+
+}  // namespace
 
 CZvDevice::CZvDevice(NTypes type, int portMask, std::u16string displayName, std::uint8_t signatureFamily)
     : type_(type), portMask_(portMask), displayName_(std::move(displayName)), signatureFamily_(signatureFamily)

@@ -121,7 +121,4 @@ private:
     std::uint8_t signatureFamily_;
 };
 
-/// Splits at every separator, keeping empty fields.
-std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t separator);
-
 }  // namespace Device
