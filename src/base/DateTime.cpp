@@ -1,5 +1,6 @@
 #include "base/DateTime.h"
 
+#include <climits>
 #include <ctime>
 
 #include "base/Text.h"
@@ -7,15 +8,20 @@
 namespace DateTime {
 namespace {
 
+constexpr int kTmYearBase = 1900;
+
+// Times from outside (instrument blocks, project files) may lie some two
+// billion years ahead, where the year no longer fits: it saturates.
 SFields FromTm(const std::tm& t)
 {
-    return SFields{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday};
+    const int year = t.tm_year > INT_MAX - kTmYearBase ? INT_MAX : t.tm_year + kTmYearBase;
+    return SFields{year, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday};
 }
 
 std::tm ToTm(const SFields& f)
 {
     std::tm t{};
-    t.tm_year = f.year - 1900;
+    t.tm_year = f.year < INT_MIN + kTmYearBase ? INT_MIN : f.year - kTmYearBase;
     t.tm_mon = f.month - 1;
     t.tm_mday = f.day;
     t.tm_hour = f.hour;

@@ -6,6 +6,17 @@
 
 namespace {
 
+// The instrument holds the corrected velocity; memory holds the uncorrected
+// one. A small factor makes it larger than a 32-bit field holds: it
+// saturates, as when a project is read. A factor of 0 cannot be undone; the
+// instrument's value is kept rather than divided by zero.
+std::uint32_t UncorrectedVelocity(std::uint32_t corrected, std::uint16_t factor)
+{
+    if (factor == 100 || factor == 0) return corrected;
+    const double v = static_cast<double>(corrected) / factor * 100.0 + 0.5;
+    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+}
+
 // Copies everything the instrument record carries into `o`; identity,
 // position and flags are the caller's.
 void FillFromRecord(TObject& o, const TSonarkObject& r)
@@ -43,16 +54,7 @@ void FillFromRecord(TObject& o, const TSonarkObject& r)
     o.zeroLevel = r.ZeroLevel();
     o.strengthUnit = r.StrengthUnit();
 
-    // The instrument holds the corrected velocity; memory holds the uncorrected one.
-    const std::uint32_t corrected = r.CorrectedVelocity();
-    if (o.correctionFactor == 100) {
-        o.velocity = corrected;
-    } else if (o.correctionFactor != 0) {
-        o.velocity = static_cast<std::uint32_t>(static_cast<double>(corrected) / o.correctionFactor * 100.0 + 0.5);
-    } else {
-        // A factor of 0 cannot be undone; keep the instrument's value rather than divide by zero.
-        o.velocity = corrected;
-    }
+    o.velocity = UncorrectedVelocity(r.CorrectedVelocity(), o.correctionFactor);
 
     const std::int64_t stamp = r.DateTime();
     o.dateTime = stamp <= 0 ? DateTime::Now() : DateTime::WallClockAsUtcToSeconds(stamp);

@@ -14,8 +14,7 @@ constexpr int kQuickIdentifyTimeout = 4000;
 constexpr int kDefaultQueryTimeout = 1000;
 constexpr int kDefaultTransactTimeout = 2000;
 
-}  // namespace
-
+// Splits at every separator, keeping empty fields.
 std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t separator)
 {
     std::vector<std::u16string_view> fields;
@@ -28,6 +27,8 @@ std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t 
     }
 }
 
+}  // namespace
+
 CZvDevice::CZvDevice(NTypes type, int portMask, std::u16string displayName, std::uint8_t signatureFamily)
     : type_(type), portMask_(portMask), displayName_(std::move(displayName)), signatureFamily_(signatureFamily)
 {
@@ -39,7 +40,7 @@ CZvDevice::~CZvDevice() = default;
 bool CZvDevice::Attach(std::unique_ptr<StreamIO::CIoStream>& stream, int kind)
 {
     if (stream_ != nullptr || kind_ != 0) return false;
-    if (kind != portSerial && kind != portUsb && kind != portEthernet) return false;
+    if (kind != portSerial) return false;
     if (stream == nullptr || !stream->IsOpen()) return false;
     stream_ = std::move(stream);
     kind_ = kind;
@@ -126,12 +127,6 @@ NError_code CZvDevice::Transact(std::uint8_t command, std::span<const std::uint8
     if (!IsAttached() || buffer.empty()) return ecBadArgument;
     return channel_->Transact(command, payload, received, buffer,
                               readTimeout < 0 ? kDefaultTransactTimeout : readTimeout, overallTimeout, callback_);
-}
-
-int CZvDevice::Command(std::uint8_t command, int payloadLength, std::span<std::uint8_t> buffer, int timeout)
-{
-    if (!IsAttached() || buffer.empty()) return 0;
-    return channel_->Command(command, payloadLength, buffer, timeout < 0 ? kDefaultQueryTimeout : timeout);
 }
 
 }  // namespace Device

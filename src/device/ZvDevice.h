@@ -25,8 +25,9 @@ namespace Device {
 
 class CCallback;
 
-/// Connection kinds, also used as a bit mask.
-enum NPorts : int { portSerial = 1, portUsb = 2, portEthernet = 4 };
+/// Connection kinds, also used as a bit mask. The Lab is reached only through
+/// a serial port (its USB cable presents itself as one).
+enum NPorts : int { portSerial = 1 };
 
 /// Instrument types; the Lab is the only one this program knows.
 enum NTypes : int { typeSonarkLab = 6 };
@@ -55,7 +56,7 @@ public:
     /// A new, empty driver of the same class.
     virtual std::unique_ptr<CZvDevice> CreateInstance() const = 0;
 
-    /// Takes an open stream of connection kind 1, 2 or 4 and creates the
+    /// Takes an open stream of connection kind portSerial and creates the
     /// command channel in CR line mode. False (the stream handed back
     /// untouched in `stream`) when a stream is attached already, the kind is
     /// wrong or the stream is not open.
@@ -110,9 +111,6 @@ public:
     /// means 2000 ms. 1 without channel, buffer or capacity.
     NError_code Transact(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
                          std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout);
-    /// The channel's Command; timeout < 0 means 1000 ms. 0 without channel,
-    /// buffer or capacity.
-    int Command(std::uint8_t command, int payloadLength, std::span<std::uint8_t> buffer, int timeout);
 
     NTypes GetType() const { return type_; }
     int GetPortMask() const { return portMask_; }
@@ -138,8 +136,5 @@ private:
     std::u16string displayName_;
     std::uint8_t signatureFamily_;
 };
-
-/// Splits at every separator, keeping empty fields.
-std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t separator);
 
 }  // namespace Device

@@ -1,8 +1,8 @@
 // Built-in English texts of the string table, sorted by id: the lookup in
-// StringTable.cpp is a binary search. The texts stay exactly as the program
-// has always shown them (spelling included), because language packs are
-// translated from them and some of them are file names, registry keys or
-// printf formats that other code relies on.
+// StringTable.cpp is a binary search. A text keeps its exact wording
+// (spelling included) once published: language packs are translated from it,
+// and some texts are file names, registry keys or printf formats that other
+// code relies on. New texts take new ids.
 #include "resources/StringTableData.h"
 
 #include <cstddef>
@@ -54,8 +54,8 @@ constexpr Entry kTable[] = {
            u"Please change the menu Edit, Setup, before you start the upgrade."},
     {1003, u"You don't have write permission for the folder in which the files should be stored.\n"
            u"Please change in the menu Edit, Setup, before you start the upgrade."},
-    // start-up: unexpected framework error
-    {1004, u"An unhandled MFC exception occured"},
+    // start-up: an error nothing else handled
+    {1004, u"An unexpected error occurred that the program did not handle."},
     // settings working folder check
     {1005, u"Sonarklink Error"},
     // settings dialog: format example
@@ -249,6 +249,12 @@ constexpr Entry kTable[] = {
     {20004, u"could not open port."},
     {20006, u"No device of the required type found."},
     {20007, u" %s   Serial: %s"},
+    // device search status: why a port did not open
+    {20010, u"could not open port: %s does not exist."},
+    {20011, u"could not open port: no permission to use %s. Add the user to the dialout group and log in again."},
+    {20012, u"could not open port: %s is in use by another program."},
+    {20013, u"could not open port: %s cannot be used as a serial port (error %d)."},
+    {20014, u"Finished device search, the serial port could not be opened."},
     // instrument driver: remote login
     {20029, u"No remote login implemented."},
     // instrument driver: info text

@@ -17,7 +17,8 @@ int ErrorFromErrno(int posixError)
     case EROFS: return errAccessDenied;
     case EBADF: return errInvalidHandle;
     case ENOMEM: return errOutOfMemory;
-    case EAGAIN: return errSharingViolation;
+    case EAGAIN:
+    case EBUSY: return errSharingViolation;
     case EEXIST: return errFileExists;
     case EINVAL: return errInvalidParameter;
     case ENOSPC:

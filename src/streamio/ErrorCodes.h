@@ -16,7 +16,7 @@ enum NErrorCode : int {
     errWriteFault = 29,         // write on a stream not open for writing
     errReadFault = 30,          // read on a stream not open for reading
     errGenFailure = 31,         // a system failure without a closer code
-    errSharingViolation = 32,
+    errSharingViolation = 32,   // also: a serial port in use
     errHandleEof = 38,          // end of data (a short read)
     errNotSupported = 50,       // also: Open on a stream that is already open
     errFileExists = 80,

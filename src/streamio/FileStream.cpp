@@ -9,6 +9,9 @@
 namespace StreamIO {
 namespace {
 
+// A write may take this long per byte on top of its constant time-out.
+constexpr std::uint32_t kWriteMsPerByte = 50;
+
 int ClampToInt(std::int64_t v)
 {
     return v > INT_MAX ? INT_MAX : static_cast<int>(v);
@@ -100,7 +103,7 @@ bool CFileStream::SetTimeouts(int read, int write)
     }
     SCommTimeouts t;
     t.readConstant = read < 0 ? 0 : static_cast<std::uint32_t>(read);
-    t.writeMultiplier = write < 0 ? 0 : 50;
+    t.writeMultiplier = write < 0 ? 0 : kWriteMsPerByte;
     t.writeConstant = write < 0 ? 0 : static_cast<std::uint32_t>(write);
     terminal_->SetTimeouts(t);
     return true;

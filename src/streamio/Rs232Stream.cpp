@@ -150,7 +150,8 @@ int CRs232Stream::GetInputCount()
 
 int CRs232Stream::GetBytesPerSecond()
 {
-    const int divisor = 10 + (settings_.parity != 0 ? 1 : 0) + (settings_.stopBits != 0 ? 1 : 0);
+    constexpr int kFrameBits = 10;   // start bit, eight bits, stop bit
+    const int divisor = kFrameBits + (settings_.parity != 0 ? 1 : 0) + (settings_.stopBits != 0 ? 1 : 0);
     return static_cast<int>(settings_.baudRate / static_cast<std::uint32_t>(divisor) * settings_.dataBits / 8);
 }
 

@@ -144,7 +144,9 @@ int ApplyLineSettings(int fd, const SLineSettings& line)
     if (const int error = ReadLineSettings(fd, back); error != errNone) return error;
     const std::uint64_t diff = back.baudRate > line.baudRate ? back.baudRate - line.baudRate
                                                              : line.baudRate - back.baudRate;
-    return diff * 100 <= static_cast<std::uint64_t>(line.baudRate) * 3 ? errNone : errInvalidParameter;
+    constexpr std::uint64_t kRateTolerancePercent = 3;
+    return diff * 100 <= static_cast<std::uint64_t>(line.baudRate) * kRateTolerancePercent ? errNone
+                                                                                           : errInvalidParameter;
 }
 
 int ReadLineSettings(int fd, SLineSettings& line)

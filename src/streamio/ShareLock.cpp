@@ -46,12 +46,15 @@ bool TakeMarker(int fd, int marker)
 // byte-range locks (NFS) it would wait for the other opens' markers, so the
 // wait is bounded and the open then goes ahead unguarded.
 class CGuard {
+    static constexpr int kAttempts = 100;
+    static constexpr std::chrono::milliseconds kPause{2};   // at most 0.2 s in all
+
 public:
     explicit CGuard(int fd) : fd_(fd)
     {
-        for (int attempt = 0; attempt < 100 && !held_; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts && !held_; ++attempt) {
             held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0;
-            if (!held_ && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!held_ && errno != EINTR) std::this_thread::sleep_for(kPause);
         }
     }
     ~CGuard()

@@ -81,11 +81,12 @@ int CSystemFile::OpenDevice(const std::string& path, bool read, bool write)
     const int access = read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
     const int fd = OpenRetrying(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return LastError();
-    // A serial port belongs to one user at a time, as on Windows: the lock
-    // keeps out other Sonarklink streams and other programs that use it, and
-    // TIOCEXCL keeps out ordinary opens.
+    // A serial port belongs to one user at a time: the lock keeps out other
+    // Sonarklink streams and other programs that use it, and TIOCEXCL keeps
+    // out ordinary opens (which then fail with EBUSY). Either way the port is
+    // in use, which callers tell apart from a permission problem (5).
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno == EWOULDBLOCK ? errAccessDenied : LastError();
+        const int error = errno == EWOULDBLOCK ? errSharingViolation : LastError();
         ::close(fd);
         return error;
     }

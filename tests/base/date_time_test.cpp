@@ -1,5 +1,6 @@
 #include "base/DateTime.h"
 
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <ctime>
@@ -56,6 +57,18 @@ TEST_F(DateTimeZone, LocalFieldsRoundTrip)
     EXPECT_EQ(f.hour, 13);
     EXPECT_EQ(f.second, 9);
     EXPECT_EQ(DateTime::ToUtcFields(t).hour, 18);
+}
+
+// An instrument block or a project file may carry a time some two billion
+// years ahead; its year must not overflow on the way to and from fields.
+TEST_F(DateTimeZone, TimesAtTheEndOfTheCalendarDoNotOverflow)
+{
+    SetZone("Europe/Zurich");
+    const std::int64_t farAhead = 67768004603235600;   // year 2147482647 + 1900 - 1000
+    EXPECT_EQ(DateTime::ToUtcFields(farAhead).year, INT_MAX);
+    DateTime::WallClockAsUtcToSeconds(farAhead);
+    const DateTime::SFields lowest{INT_MIN, 1, 1, 0, 0, 0};
+    DateTime::FromUtcFields(lowest);
 }
 
 TEST(DateTimePicture, ProgramPictures)

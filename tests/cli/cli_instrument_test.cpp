@@ -50,15 +50,17 @@ TEST_F(CliInstrumentTest, SearchesEveryPortOfTheTablePastDeadEntries)
     EXPECT_TRUE(Contains(r.out, "Port:\tCOM4 (" + sim.PtyPath() + ")"));
 }
 
+// The port opens, but what answers is no instrument.
 TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
 {
-    SetPorts({{1, "/dev/null"}});
+    SimProcess foreign({"--id-text", "hello"});
+    SetPorts({{1, foreign.PtyPath()}});
     const auto r = Cli({"--port", "1", "identify"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(21038))));
-    EXPECT_EQ(Cli({"--device", "/dev/null", "download", "-o", File("p.zvl")}).exitCode, 3);
+    EXPECT_EQ(Cli({"--device", foreign.PtyPath(), "download", "-o", File("p.zvl")}).exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
-    const auto del = Cli({"--device", "/dev/null", "delete-all", "--yes"});
+    const auto del = Cli({"--device", foreign.PtyPath(), "delete-all", "--yes"});
     EXPECT_EQ(del.exitCode, 3);
     EXPECT_TRUE(Contains(del.err, "You are not connected to a Sonark."));
 }

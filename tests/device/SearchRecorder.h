@@ -1,6 +1,7 @@
 #pragma once
 // A device-thread callback that records what a search reports, in order:
-// "found <serial>", "end" and "text <status text>", and lets the test wait.
+// "found <serial>", "end" and the search events (with their status texts),
+// and lets the test wait.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 
 #include "base/Text.h"
 #include "device/Callback.h"
+#include "device/search/SearchEvent.h"
+#include "device/search/SearchEventText.h"
 #include "device/ZvDevice.h"
 
 namespace devicetest {
@@ -29,11 +32,12 @@ public:
         }
         changed_.notify_all();
     }
-    void OnMessage(const std::u16string& text) override
+    void OnSearchEvent(const Device::SSearchEvent& event) override
     {
-        if (onMessage) onMessage(text);
+        if (onEvent) onEvent(event);
         std::lock_guard guard(lock_);
-        events_.push_back("text " + Text::ToUtf8(text));
+        events_.push_back("text " + Text::ToUtf8(Device::SearchEventText(event)));
+        searchEvents_.push_back(event);
         changed_.notify_all();
     }
 
@@ -43,6 +47,20 @@ public:
     {
         std::unique_lock guard(lock_);
         return changed_.wait_for(guard, std::chrono::seconds(30), done);
+    }
+
+    /// The search events as they came.
+    std::vector<Device::SSearchEvent> SearchEvents() const
+    {
+        std::lock_guard guard(lock_);
+        return searchEvents_;
+    }
+    /// The outcome event of `port` (not `trying`), or a default event.
+    Device::SSearchEvent OutcomeOf(int port) const
+    {
+        for (const auto& e : SearchEvents())
+            if (e.port == port && e.step != Device::NSearchStep::trying) return e;
+        return {};
     }
 
     /// Events other than status texts.
@@ -75,7 +93,7 @@ public:
         return events_.size();
     }
 
-    std::function<void(const std::u16string&)> onMessage;
+    std::function<void(const Device::SSearchEvent&)> onEvent;
 
 private:
     bool Has(const std::string& e) const
@@ -88,6 +106,7 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<std::string> events_;
+    std::vector<Device::SSearchEvent> searchEvents_;
     std::vector<std::unique_ptr<Device::CZvDevice>> drivers_;
 };
 

@@ -1,6 +1,7 @@
 // The device thread against virtual instruments on pseudo-terminals: port
-// sequences, stop at first, the end mark, cancelling and stopping while an
-// identification waits on a silent line, and escaping exceptions.
+// sequences, what each port reports, stop at first, the end mark,
+// cancelling and stopping while an identification waits on a silent line,
+// and escaping exceptions.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include "SilentLine.h"
 #include "device/search/DeviceThread.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "streamio/Rs232Stream.h"
+#include "support/NoFileOverride.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
@@ -26,7 +29,6 @@ Device::SSearchRequest AllPorts(bool stopAtFirst = true)
 {
     Device::SSearchRequest r;
     r.deviceType = Device::typeSonarkLab;
-    r.interface = Device::portSerial;
     r.searchAll = true;
     r.stopAtFirst = stopAtFirst;
     return r;
@@ -104,11 +106,67 @@ TEST_F(DeviceThreadTest, SearchAllPassesDeadPortsAndStopsAtTheFirstInstrument)
     const auto texts = recorder.Texts();
     ASSERT_GE(texts.size(), 8u);
     EXPECT_EQ(texts[0], "Search Sonark Lab device on Serial COM1:...");
-    EXPECT_EQ(texts[1], "Search Sonark Lab device on Serial COM1:...\r\ncould not open port.");
-    EXPECT_EQ(texts[3], "Search Sonark Lab device on Serial COM2:...\r\ncould not open port.");
-    EXPECT_EQ(texts[5], "Search Sonark Lab device on Serial COM3:...\r\ncould not open port.");
+    EXPECT_EQ(texts[1], "Search Sonark Lab device on Serial COM1:...\r\n"
+                        "could not open port: /dev/null cannot be used as a serial port (error 50).");
+    EXPECT_EQ(texts[3], "Search Sonark Lab device on Serial COM2:...\r\n"
+                        "could not open port: /nonexistent/ttyS99 does not exist.");
     EXPECT_EQ(texts[7], "Search Sonark Lab device on Serial COM4:...\r\n Sonark Lab+   Serial: 111");
+    const Device::SSearchEvent found = recorder.OutcomeOf(4);
+    EXPECT_EQ(found.step, Device::NSearchStep::found);
+    EXPECT_EQ(found.devicePath, Text::FromUtf8(first.PtyPath()));
+    EXPECT_EQ(found.identity.typeName, u"Sonark Lab+");
+    EXPECT_EQ(found.identity.serialNumber, u"111");
+    EXPECT_EQ(recorder.OutcomeOf(3).failure, Device::NPortFailure::other);
     EXPECT_FALSE(recorder.Mentions("COM5:"));
+}
+
+// Every port that does not open says why, with its device: the user can fix
+// a missing device, a missing group membership or a program holding the
+// port only when told which it is. Root opens any file, so the worker runs
+// without that power here.
+TEST_F(DeviceThreadTest, APortThatCannotBeOpenedSaysWhy)
+{
+    testsupport::TempDir dir;
+    const std::string locked = (dir.Path() / "ttyLocked").string();
+    std::ofstream(locked) << "x";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string missing = (dir.Path() / "ttyUSB7").string();
+    SilentLine held;
+    PortScope ports({{1, missing}, {2, locked}, {3, held.Path()}});
+    StreamIO::SRs232Settings line;
+    const StreamIO::CRs232Stream holder(3, StreamIO::ioRead | StreamIO::ioWrite, &line);
+
+    Device::StopDeviceThread();
+    {
+        testsupport::NoFileOverride asUser;
+        ASSERT_TRUE(testsupport::CheckedByPermissions(locked)) << "file modes are not enforced here";
+        ASSERT_TRUE(Device::StartDeviceThread());   // the worker keeps this thread's rights
+    }
+    SearchRecorder recorder;
+    Device::SSearchRequest request = AllPorts();
+    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
+    ASSERT_TRUE(recorder.WaitEnd());
+    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"end"}));
+
+    struct Case {
+        int port;
+        Device::NPortFailure failure;
+        std::string path;
+        std::string says;
+    };
+    const Case cases[] = {
+        {1, Device::NPortFailure::missingDevice, missing, missing + " does not exist."},
+        {2, Device::NPortFailure::noPermission, locked, "no permission to use " + locked + ". Add the user to the dialout group"},
+        {3, Device::NPortFailure::busy, held.Path(), held.Path() + " is in use by another program."},
+        {4, Device::NPortFailure::missingDevice, "", "COM4:...\r\ncould not open port."},
+    };
+    for (const Case& c : cases) {
+        const Device::SSearchEvent e = recorder.OutcomeOf(c.port);
+        EXPECT_EQ(e.step, Device::NSearchStep::cannotOpen) << c.port;
+        EXPECT_EQ(e.failure, c.failure) << c.port;
+        EXPECT_EQ(Text::ToUtf8(e.devicePath), c.path) << c.port;
+        EXPECT_TRUE(recorder.Mentions(c.says)) << c.says;
+    }
 }
 
 TEST_F(DeviceThreadTest, WithoutStopAtFirstEveryInstrumentComesBeforeTheEndMark)
@@ -137,21 +195,6 @@ TEST_F(DeviceThreadTest, OnePortSearchTriesOnlyThatPort)
     EXPECT_FALSE(recorder.Mentions("COM1:"));
 }
 
-TEST_F(DeviceThreadTest, SkippedPortIsNeverTried)
-{
-    SimProcess sim({"--serial", "333"});
-    PortScope ports({{3, sim.PtyPath()}});
-    SearchRecorder recorder;
-    Device::SSearchRequest request = AllPorts();
-    request.skippedPort = 3;
-    ASSERT_TRUE(Device::SubmitSearch(&recorder, &request));
-    ASSERT_TRUE(recorder.WaitEnd());
-    EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"end"}));
-    EXPECT_TRUE(recorder.Mentions("COM2:"));
-    EXPECT_TRUE(recorder.Mentions("COM4:"));
-    EXPECT_FALSE(recorder.Mentions("COM3:"));
-}
-
 TEST_F(DeviceThreadTest, AForeignAnswerIsNoInstrument)
 {
     SimProcess sim({"--id-text", "hello"});
@@ -163,6 +206,8 @@ TEST_F(DeviceThreadTest, AForeignAnswerIsNoInstrument)
     EXPECT_EQ(recorder.Outcome(), (std::vector<std::string>{"end"}));
     EXPECT_EQ(recorder.Texts().back(),
               "Search Sonark Lab device on Serial COM2:...\r\nNo device of the required type found.");
+    EXPECT_EQ(recorder.OutcomeOf(2).step, Device::NSearchStep::noInstrument);
+    EXPECT_EQ(recorder.OutcomeOf(2).identity.typeName, u"");
 }
 
 // The identification waits for an answer that never comes; cancelling must
@@ -208,7 +253,7 @@ TEST_F(DeviceThreadTest, AWorkerBusyPastTheCancelWaitIsRetiredAndJoinedLater)
     bool entered = false;
     bool released = false;
     SearchRecorder stuck;
-    stuck.onMessage = [&](const std::u16string&) {
+    stuck.onEvent = [&](const Device::SSearchEvent&) {
         std::unique_lock guard(lock);
         entered = true;
         changed.notify_all();
@@ -247,7 +292,7 @@ TEST_F(DeviceThreadTest, StopGivesUpOnAWorkerStuckInACallback)
     PortScope ports({{1, held.PtyPath()}, {2, spare.PtyPath()}});
     Latch latch;
     SearchRecorder stuck;
-    stuck.onMessage = [&](const std::u16string&) { latch.Hold(); };
+    stuck.onEvent = [&](const Device::SSearchEvent&) { latch.Hold(); };
     const Device::SSearchRequest first = OnePort(1);
     ASSERT_TRUE(Device::SubmitSearch(&stuck, &first));
     ASSERT_TRUE(latch.WaitEntered());
@@ -304,7 +349,7 @@ TEST_F(DeviceThreadTest, AnEscapingExceptionIsReportedAndTheNextSearchGetsANewTh
     SimProcess sim({"--serial", "888"});
     PortScope ports({{1, sim.PtyPath()}});
     SearchRecorder throwing;
-    throwing.onMessage = [](const std::u16string&) { throw std::runtime_error("callback failed"); };
+    throwing.onEvent = [](const Device::SSearchEvent&) { throw std::runtime_error("callback failed"); };
     const Device::SSearchRequest request = OnePort(1);
     ASSERT_TRUE(Device::SubmitSearch(&throwing, &request));
     {
@@ -329,7 +374,7 @@ TEST_F(DeviceThreadTest, AnErrorReportMayQueueTheNextSearch)
     SearchRecorder next;
     Device::SetDeviceThreadErrorSink([&](const std::u16string&) { Device::SubmitSearch(&next, &request); });
     SearchRecorder throwing;
-    throwing.onMessage = [](const std::u16string&) { throw std::runtime_error("callback failed"); };
+    throwing.onEvent = [](const Device::SSearchEvent&) { throw std::runtime_error("callback failed"); };
     ASSERT_TRUE(Device::SubmitSearch(&throwing, &request));
     ASSERT_TRUE(next.WaitEnd());
     EXPECT_EQ(next.Outcome(), (std::vector<std::string>{"found 999", "end"}));
@@ -341,9 +386,7 @@ TEST(SerialSearch, AKnownPortIsTheOnlyOneTriedOtherwiseEveryPort)
     EXPECT_FALSE(one.searchAll);
     EXPECT_EQ(one.port, 7);
     EXPECT_EQ(one.deviceType, Device::typeSonarkLab);
-    EXPECT_EQ(one.interface, Device::portSerial);
     EXPECT_TRUE(one.stopAtFirst);
-    EXPECT_EQ(one.address, u"0.0.0.0");
     for (int none : {0, -1}) {
         const Device::SSearchRequest all = Device::SerialSearch(none);
         EXPECT_TRUE(all.searchAll);

@@ -327,8 +327,10 @@ TEST(LabDevice, AttachAndDetach)
 {
     Device::CSonarkLabDevice lab;
     std::unique_ptr<StreamIO::CIoStream> stream = std::make_unique<testsupport::ScriptedStream>();
-    EXPECT_FALSE(lab.Attach(stream, 3));   // no such kind
-    ASSERT_TRUE(stream);
+    for (int kind : {0, 2, 3, 4}) {
+        EXPECT_FALSE(lab.Attach(stream, kind)) << "only serial ports, not kind " << kind;
+        ASSERT_TRUE(stream);
+    }
     stream->Close();
     EXPECT_FALSE(lab.Attach(stream, Device::portSerial));   // not open
     auto open = std::unique_ptr<StreamIO::CIoStream>(std::make_unique<testsupport::ScriptedStream>());

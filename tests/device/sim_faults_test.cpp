@@ -35,8 +35,6 @@ TEST(SimFaults, RefusalIsSixWithTheStatusByte)
     EXPECT_EQ(sim.lab->Transact(Device::labDeleteAll, flag, received, reply, 1500, 4000), Device::ecCommunication);
     EXPECT_EQ(reply[0], 0xF5);
     EXPECT_FALSE(sim.lab->DeleteAllObjects(false));
-    std::uint8_t buffer[4] = {0};
-    EXPECT_EQ(sim.lab->Command(Device::labDeleteAll, 1, buffer, 1500), 0xF5);
 }
 
 TEST(SimFaults, OversizedReplyIsDrainedAndTheNextExchangeWorks)

@@ -40,7 +40,7 @@ public:
     void OnProgress(int percent, int phase, int waitMs) override
     {
         percents.push_back(percent);
-        EXPECT_EQ(phase, 1);
+        EXPECT_EQ(phase, 1);   // kProgressTransfer
         EXPECT_EQ(waitMs, 0);
     }
     std::vector<int> percents;
@@ -286,6 +286,22 @@ TEST_F(ZvCommandsTest, CommandDrainsOversizedReplies)
     line.Reply(Extended(2, Counting(30)));
     EXPECT_EQ(channel.Command(17, 0, small, 1000), 8);
     EXPECT_EQ(line.Unread(), 0u);
+}
+
+// An oversized reply that stops before even the buffer is full did not
+// arrive: it must not be reported by its size as if it had.
+TEST_F(ZvCommandsTest, CommandReportsAnOversizedReplyCutShortAsFailure)
+{
+    std::array<std::uint8_t, 8> small{};
+    Bytes shortReply{30};
+    const Bytes few = Counting(5);
+    shortReply.insert(shortReply.end(), few.begin(), few.end());
+    line.Reply(shortReply);
+    EXPECT_EQ(channel.Command(23, 0, small, 1000), Device::crCommunication);
+    Bytes extended = Extended(2, Counting(30));
+    extended.resize(5 + 5);   // status, header and five data bytes
+    line.Reply(extended);
+    EXPECT_EQ(channel.Command(17, 0, small, 1000), Device::crCommunication);
 }
 
 TEST_F(ZvCommandsTest, CommandFailures)

@@ -26,7 +26,7 @@ struct SpotCheck {
 
 // Texts other code depends on character for character: unit names that go
 // into value texts and exports, printf formats with their placeholders and
-// control characters, registry and file names, and messages whose original
+// control characters, registry and file names, and messages whose published
 // wording (spelling mistakes included) language packs translate from.
 const SpotCheck kSpotChecks[] = {
     {21, u"Value out of range! Valid range:"},

@@ -6,8 +6,10 @@
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 #include "streamio/SerialLine.h"
+#include "support/NoFileOverride.h"
 
 #include <chrono>
+#include <fstream>
 #include <future>
 
 using namespace StreamIO;
@@ -287,7 +289,7 @@ TEST_F(Rs232Test, PortIsExclusiveAndNotSeekable)
 {
     const SRs232Settings line = Settings(115200, 8, parityNone, stopOne);
     CRs232Stream s(kPort, kRw, &line);
-    EXPECT_EQ(ErrorOf([&] { CRs232Stream second(kPort, kRw, &line); }), errAccessDenied);
+    EXPECT_EQ(ErrorOf([&] { CRs232Stream second(kPort, kRw, &line); }), errSharingViolation);
     EXPECT_FALSE(s.IsSeekable());
     EXPECT_EQ(s.GetLength(), 0);
     EXPECT_EQ(s.Seek(5, seekBegin), 0);
@@ -317,6 +319,37 @@ TEST_F(Rs232Test, UnknownPortsAndNamesThroughTheFactory)
     EXPECT_TRUE(byName->IsOpen());
     byName->Write("hi", 2);
     EXPECT_EQ(pty.Receive(2), "hi");
+}
+
+// The search tells the user why a port did not open, so the codes keep a
+// missing device, a permission problem and a port in use apart.
+TEST_F(Rs232Test, OpenFailuresSayWhy)
+{
+    StreamTest::CScratchDir dir;
+    const std::string locked = dir.Path("locked").string();
+    std::ofstream(locked) << "x";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string plain = dir.Path("plain").string();
+    std::ofstream(plain) << "x";
+    testsupport::NoFileOverride asUser;
+    ASSERT_TRUE(testsupport::CheckedByPermissions(locked)) << "file modes are not enforced here";
+
+    const SRs232Settings line = Settings(115200, 8, parityNone, stopOne);
+    struct Case { const char* what; std::string path; int error; };
+    const Case cases[] = {
+        {"missing device", dir.Path("ttyUSB9").string(), errFileNotFound},
+        {"missing folder", "/nonexistent/ttyUSB9", errFileNotFound},
+        {"path through a file", plain + "/tty", errPathNotFound},
+        {"no permission", locked, errAccessDenied},
+        {"not a terminal", plain, errNotSupported},
+    };
+    auto table = std::make_shared<CPortTable>([] { return std::vector<std::u16string>{}; });
+    SetPortTable(table);
+    for (const Case& c : cases) {
+        table->SetEntry(7, Text::FromUtf8(c.path));
+        EXPECT_EQ(ErrorOf([&] { CRs232Stream s(7, kRw, &line); }), c.error) << c.what;
+    }
+    EXPECT_EQ(ErrorOf([&] { CRs232Stream s(8, kRw, &line); }), errFileNotFound) << "no device for the number";
 }
 
 TEST_F(Rs232Test, VanishedOtherSideIsAHardFailure)

@@ -14,6 +14,7 @@ namespace cli {
 namespace {
 
 constexpr int kNoDeviceFoundText = 21038;
+constexpr int kPortNotOpenedText = 20014;
 constexpr int kStoppedText = 60123;
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -91,14 +92,20 @@ bool CCliContext::Connect()
 
 void CCliContext::ReportNoInstrument()
 {
-    PrintError(Strings::Load(kNoDeviceFoundText));
+    // Why the port did not open was shown with the port's outcome.
+    PrintError(Strings::Load(wizard_.LastSearch().PortFailure() ? kPortNotOpenedText : kNoDeviceFoundText));
+}
+
+int CCliContext::NotConnectedExit() const
+{
+    return wizard_.LastSearch().PortFailure() ? exitPortUnavailable : exitNoInstrument;
 }
 
 int CCliContext::ExitFor(NFlowResult result) const
 {
     switch (result) {
     case NFlowResult::done: return exitOk;
-    case NFlowResult::notConnected: return exitNoInstrument;
+    case NFlowResult::notConnected: return NotConnectedExit();
     case NFlowResult::cancelled: return ui_.AnswerMissing() ? exitUsage : exitFailed;
     case NFlowResult::incomplete: return exitIncomplete;
     case NFlowResult::stopped: PrintError(Strings::Load(kStoppedText)); return exitInterrupted;

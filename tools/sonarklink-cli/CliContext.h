@@ -28,12 +28,15 @@ class CPortTable;
 
 namespace cli {
 
-/// Exit status of the program.
+/// Exit status of the program. exitNoInstrument: ports opened, but no
+/// instrument answered; exitPortUnavailable: no port searched could be
+/// opened (missing device, no permission, in use).
 enum NExit : int {
     exitOk = 0,
     exitFailed = 1,
     exitUsage = 2,
     exitNoInstrument = 3,
+    exitPortUnavailable = 4,
     exitIncomplete = 5,     // download: an object could not be read; the others were saved
     exitInterrupted = 130,  // stopped by Ctrl+C (128 + SIGINT)
 };
@@ -64,8 +67,12 @@ public:
 
     /// Connects through the search; on failure says so and returns false.
     bool Connect();
-    /// Says that the search found no instrument.
+    /// Says that the search found no instrument, or that it could not open
+    /// the port.
     void ReportNoInstrument();
+    /// The exit status when no instrument was connected: 4 when the search
+    /// could not open the port, else 3.
+    int NotConnectedExit() const;
 
     /// The exit status of a flow's outcome (and its last word, where the
     /// flow said none).

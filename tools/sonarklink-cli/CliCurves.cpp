@@ -46,7 +46,7 @@ int ExitFor(CCliContext& context, NFlowResult result)
 {
     if (result != NFlowResult::notConnected) return context.ExitFor(result);
     context.ReportNoInstrument();
-    return exitNoInstrument;
+    return context.NotConnectedExit();
 }
 
 int Read(CCliContext& context, bool asJson)

@@ -24,7 +24,7 @@ int RunIdentify(const CArgs& args, const SGlobalOptions& global)
 {
     if (!args.Positionals().empty()) return UsageError("identify", "unexpected argument " + args.Positionals()[0]);
     CCliContext context(global);
-    if (!context.Connect()) return exitNoInstrument;
+    if (!context.Connect()) return context.NotConnectedExit();
     Device::CSonarkLabDevice& lab = *context.Connection().GetLab();
     const Device::TIdentity& id = lab.GetIdentity();
     const int port = StreamIO::CRs232Stream::PortNumber(lab.GetPortName()).value_or(0);

@@ -39,7 +39,7 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     const NFlowResult result = context.Run(context.Flows().Download(append));
     if (result == NFlowResult::notConnected) {
         context.ReportNoInstrument();
-        return exitNoInstrument;
+        return context.NotConnectedExit();
     }
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
         return MissingAnswer("download",
@@ -82,7 +82,7 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
     const NFlowResult result = context.Run(context.Flows().SetClock());
     if (result == NFlowResult::notConnected) {
         context.ReportNoInstrument();
-        return exitNoInstrument;
+        return context.NotConnectedExit();
     }
     return context.ExitFor(result);
 }

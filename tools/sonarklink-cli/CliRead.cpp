@@ -34,7 +34,7 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     const SReadingResult reading = context.Run(context.Flows().TakeReading(options));
     if (reading.result == NFlowResult::notConnected) {
         context.ReportNoInstrument();
-        return exitNoInstrument;
+        return context.NotConnectedExit();
     }
     if (reading.result != NFlowResult::done) return context.ExitFor(reading.result);
     if (!doc.WriteFile(path)) return exitFailed;

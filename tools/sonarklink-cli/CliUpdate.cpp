@@ -159,7 +159,7 @@ int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& ac
     std::optional<Update::SFirmwareTarget> target;
     {
         CCliContext context(global);
-        if (!context.Connect()) return exitNoInstrument;
+        if (!context.Connect()) return context.NotConnectedExit();
         target = ReadFirmwareTarget(*context.Connection().GetDevice());
     }
     if (!target) {

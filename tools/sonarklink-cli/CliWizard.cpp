@@ -1,21 +1,29 @@
 #include "CliWizard.h"
 
+#include "CliContext.h"
 #include "CliUi.h"
+#include "device/search/SearchEventText.h"
 #include "device/search/SearchWaiter.h"
 #include "device/ZvDevice.h"
-#include "resources/StringTable.h"
 #include "streamio/Rs232Stream.h"
 
 namespace cli {
 namespace {
 
-constexpr int kCannotOpenText = 20004;
 // A search ends by itself; this only bounds a device thread that hangs.
 constexpr std::chrono::minutes kSearchLimit(15);
+// How often the wait looks for Ctrl+C.
+constexpr std::chrono::milliseconds kInterruptCheck(100);
 
-bool EndsWith(const std::u16string& text, const std::u16string& tail)
+// Waits for the search's outcome; Ctrl+C gives up on it (the waiter
+// cancels the search when it goes).
+bool WaitForOutcome(Device::CSearchWaiter& waiter)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    const auto end = std::chrono::steady_clock::now() + kSearchLimit;
+    while (!waiter.WaitFoundOrEnd(kInterruptCheck)) {
+        if (Interrupted() || std::chrono::steady_clock::now() >= end) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -24,21 +32,37 @@ std::optional<SWizardResult> CCliWizard::Run(const std::u16string&, const std::u
 {
     Device::SSearchRequest request = Device::SerialSearch(port_);
     request.deviceType = deviceType;
+    {
+        std::lock_guard guard(lock_);
+        summary_ = Device::CSearchSummary();
+    }
 
     const bool everyPort = request.searchAll;
-    const std::u16string cannotOpen = Strings::Load(kCannotOpenText);
     Device::CSearchWaiter waiter;
-    waiter.SetMessageSink([this, everyPort, cannotOpen](const std::u16string& text) {
-        // Only the outcome of a port is shown, the announcement before it not.
-        if (text.find(u"\r\n") == std::u16string::npos) return;
-        if (everyPort && EndsWith(text, cannotOpen)) return;
-        ui_.Status(text);
-    });
-    if (!waiter.Submit(request) || !waiter.WaitFoundOrEnd(kSearchLimit)) return std::nullopt;
+    waiter.SetEventSink([this, everyPort](const Device::SSearchEvent& event) { Show(event, everyPort); });
+    if (!waiter.Submit(request) || !WaitForOutcome(waiter)) return std::nullopt;
     std::unique_ptr<Device::CZvDevice> driver = waiter.TakeFirst();
     if (!driver) return std::nullopt;
     const auto port = StreamIO::CRs232Stream::PortNumber(driver->GetPortName());
     return SWizardResult{std::move(driver), port.value_or(0)};
+}
+
+Device::CSearchSummary CCliWizard::LastSearch() const
+{
+    std::lock_guard guard(lock_);
+    return summary_;
+}
+
+void CCliWizard::Show(const Device::SSearchEvent& event, bool everyPort)
+{
+    {
+        std::lock_guard guard(lock_);
+        summary_.Add(event);
+    }
+    // Only the outcome of a port is shown, the announcement before it not.
+    if (event.step == Device::NSearchStep::trying) return;
+    if (everyPort && event.failure == Device::NPortFailure::missingDevice) return;
+    ui_.Status(Device::SearchEventText(event));
 }
 
 }  // namespace cli

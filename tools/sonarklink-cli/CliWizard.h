@@ -1,9 +1,14 @@
 #pragma once
 // The command line's device selection: one search on the device thread,
 // on the port given with --port (or --device), else on every port, ending
-// at the first instrument. Search texts go to the user interface; when all
-// ports are searched, ports that do not exist are not mentioned.
+// at the first instrument. The outcome of each port goes to the user
+// interface; when all ports are searched, numbers without a device are not
+// mentioned. The search is summed up, so that the caller can tell a port
+// that could not be opened from one where no instrument answered.
 
+#include <mutex>
+
+#include "device/search/SearchSummary.h"
 #include "session/ConnectWizard.h"
 
 namespace cli {
@@ -18,9 +23,16 @@ public:
     std::optional<SWizardResult> Run(const std::u16string& settingsKey, const std::u16string& caption,
                                      int deviceType) override;
 
+    /// The last search summed up (empty before the first).
+    Device::CSearchSummary LastSearch() const;
+
 private:
+    void Show(const Device::SSearchEvent& event, bool everyPort);
+
     CCliUi& ui_;
     int port_;
+    mutable std::mutex lock_;       // summary_: events come on the device thread
+    Device::CSearchSummary summary_;
 };
 
 }  // namespace cli

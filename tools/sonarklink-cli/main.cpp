@@ -43,7 +43,9 @@ std::string Overview()
         "Curve folder: $SONARKLINK_DATA_DIR/ConvCurves when set, else\n"
         "$XDG_DATA_HOME/Sonarklink/ConvCurves (~/.local/share/Sonarklink/ConvCurves).\n\n"
         "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage,\n"
-        "3 no instrument found.\n";
+        "3 no instrument found (the port opened, nothing answered), 4 the serial port\n"
+        "could not be opened (no such device, no permission - join the dialout group -,\n"
+        "or in use by another program).\n";
     return text;
 }
 

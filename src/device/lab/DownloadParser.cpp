@@ -7,9 +7,13 @@
 namespace Device {
 namespace {
 
+// A record: two bytes not interpreted, L (24 bits), H (16 bits), the
+// measurement block, L - H - 2 waveform bytes, two bytes not interpreted.
+constexpr std::size_t kLeader = 2;
 constexpr std::size_t kLengthOffset = 2;
 constexpr std::size_t kHOffset = 5;
 constexpr std::size_t kBlockOffset = 7;
+constexpr std::int64_t kLengthBeyondWave = 2;   // what L counts besides H and the waveform
 constexpr std::size_t kTrailer = 2;
 
 }  // namespace
@@ -18,18 +22,18 @@ std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, 
 {
     std::vector<SDownloadRecord> records;
     const std::size_t size = reply.size();
-    if (size <= 2 || blockSize > kLabPlusBlockSize) return records;
+    if (size <= kLeader || blockSize > kLabPlusBlockSize) return records;
     std::size_t start = 0;
     while (start + kBlockOffset + blockSize + kTrailer <= size) {
         const std::uint8_t* p = reply.data() + start;
         const std::int64_t l = ByteOrder::Get24(p + kLengthOffset);
         const std::int64_t h = ByteOrder::Get16(p + kHOffset);
-        const auto w = static_cast<std::size_t>(std::max<std::int64_t>(l - h - 2, 0));
+        const auto w = static_cast<std::size_t>(std::max<std::int64_t>(l - h - kLengthBeyondWave, 0));
         const std::size_t end = start + kBlockOffset + blockSize + w + kTrailer;
         if (end > size) break;
         records.push_back(SDownloadRecord{reply.subspan(start + kBlockOffset, blockSize),
                                           reply.subspan(start + kBlockOffset + blockSize, w)});
-        if (end + 2 >= size) break;
+        if (end + kLeader >= size) break;   // no room for another record's leader
         start = end;
     }
     return records;

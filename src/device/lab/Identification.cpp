@@ -11,6 +11,7 @@ namespace {
 constexpr NIdentityText kFieldOrder[] = {itDeviceName, itHardwareRevision, itSerialNumber,
                                          itSignature, itSoftwareVersion, itExtra};
 constexpr std::size_t kRequiredFields = 5;
+constexpr int kFamilyShift = 24;   // the signature's top byte names the instrument family
 
 // Tokens between separators; empty ones are dropped.
 std::vector<std::u16string_view> Tokens(std::u16string_view text, char16_t separator)
@@ -66,7 +67,7 @@ bool IsValidIdentity(const TIdentity& identity, std::uint8_t family)
         if (identity[field].empty()) return false;
     }
     const auto signature = ParseSignature(identity[itSignature]);
-    return signature && (*signature >> 24) == family;
+    return signature && (*signature >> kFamilyShift) == family;
 }
 
 }  // namespace Device

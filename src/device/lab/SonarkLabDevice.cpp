@@ -20,6 +20,7 @@ constexpr int kShortTimeout = 1500;
 constexpr int kLongBudget = 80000;
 constexpr int kWriteSettingsBudget = 4000;
 constexpr int kDeleteTimeout = 200000;
+constexpr int kDownloadReadTimeout = 4000;
 constexpr std::size_t kStructureReplyCapacity = 100;
 constexpr int kStructureReadTimeout = 1000;
 constexpr int kStructureBudget = 2000;
@@ -129,7 +130,7 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects, i
     std::vector<std::uint8_t> reply(kDownloadCapacity);
     int received = 0;
     const int budget = DownloadBudgetMs(GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0);
-    if (Run(labDownload, {}, received, reply, 4000, budget) != ecSuccess) return false;
+    if (Run(labDownload, {}, received, reply, kDownloadReadTimeout, budget) != ecSuccess) return false;
     // The checksum bytes are not object data.
     const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
     const auto data = std::span<const std::uint8_t>(reply).first(static_cast<std::size_t>(dataBytes));

@@ -19,6 +19,13 @@ constexpr std::uint8_t kModeUnknown = 0;
 constexpr std::uint8_t kModeKnown = 2;
 constexpr std::uint8_t kStateApplication = 8;
 constexpr std::uint8_t kStateBootLoader = 3;
+// The boot loader's text commands: switch to it, ask its identification,
+// switch back. It acknowledges a switch with 'G'.
+constexpr char kBootEnter[] = "SC030202F8\r\n";
+constexpr char kBootInfo[] = "SI030000FC\r\n";
+constexpr char kBootLeave[] = "SC030200FA\r\n";
+constexpr std::uint8_t kBootAck = 'G';
+constexpr std::uint8_t kNoReplyCheck = 0;
 
 }  // namespace
 
@@ -51,11 +58,11 @@ bool CSonarkLabDevice::BootIdentify(std::string& text)
     if (!IsAttached()) return false;
     bool switched = false;
     if (operationMode_ == kModeUnknown) {
-        if (!BootStep("SC030202F8\r\n", 'G')) return false;
+        if (!BootStep(kBootEnter, kBootAck)) return false;
         operationMode_ = kModeKnown;
         switched = true;
     }
-    if (!BootStep("SI030000FC\r\n", 0)) return false;
+    if (!BootStep(kBootInfo, kNoReplyCheck)) return false;
     char reply[kBootReplyMax] = {};
     int got = 0;
     try {
@@ -66,7 +73,7 @@ bool CSonarkLabDevice::BootIdentify(std::string& text)
     if (got < kBootReplyMin) return false;
     text.assign(reply, strnlen(reply, static_cast<std::size_t>(got)));
     if (switched) {
-        if (!BootStep("SC030200FA\r\n", 'G')) return false;
+        if (!BootStep(kBootLeave, kBootAck)) return false;
         operationMode_ = kModeUnknown;
     }
     return true;

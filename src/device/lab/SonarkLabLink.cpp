@@ -14,6 +14,7 @@ namespace Device {
 namespace {
 
 constexpr int kBaudQueryTimeout = 4000;
+constexpr std::size_t kAnswerSize = 1024;
 constexpr auto kSwitchPause = std::chrono::milliseconds(20);
 
 std::atomic<int> currentLinkSpeed{kDefaultLinkSpeed};
@@ -49,14 +50,14 @@ bool CSonarkLabDevice::SetLinkSpeed(int baud)
     if (baud < 0) return false;
     if (static_cast<std::uint32_t>(baud) == serial_.baudRate) return true;
 
-    std::array<char, 1024> answer{};
+    std::array<char, kAnswerSize> answer{};
     const auto canSwitch = [&] {
         return Query("BR ?", answer, kBaudQueryTimeout) > 0 && answer[0] != '?';
     };
     if (!canSwitch()) return false;
     // The channel ends the text with its own CR, so the line carries two CRs;
     // the instrument expects exactly that.
-    std::array<char, 1024> ignored{};
+    std::array<char, kAnswerSize> ignored{};
     Query("BR " + std::to_string(baud) + "\r", ignored, kBaudQueryTimeout);
 
     const std::uint32_t old = serial_.baudRate;

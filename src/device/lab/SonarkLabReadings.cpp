@@ -12,18 +12,24 @@ namespace {
 
 constexpr int kReadingTimeout = 1500;
 constexpr int kReadingBudget = 80000;
+constexpr std::size_t kRequestSize = 8;          // a ninth byte asks for averaging
+constexpr std::uint8_t kTakeReading = 1;
+constexpr std::uint8_t kRequestFiller = 0xFF;    // bytes 1 and 2: constants the instrument expects
+constexpr int kMaxPulsesAveraged = 255;
 
 std::vector<std::uint8_t> ReadingRequest(const SReadingRequest& request)
 {
-    std::vector<std::uint8_t> bytes(8, 0);
-    bytes[0] = 1;   // take a reading
-    bytes[1] = 0xFF;
-    bytes[2] = 0xFF;
+    std::vector<std::uint8_t> bytes(kRequestSize, 0);
+    bytes[0] = kTakeReading;
+    bytes[1] = kRequestFiller;
+    bytes[2] = kRequestFiller;
     bytes[3] = request.mode;
     ByteOrder::Put16(bytes.data() + 4, request.sampleCount);
     bytes[6] = request.newObject ? 1 : 0;
     bytes[7] = request.eightBit ? 1 : 0;
-    if (request.pulsesAveraged >= 2) bytes.push_back(static_cast<std::uint8_t>(std::min(request.pulsesAveraged, 255)));
+    if (request.pulsesAveraged >= 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::min(request.pulsesAveraged, kMaxPulsesAveraged)));
+    }
     return bytes;
 }
 

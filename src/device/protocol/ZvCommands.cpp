@@ -15,6 +15,7 @@ namespace Device {
 namespace {
 
 constexpr int kDrainChunk = 4096;
+constexpr int kNoBudget = -1;   // overall time-out of replies read with the per-read time-out only
 
 std::vector<std::uint8_t> Frame(std::uint8_t command, std::span<const std::uint8_t> payload)
 {
@@ -112,17 +113,25 @@ NError_code CZvCommands::Exchange(std::uint8_t command, std::span<const std::uin
         if (!buffer.empty()) buffer[0] = lastStatus_;
         return ecCommunication;
     }
-    if (status != kExtendedStatus) return ReadBody(status, received, buffer, readTimeout, -1, nullptr);
+    if (status != kExtendedStatus) return ReadBody(status, received, buffer, readTimeout, kNoBudget, nullptr);
+    SExtendedHeader header;
+    return ReadExtended(header, received, buffer, readTimeout, overallTimeout, callback);
+}
 
-    std::array<std::uint8_t, kExtendedHeaderSize> header{};
-    if (ReadExact(header.data(), kExtendedHeaderSize) != kExtendedHeaderSize) return ecCommunication;
-    const SExtendedHeader h = ParseExtendedHeader(header);
-    lastChecksumSize_ = h.ChecksumBytes();
-    const NError_code result = ReadBody(h.Total(), received, buffer, readTimeout, overallTimeout, callback);
-    if (result != ecSuccess || h.ChecksumBytes() == 0) return result;
-    const auto data = std::span<const std::uint8_t>(buffer.data(), h.length);
-    const auto checksum = std::span<const std::uint8_t>(buffer.data() + h.length, h.ChecksumBytes());
-    return ChecksumMatches(h.kind, data, checksum) ? ecSuccess : ecChecksum;
+// The rest of an extended reply: the header, then data and checksum into
+// `buffer`, the checksum compared when everything fit.
+NError_code CZvCommands::ReadExtended(SExtendedHeader& header, int& received, std::span<std::uint8_t> buffer,
+                                      int readTimeout, int overallTimeout, CCallback* callback)
+{
+    std::array<std::uint8_t, kExtendedHeaderSize> bytes{};
+    if (ReadExact(bytes.data(), kExtendedHeaderSize) != kExtendedHeaderSize) return ecCommunication;
+    header = ParseExtendedHeader(bytes);
+    lastChecksumSize_ = header.ChecksumBytes();
+    const NError_code result = ReadBody(header.Total(), received, buffer, readTimeout, overallTimeout, callback);
+    if (result != ecSuccess) return result;
+    const auto data = std::span<const std::uint8_t>(buffer.data(), header.length);
+    const auto checksum = std::span<const std::uint8_t>(buffer.data() + header.length, header.ChecksumBytes());
+    return ChecksumMatches(header.kind, data, checksum) ? ecSuccess : ecChecksum;
 }
 
 // Reads the `total` bytes after the status byte (and header). Each read asks
@@ -146,7 +155,7 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
         const int n = stream_.Read(buffer.data() + done, static_cast<int>(total - done));
         done += std::max(n, 0);
         if (callback != nullptr && callback->WantsProgress()) {
-            callback->OnProgress(static_cast<int>(done * 100 / total), 1, 0);
+            callback->OnProgress(static_cast<int>(done * 100 / total), kProgressTransfer, 0);
         }
         if (n <= 0) break;
         if (budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout) break;
@@ -176,38 +185,33 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
         stream_.WriteByte(command);
         if (stream_.HasError()) return crCommunication;
         if (payloadLength > 0 && stream_.Write(buffer.data(), payloadLength) != payloadLength) return crCommunication;
-        return CommandReply(buffer);
+        return CommandReply(buffer, timeout);
     } catch (const StreamIO::CFileException&) {
         return crCommunication;
     }
 }
 
-int CZvCommands::CommandReply(std::span<std::uint8_t> buffer)
+// A reply that does not fit is drained and reported by its size (the
+// announced count, or for an extended reply the buffer's size); one that
+// does not arrive whole is a communication failure.
+int CZvCommands::CommandReply(std::span<std::uint8_t> buffer, int timeout)
 {
     const int status = stream_.ReadByte();
     if (status < 0) return crCommunication;
     lastStatus_ = static_cast<std::uint8_t>(status);
     if (status == 0 || status >= kFirstRefusal) return status;
-    const auto capacity = static_cast<std::int64_t>(buffer.size());
+    int received = 0;
     if (status != kExtendedStatus) {
-        if (status <= capacity) return ReadExact(buffer.data(), status) == status ? status : crCommunication;
-        ReadExact(buffer.data(), capacity);
-        Drain(status - capacity);
-        return status;
+        const NError_code result = ReadBody(status, received, buffer, timeout, kNoBudget, nullptr);
+        return result == ecSuccess || result == ecBufferTooSmall ? status : crCommunication;
     }
-    std::array<std::uint8_t, kExtendedHeaderSize> header{};
-    if (ReadExact(header.data(), kExtendedHeaderSize) != kExtendedHeaderSize) return crCommunication;
-    const SExtendedHeader h = ParseExtendedHeader(header);
-    lastChecksumSize_ = h.ChecksumBytes();
-    if (h.Total() > capacity) {
-        ReadExact(buffer.data(), capacity);
-        Drain(h.Total() - capacity);
-        return static_cast<int>(capacity);
+    SExtendedHeader header;
+    switch (ReadExtended(header, received, buffer, timeout, kNoBudget, nullptr)) {
+    case ecSuccess: return static_cast<int>(header.length);
+    case ecBufferTooSmall: return static_cast<int>(buffer.size());
+    case ecChecksum: return crChecksum;
+    default: return crCommunication;
     }
-    if (ReadExact(buffer.data(), h.Total()) != h.Total()) return crCommunication;
-    const auto data = std::span<const std::uint8_t>(buffer.data(), h.length);
-    const auto checksum = std::span<const std::uint8_t>(buffer.data() + h.length, h.ChecksumBytes());
-    return ChecksumMatches(h.kind, data, checksum) ? static_cast<int>(h.length) : crChecksum;
 }
 
 // --- plain writes and system commands ----------------------------------------------

@@ -31,6 +31,7 @@ class CIoStream;
 namespace Device {
 
 class CCallback;
+struct SExtendedHeader;
 
 /// Results of Command (the values below 240 are reply bytes or lengths).
 enum NCommandResult : int {
@@ -119,11 +120,13 @@ public:
 private:
     NError_code Exchange(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
                          std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout, CCallback* callback);
+    NError_code ReadExtended(SExtendedHeader& header, int& received, std::span<std::uint8_t> buffer,
+                             int readTimeout, int overallTimeout, CCallback* callback);
     NError_code ReadBody(std::int64_t total, int& received, std::span<std::uint8_t> buffer, int readTimeout,
                          int overallTimeout, CCallback* callback);
     int ReadExact(std::uint8_t* buffer, std::int64_t count);
     void Drain(std::int64_t count);
-    int CommandReply(std::span<std::uint8_t> buffer);
+    int CommandReply(std::span<std::uint8_t> buffer, int timeout);
 
     bool TextExchange(std::string_view text, int timeout, std::size_t lineSize, std::string& answer);
     bool ReadLine(std::size_t lineSize, std::string& line);

@@ -41,6 +41,11 @@ struct SWorker {
 };
 using WorkerPtr = std::shared_ptr<SWorker>;
 
+struct SJobEntry {
+    CCallback* callback = nullptr;  // not owned
+    SSearchRequest request;
+};
+
 class CDeviceThread {
 public:
     ~CDeviceThread();
@@ -147,7 +152,7 @@ bool CDeviceThread::Submit(CCallback* callback, const SSearchRequest* request)
     std::lock_guard guard(lock_);
     ReapLocked();
     if (!current_ && !CreateWorkerLocked()) return false;
-    jobs_.push_back(SJobEntry{request->waitTime >= 1 ? jobWaitForDevice : jobSearch, callback, *request});
+    jobs_.push_back(SJobEntry{callback, *request});
     events_.Set(evJob);
     return true;
 }
@@ -311,9 +316,7 @@ bool CDeviceThread::RunQueuedJobs(SWorker& self)
 
 void CDeviceThread::RunJob(const SJobEntry& job, SWorker& self)
 {
-    // Kinds 2-4 (firmware updates, waiting for a known instrument) are never
-    // queued by this program; such a job ends without a report.
-    if (job.kind != jobSearch || !job.callback) return;
+    if (!job.callback) return;
     const std::function<bool()> cancelled = [this, &self] { return self.retired || IsCancelled(); };
     RunSearch(*job.callback, job.request, cancelled, self.port);
 }
@@ -334,12 +337,9 @@ void CDeviceThread::Report(const std::u16string& text)
 SSearchRequest SerialSearch(int port)
 {
     SSearchRequest request;
-    request.deviceType = typeSonarkLab;
-    request.interface = portSerial;
     request.searchAll = port <= 0;
     request.port = port > 0 ? port : 1;
     request.stopAtFirst = true;
-    request.address = u"0.0.0.0";
     return request;
 }
 

@@ -25,36 +25,23 @@
 #include <memory>
 #include <string>
 
+#include "device/ZvDevice.h"
+
 namespace Device {
 
 class CCallback;
-class CZvDevice;
 
-/// What to search for; callers copy it into the job.
+/// What to search for; the job keeps a copy.
 struct SSearchRequest {
-    int deviceType = 17;      // NTypes; callers set 6
-    int interface = 0;        // NPorts; the Lab uses 1 (serial)
-    bool searchAll = false;   // try every serial port 1-256
-    bool stopAtFirst = true;  // end after the first instrument found
-    int port = 1;             // the only port tried when not searching all
-    int skippedPort = -1;     // left out when searching all (-1 = none)
-    std::u16string address;   // network address of Ethernet searches
-    std::u16string serialNumber;  // kind 4 only
-    int waitTime = 0;         // ms; 1 or more makes a kind-4 job
+    int deviceType = typeSonarkLab;  // NTypes; the driver to search with
+    bool searchAll = false;          // try every serial port 1-256
+    bool stopAtFirst = true;         // end after the first instrument found
+    int port = 1;                    // the only port tried when not searching all
 };
 
 /// The serial search for a Lab that stops at the first instrument: only
 /// `port`, or every port when `port` is 0 or less.
 SSearchRequest SerialSearch(int port);
-
-/// Job kinds; this program queues only searches.
-enum NJobKind : int { jobSearch = 1, jobFirmwareUpdate = 2, jobFirmwareUpdateAll = 3, jobWaitForDevice = 4 };
-
-struct SJobEntry {
-    int kind = jobSearch;
-    CCallback* callback = nullptr;  // not owned
-    SSearchRequest request;
-};
 
 /// Empties the queue, puts the events in their start states and starts the
 /// thread when none runs. False when the thread cannot be created.
@@ -64,8 +51,8 @@ bool StartDeviceThread();
 /// when it ended within the first wait; false when it ended later or not at
 /// all (it is then retired, see above).
 bool StopDeviceThread();
-/// Queues a search (kind 4 when request->waitTime ≥ 1) and starts the thread
-/// when there is none. False when either pointer is null.
+/// Queues a search and starts the thread when there is none. False when
+/// either pointer is null.
 bool SubmitSearch(CCallback* callback, const SSearchRequest* request);
 /// Cancels the queued and running jobs and, with waitMs > 0, waits up to
 /// that long for the thread to become idle (see the top of this file for

@@ -1,42 +1,38 @@
 #include "device/search/SearchJob.h"
 
-#include "base/Text.h"
 #include "device/Callback.h"
 #include "device/search/DeviceThread.h"
+#include "device/search/SearchEvent.h"
 #include "device/search/SearchPort.h"
 #include "device/ZvDevice.h"
-#include "resources/StringTable.h"
+#include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/PortTable.h"
 
 namespace Device {
 namespace {
 
-constexpr int kSerialText = 20000;
-constexpr int kSearchingText = 20003;
-constexpr int kCannotOpenText = 20004;
-constexpr int kNoDeviceText = 20006;
-constexpr int kFoundText = 20007;
+struct SOpenedPort {
+    std::unique_ptr<CSearchPort> stream;  // null when the port did not open
+    int error = StreamIO::errNone;        // why not
+};
 
-std::u16string PortText(const CZvDevice& driver, int port)
-{
-    const std::u16string label = Strings::Load(kSerialText) + u" " + Text::Format(u"COM%d:", {port});
-    return Text::Format(Strings::Load(kSearchingText), {driver.GetDisplayName(), label});
-}
-
-// The port opened with the driver's serial settings, or null when it cannot
-// be opened or set up (a missing device, a file that is no terminal, a port
-// in use).
-std::unique_ptr<CSearchPort> OpenSearchPort(int port, CZvDevice& driver, const std::function<bool()>& cancelled)
+// The port opened with the driver's serial settings, or why it could not be
+// opened or set up (a missing device, no permission, a port in use, a file
+// that is no terminal).
+SOpenedPort OpenSearchPort(int port, CZvDevice& driver, const std::function<bool()>& cancelled)
 {
     auto stream = std::make_unique<CSearchPort>();
     stream->SetCancelCheck(cancelled);
     try {
-        if (!stream->OpenPort(port, StreamIO::ioRead | StreamIO::ioWrite, driver.GetSerialSettings())) return nullptr;
-    } catch (const StreamIO::CFileException&) {
-        return nullptr;
+        if (!stream->OpenPort(port, StreamIO::ioRead | StreamIO::ioWrite, driver.GetSerialSettings())) {
+            const int error = stream->GetLastError();
+            return {nullptr, error != StreamIO::errNone ? error : StreamIO::errGenFailure};
+        }
+    } catch (const StreamIO::CFileException& e) {
+        return {nullptr, e.GetError()};
     }
-    return stream;
+    return {std::move(stream), StreamIO::errNone};
 }
 
 class CSearch {
@@ -60,38 +56,45 @@ public:
     }
 
 private:
-    void Tell(const std::u16string& text)
+    void Tell(const SSearchEvent& event)
     {
-        if (!cancelled_()) callback_.OnMessage(text);
+        if (!cancelled_()) callback_.OnSearchEvent(event);
+    }
+
+    void Tell(SSearchEvent& event, NSearchStep step)
+    {
+        event.step = step;
+        Tell(event);
     }
 
     void TryPort(int port)
     {
         if (!driver_) driver_ = CreateDriver(request_.deviceType);
-        std::u16string text = PortText(*driver_, port);
-        Tell(text);
-        std::unique_ptr<CSearchPort> opened = OpenSearchPort(port, *driver_, cancelled_);
-        if (!opened) {
-            Tell(text + u"\r\n" + Strings::Load(kCannotOpenText));
+        SSearchEvent event;
+        event.port = port;
+        event.devicePath = StreamIO::GetPortTable()->DevicePath(port);
+        event.driverName = driver_->GetDisplayName();
+        Tell(event);
+        SOpenedPort opened = OpenSearchPort(port, *driver_, cancelled_);
+        if (!opened.stream) {
+            event.failure = PortFailureFromError(opened.error);
+            event.error = opened.error;
+            Tell(event, NSearchStep::cannotOpen);
             return;
         }
-        CSearchPort* stream = opened.get();
+        CSearchPort* stream = opened.stream.get();
         active_.Show(stream);
-        std::unique_ptr<StreamIO::CIoStream> owned = std::move(opened);
-        if (!driver_->Attach(owned, portSerial)) {
-            active_.Show(nullptr);
-            return;
-        }
-        SDeviceInfo info;
-        const bool identified = driver_->Identify(info);
+        std::unique_ptr<StreamIO::CIoStream> owned = std::move(opened.stream);
+        const bool identified = driver_->Attach(owned, portSerial) && driver_->Identify(event.identity);
         active_.Show(nullptr);
         if (!identified) {
-            Tell(text + u"\r\n" + Strings::Load(kNoDeviceText));
+            event.identity = SDeviceInfo{};  // what a foreign answer left there
+            Tell(event, NSearchStep::noInstrument);
             driver_->Detach();
             return;
         }
         stream->SetCancelCheck(nullptr);
-        Tell(text + u"\r\n" + Text::Format(Strings::Load(kFoundText), {info.typeName, info.serialNumber}));
+        Tell(event, NSearchStep::found);
         found_ = true;
         if (cancelled_()) driver_.reset();
         else callback_.OnDeviceFound(std::move(driver_));
@@ -111,8 +114,7 @@ std::vector<int> SearchPorts(const SSearchRequest& request)
 {
     if (!request.searchAll) return {request.port};
     std::vector<int> ports;
-    for (int p = 1; p <= StreamIO::kMaxPortNumber; ++p)
-        if (p != request.skippedPort) ports.push_back(p);
+    for (int p = 1; p <= StreamIO::kMaxPortNumber; ++p) ports.push_back(p);
     return ports;
 }
 

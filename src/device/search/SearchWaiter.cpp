@@ -20,7 +20,7 @@ CSearchWaiter::~CSearchWaiter()
     if (pending) CancelJobs(kCancelWaitMs);
 }
 
-void CSearchWaiter::SetMessageSink(std::function<void(const std::u16string&)> sink)
+void CSearchWaiter::SetEventSink(std::function<void(const SSearchEvent&)> sink)
 {
     std::lock_guard guard(lock_);
     sink_ = std::move(sink);
@@ -39,21 +39,10 @@ bool CSearchWaiter::Submit(const SSearchRequest& request)
     return false;
 }
 
-template <class Pred>
-bool CSearchWaiter::WaitFor(std::chrono::milliseconds timeout, Pred pred)
-{
-    std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, timeout, pred);
-}
-
 bool CSearchWaiter::WaitFoundOrEnd(std::chrono::milliseconds timeout)
 {
-    return WaitFor(timeout, [this] { return !found_.empty() || ended_; });
-}
-
-bool CSearchWaiter::WaitEnd(std::chrono::milliseconds timeout)
-{
-    return WaitFor(timeout, [this] { return ended_; });
+    std::unique_lock guard(lock_);
+    return changed_.wait_for(guard, timeout, [this] { return !found_.empty() || ended_; });
 }
 
 std::unique_ptr<CZvDevice> CSearchWaiter::TakeFirst()
@@ -65,22 +54,10 @@ std::unique_ptr<CZvDevice> CSearchWaiter::TakeFirst()
     return first;
 }
 
-int CSearchWaiter::FoundCount() const
-{
-    std::lock_guard guard(lock_);
-    return foundCount_;
-}
-
 bool CSearchWaiter::Ended() const
 {
     std::lock_guard guard(lock_);
     return ended_;
-}
-
-std::vector<std::u16string> CSearchWaiter::Messages() const
-{
-    std::lock_guard guard(lock_);
-    return messages_;
 }
 
 void CSearchWaiter::OnDeviceFound(std::unique_ptr<CZvDevice> device)
@@ -89,7 +66,6 @@ void CSearchWaiter::OnDeviceFound(std::unique_ptr<CZvDevice> device)
         std::lock_guard guard(lock_);
         if (device) {
             found_.push_back(std::move(device));
-            ++foundCount_;
         } else {
             ended_ = true;
         }
@@ -97,15 +73,14 @@ void CSearchWaiter::OnDeviceFound(std::unique_ptr<CZvDevice> device)
     changed_.notify_all();
 }
 
-void CSearchWaiter::OnMessage(const std::u16string& text)
+void CSearchWaiter::OnSearchEvent(const SSearchEvent& event)
 {
-    std::function<void(const std::u16string&)> sink;
+    std::function<void(const SSearchEvent&)> sink;
     {
         std::lock_guard guard(lock_);
-        messages_.push_back(text);
         sink = sink_;
     }
-    if (sink) sink(text);
+    if (sink) sink(event);
 }
 
 }  // namespace Device

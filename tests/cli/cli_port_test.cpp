@@ -1,0 +1,78 @@
+// sonarklink-cli when the serial port cannot be opened: it says why, naming
+// the device (and the dialout group for a permission problem), and exits
+// with 4, while a port that opens without an instrument answering stays
+// exit 3 (cli_instrument_test.cpp).
+#include <fstream>
+#include <thread>
+
+#include "CliFixture.h"
+#include "device/SilentLine.h"
+#include "resources/StringTable.h"
+#include "support/NoFileOverride.h"
+
+namespace {
+
+using clitest::CliTest;
+using clitest::Contains;
+using clitest::SCliResult;
+using clitest::Utf8;
+
+class CliPortTest : public CliTest {
+protected:
+    /// Runs the program without root's power to open any file, so that file
+    /// modes hold in CI too (see NoFileOverride.h).
+    SCliResult CliAsUser(const std::vector<std::string>& args)
+    {
+        SCliResult result;
+        bool dropped = false;
+        std::thread spawner([&] {
+            dropped = testsupport::DropFileOverrideForChildren();
+            if (dropped) result = Cli(args);
+        });
+        spawner.join();
+        EXPECT_TRUE(dropped) << "could not drop the file override";
+        return result;
+    }
+};
+
+TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
+{
+    const std::string missing = File("ttyUSB7");
+    const std::string locked = File("ttyLocked");
+    std::ofstream(locked) << "x";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    devicetest::SilentLine line;
+    devicetest::PortScope ports({{kDirectPort, line.Path()}});
+    const StreamIO::SRs232Settings settings;
+    const StreamIO::CRs232Stream holder(kDirectPort, StreamIO::ioRead | StreamIO::ioWrite, &settings);
+
+    struct Case { const char* what; std::string device; std::string says; };
+    const Case cases[] = {
+        {"missing device", missing, "could not open port: " + missing + " does not exist."},
+        {"no permission", locked,
+         "could not open port: no permission to use " + locked + ". Add the user to the dialout group"},
+        {"in use", line.Path(), "could not open port: " + line.Path() + " is in use by another program."},
+    };
+    for (const Case& c : cases) {
+        const SCliResult r = CliAsUser({"--device", c.device, "identify"});
+        EXPECT_EQ(r.exitCode, 4) << c.what << "\n" << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << c.what << "\n" << r.err;
+        EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(20014)))) << c.what;
+    }
+}
+
+TEST_F(CliPortTest, EveryInstrumentCommandGivesFourForAPortThatCannotBeOpened)
+{
+    const std::string missing = File("ttyUSB7");
+    SetPorts({{3, missing}});
+    EXPECT_EQ(Cli({"--port", "3", "identify"}).exitCode, 4);
+    EXPECT_EQ(Cli({"--port", "3", "download", "-o", File("p.zvl")}).exitCode, 4);
+    EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
+    const auto del = Cli({"--port", "3", "delete-all", "--yes"});
+    EXPECT_EQ(del.exitCode, 4);
+    EXPECT_TRUE(Contains(del.err, missing + " does not exist."));
+    EXPECT_EQ(Cli({"--port", "3", "curves", "read"}).exitCode, 4);
+    EXPECT_EQ(Cli({"--port", "3", "set-clock"}).exitCode, 4);
+}
+
+}  // namespace
