@@ -9,17 +9,18 @@
 #include "streamio/AtomicFile.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/StreamRegistry.h"
+#include "support/GoneProcess.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace StreamIO;
 using StreamTest::ErrorOf;
+using testsupport::GonePid;
 
 namespace {
 
@@ -48,16 +49,6 @@ std::vector<std::string> FilesIn(const fs::path& folder)
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The id of a process that has ended.
-int GonePid()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return static_cast<int>(child);
 }
 
 class AtomicFileTest : public StreamTest::CStreamLayerTest {
