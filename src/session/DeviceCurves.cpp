@@ -1,8 +1,8 @@
 #include "session/DeviceCurves.h"
 
-#include "curves/CurveLibrary.h"
 #include "curves/CurveSlot.h"
 #include "data/DocumentUi.h"
+#include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
@@ -22,7 +22,7 @@ NCurveTransfer Fail(IDocumentUi& ui, int stringId, NCurveTransfer result = NCurv
 
 }  // namespace
 
-NCurveTransfer ReadDeviceCurves(CSonarkLabDevice* device, CCurveLibrary& library, IDocumentUi& ui,
+NCurveTransfer ReadDeviceCurves(CSonarkLabDevice* device, CSonarkDoc& doc, IDocumentUi& ui,
                                 std::vector<TConvCurve>& curves)
 {
     if (device == nullptr) return NCurveTransfer::notConnected;
@@ -30,12 +30,8 @@ NCurveTransfer ReadDeviceCurves(CSonarkLabDevice* device, CCurveLibrary& library
     TSonarkSettings record;
     if (!device->ReadSettings(record)) return Fail(ui, kReadFailedText);
     curves.clear();
-    for (int slot = 0; slot < kCurveSlotCount; ++slot) {
-        TConvCurve curve = SlotToCurve(record.CurveSlot(slot));
-        if (curve.type != ctNone) library.AddDownloadedCurve(curve);
-        curves.push_back(std::move(curve));
-    }
-    library.LoadLocalCurves();
+    for (int slot = 0; slot < kCurveSlotCount; ++slot) curves.push_back(SlotToCurve(record.CurveSlot(slot)));
+    doc.KeepInstrumentCurves(curves);
     return NCurveTransfer::done;
 }
 

@@ -10,7 +10,7 @@
 
 #include "curves/ConvCurve.h"
 
-class CCurveLibrary;
+class CSonarkDoc;
 class IDocumentUi;
 
 namespace Device {
@@ -24,10 +24,10 @@ enum class NCurveTransfer {
     notLabPlus,     // message 1360 shown; the caller disconnects the instrument
 };
 
-/// Reads the five slots into `curves` (slot order) and keeps every curve
-/// that is not "none" in the library unless an equal one exists there, then
-/// reloads the library. Failure message 1342.
-NCurveTransfer ReadDeviceCurves(CSonarkLabDevice* device, CCurveLibrary& library, IDocumentUi& ui,
+/// Reads the five slots into `curves` (slot order) and has the document
+/// keep every curve that is not "none" in its library unless an equal one
+/// exists there (CSonarkDoc::KeepInstrumentCurves). Failure message 1342.
+NCurveTransfer ReadDeviceCurves(CSonarkLabDevice* device, CSonarkDoc& doc, IDocumentUi& ui,
                                 std::vector<TConvCurve>& curves);
 
 /// Writes curves[start] into slot `start` (0-4), or with `all` curves[0..4]

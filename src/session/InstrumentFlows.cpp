@@ -95,7 +95,7 @@ NFlowResult CInstrumentFlows::DownloadObjects(bool append)
     bool ok = TransferObjects(*lab, objects);
     if (doc_.IsExtended()) {
         std::vector<TConvCurve> curves;
-        const Device::NCurveTransfer read = Device::ReadDeviceCurves(lab, doc_.Curves(), ui_, curves);
+        const Device::NCurveTransfer read = Device::ReadDeviceCurves(lab, doc_, ui_, curves);
         if (read == Device::NCurveTransfer::notLabPlus) connection_.Disconnect(false);
         ok = ok && read == Device::NCurveTransfer::done;
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "device/SimLab.h"
-#include "curves/CurveLibrary.h"
+#include "data/SonarkDoc.h"
 #include "session/DeviceCurves.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedUi.h"
@@ -30,8 +30,8 @@ TConvCurve Curve(const char16_t* name, double a, double b)
 class DeviceCurvesTest : public ::testing::Test {
 protected:
     testsupport::TempDir folder;
-    CCurveLibrary library{folder.Path(), nullptr};
     testsupport::ScriptedUi ui;
+    CSonarkDoc doc{folder.Path(), ui};
 
     TSonarkSettings Record(SimLab& sim)
     {
@@ -44,7 +44,7 @@ protected:
 TEST_F(DeviceCurvesTest, NoInstrumentIsSilentFailure)
 {
     std::vector<TConvCurve> curves;
-    EXPECT_EQ(Device::ReadDeviceCurves(nullptr, library, ui, curves), NCurveTransfer::notConnected);
+    EXPECT_EQ(Device::ReadDeviceCurves(nullptr, doc, ui, curves), NCurveTransfer::notConnected);
     EXPECT_EQ(Device::WriteDeviceCurves(nullptr, ui, 0, {TConvCurve{}}, false, false), NCurveTransfer::notConnected);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -54,7 +54,7 @@ TEST_F(DeviceCurvesTest, ALabIsToldAndLeftForTheCallerToDisconnect)
     SimLab sim({"--model", "lab"});
     sim.Identify();
     std::vector<TConvCurve> curves;
-    EXPECT_EQ(Device::ReadDeviceCurves(sim.lab.get(), library, ui, curves), NCurveTransfer::notLabPlus);
+    EXPECT_EQ(Device::ReadDeviceCurves(sim.lab.get(), doc, ui, curves), NCurveTransfer::notLabPlus);
     EXPECT_EQ(Device::WriteDeviceCurves(sim.lab.get(), ui, 0, {TConvCurve{}}, false, false), NCurveTransfer::notLabPlus);
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1360), Strings::Load(1360)}));
 }
@@ -73,7 +73,7 @@ TEST_F(DeviceCurvesTest, SlotEncodingFollowsTheFirmware)
         EXPECT_EQ(Record(sim).CurveSlot(2)[0], versionByte) << firmware;
 
         std::vector<TConvCurve> read;
-        ASSERT_EQ(Device::ReadDeviceCurves(sim.lab.get(), library, ui, read), NCurveTransfer::done);
+        ASSERT_EQ(Device::ReadDeviceCurves(sim.lab.get(), doc, ui, read), NCurveTransfer::done);
         ASSERT_EQ(read.size(), 5u);
         EXPECT_EQ(read[2].name, u"Bridge7");
         EXPECT_EQ(read[2].type, ctExponential);
@@ -81,7 +81,7 @@ TEST_F(DeviceCurvesTest, SlotEncodingFollowsTheFirmware)
         EXPECT_NEAR(read[2].coef[1], 0.00091, 1e-9);
         EXPECT_EQ(read[2].vMin, 3000u);
         EXPECT_EQ(read[2].vMax, 5200u);
-        const auto& kept = library.GetCurves();
+        const auto& kept = doc.Curves().GetCurves();
         EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const TConvCurve& c) { return c.name == u"Bridge7"; }));
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -106,7 +106,7 @@ TEST_F(DeviceCurvesTest, AllFiveSlotsAndDeletingOneLeavesTheOthers)
     }
     EXPECT_EQ(after.CurveSlot(3)[1], ctNone);
     std::vector<TConvCurve> read;
-    ASSERT_EQ(Device::ReadDeviceCurves(sim.lab.get(), library, ui, read), NCurveTransfer::done);
+    ASSERT_EQ(Device::ReadDeviceCurves(sim.lab.get(), doc, ui, read), NCurveTransfer::done);
     EXPECT_EQ(read[4].name, u"C4");
     EXPECT_EQ(read[3].type, ctNone);
     // Everything outside the slots is the instrument's own and stays.
@@ -119,7 +119,7 @@ TEST_F(DeviceCurvesTest, FailuresShowTheirMessages)
         SimLab sim({"--fault-refuse", "12=0xF5"});
         sim.Identify();
         std::vector<TConvCurve> read;
-        EXPECT_EQ(Device::ReadDeviceCurves(sim.lab.get(), library, ui, read), NCurveTransfer::failed);
+        EXPECT_EQ(Device::ReadDeviceCurves(sim.lab.get(), doc, ui, read), NCurveTransfer::failed);
         EXPECT_EQ(Device::WriteDeviceCurves(sim.lab.get(), ui, 0, {TConvCurve{}}, false, false), NCurveTransfer::failed);
     }
     {
@@ -133,7 +133,7 @@ TEST_F(DeviceCurvesTest, FailuresShowTheirMessages)
     }
     EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1342), Strings::Load(1343), Strings::Load(1345),
                                                         Strings::Load(1343), Strings::Load(1343)}));
-    EXPECT_TRUE(library.GetCurves().empty());
+    EXPECT_TRUE(doc.Curves().GetCurves().empty());
 }
 
 }  // namespace

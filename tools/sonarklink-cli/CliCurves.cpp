@@ -56,7 +56,7 @@ int Read(CCliContext& context, bool asJson)
 {
     std::vector<TConvCurve> curves;
     const auto result =
-        Device::ReadDeviceCurves(context.Connection().GetLab(), context.Doc().Curves(), context.Ui(), curves);
+        Device::ReadDeviceCurves(context.Connection().GetLab(), context.Doc(), context.Ui(), curves);
     if (result == Device::NCurveTransfer::done) PrintSlots(curves, asJson);
     return ExitFor(context, result);
 }
