@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
+#include "curves/CurveLibrary.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
 #include "streamio/StreamRegistry.h"
+#include "support/CurveBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -101,6 +103,22 @@ private:
     std::optional<std::string> savedTz_;
 };
 
+/// Exports every object of a project opened read-only into `out`.
+void ExportReadOnly(const fs::path& curveFolder, const std::string& golden, const fs::path& out, bool raw,
+                    testsupport::ScriptedUi& ui)
+{
+    CSonarkDoc doc(curveFolder, ui);
+    ASSERT_TRUE(doc.OpenReadOnly(Text::FromUtf8((kData / "golden" / (golden + ".zvl")).string())));
+    SCsvExport job;
+    job.variant = raw ? NCsvVariant::RawSamples : NCsvVariant::Normal;
+    job.extended = doc.IsExtended();
+    job.path = Text::FromUtf8(out.string());
+    for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
+    NullExportUi exportUi;
+    ASSERT_TRUE(RunCsvExport(doc.Objects(), job, exportUi, nullptr));
+    EXPECT_TRUE(exportUi.failures.empty());
+}
+
 TEST_P(GoldenExportTest, MatchesTheReferenceByteForByte)
 {
     const std::string name = GetParam().name;
@@ -108,16 +126,7 @@ TEST_P(GoldenExportTest, MatchesTheReferenceByteForByte)
         SCOPED_TRACE(raw ? "raw" : "normal");
         testsupport::TempDir dir;
         testsupport::ScriptedUi ui;
-        CSonarkDoc doc(dir.Path() / "curves", ui);
-        ASSERT_TRUE(doc.OpenReadOnly(Text::FromUtf8((kData / "golden" / (name + ".zvl")).string())));
-
-        SCsvExport job;
-        job.variant = raw ? NCsvVariant::RawSamples : NCsvVariant::Normal;
-        job.extended = doc.IsExtended();
-        job.path = dir.File("out.csv");
-        for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
-        NullExportUi exportUi;
-        ASSERT_TRUE(RunCsvExport(doc.Objects(), job, exportUi, nullptr));
+        ExportReadOnly(dir.Path() / "curves", name, dir.Path() / "out.csv", raw, ui);
 
         std::string reference = ReadAll(kData / "cli_reference" / ((raw ? "exportraw_" : "export_") + name + ".csv"));
         // Strength, curve and rebound columns of such a line.
@@ -125,9 +134,28 @@ TEST_P(GoldenExportTest, MatchesTheReferenceByteForByte)
         EXPECT_EQ(replaced, raw ? 0 : GetParam().strengthsWithoutCurve);
         EXPECT_EQ(ReadAll(dir.Path() / "out.csv"), reference);
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_TRUE(exportUi.failures.empty());
         EXPECT_FALSE(fs::exists(dir.Path() / "curves")) << "reading creates no curve folder";
     }
+}
+
+// The project's own curves are used over local ones of the same name, and
+// the local ones stay as they are. A local "Std conc" would give 50.0 where
+// the project's gives 0.0.
+TEST_F(GoldenExportTest, LocalCurvesOfTheSameNameChangeNeitherTheExportNorTheFolder)
+{
+    testsupport::TempDir dir;
+    const fs::path folder = dir.Path() / "curves";
+    CCurveLibrary local(folder, nullptr);
+    ASSERT_TRUE(local.SaveCurveFile(testsupport::MakeCurve(u"Std conc", ctPolynomial, {0, 0, 0, 50}), false));
+    ASSERT_TRUE(local.SaveCurveFile(testsupport::MakeCurve(u"Exp-1", ctExponential, {30, 0.0001, 0, 0}), false));
+    const std::string before[] = {ReadAll(folder / "Std conc.zvc"), ReadAll(folder / "Exp-1.zvc")};
+
+    testsupport::ScriptedUi ui;
+    ExportReadOnly(folder, "current_extended", dir.Path() / "out.csv", false, ui);
+    EXPECT_EQ(ReadAll(dir.Path() / "out.csv"), ReadAll(kData / "cli_reference" / "export_current_extended.csv"));
+    EXPECT_EQ(ReadAll(folder / "Std conc.zvc"), before[0]);
+    EXPECT_EQ(ReadAll(folder / "Exp-1.zvc"), before[1]);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenExportTest,
