@@ -142,7 +142,7 @@ std::u16string GainText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    if (o->gain == 3 || o->gain == 15) {
+    if (IsGainAuto(o->gain)) {
         const std::u16string code = GainCodeText(o->gain, withUnit);
         const int factor = o->actualGain;
         return withUnit ? Text::Format(u"%s (%dx)", {code, factor}) : Text::Format(u"%d", {factor});
@@ -156,7 +156,7 @@ std::u16string AmplitudeText(const CSonarkData& list, int index, bool, bool with
     if (!o) return {};
     const auto code = PulseAmplitudeCodeText(o->pulseAmplitude, withUnit);
     if (!code) return std::u16string(unchanged);
-    if (o->pulseAmplitude == 4) {
+    if (o->pulseAmplitude == kAmplitudeAuto) {
         const int volts = o->actualAmplitude;
         return withUnit ? Text::Format(u"%s (%dV)", {*code, volts}) : Text::Format(u"%d", {volts});
     }

@@ -12,6 +12,7 @@ using StreamIO::CZVArchive;
 
 namespace {
 
+constexpr int kVersionParts = 4;  // A.B.C.D, one word each
 const CVersion kCalibrationFrom(2, 3, 0, 0);
 const CVersion kSummaryFrom(2, 1, 0, 0);
 const CVersion kMaterialFrom(2, 3, 0, 0);
@@ -239,7 +240,7 @@ void WriteProject(CZVArchive& ar, const SProjectSource& source)
 {
     const CVersion v = ProgramVersion();
     ar.WriteString(kProjectHeader);
-    for (int i = 0; i < 4; ++i) ar.WriteWord(v.GetPart(i));
+    for (int i = 0; i < kVersionParts; ++i) ar.WriteWord(v.GetPart(i));
     ar.WriteWord(source.extended ? pkExtended : pkBasic);
     const bool withOriginal = source.selection == nullptr && source.originalData != nullptr;
     ar.WriteDWord(withOriginal ? 1 : 0);
@@ -257,7 +258,7 @@ void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSon
                  SProjectImage& image)
 {
     if (ar.ReadString() != kProjectHeader) throw StreamIO::CFileException(kProjectHeaderError, u"");
-    std::uint16_t parts[4];
+    std::uint16_t parts[kVersionParts];
     for (auto& p : parts) p = ar.ReadWord();
     image.writerVersion = CVersion(parts[0], parts[1], parts[2], parts[3]);
     image.kind = ar.ReadWord();
