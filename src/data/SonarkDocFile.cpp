@@ -45,7 +45,7 @@ void CSonarkDoc::MergeImage(SProjectImage& image)
     PlaceImageCurves(image);
     if (image.hasOriginal) MergeObjectList(originalData_, image.original);
     if (image.hasObjects) MergeObjectList(objects_, image.objects);
-    curves_.LoadLocalCurves();
+    curves_.ReadLocalCurves();
     RefreshStrengths();
     RebuildSummary();
 }
