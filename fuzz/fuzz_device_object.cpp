@@ -27,7 +27,7 @@ namespace {
 // the strength is computed from the curve the instrument sent.
 class COwner : public ISonarkDataOwner {
 public:
-    void SetModified() override {}
+    void MarkModified() override {}
     bool IsExtended() const override { return true; }
     TConvCurve FindCurve(std::u16string_view name) const override { return ::FindCurve(curves, name); }
     std::vector<TConvCurve> curves;
@@ -40,9 +40,9 @@ std::size_t Take(std::span<std::uint8_t> out, const std::uint8_t* data, std::siz
     return at + out.size();
 }
 
-using Formatter = std::u16string (*)(CSonarkData&, int, bool, bool);
+using Formatter = std::u16string (*)(const CSonarkData&, int, bool, bool);
 
-void ShowEveryValue(CSonarkData& list)
+void ShowEveryValue(const CSonarkData& list)
 {
     static const Formatter kTexts[] = {
         Time1Text, Time2Text, VelocityText, DistanceText, CrackDepthText, CorrectionFactorText,
@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (o.curve.name.size() > 10 || o.curve.type != record.CurveBytes()[1]) std::abort();
     const std::uint16_t factor = record.CorrectionFactor();
     if ((factor == 0 || factor == 100) && o.velocity != record.CorrectedVelocity()) std::abort();
+    // The strength as a curve library change computes it.
+    list.RecalcStrength(0);
     ShowEveryValue(list);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "curves/CurveLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -18,6 +19,8 @@ constexpr char16_t kCurveHeader[] = u"Zelvar Sonarklink curve file";
 constexpr std::size_t kMaxSafeName = 64;
 constexpr std::uint32_t kArchiveBuffer = 1024;
 constexpr double kMaxVelocity = 65535;
+constexpr char kCurveExtension[] = ".zvc";
+constexpr std::size_t kCurveExtensionLength = sizeof(kCurveExtension) - 1;
 
 bool IsEditorChar(char16_t c)
 {
@@ -38,11 +41,42 @@ std::u16string Trim(std::u16string_view s)
     return std::u16string(s);
 }
 
+// Puts `curve` into `list` in the place of the curve of its name, or at the end.
+void Put(std::vector<TConvCurve>& list, const TConvCurve& curve)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const TConvCurve& c) { return c.name == curve.name; });
+    if (it == list.end()) list.push_back(curve);
+    else *it = curve;
+}
+
+// The first "dwnld_N" that `taken` refuses not; empty when the names run up
+// to ten characters (from dwnld_1000 on) and that one is taken too.
+template <typename FTaken>
+std::u16string FirstFreeDownloadName(FTaken taken)
+{
+    for (int i = 1;; ++i) {
+        std::u16string name = Text::Format(u"dwnld_%d", {i});
+        if (!taken(name)) return name;
+        if (name.size() >= 10) return {};
+    }
+}
+
 }  // namespace
 
 CCurveLibrary::CCurveLibrary(fs::path folder, ICurveMessages* messages)
     : folder_(std::move(folder)), messages_(messages)
 {
+}
+
+void CCurveLibrary::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    if (!readOnly_) held_.clear();
+}
+
+void CCurveLibrary::Hold(const TConvCurve& curve)
+{
+    Put(held_, curve);
 }
 
 bool CCurveLibrary::IsSafeName(std::u16string_view name)
@@ -56,7 +90,7 @@ bool CCurveLibrary::IsSafeName(std::u16string_view name)
 
 fs::path CCurveLibrary::CurvePath(std::u16string_view name) const
 {
-    return folder_ / (Text::ToUtf8(name) + ".zvc");
+    return folder_ / (Text::ToUtf8(name) + kCurveExtension);
 }
 
 void CCurveLibrary::Show(int stringId, const fs::path& path)
@@ -68,6 +102,7 @@ void CCurveLibrary::Show(int stringId, const fs::path& path)
 
 fs::path CCurveLibrary::GetCurveFolder()
 {
+    if (readOnly_) return folder_;
     std::error_code ec;
     if (!fs::is_directory(folder_, ec)) {
         fs::create_directories(folder_, ec);
@@ -96,34 +131,61 @@ bool CCurveLibrary::ReadCurveFile(const fs::path& path, TConvCurve& curve, bool&
 
 bool CCurveLibrary::LoadLocalCurves()
 {
-    curves_.clear();
-    const fs::path folder = GetCurveFolder();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    bool older = false;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path path = it->path();
-        const std::string file = path.filename().string();
-        // Exactly ".zvc", case-sensitive: "B.ZVC" and "x.zvcx" are not curve files.
-        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".zvc") != 0) continue;
-        TConvCurve curve;
-        if (ReadCurveFile(path, curve, older)) curves_.push_back(std::move(curve));
-        else Show(1349, path);
+    if (!readOnly_) {
+        // A save killed before its rename leaves its temporary beside the curve.
+        StreamIO::CAtomicFile::RemoveStaleTemporariesIn(GetCurveFolder(), kCurveExtension);
     }
+    return ReadLocalCurves();
+}
+
+bool CCurveLibrary::ReadLocalCurves()
+{
+    curves_.clear();
+    bool older = false;
+    std::error_code ec;
+    if (fs::is_directory(folder_, ec)) {
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path path = it->path();
+            const std::string file = path.filename().string();
+            // Exactly ".zvc", case-sensitive: "B.ZVC" and "x.zvcx" are not curve files.
+            if (file.size() < kCurveExtensionLength ||
+                file.compare(file.size() - kCurveExtensionLength, kCurveExtensionLength, kCurveExtension) != 0)
+                continue;
+            TConvCurve curve;
+            if (ReadCurveFile(path, curve, older)) curves_.push_back(std::move(curve));
+            else Show(1349, path);
+        }
+    }
+    for (const TConvCurve& c : held_) Put(curves_, c);
     return older;
 }
 
 void CCurveLibrary::ResaveAllCurves()
 {
+    if (readOnly_) return;
     const std::vector<TConvCurve> copy = curves_;
     for (const auto& c : copy) SaveCurveFile(c, false);
 }
 
 bool CCurveLibrary::SaveCurveFile(const TConvCurve& curve, bool reload)
 {
-    std::error_code ec;
-    if (!fs::is_directory(GetCurveFolder(), ec)) return false;
-    if (curve.name.empty() || !IsSafeName(curve.name)) return false;
+    bool written = false;
+    if (readOnly_) {
+        if (curve.name.empty() || !IsSafeName(curve.name)) return false;
+        Hold(curve);
+        written = true;
+    } else {
+        std::error_code ec;
+        if (!fs::is_directory(GetCurveFolder(), ec)) return false;
+        if (curve.name.empty() || !IsSafeName(curve.name)) return false;
+        written = WriteCurveFile(curve);
+    }
+    if (reload) LoadLocalCurves();
+    return written;
+}
+
+bool CCurveLibrary::WriteCurveFile(const TConvCurve& curve)
+{
     const fs::path path = CurvePath(curve.name);
     // Written beside the target and renamed over it, so a failed write keeps the old curve.
     bool written = false;
@@ -139,7 +201,6 @@ bool CCurveLibrary::SaveCurveFile(const TConvCurve& curve, bool reload)
         written = false;
     }
     if (!written) Show(1346, path);
-    if (reload) LoadLocalCurves();
     return written;
 }
 
@@ -148,6 +209,14 @@ bool CCurveLibrary::DeleteCurveFile(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= curves_.size()) return false;
     const std::u16string name = curves_[static_cast<std::size_t>(index)].name;
     const fs::path path = CurvePath(name);
+    if (readOnly_) {
+        const auto it = std::find_if(held_.begin(), held_.end(), [&](const TConvCurve& c) { return c.name == name; });
+        const bool removed = it != held_.end();
+        if (removed) held_.erase(it);
+        else Show(1347, path);
+        ReadLocalCurves();
+        return removed;
+    }
     std::error_code ec;
     const bool removed = IsSafeName(name) && fs::remove(path, ec) && !fs::exists(path, ec);
     if (!removed) Show(1347, path);
@@ -157,14 +226,10 @@ bool CCurveLibrary::DeleteCurveFile(int index)
 
 bool CCurveLibrary::MakeDownloadName(TConvCurve& curve) const
 {
-    for (int i = 1;; ++i) {
-        const std::u16string name = Text::Format(u"dwnld_%d", {i});
-        if (!HasCurveName(curves_, name)) {
-            curve.name = name;
-            return true;
-        }
-        if (name.size() >= 10) return false;
-    }
+    std::u16string name = FirstFreeDownloadName([&](std::u16string_view n) { return HasCurveName(curves_, n); });
+    if (name.empty()) return false;
+    curve.name = std::move(name);
+    return true;
 }
 
 bool CCurveLibrary::AddDownloadedCurve(TConvCurve curve)
@@ -176,16 +241,41 @@ bool CCurveLibrary::AddDownloadedCurve(TConvCurve curve)
     return SaveCurveFile(curve, true);
 }
 
+std::vector<SCurvePlacement> CCurveLibrary::PlaceForeignCurves(const std::vector<TConvCurve>& incoming) const
+{
+    // The library as it is once the safe curves have taken their places, so
+    // that a download name never lands on a name one of them brings along.
+    std::vector<TConvCurve> after = curves_;
+    for (const TConvCurve& c : incoming)
+        if (IsSafeName(c.name)) Put(after, c);
+    std::vector<SCurvePlacement> placements;
+    placements.reserve(incoming.size());
+    for (const TConvCurve& c : incoming) {
+        if (IsSafeName(c.name)) {
+            placements.push_back({c.name, true});
+            continue;
+        }
+        const auto equal = std::find_if(after.begin(), after.end(), [&](const TConvCurve& x) { return CurvesEqual(x, c); });
+        if (equal != after.end()) {
+            placements.push_back({equal->name, false});
+            continue;
+        }
+        TConvCurve placed = c;
+        placed.name = FirstFreeDownloadName([&](std::u16string_view n) { return HasCurveName(after, n); });
+        placements.push_back({placed.name, !placed.name.empty()});
+        if (!placed.name.empty()) after.push_back(std::move(placed));
+    }
+    return placements;
+}
+
 std::u16string CCurveLibrary::StoreForeignCurve(TConvCurve curve)
 {
-    if (!IsSafeName(curve.name)) {
-        if (ContainsEqualCurve(curves_, curve)) {
-            for (const auto& c : curves_)
-                if (CurvesEqual(c, curve)) return c.name;
-        }
-        if (!MakeDownloadName(curve)) return {};
-        curves_.push_back(curve);  // keeps the next download name free
-    }
+    const SCurvePlacement placement = PlaceForeignCurves({curve}).front();
+    if (placement.name.empty()) return {};
+    if (!placement.store) return placement.name;
+    const bool renamed = placement.name != curve.name;
+    curve.name = placement.name;
+    if (renamed) curves_.push_back(curve);  // keeps the next download name free until a reload
     return SaveCurveFile(curve, false) ? curve.name : std::u16string();
 }
 

@@ -7,6 +7,11 @@
 // is "safe": made of the curve editor's characters (A-Z a-z 0-9 _ # % - .
 // and space), without "..", at most 64 units. Curves with other names from
 // outside (instrument, project, clipboard) are stored under a download name.
+//
+// A read-only library never creates, writes or removes anything in the
+// folder: the curves it is asked to save are held in memory over the
+// folder's (one of the same name takes the place of the folder's curve) and
+// stay there across reloads.
 
 #include <array>
 #include <filesystem>
@@ -34,6 +39,12 @@ struct SCurveInput {
     double rebound = 90.0;  // R for SONREB checks
 };
 
+/// Where one curve of a project or clipboard block goes in the library.
+struct SCurvePlacement {
+    std::u16string name;  // the name it joins under; empty when no download name is free
+    bool store = false;   // false: an equal curve already has that name
+};
+
 class CCurveLibrary {
 public:
     /// `folder` is the curve folder; `messages` may be null (no messages).
@@ -42,23 +53,41 @@ public:
     const std::vector<TConvCurve>& GetCurves() const { return curves_; }
     std::vector<TConvCurve>& GetCurves() { return curves_; }
 
-    /// The folder, created when missing (message 1348 when that fails).
+    /// Switches to read-only use (see above); switching back drops the
+    /// curves held in memory at the next reload.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
+
+    /// The folder; a writable library creates it when missing (message 1348
+    /// when that fails).
     std::filesystem::path GetCurveFolder();
-    /// Reloads the list from the folder; true when a file had an older version.
+    /// Reloads the list from the folder; true when a file had an older
+    /// version. A writable library first creates a missing folder and removes
+    /// the temporaries that interrupted saves left there.
     bool LoadLocalCurves();
+    /// Reloads the list from the folder, creating and removing nothing.
+    bool ReadLocalCurves();
+    /// Rewrites every curve file (nothing in read-only use).
     void ResaveAllCurves();
     /// Writes the curve's file (atomically); false without folder, without
     /// name, for an unsafe name, or when writing failed (message 1346).
+    /// Read-only: holds the curve in memory instead.
     bool SaveCurveFile(const TConvCurve& curve, bool reload);
+    /// Read-only: only a curve held in memory can be deleted.
     bool DeleteCurveFile(int index);
     /// Renames the curve to the first free "dwnld_N"; false when a name of
     /// ten or more characters (from dwnld_1000 on) is taken too.
     bool MakeDownloadName(TConvCurve& curve) const;
     /// Keeps a curve read from the instrument unless an equal one exists.
     bool AddDownloadedCurve(TConvCurve curve);
-    /// Stores a curve from a project or clipboard block (no reload): under
-    /// its own name when safe, else under a download name. Returns the name
-    /// it was stored under (empty when it could not be stored).
+    /// The names under which the curves of one project or clipboard block
+    /// join the library, in their order. A safe name is kept: the curve takes
+    /// the place of a library curve of that name. An unsafe one takes the
+    /// name of an equal curve, else the first download name that neither the
+    /// library nor any other of `incoming` uses.
+    std::vector<SCurvePlacement> PlaceForeignCurves(const std::vector<TConvCurve>& incoming) const;
+    /// Stores one curve from outside (no reload) as PlaceForeignCurves places
+    /// it. Returns the name it was stored under (empty when it could not be stored).
     std::u16string StoreForeignCurve(TConvCurve curve);
     /// Validates and stores a curve from the editor (messages 1334-1340); a
     /// velocity bound outside 0-65535 is refused like a too small range.
@@ -70,8 +99,12 @@ public:
 private:
     void Show(int stringId, const std::filesystem::path& path = {});
     bool ReadCurveFile(const std::filesystem::path& path, TConvCurve& curve, bool& older);
+    bool WriteCurveFile(const TConvCurve& curve);
+    void Hold(const TConvCurve& curve);
 
     std::filesystem::path folder_;
     ICurveMessages* messages_;
     std::vector<TConvCurve> curves_;
+    bool readOnly_ = false;
+    std::vector<TConvCurve> held_;  // read-only: saved curves, over the folder's
 };

@@ -1,12 +1,12 @@
 #pragma once
-// How the project document talks to the user and to its views. The GUI
-// implements these with real dialogs and Qt signals; tests and the command
-// line implement them with scripted answers.
+// How the project document talks to the user. The GUI implements it with
+// real dialogs; tests and the command line with scripted answers. Views are
+// told about changes through DocumentView.h.
 
 #include <optional>
 #include <string>
 
-/// Answers of the questions, with the numbers the dialogs have always used.
+/// Answers of the questions; the values are the dialogs' result codes.
 enum NAnswer { answerCancel = 2, answerNewOnly = 6, answerAll = 7 };
 enum NYesNoCancel { ynCancel = 2, ynYes = 6, ynNo = 7 };
 
@@ -29,13 +29,3 @@ public:
     /// Wait cursor around long work.
     virtual void SetBusy(bool /*busy*/) {}
 };
-
-/// A window that shows the document. Hints: an object index, 0, -1 rebuild,
-/// -4 appended, -32 collapse rows, -64 summary changed.
-class IDocumentView {
-public:
-    virtual ~IDocumentView() = default;
-    virtual void OnDocumentUpdate(int hint) = 0;
-};
-
-enum NDocumentHint { hintRebuild = -1, hintAppended = -4, hintCollapse = -32, hintSummary = -64 };

@@ -16,8 +16,12 @@ constexpr std::u16string_view kMicroseconds = u"µs";
 // The unit after one blank, or nothing when not wanted or when there is no unit.
 std::u16string UnitSuffix(bool withUnit, std::u16string_view unit)
 {
-    if (!withUnit || unit.empty()) return {};
-    return u" " + std::u16string(unit);
+    std::u16string suffix;
+    if (!withUnit || unit.empty()) return suffix;
+    suffix.reserve(unit.size() + 1);
+    suffix.push_back(u' ');
+    suffix.append(unit);
+    return suffix;
 }
 
 std::u16string ValueText(std::u16string_view format, double value, bool withUnit, std::u16string_view unit)
@@ -38,7 +42,7 @@ std::u16string VelocityUnit(const TObject& o, bool metric)
 
 }  // namespace
 
-std::u16string Time1Text(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string Time1Text(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
@@ -47,65 +51,64 @@ std::u16string Time1Text(CSonarkData& list, int index, bool, bool withUnit)
     return ValueText(u"%0.1f%s", list.GetTime1Us(index), withUnit, unit);
 }
 
-std::u16string Time2Text(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string Time2Text(const CSonarkData& list, int index, bool, bool withUnit)
 {
     if (!list.GetObject(index)) return {};
     return ValueText(u"%0.1f%s", list.GetTime2Us(index), withUnit, kMicroseconds);
 }
 
-std::u16string VelocityText(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string VelocityText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.0f%s", list.GetVelocity(index, metric), withUnit, VelocityUnit(*o, metric));
 }
 
-std::u16string DistanceText(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string DistanceText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.3f%s", list.GetDistance(index, metric), withUnit, LengthUnit(*o, metric));
 }
 
-std::u16string CrackDepthText(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string CrackDepthText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.3f%s", list.GetCrackDepth(index, metric), withUnit, LengthUnit(*o, metric));
 }
 
-std::u16string CorrectionFactorText(CSonarkData& list, int index, bool, bool)
+std::u16string CorrectionFactorText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return Text::Format(u"%0.2f", {o->correctionFactor / 100.0});
 }
 
-std::u16string TemperatureText(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string TemperatureText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.1f%s", o->temperature / 10.0, withUnit, u"°C");
 }
 
-std::u16string StrengthText(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string StrengthText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     if (HasNoStrength(o->measurementType) || o->curve.type == ctNone) return std::u16string(kNoValue);
-    list.RecalcStrength(index);
     const int unit = metric ? static_cast<int>(suMPa) : o->strengthUnit;
     return ValueText(u"%0.1f%s", list.GetStrength(index, metric, 4), withUnit, StrengthUnitName(unit));
 }
 
-std::u16string CurveText(CSonarkData& list, int index, bool, bool)
+std::u16string CurveText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return o->curve.type == ctNone ? std::u16string(kNoValue) : o->curve.name;
 }
 
-std::u16string ReboundText(CSonarkData& list, int index, bool, bool)
+std::u16string ReboundText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
@@ -114,32 +117,32 @@ std::u16string ReboundText(CSonarkData& list, int index, bool, bool)
     return Text::Format(u"%0.1f", {o->reboundValue / 10.0});
 }
 
-std::u16string PulseLengthText(CSonarkData& list, int index, bool, bool)
+std::u16string PulseLengthText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return Text::Format(u"%0.1f µs", {o->pulseLength / 10.0});
 }
 
-std::u16string CalibrationTimeText(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string CalibrationTimeText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.1f%s", o->calibrationTime / 100.0, withUnit, kMicroseconds);
 }
 
-std::u16string CalibrationOffsetText(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string CalibrationOffsetText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.1f%s", o->calibrationOffset / 100.0, withUnit, kMicroseconds);
 }
 
-std::u16string GainText(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string GainText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    if (o->gain == 3 || o->gain == 15) {
+    if (IsGainAuto(o->gain)) {
         const std::u16string code = GainCodeText(o->gain, withUnit);
         const int factor = o->actualGain;
         return withUnit ? Text::Format(u"%s (%dx)", {code, factor}) : Text::Format(u"%d", {factor});
@@ -147,48 +150,48 @@ std::u16string GainText(CSonarkData& list, int index, bool, bool withUnit)
     return GainCodeText(o->gain, withUnit);
 }
 
-std::u16string AmplitudeText(CSonarkData& list, int index, bool, bool withUnit, std::u16string_view unchanged)
+std::u16string AmplitudeText(const CSonarkData& list, int index, bool, bool withUnit, std::u16string_view unchanged)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     const auto code = PulseAmplitudeCodeText(o->pulseAmplitude, withUnit);
     if (!code) return std::u16string(unchanged);
-    if (o->pulseAmplitude == 4) {
+    if (o->pulseAmplitude == kAmplitudeAuto) {
         const int volts = o->actualAmplitude;
         return withUnit ? Text::Format(u"%s (%dV)", {*code, volts}) : Text::Format(u"%d", {volts});
     }
     return *code;
 }
 
-std::u16string ProbeFrequencyText(CSonarkData& list, int index, bool, bool withUnit)
+std::u16string ProbeFrequencyText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ProbeFrequencyCodeText(o->probeFrequency, withUnit, o->softwareVersion);
 }
 
-std::u16string DensityText(CSonarkData& list, int index, bool, bool)
+std::u16string DensityText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return Text::Format(u"%.1f", {o->density});
 }
 
-std::u16string Velocity2Text(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string Velocity2Text(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return ValueText(u"%0.0f%s", o->velocity2 * LengthFactor(*o, metric), withUnit, VelocityUnit(*o, metric));
 }
 
-std::u16string PoissonText(CSonarkData& list, int index, bool, bool)
+std::u16string PoissonText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     return Text::Format(u"%.2f", {o->poissonsRatio});
 }
 
-std::u16string EModulusText(CSonarkData& list, int index, bool metric, bool)
+std::u16string EModulusText(const CSonarkData& list, int index, bool metric, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
@@ -196,7 +199,7 @@ std::u16string EModulusText(CSonarkData& list, int index, bool metric, bool)
     return Text::Format(u"%.2f", {o->eModulus * factor});
 }
 
-std::u16string MeasurementTypeText(CSonarkData& list, int index, bool, bool)
+std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool, bool)
 {
     static constexpr int kTextIds[] = {40100, 40110, 40102, 40103, 40101, 40111, 40112};
     const TObject* o = list.GetObject(index);

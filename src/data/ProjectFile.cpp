@@ -12,10 +12,10 @@ using StreamIO::CZVArchive;
 
 namespace {
 
+constexpr int kVersionParts = 4;  // A.B.C.D, one word each
 const CVersion kCalibrationFrom(2, 3, 0, 0);
 const CVersion kSummaryFrom(2, 1, 0, 0);
 const CVersion kMaterialFrom(2, 3, 0, 0);
-const CVersion kExtendedData(2, 0, 0, 0);
 constexpr std::uint32_t kDefaultCalibrationTime = 2540;
 
 void WriteDouble(CZVArchive& ar, double v) { ar.WriteQWord(std::bit_cast<std::uint64_t>(v)); }
@@ -79,7 +79,7 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
     ar.WriteWord(static_cast<std::uint16_t>(o.reserved));
     ar.WriteDWord(o.expanded ? 1 : 0);
     ar.WriteString(o.guid.ToString());
-    if (o.version >= kExtendedData) {
+    if (o.version >= ExtendedDataVersion()) {
         ar.WriteWord(o.zeroLevel);
         ar.WriteByte(o.risingFirstArrival);
         ar.WriteWord(static_cast<std::uint16_t>(o.temperature));
@@ -138,7 +138,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
     o.guid = TGuid::Parse(ar.ReadString());
-    if (o.version >= kExtendedData) {
+    if (o.version >= ExtendedDataVersion()) {
         o.zeroLevel = ar.ReadWord();
         o.risingFirstArrival = ar.ReadByte() == 1 ? 1 : 0;
         o.temperature = static_cast<std::int16_t>(ar.ReadWord());
@@ -195,6 +195,11 @@ CVersion ProgramVersion()
     return CVersion(SONARK_VERSION_MAJOR, SONARK_VERSION_MINOR, SONARK_VERSION_PATCH, SONARK_VERSION_TWEAK);
 }
 
+CVersion ExtendedDataVersion()
+{
+    return CVersion(2, 0, 0, 0);
+}
+
 void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection)
 {
     std::uint32_t n = 0;
@@ -235,8 +240,8 @@ void WriteProject(CZVArchive& ar, const SProjectSource& source)
 {
     const CVersion v = ProgramVersion();
     ar.WriteString(kProjectHeader);
-    for (int i = 0; i < 4; ++i) ar.WriteWord(v.GetPart(i));
-    ar.WriteWord(source.extended ? 2 : 0);
+    for (int i = 0; i < kVersionParts; ++i) ar.WriteWord(v.GetPart(i));
+    ar.WriteWord(source.extended ? pkExtended : pkBasic);
     const bool withOriginal = source.selection == nullptr && source.originalData != nullptr;
     ar.WriteDWord(withOriginal ? 1 : 0);
     if (withOriginal) WriteObjectList(ar, *source.originalData, nullptr);
@@ -253,7 +258,7 @@ void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSon
                  SProjectImage& image)
 {
     if (ar.ReadString() != kProjectHeader) throw StreamIO::CFileException(kProjectHeaderError, u"");
-    std::uint16_t parts[4];
+    std::uint16_t parts[kVersionParts];
     for (auto& p : parts) p = ar.ReadWord();
     image.writerVersion = CVersion(parts[0], parts[1], parts[2], parts[3]);
     image.kind = ar.ReadWord();

@@ -21,8 +21,15 @@ class CZVArchive;
 inline constexpr int kProjectHeaderError = 13;
 inline constexpr char16_t kProjectHeader[] = u"Zelvar Sonarklink project file";
 
+/// The project kind (item after the writer's version): extended projects
+/// carry the Lab+ fields and the curves.
+enum NProjectKind : std::uint16_t { pkBasic = 0, pkExtended = 2 };
+
 /// The program's own version, written into every project file.
 CVersion ProgramVersion();
+/// The data version from which objects carry the extended (Lab+) fields; a
+/// document holding extended data has at least this version.
+CVersion ExtendedDataVersion();
 
 /// What a project write needs from the document.
 struct SProjectSource {
@@ -38,7 +45,7 @@ struct SProjectSource {
 /// A project as read, before it is merged into a document.
 struct SProjectImage {
     CVersion writerVersion;
-    std::uint16_t kind = 0;  // 2 = extended
+    std::uint16_t kind = pkBasic;
     bool hasOriginal = false;
     CSonarkData original;
     bool hasObjects = false;

@@ -52,14 +52,14 @@ std::optional<std::u16string> PulseAmplitudeCodeText(int code, bool withUnit)
 {
     static constexpr int kVolts[] = {125, 250, 350, 500};
     if (code >= 0 && code < static_cast<int>(std::size(kVolts))) return NumberText(kVolts[code], u"V", withUnit);
-    if (code == 4) return u"auto";
+    if (code == kAmplitudeAuto) return u"auto";
     if (code == 255) return std::u16string();
     return std::nullopt;
 }
 
 std::u16string GainCodeText(int code, bool withUnit)
 {
-    if (code == 3 || code == 15) return u"auto";
+    if (IsGainAuto(code)) return u"auto";
     const int factor = GainFactor(code);
     return factor == kNoValue ? std::u16string() : NumberText(factor, u"x", withUnit);
 }

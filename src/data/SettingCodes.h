@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+/// The codes whose value the instrument chose itself: the object carries
+/// the chosen voltage (`actualAmplitude`) or factor (`actualGain`).
+inline constexpr int kAmplitudeAuto = 4;
+inline constexpr int kGainAutoBasic = 3;
+inline constexpr int kGainAutoLabPlus = 15;
+inline bool IsGainAuto(int code) { return code == kGainAutoBasic || code == kGainAutoLabPlus; }
+
 /// Pulse amplitude code 0-3 as "125V" .. "500V" ("125" .. "500" without
 /// unit), 4 as "auto", 255 as an empty text. Any other code gives nullopt:
 /// the caller keeps whatever text it showed before.

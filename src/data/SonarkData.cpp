@@ -56,7 +56,7 @@ TObject* CSonarkData::Find(int index) const
 
 void CSonarkData::MarkModified()
 {
-    if (owner_) owner_->SetModified();
+    if (owner_) owner_->MarkModified();
 }
 
 bool CSonarkData::IsExtended() const

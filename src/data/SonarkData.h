@@ -15,6 +15,7 @@
 
 #include "data/Object.h"
 #include "data/SonarkDataOwner.h"
+#include "data/SortMode.h"
 #include "device/lab/SonarkObject.h"
 
 /// How AddFromDevice merges: replace all, append, or update the live object.
@@ -55,8 +56,8 @@ public:
     /// when the live object of mode 2 is not found or memory runs out.
     bool AddFromDevice(std::span<const TSonarkObject> records, int mode, bool rememberGuid);
 
-    /// Sorts by one of the 26 orders (0 = keep the order); always stores the
-    /// mode, renumbers `position` and marks modified.
+    /// Sorts by one of the orders of NSortMode (smKeep keeps the order);
+    /// always stores the mode, renumbers `position` and marks modified.
     void Sort(int mode);
     std::uint8_t GetSortMode() const { return sortMode_; }
     void SetSortMode(std::uint8_t mode) { sortMode_ = mode; }

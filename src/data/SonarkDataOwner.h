@@ -10,7 +10,7 @@ class ISonarkDataOwner {
 public:
     virtual ~ISonarkDataOwner() = default;
     /// Marks the project as changed.
-    virtual void SetModified() = 0;
+    virtual void MarkModified() = 0;
     /// Extended (Lab+) data set: decides the waveform analysis and strength recomputation.
     virtual bool IsExtended() const = 0;
     /// The library curve named exactly `name`, or a default record (type 255).

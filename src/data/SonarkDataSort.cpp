@@ -7,8 +7,8 @@
 
 namespace {
 
-// Sort keys in the order of the modes: key k serves modes 2k+1 (ascending)
-// and 2k+2 (descending).
+// Sort keys in the order of the modes (SortMode.h): key k serves modes 2k+1
+// (ascending) and 2k+2 (descending).
 enum NSortKey {
     skObjectId, skDateTime, skName, skMeasurementType, skVelocity, skTime1, skTime2,
     skDistance, skCrackDepth, skCorrectionFactor, skTemperature, skStrength, skRebound,
@@ -54,9 +54,11 @@ bool Precedes(const TObject& a, const TObject& b, int key)
 
 }  // namespace
 
+static_assert(2 * skCount == smReboundDescending, "two sort modes per key");
+
 void CSonarkData::Sort(int mode)
 {
-    if (mode >= 1 && mode <= 2 * skCount) {
+    if (mode >= smIdAscending && mode <= smReboundDescending) {
         const int key = (mode - 1) / 2;
         const bool descending = mode % 2 == 0;
         // Stable, so objects with equal keys keep their previous order.

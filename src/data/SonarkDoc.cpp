@@ -8,8 +8,8 @@
 
 namespace {
 
-// Turns the curve folder name rules into the platform separator.
 constexpr char16_t kSeparator = u'/';
+constexpr char16_t kExtendedInstrument[] = u"Sonark Lab+";
 
 }  // namespace
 
@@ -18,8 +18,7 @@ CSonarkDoc::CSonarkDoc(std::filesystem::path curveFolder, IDocumentUi& ui)
 {
     originalData_.SetOwner(this);
     objects_.SetOwner(this);
-    // Older curve files are rewritten in the current format once.
-    if (curves_.LoadLocalCurves()) curves_.ResaveAllCurves();
+    curves_.ReadLocalCurves();
 }
 
 void CSonarkDoc::ShowCurveMessage(const std::u16string& text)
@@ -47,20 +46,26 @@ bool CSonarkDoc::UnregisterView(IDocumentView* view)
     return true;
 }
 
-void CSonarkDoc::UpdateAllViews(IDocumentView* except, int hint)
+void CSonarkDoc::Notify(const SDocChange& change)
 {
-    // A view may unregister while handling a hint; work on a copy.
+    // A view may unregister while handling a change; work on a copy.
     const auto views = views_;
-    for (IDocumentView* v : views)
-        if (v != except) v->OnDocumentUpdate(hint);
+    for (IDocumentView* v : views) v->OnDocumentChanged(change);
 }
 
 // --- state -------------------------------------------------------------------------
 
+void CSonarkDoc::ChangeModified(bool modified)
+{
+    if (modified_ == modified) return;
+    modified_ = modified;
+    Notify({NDocChange::modifiedChanged});
+}
+
 bool CSonarkDoc::SetModified(bool modified)
 {
     const bool previous = modified_;
-    modified_ = modified;
+    ChangeModified(modified);
     return previous;
 }
 
@@ -72,26 +77,14 @@ void CSonarkDoc::SetInstrumentNameProvider(std::function<std::optional<std::u16s
 bool CSonarkDoc::IsExtended() const
 {
     if (instrumentName_) {
-        if (const auto name = instrumentName_()) return Text::EqualsNoCase(*name, u"Sonark Lab+");
+        if (const auto name = instrumentName_()) return Text::EqualsNoCase(*name, kExtendedInstrument);
     }
-    return dataVersion_ >= CVersion(2, 0, 0, 0);
+    return dataVersion_ >= ExtendedDataVersion();
 }
 
 TConvCurve CSonarkDoc::FindCurve(std::u16string_view name) const
 {
     return ::FindCurve(curves_.GetCurves(), name);
-}
-
-void CSonarkDoc::SetLiveOptionA(bool on)
-{
-    liveOptionA_ = on;
-    if (objects_.GetCount() > 0) UpdateAllViews(nullptr, 0);
-}
-
-void CSonarkDoc::SetLiveOptionB(bool on)
-{
-    liveOptionB_ = on;
-    if (objects_.GetCount() > 0) UpdateAllViews(nullptr, 0);
 }
 
 std::u16string CSonarkDoc::GetName(bool stripFolder) const
@@ -123,7 +116,7 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
     if (synchronize) {
         CSonarkData sorted;
         sorted.CopyFrom(objects_);
-        sorted.Sort(3);
+        sorted.Sort(smDateAscending);
         CSonarkData downloaded;
         downloaded.AddFromDevice(kept, amReplace, false);
         const auto overlap = sorted.FindOverlap(downloaded);
@@ -135,27 +128,30 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
                 kept.erase(kept.begin(), kept.begin() + std::min<std::size_t>(overlap.count, kept.size()));
         }
     }
-    if (live && mode == amAppend) UpdateAllViews(nullptr, hintCollapse);
+    if (live && mode == amAppend) Notify({NDocChange::collapse});
     originalData_.AddFromDevice(kept, mode, live);
     objects_.AddFromDevice(kept, mode, live);
     if (live) {
         const bool wasActive = liveActive;
         liveActive = false;
         const std::uint8_t before = objects_.GetSortMode();
-        originalData_.Sort(4);
-        objects_.Sort(4);
+        originalData_.Sort(smDateDescending);
+        objects_.Sort(smDateDescending);
         objects_.SetExpanded(0, true);
         if (before != objects_.GetSortMode() ||
             (needRefresh && (objects_.GetCount() > 0 || originalData_.GetCount() > 0))) {
-            UpdateAllViews(nullptr, hintRebuild);
+            Notify({NDocChange::rowsRebuilt});
             needRefresh = false;
         }
         liveActive = wasActive;
     } else {
         objects_.Sort(objects_.GetSortMode());
     }
-    modified_ = true;
-    UpdateAllViews(nullptr, mode == amAppend ? hintAppended : mode == amUpdateLive ? 0 : hintRebuild);
+    ChangeModified(true);
+    // The live object is the newest, so after the date sort it is object 0.
+    if (mode == amAppend) Notify({NDocChange::appended});
+    else if (mode == amUpdateLive) Notify({NDocChange::objectChanged, 0});
+    else Notify({NDocChange::rowsRebuilt});
     return true;
 }
 
@@ -180,18 +176,26 @@ void CSonarkDoc::Clear()
 {
     ui_.SetBusy(true);
     const bool hadObjects = objects_.GetCount() > 0;
+    const bool hadMembers = summary_.GetMemberCount() > 0;
     summary_.Clear();
     objects_.RemoveAll();
     originalData_.RemoveAll();
     path_.clear();
-    modified_ = false;
-    if (hadObjects) UpdateAllViews(nullptr, hintRebuild);
+    ChangeModified(false);
+    if (hadObjects) Notify({NDocChange::rowsRebuilt});
+    if (hadMembers) Notify({NDocChange::summaryChanged});
     dataVersion_ = CVersion();
     ui_.SetBusy(false);
 }
 
 bool CSonarkDoc::Open(const std::u16string& path)
 {
+    return ReadProjectFile(path, false);
+}
+
+bool CSonarkDoc::OpenReadOnly(const std::u16string& path)
+{
+    curves_.SetReadOnly(true);
     return ReadProjectFile(path, false);
 }
 
@@ -212,28 +216,25 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     // the open project as it was.
     SProjectImage image;
     ui_.SetBusy(true);
-    const bool read = ReadImage(path, image);
+    const bool read = ReadImage(path, add, image);
     ui_.SetBusy(false);
     if (!read) {
         Message(1140);
         return false;
     }
-    if (!add) {
-        if (!Close()) return false;
-        modified_ = false;
-    } else {
-        modified_ = true;
-    }
+    if (!add && !Close()) return false;
+    ChangeModified(add);
     const std::uint8_t sortMode = objects_.GetSortMode();
     MergeImage(image);
     if (add) {
         objects_.Sort(sortMode);
-        UpdateAllViews(nullptr, hintAppended);
+        Notify({NDocChange::appended});
     } else {
         path_ = path;
-        modified_ = false;
-        UpdateAllViews(nullptr, hintRebuild);
+        ChangeModified(false);
+        Notify({NDocChange::rowsRebuilt});
     }
+    if (!image.curves.empty()) Notify({NDocChange::curvesChanged});
     return true;
 }
 
@@ -254,10 +255,11 @@ bool CSonarkDoc::SaveAs()
 void CSonarkDoc::RestoreOriginal()
 {
     objects_.CopyFrom(originalData_);
+    RefreshStrengths();
     RebuildSummary();
-    modified_ = true;
+    ChangeModified(true);
     refreshPending = true;
-    UpdateAllViews(nullptr, hintRebuild);
+    Notify({NDocChange::rowsRebuilt});
 }
 
 // --- summary ---------------------------------------------------------------------------
@@ -265,9 +267,9 @@ void CSonarkDoc::RestoreOriginal()
 void CSonarkDoc::AfterSummaryChange(bool refused)
 {
     if (refused) Message(40152);
-    modified_ = true;
+    ChangeModified(true);
     summary_.Recalculate(objects_, IsExtended());
-    UpdateAllViews(nullptr, hintSummary);
+    Notify({NDocChange::summaryChanged});
 }
 
 void CSonarkDoc::SetInSummary(int index, bool add)
@@ -303,7 +305,37 @@ void CSonarkDoc::RebuildSummary()
         summary_.Add(objects_, i);
     }
     summary_.Recalculate(objects_, IsExtended());
-    if (summary_.GetMemberCount() > 0) UpdateAllViews(nullptr, hintSummary);
+    if (summary_.GetMemberCount() > 0) Notify({NDocChange::summaryChanged});
+}
+
+void CSonarkDoc::SetSummaryQuantity(int quantity)
+{
+    summary_.SetQuantity(quantity);
+    Notify({NDocChange::summaryChanged});
+}
+
+void CSonarkDoc::CycleSummaryQuantity()
+{
+    summary_.CycleQuantity(IsExtended());
+    Notify({NDocChange::summaryChanged});
+}
+
+void CSonarkDoc::SetSummaryOrder(int order)
+{
+    summary_.SetOrder(order);
+    Notify({NDocChange::summaryChanged});
+}
+
+void CSonarkDoc::CycleSummaryOrder()
+{
+    summary_.CycleOrder();
+    Notify({NDocChange::summaryChanged});
+}
+
+void CSonarkDoc::SetSummaryComment(std::u16string comment)
+{
+    summary_.SetComment(std::move(comment));
+    Notify({NDocChange::summaryChanged});
 }
 
 // --- lookups -----------------------------------------------------------------------------
@@ -317,19 +349,4 @@ std::uint32_t CSonarkDoc::GetIdByGuid(const TGuid& guid) const
 {
     const int i = FindIndexByGuid(guid);
     return i < 0 ? 0 : objects_.At(i).objectId;
-}
-
-void CSonarkDoc::SetTime2Off(int index, bool off)
-{
-    const TObject* o = objects_.GetObject(index);
-    if (!o) return;
-    if (!off) {
-        const TGuid linked = o->linkedGuid;
-        objects_.SetLinkedGuid(index, TGuid{});
-        if (!linked.IsZero()) {
-            const int other = FindIndexByGuid(linked);
-            if (other >= 0) objects_.SetLinkedGuid(other, TGuid{});
-        }
-    }
-    objects_.SetTime2Off(index, off);
 }

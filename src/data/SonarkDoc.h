@@ -1,8 +1,16 @@
 #pragma once
 // CSonarkDoc: the one project of the running program. It holds the objects
 // twice (as downloaded and as edited), the summary, the curve library, the
-// file path and the modified state, and tells its views about every change.
-// Used on the user-interface thread only.
+// file path and the modified state. Everything is read through const
+// accessors and changed through the document's operations, each of which
+// tells the views what changed (DocumentView.h). Used on the user-interface
+// thread only.
+//
+// Strengths of the working objects follow the curve library: whenever the
+// library is loaded or changed (which every open, added project and paste
+// does) and after a restore, each object whose strength is shown takes the
+// library's curve of its name and its strength is computed again. Objects
+// from the instrument keep the instrument's values until then.
 
 #include <filesystem>
 #include <functional>
@@ -11,38 +19,37 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "curves/CurveLibrary.h"
 #include "data/DocumentUi.h"
+#include "data/DocumentView.h"
 #include "data/SonarkData.h"
 #include "data/SummaryData.h"
-#include "base/Version.h"
 
 struct SProjectImage;
 
-class CSonarkDoc : public ISonarkDataOwner, private ICurveMessages {
+class CSonarkDoc : private ISonarkDataOwner, private ICurveMessages {
 public:
-    /// `curveFolder` is the curve library's folder; `ui` answers questions
-    /// and shows messages (it must outlive the document).
+    /// `curveFolder` is the curve library's folder, read at once (nothing is
+    /// written there before the first operation that stores or deletes a
+    /// curve); `ui` answers questions and shows messages (it must outlive
+    /// the document).
     CSonarkDoc(std::filesystem::path curveFolder, IDocumentUi& ui);
     CSonarkDoc(const CSonarkDoc&) = delete;
     CSonarkDoc& operator=(const CSonarkDoc&) = delete;
 
-    CSonarkData& Objects() { return objects_; }
     const CSonarkData& Objects() const { return objects_; }
-    CSonarkData& OriginalData() { return originalData_; }
     const CSonarkData& OriginalData() const { return originalData_; }
-    CSummaryData& Summary() { return summary_; }
-    CCurveLibrary& Curves() { return curves_; }
+    const CSummaryData& Summary() const { return summary_; }
     const CCurveLibrary& Curves() const { return curves_; }
 
     // --- views ---------------------------------------------------------------
     void RegisterView(IDocumentView* view);
     bool UnregisterView(IDocumentView* view);
-    void UpdateAllViews(IDocumentView* except, int hint);
 
-    // --- state (ISonarkDataOwner) ----------------------------------------------
-    void SetModified() override { modified_ = true; }
+    // --- state -----------------------------------------------------------------
     bool IsExtended() const override;
+    /// The library curve named exactly `name`, or a default record (type 255).
     TConvCurve FindCurve(std::u16string_view name) const override;
     bool IsModified() const { return modified_; }
     /// Sets the flag; returns the previous value.
@@ -62,14 +69,49 @@ public:
     bool refreshPending = false;
     bool counterReset = false;
     bool liveActive = false;
-    bool GetLiveOptionA() const { return liveOptionA_; }
-    bool GetLiveOptionB() const { return liveOptionB_; }
-    void SetLiveOptionA(bool on);
-    void SetLiveOptionB(bool on);
+
+    // --- object edits (working list; each tells objectChanged) ----------------
+    // Every edit of a stored value marks the project modified; selection and
+    // the redraw mark do not. An index at or beyond the end changes nothing;
+    // a negative one throws std::invalid_argument.
+    void SetName(int index, std::u16string_view name);
+    void SetComment(int index, std::u16string_view comment);
+    void SetMeasurementType(int index, std::uint8_t type);
+    /// Recomputes the strength in extended documents.
+    void SetCorrectionFactor(int index, std::uint16_t factor);
+    void SetDensity(int index, double density);
+    void SetEModulus(int index, double eModulus);
+    void SetEModulusUnit(int index, std::uint8_t unit);
+    void SetVelocity2(int index, double velocity2);
+    void SetExpanded(int index, bool expanded);
+    void SetUnitSystem(int index, std::uint8_t unitSystem);
+    void SetStrengthUnit(int index, std::uint8_t unit);
+    /// Recomputes distance or velocity.
+    void SetTime1(int index, std::uint32_t time1);
+    /// Back to the measured Time 1, with the same recomputation.
+    void ResetTime1(int index);
+    void SetTime2(int index, std::uint32_t time2);
+    void SetPoissonsRatio(int index, double ratio);
+    /// Switching Time 2 back on also clears the link on this object and on
+    /// the object it was linked with.
+    void SetTime2Off(int index, bool off);
+    void SetLinkedGuid(int index, const TGuid& guid);
+    /// Takes the library's curve of that name and recomputes the strength.
+    void SetCurve(int index, const TConvCurve& curve);
+    /// Value in units of 1; recomputes the strength.
+    void SetReboundValue(int index, double value);
+    void SetDateTime(int index, std::int64_t dateTime);
+    void SetSelected(int index, bool selected);
+    void SetChanged(int index, bool changed);
+    void ClearSelection();
+    /// Deletes one working object (rowsRebuilt).
+    void RemoveObject(int index);
+    /// Sorts the working list by an NSortMode (rowsRebuilt).
+    void SortObjects(int mode);
 
     // --- project operations ----------------------------------------------------
-    /// Adds instrument objects; mode 0 replace, 1 append, 2 update the live
-    /// object. False when the user cancelled the synchronize question.
+    /// Adds instrument objects; see NAddMode. False when the user cancelled
+    /// the synchronize question.
     bool AddObjects(std::span<const TSonarkObject> records, int mode, bool synchronize, bool live,
                     bool& needRefresh);
     /// Asks to save a modified project; false when the user cancelled.
@@ -81,6 +123,12 @@ public:
     void Clear();
     /// Opens a project (asking for the file when `path` is empty).
     bool Open(const std::u16string& path);
+    /// Opens a project without changing anything on disk: from now on this
+    /// document holds curves in memory instead of writing them into the
+    /// curve folder (a project curve takes the place of a local one of the
+    /// same name), and neither creates, upgrades nor cleans that folder. The
+    /// project file itself is written only by an explicit save.
+    bool OpenReadOnly(const std::u16string& path);
     /// Appends a project's objects to this one.
     bool AddProject(const std::u16string& path);
     bool Save();
@@ -98,25 +146,59 @@ public:
     /// Pastes a block; false (with a message, nothing changed) when it is damaged.
     bool PasteClipboardBlock(std::span<const std::uint8_t> block);
 
-    // --- summary membership --------------------------------------------------------
+    // --- summary (each tells summaryChanged) ------------------------------------
     void SetInSummary(int index, bool add);
     void SetSelectedInSummary(bool add);
     void SetAllInSummary(bool add);
     void RebuildSummary();
+    void SetSummaryQuantity(int quantity);
+    void CycleSummaryQuantity();
+    void SetSummaryOrder(int order);
+    void CycleSummaryOrder();
+    void SetSummaryComment(std::u16string comment);
+
+    // --- curve library (each tells curvesChanged) -------------------------------
+    /// Reloads the library from the curve folder.
+    void ReloadCurves();
+    /// Keeps the curves read from the instrument's slots (type "none" skipped)
+    /// that the library has no equal of, under a download name when their own
+    /// is taken, and reloads the library.
+    void KeepInstrumentCurves(const std::vector<TConvCurve>& slots);
+    /// Validates and stores a curve from the editor (messages as the library shows them).
+    bool CreateCurve(const SCurveInput& input);
+    /// Deletes the library's curve `index` (message 1347 when that fails).
+    bool DeleteCurve(int index);
 
     // --- lookups ---------------------------------------------------------------------
     int FindIndexByGuid(const TGuid& guid) const;
     std::uint32_t GetIdByGuid(const TGuid& guid) const;
-    void SetTime2Off(int index, bool off);
 
 private:
+    void MarkModified() override { ChangeModified(true); }
     void ShowCurveMessage(const std::u16string& text) override;
+    void Notify(const SDocChange& change);
+    /// Sets the modified flag and tells modifiedChanged when it flips.
+    void ChangeModified(bool modified);
+    /// Runs `edit` when `index` names a working object (a negative index
+    /// throws), then AfterObjectEdit.
+    template <typename FEdit>
+    void Edit(int index, bool marksModified, FEdit edit);
+    /// After an edit of working object `index`.
+    void AfterObjectEdit(int index, bool marksModified);
     bool ReadProjectFile(const std::u16string& path, bool add);
-    /// Reads a project from `stream name` into an image; false on a file error.
-    bool ReadImage(const std::u16string& streamName, SProjectImage& image) const;
-    /// Merges a completely read image: objects, curves (stored in the folder),
-    /// data version, summary.
+    /// Reads a project from `stream name` into an image; GUIDs are checked
+    /// against the working lists when `add`; false on a file error.
+    bool ReadImage(const std::u16string& streamName, bool add, SProjectImage& image) const;
+    /// Merges a completely read image: curves, objects, data version, summary.
     void MergeImage(SProjectImage& image);
+    /// Stores (or holds) the image's curves and renames the image's objects
+    /// whose curve joins under another name.
+    void PlaceImageCurves(SProjectImage& image);
+    /// Brings the curve folder up to date before the first write into it.
+    void PrepareCurveFolder();
+    /// Refreshes the strengths from the library and tells curvesChanged.
+    void AfterCurvesChanged();
+    void RefreshStrengths();
     void Message(int stringId, NMessageKind kind = NMessageKind::Information);
     void AfterSummaryChange(bool refused);
 
@@ -127,9 +209,8 @@ private:
     CCurveLibrary curves_;
     std::vector<IDocumentView*> views_;
     bool modified_ = false;
+    bool curveFolderReady_ = false;
     std::u16string path_;
-    bool liveOptionA_ = false;
-    bool liveOptionB_ = false;
     CVersion dataVersion_;
     std::function<std::optional<std::u16string>()> instrumentName_;
 };

@@ -22,11 +22,14 @@ constexpr char16_t kClipStream[] = u"RAM:ClipRamStream";
 
 }  // namespace
 
-bool CSonarkDoc::ReadImage(const std::u16string& streamName, SProjectImage& image) const
+bool CSonarkDoc::ReadImage(const std::u16string& streamName, bool add, SProjectImage& image) const
 {
+    // An opened project replaces the working lists, so its GUIDs can clash
+    // with nothing there; only an added project must avoid them.
+    static const CSonarkData none;
     try {
         CZVArchive ar(streamName, CZVArchive::modeLoad, kArchiveBuffer);
-        ReadProject(ar, originalData_, objects_, image);
+        ReadProject(ar, add ? originalData_ : none, add ? objects_ : none, image);
         ar.Close();
         return true;
     } catch (const CFileException&) {
@@ -36,19 +39,14 @@ bool CSonarkDoc::ReadImage(const std::u16string& streamName, SProjectImage& imag
 
 void CSonarkDoc::MergeImage(SProjectImage& image)
 {
-    if (image.kind == 2) dataVersion_ = CVersion(2, 0, 0, 0);
-    // Curves are stored before the objects join, so that an unsafe name can
+    if (image.kind == pkExtended) dataVersion_ = ExtendedDataVersion();
+    // Curves are placed before the objects join, so that an unsafe name can
     // be replaced by its stored name in the objects that use it.
-    for (TConvCurve& curve : image.curves) {
-        const std::u16string stored = curves_.StoreForeignCurve(curve);
-        if (stored == curve.name || stored.empty()) continue;
-        for (CSonarkData* list : {&image.original, &image.objects})
-            for (int i = 0; i < list->GetCount(); ++i)
-                if (list->At(i).curve.name == curve.name) list->GetObject(i)->curve.name = stored;
-    }
+    PlaceImageCurves(image);
     if (image.hasOriginal) MergeObjectList(originalData_, image.original);
     if (image.hasObjects) MergeObjectList(objects_, image.objects);
-    curves_.LoadLocalCurves();
+    curves_.ReadLocalCurves();
+    RefreshStrengths();
     RebuildSummary();
 }
 
@@ -71,10 +69,10 @@ bool CSonarkDoc::WriteFile(const std::u16string& path)
     ui_.SetBusy(false);
     if (!written) {
         ui_.ShowMessage(Text::Format(Strings::Load(60001), {path}), NMessageKind::Error);
-        modified_ = true;
+        ChangeModified(true);
         return false;
     }
-    modified_ = false;
+    ChangeModified(false);
     return true;
 }
 
@@ -126,8 +124,9 @@ bool CSonarkDoc::PasteClipboardBlock(std::span<const std::uint8_t> block)
     image.hasOriginal = false;  // a block never replaces the downloaded data
     MergeImage(image);
     objects_.Sort(sortMode);
-    modified_ = true;
-    UpdateAllViews(nullptr, hintAppended);
-    UpdateAllViews(nullptr, hintRebuild);
+    ChangeModified(true);
+    Notify({NDocChange::appended});
+    Notify({NDocChange::rowsRebuilt});
+    if (!image.curves.empty()) Notify({NDocChange::curvesChanged});
     return true;
 }

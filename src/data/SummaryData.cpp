@@ -135,7 +135,7 @@ void CSummaryData::Recalculate(const CSonarkData& list, bool extended)
         SStatistics s;
         s.quantity = q;
         s.minimum = DBL_MAX;
-        s.maximum = DBL_MIN;  // smallest positive normal, as the summary has always started
+        s.maximum = DBL_MIN;  // the smallest positive number: values at or below zero never become the maximum
         if (q == sqStrength && !extended) {
             statistics_[static_cast<std::size_t>(q)] = SStatistics{0, 0, 0, 0, q, 0};
             continue;

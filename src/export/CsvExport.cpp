@@ -71,7 +71,7 @@ std::u16string CreatingText(const std::u16string& path)
     return Text::Format(Strings::Load(1290), {path});
 }
 
-bool ExportOneFile(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     CTextFile file(job.path);
     if (!file.IsOpen()) {
@@ -103,7 +103,7 @@ bool ExportOneFile(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
     return true;
 }
 
-bool ExportSeparateFiles(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     const int n = static_cast<int>(job.indexes.size());
     for (int k = 1; k <= n;) {
@@ -125,7 +125,7 @@ bool ExportSeparateFiles(CSonarkData& list, const SCsvExport& job, ICsvExportUi&
     return true;
 }
 
-std::u16string ClipboardText(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
+std::u16string ClipboardText(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     std::u16string text;
     const int n = static_cast<int>(job.indexes.size());
@@ -147,7 +147,7 @@ std::u16string SeparateFilePath(const std::u16string& path, int k)
     return Text::Format(u"%s%d%s", {path.substr(0, cut), k, path.substr(cut)});
 }
 
-bool RunCsvExport(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)
+bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)
 {
     ui.Progress(Strings::Load(1281), 0);
     bool ok = true;

@@ -40,4 +40,4 @@ std::u16string SeparateFilePath(const std::u16string& path, int k);
 
 /// Runs the export; returns false when it stopped on a failure. For the
 /// clipboard target the text (";" turned into tabs) goes to `clipboardText`.
-bool RunCsvExport(CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText);
+bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText);

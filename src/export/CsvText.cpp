@@ -46,7 +46,7 @@ bool HasSamples(const TObject& o)
     return !o.waveform.empty();
 }
 
-void AppendHeader(std::u16string& out, CSonarkData& list, int index, bool extended, bool curveData)
+void AppendHeader(std::u16string& out, const CSonarkData& list, int index, bool extended, bool curveData)
 {
     const TObject& o = list.At(index);
     out += u"SonarkLab Data File Version       \t\t\t'" + o.version.ToString(4) + u"'\r\n\r\n";
@@ -77,13 +77,13 @@ std::u16string DateField(std::int64_t seconds)
                         {f.day, f.month, f.year, f.hour, f.minute, f.second, kField});
 }
 
-void AppendDataLine(std::u16string& out, CSonarkData& list, int i, bool extended)
+void AppendDataLine(std::u16string& out, const CSonarkData& list, int i, bool extended)
 {
     const TObject& o = list.At(i);
     out += Text::Format(u"%d %s", {static_cast<unsigned>(o.objectId), kField});
     out += o.name + kField;
     out += DateField(o.dateTime);
-    using Formatter = std::u16string (*)(CSonarkData&, int, bool, bool);
+    using Formatter = std::u16string (*)(const CSonarkData&, int, bool, bool);
     const auto field = [&](Formatter f) { out += f(list, i, true, false) + kField; };
     field(MeasurementTypeText);
     field(VelocityText);
@@ -109,7 +109,7 @@ void AppendDataLine(std::u16string& out, CSonarkData& list, int i, bool extended
     out += EModulusText(list, i, true, false);
 }
 
-void AppendSamples(std::u16string& out, CSonarkData& list, int i, bool multiHeader)
+void AppendSamples(std::u16string& out, const CSonarkData& list, int i, bool multiHeader)
 {
     const TObject& o = list.At(i);
     if (multiHeader) out += u"Curve Data\r\n";
@@ -136,7 +136,7 @@ int FirstArrivalSample(const CSonarkData& list, int index)
     return static_cast<int>((o.measuredTime1 / 100.0 + preTrigger) / dt);
 }
 
-void AppendObject(std::u16string& out, CSonarkData& list, int index, bool extended, bool multiHeader,
+void AppendObject(std::u16string& out, const CSonarkData& list, int index, bool extended, bool multiHeader,
                   bool curveData, bool first)
 {
     if (multiHeader || first) AppendHeader(out, list, index, extended, curveData);

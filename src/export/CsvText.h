@@ -14,7 +14,7 @@ namespace CsvText {
 /// `multiHeader` is set or the object is the `first` of its file or clipboard
 /// text. `extended` adds the Lab+ columns. Samples follow when `curveData`
 /// is set and the object has any.
-void AppendObject(std::u16string& out, CSonarkData& list, int index, bool extended, bool multiHeader,
+void AppendObject(std::u16string& out, const CSonarkData& list, int index, bool extended, bool multiHeader,
                   bool curveData, bool first);
 
 /// Blank lines and three rules of dashes between two objects.

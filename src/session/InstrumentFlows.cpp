@@ -298,10 +298,7 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
 
 void CInstrumentFlows::KeepSlotCurves(const std::vector<TConvCurve>& curves)
 {
-    CCurveLibrary& library = doc_.Curves();
-    for (const TConvCurve& curve : curves)
-        if (curve.type != ctNone) library.AddDownloadedCurve(curve);
-    library.LoadLocalCurves();
+    doc_.KeepInstrumentCurves(curves);
 }
 
 CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()

@@ -92,7 +92,7 @@ TEST_F(CliProjectTest, InfoJsonEscapesTexts)
         testsupport::ScriptedUi ui;
         CSonarkDoc doc(CurveFolder(), ui);
         ASSERT_TRUE(doc.Open(Text::FromUtf8(project)));
-        doc.Objects().SetComment(0, u"say \"hi\"\\\n\tend \u00b5s \u0001");
+        doc.SetComment(0, u"say \"hi\"\\\n\tend \u00b5s \u0001");
         ASSERT_TRUE(doc.WriteFile(Text::FromUtf8(project)));
     }
     const auto r = Cli({"info", project, "--json"});

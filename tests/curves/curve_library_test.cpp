@@ -1,12 +1,14 @@
 // The local curve library on a real folder: loading with the exact ".zvc"
 // rule and the upgrade of old files, saving and deleting with their failure
-// messages, download names, foreign (possibly hostile) curve names, and the
-// checks of the curve editor in their order.
+// messages, download names, foreign (possibly hostile) curve names, read-only
+// use that leaves the folder as it is, and the checks of the curve editor in
+// their order.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
 #include "streamio/ZVArchive.h"
+#include "support/GoneProcess.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +49,15 @@ std::vector<char> Bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file under `root` with its bytes.
+std::map<std::string, std::vector<char>> Contents(const fs::path& root)
+{
+    std::map<std::string, std::vector<char>> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        files[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Bytes(e.path()) : std::vector<char>{};
+    return files;
 }
 
 // Every path under `root`, relative to it.
@@ -348,6 +360,98 @@ TEST_F(CurveLibraryTest, CurvesOfHostileProjectsStayInsideTheFolder)
     EXPECT_FALSE(fs::exists(folder_ / "a"));
     library_.LoadLocalCurves();
     EXPECT_EQ(Names(library_.GetCurves()), (std::vector<std::u16string>{u"Safe 1", u"dwnld_1"}));
+}
+
+// A project brings its curves along: safe names stay, unsafe ones take the
+// name of an equal curve or a download name that no curve of the library or
+// of the project itself uses.
+TEST_F(CurveLibraryTest, ForeignCurvesGetNamesNoOtherCurveUses)
+{
+    const TConvCurve a = MakeCurve(u"../x", ctPolynomial, {0, 0, 0.01, 0});
+    const TConvCurve b = MakeCurve(u"a/b", ctPolynomial, {0, 0, 0.02, 0});
+    const auto named = [](TConvCurve c, const char16_t* name) { c.name = name; return c; };
+    struct SCase {
+        const char* what;
+        std::vector<TConvCurve> library;
+        std::vector<TConvCurve> incoming;
+        std::vector<std::pair<std::u16string, bool>> expected;  // name, stored
+    };
+    const SCase cases[] = {
+        {"unsafe before a curve named like the download name", {}, {a, named(b, u"dwnld_1")},
+         {{u"dwnld_2", true}, {u"dwnld_1", true}}},
+        {"unsafe after it", {}, {named(b, u"dwnld_1"), a}, {{u"dwnld_1", true}, {u"dwnld_2", true}}},
+        {"library name taken", {named(b, u"dwnld_1")}, {a}, {{u"dwnld_2", true}}},
+        {"equal library curve", {named(a, u"Std")}, {a}, {{u"Std", false}}},
+        {"equal library curve replaced by the project's", {named(a, u"Std")}, {a, named(b, u"Std")},
+         {{u"dwnld_1", true}, {u"Std", true}}},
+        {"two different unsafe curves", {}, {a, b}, {{u"dwnld_1", true}, {u"dwnld_2", true}}},
+        {"two equal unsafe curves", {}, {a, named(a, u"..")}, {{u"dwnld_1", true}, {u"dwnld_1", false}}},
+        {"safe names stay", {named(b, u"Std")}, {named(a, u"Std"), named(a, u"Safe 1")},
+         {{u"Std", true}, {u"Safe 1", true}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        library_.GetCurves() = c.library;
+        const auto placements = library_.PlaceForeignCurves(c.incoming);
+        ASSERT_EQ(placements.size(), c.expected.size());
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            EXPECT_EQ(Text::ToUtf8(placements[i].name), Text::ToUtf8(c.expected[i].first)) << i;
+            EXPECT_EQ(placements[i].store, c.expected[i].second) << i;
+        }
+    }
+}
+
+TEST_F(CurveLibraryTest, LoadRemovesTemporariesOfInterruptedSaves)
+{
+    CopyGolden("curve_current.zvc", "Exp-1.zvc");
+    const std::string gone = "Exp-1.zvc.~" + std::to_string(testsupport::GonePid()) + "-0.tmp";
+    const std::string live = "Exp-1.zvc.~" + std::to_string(::getppid()) + "-0.tmp";
+    for (const std::string& name : {gone, live}) std::ofstream(folder_ / name) << "cut off";
+    EXPECT_FALSE(library_.LoadLocalCurves());
+    EXPECT_EQ(Tree(folder_), (std::set<std::string>{"Exp-1.zvc", live}));
+    EXPECT_EQ(Names(library_.GetCurves()), std::vector<std::u16string>{u"Exp-1"});
+}
+
+// Read-only use reads the folder and changes nothing in it: no upgrade of
+// older files, no removal of temporaries; saved curves live in memory only.
+TEST_F(CurveLibraryTest, ReadOnlyUseHoldsCurvesInMemoryAndWritesNothing)
+{
+    CopyGolden("curve_v2000.zvc", "Old.zvc");
+    CopyGolden("curve_current.zvc", "Exp-1.zvc");
+    std::ofstream(folder_ / ("Old.zvc.~" + std::to_string(testsupport::GonePid()) + "-0.tmp")) << "cut off";
+    const auto before = Contents(root_.Path());
+    library_.SetReadOnly(true);
+
+    EXPECT_TRUE(library_.LoadLocalCurves()) << "the older file is still seen";
+    library_.ResaveAllCurves();
+    TConvCurve exp = FindCurve(library_.GetCurves(), u"Exp-1");
+    exp.coef[0] = 9.5;
+    EXPECT_TRUE(library_.SaveCurveFile(exp, true));
+    EXPECT_TRUE(library_.SaveCurveFile(MakeCurve(u"New", ctPolynomial, {0, 0, 0.01, 0}), false));
+    EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(u"../y", ctPolynomial, {0, 0, 0.01, 0}), false));
+    EXPECT_TRUE(library_.AddDownloadedCurve(MakeCurve(u"Exp-1", ctPolynomial, {0, 0, 0.03, 0})));
+    EXPECT_EQ(Names(library_.GetCurves()), (std::vector<std::u16string>{u"Exp-1", u"New", u"Old", u"dwnld_1"}));
+    EXPECT_EQ(FindCurve(library_.GetCurves(), u"Exp-1").coef[0], 9.5) << "the held curve takes the file's place";
+
+    const auto indexOf = [&](const char16_t* name) {
+        const auto& list = library_.GetCurves();
+        return static_cast<int>(std::find_if(list.begin(), list.end(), [&](const TConvCurve& c) { return c.name == name; }) -
+                                list.begin());
+    };
+    EXPECT_FALSE(library_.DeleteCurveFile(indexOf(u"Old"))) << "a file is never deleted";
+    EXPECT_EQ(messages_.texts, std::vector<std::u16string>{Message(1347, folder_ / "Old.zvc")});
+    EXPECT_TRUE(library_.DeleteCurveFile(indexOf(u"Exp-1")));
+    EXPECT_EQ(FindCurve(library_.GetCurves(), u"Exp-1").coef[0], 1.25) << "the file's curve shows again";
+    EXPECT_EQ(Contents(root_.Path()), before);
+
+    // A missing folder is not created either.
+    testsupport::TempDir other;
+    CCurveLibrary elsewhere(other.Path() / "none", nullptr);
+    elsewhere.SetReadOnly(true);
+    EXPECT_FALSE(elsewhere.LoadLocalCurves());
+    EXPECT_TRUE(elsewhere.SaveCurveFile(MakeCurve(u"Only", ctPolynomial, {0, 0, 0.01, 0}), true));
+    EXPECT_EQ(Names(elsewhere.GetCurves()), std::vector<std::u16string>{u"Only"});
+    EXPECT_FALSE(fs::exists(other.Path() / "none"));
 }
 
 // ------------------------------------------------------------- creating curves

@@ -15,7 +15,7 @@
 namespace {
 
 using testsupport::FakeDataOwner;
-using Formatter = std::function<std::u16string(CSonarkData&, int, bool, bool)>;
+using Formatter = std::function<std::u16string(const CSonarkData&, int, bool, bool)>;
 
 TConvCurve Linear(std::u16string name, double perMetrePerSecond, std::uint8_t type = ctPolynomial)
 {
@@ -26,7 +26,7 @@ TConvCurve Linear(std::u16string name, double perMetrePerSecond, std::uint8_t ty
     return curve;
 }
 
-std::u16string Amplitude(CSonarkData& list, int index, bool metric, bool withUnit)
+std::u16string Amplitude(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     return AmplitudeText(list, index, metric, withUnit);
 }
@@ -136,6 +136,7 @@ protected:
             o.curve = Linear(u"C1", 0.01);
             o.strengthUnit = suPsi;
         });
+        list.RecalcStrength(index);
     }
     int index = 0;
 };
@@ -147,19 +148,17 @@ TEST_F(StrengthTextTest, InMetricOrTheObjectsOwnUnit)
     EXPECT_EQ(StrengthText(list, index, true, false), u"40.0");
 }
 
-TEST_F(StrengthTextTest, FollowsAChangedLibraryCurveAtOnce)
+// The strength shown is the object's own; following the library is the
+// document's work (sonark_doc_test), never a side effect of formatting.
+TEST_F(StrengthTextTest, FormattingLeavesObjectAndCurveAsTheyAre)
 {
     owner.curves[0].coef[2] = 0.005;
-    EXPECT_EQ(StrengthText(list, index, true, true), u"20.0 MPa");
-}
-
-TEST_F(StrengthTextTest, CurveGoneFromLibraryShowsZeroOnceThenNoValue)
-{
+    EXPECT_EQ(StrengthText(list, index, true, true), u"40.0 MPa");
     owner.curves.clear();
-    EXPECT_EQ(StrengthText(list, index, true, true), u"0.0 MPa");
-    EXPECT_EQ(list.At(index).curve.type, ctNone);
-    EXPECT_EQ(StrengthText(list, index, true, true), u"--");
-    EXPECT_EQ(CurveText(list, index, true, true), u"--");
+    EXPECT_EQ(StrengthText(list, index, true, true), u"40.0 MPa");
+    EXPECT_EQ(CurveText(list, index, true, true), u"C1");
+    EXPECT_EQ(list.At(index).curve.coef[2], 0.01);
+    EXPECT_EQ(list.At(index).compressiveStrength, 400u);
 }
 
 TEST_F(StrengthTextTest, NoValueForSurfaceAndCrack)

@@ -1,30 +1,58 @@
+// The project document: open, save, close and their questions, synchronized
+// downloads, the clipboard block, summary membership, what every edit tells
+// the views, strengths that follow the curve library, the curves a project
+// brings along, and read-only opening that changes nothing on disk.
 #include "data/SonarkDoc.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "base/ByteOrder.h"
 #include "base/Text.h"
+#include "data/ObjectText.h"
+#include "data/ProjectFile.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
+#include "streamio/ZVArchive.h"
+#include "support/CurveBuilder.h"
+#include "support/GoneProcess.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
+void PrintTo(const SDocChange& change, std::ostream* os)
+{
+    static const char* const kNames[] = {"objectChanged", "rowsRebuilt",     "appended",     "collapse",
+                                         "summaryChanged", "modifiedChanged", "curvesChanged"};
+    *os << kNames[static_cast<int>(change.kind)];
+    if (change.index >= 0) *os << "(" << change.index << ")";
+}
+
 namespace {
 
+using testsupport::MakeCurve;
 using testsupport::RecordBuilder;
 namespace fs = std::filesystem;
 
-class Hints : public IDocumentView {
+class Changes : public IDocumentView {
 public:
-    void OnDocumentUpdate(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
+    void OnDocumentChanged(const SDocChange& change) override { seen.push_back(change); }
+    std::vector<SDocChange> seen;
 };
+
+constexpr SDocChange kModified{NDocChange::modifiedChanged};
+constexpr SDocChange kRows{NDocChange::rowsRebuilt};
+constexpr SDocChange kAppended{NDocChange::appended};
+constexpr SDocChange kSummary{NDocChange::summaryChanged};
+constexpr SDocChange kCurves{NDocChange::curvesChanged};
+constexpr SDocChange Object(int index) { return {NDocChange::objectChanged, index}; }
 
 std::vector<TSonarkObject> Records(std::uint32_t firstId, std::uint32_t lastId, std::uint8_t type = 4)
 {
@@ -34,16 +62,67 @@ std::vector<TSonarkObject> Records(std::uint32_t firstId, std::uint32_t lastId, 
     return r;
 }
 
+// Lab+ records: direct measurements at 4000 m/s.
+std::vector<TSonarkObject> ExtendedRecords(std::uint32_t firstId, std::uint32_t lastId)
+{
+    std::vector<TSonarkObject> r;
+    for (std::uint32_t id = firstId; id <= lastId; ++id)
+        r.push_back(RecordBuilder().Version(0x21).Id(id).Type(4).Velocity(400000).Correction(100)
+                        .Stamp(1'600'000'000 + id * 60).Build());
+    return r;
+}
+
 std::string ReadAll(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every file under `root` with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        files[fs::relative(it->path(), root).string()] = it->is_regular_file() ? ReadAll(it->path()) : "";
+    return files;
+}
+
+/// A project file written as another program would: the objects (as both
+/// lists) and the curves given, extended.
+void WriteProjectFile(const fs::path& path, const CSonarkData& objects, const std::vector<TConvCurve>& curves)
+{
+    StreamIO::CZVArchive ar(Text::FromUtf8(path.string()), StreamIO::CZVArchive::modeStore, 1024);
+    WriteProject(ar, {&objects, &objects, true, &curves, nullptr});
+    ar.Close();
+}
+
+/// Extended objects whose curves are the given ones, in order.
+void ObjectsWithCurves(CSonarkData& list, const std::vector<TConvCurve>& curves)
+{
+    list.AddFromDevice(ExtendedRecords(1, static_cast<std::uint32_t>(curves.size())), amAppend, false);
+    for (std::size_t i = 0; i < curves.size(); ++i) list.GetObject(static_cast<int>(i))->curve = curves[i];
+}
+
 class DocTest : public ::testing::Test {
 protected:
-    DocTest() : doc(dir.Path() / "curves", ui) { doc.RegisterView(&view); }
+    DocTest() : doc(curveFolder, ui) { doc.RegisterView(&view); }
     void SetUp() override { StreamIO::InitStreams(); }
+
+    /// Writes a curve file as the curve editor of another session would, and reloads.
+    void StoreCurve(const TConvCurve& curve)
+    {
+        fs::create_directories(curveFolder);
+        ASSERT_TRUE(CCurveLibrary(curveFolder, nullptr).SaveCurveFile(curve, false));
+        doc.ReloadCurves();
+    }
+    int CurveIndex(std::u16string_view name) const
+    {
+        const auto& list = doc.Curves().GetCurves();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
 
     void Download(std::uint32_t first, std::uint32_t last, int mode = amReplace, bool sync = false)
     {
@@ -58,8 +137,9 @@ protected:
     }
 
     testsupport::TempDir dir;
+    const fs::path curveFolder = dir.Path() / "curves";
     testsupport::ScriptedUi ui;
-    Hints view;
+    Changes view;
     CSonarkDoc doc;
 };
 
@@ -86,7 +166,7 @@ TEST_F(DocTest, CloseAsksOnlyForModifiedProjectsWithObjects)
     EXPECT_EQ(doc.Objects().GetCount(), 0);
     EXPECT_EQ(doc.OriginalData().GetCount(), 0);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(view.hints.back(), hintRebuild);
+    EXPECT_EQ(view.seen.back(), kRows);
 }
 
 TEST_F(DocTest, SynchronizeCountsAndNewOnly)
@@ -100,7 +180,7 @@ TEST_F(DocTest, SynchronizeCountsAndNewOnly)
     EXPECT_EQ(doc.OriginalData().GetCount(), 17);
     EXPECT_EQ(doc.Objects().At(10).objectId, 11u);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints.back(), hintAppended);
+    EXPECT_EQ(view.seen.back(), kAppended);
 
     ui.synchronize = {answerCancel};
     bool refresh = false;
@@ -119,7 +199,7 @@ TEST_F(DocTest, SynchronizeCountsAndNewOnly)
 TEST_F(DocTest, SaveOpenRoundTripAndTitle)
 {
     Download(1, 4);
-    doc.Objects().SetName(1, u"pillar 2");
+    doc.SetName(1, u"pillar 2");
     ui.savePaths = {dir.File("site.zvl")};
     ASSERT_TRUE(doc.Save());
     EXPECT_FALSE(doc.IsModified());
@@ -142,7 +222,7 @@ TEST_F(DocTest, DamagedFileChangesNothing)
     const auto path = SaveTo("good.zvl");
     std::string bytes = ReadAll(dir.Path() / "good.zvl");
     std::ofstream(dir.Path() / "cut.zvl", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    doc.Objects().SetName(0, u"edited");
+    doc.SetName(0, u"edited");
 
     EXPECT_FALSE(doc.Open(dir.File("cut.zvl")));
     EXPECT_EQ(ui.messages.back(), Strings::Load(1140));
@@ -165,7 +245,7 @@ TEST_F(DocTest, AddingAProjectTwiceGivesNewGuids)
     EXPECT_EQ(doc.Objects().At(2).selected, 1) << "added objects are shown selected";
     EXPECT_EQ(doc.Objects().At(0).selected, 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints.back(), hintAppended);
+    EXPECT_EQ(view.seen.back(), kAppended);
 }
 
 TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
@@ -173,7 +253,7 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
     Download(1, 2);
     const auto path = SaveTo("keep.zvl");
     const std::string before = ReadAll(dir.Path() / "keep.zvl");
-    doc.Objects().SetName(0, u"changed");
+    doc.SetName(0, u"changed");
 
     fs::create_directory(dir.Path() / "adir.zvl");  // rename over a folder fails
     EXPECT_FALSE(doc.WriteFile(dir.File("adir.zvl")));
@@ -198,7 +278,7 @@ TEST_F(DocTest, SaveFollowsNoLinkAndKeepsThePermissions)
     const fs::path link = Text::ToUtf8(StreamIO::CAtomicFile::TemporaryName(path, 0));
     fs::create_symlink(victim, link);
 
-    doc.Objects().SetName(0, u"changed");
+    doc.SetName(0, u"changed");
     EXPECT_TRUE(doc.WriteFile(path));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReadAll(victim), "untouched");
@@ -225,8 +305,8 @@ TEST_F(DocTest, NameRules)
 TEST_F(DocTest, RestoreAndExtendedMode)
 {
     Download(1, 3);
-    doc.Objects().RemoveAt(0);
-    doc.Objects().SetName(0, u"x");
+    doc.RemoveObject(0);
+    doc.SetName(0, u"x");
     doc.RestoreOriginal();
     EXPECT_EQ(doc.Objects().GetCount(), 3);
     EXPECT_EQ(doc.Objects().At(0).name, u"");
@@ -259,7 +339,7 @@ TEST_F(DocTest, SummaryMembership)
     doc.SetInSummary(3, true);
     EXPECT_EQ(doc.Summary().GetMemberCount(), 2);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints.back(), hintSummary);
+    EXPECT_EQ(view.seen.back(), kSummary);
 
     const auto before = ui.messages.size();
     doc.SetAllInSummary(true);
@@ -270,10 +350,13 @@ TEST_F(DocTest, SummaryMembership)
 TEST_F(DocTest, Time2OffClearsBothLinks)
 {
     Download(1, 3);
-    CSonarkData& list = doc.Objects();
-    list.SetLinkedGuid(0, list.At(2).guid);
-    list.SetLinkedGuid(2, list.At(0).guid);
+    const CSonarkData& list = doc.Objects();
+    doc.SetLinkedGuid(0, list.At(2).guid);
+    doc.SetLinkedGuid(2, list.At(0).guid);
+    doc.SetModified(false);
+    view.seen.clear();
     doc.SetTime2Off(0, false);
+    EXPECT_EQ(view.seen, (std::vector<SDocChange>{kModified, Object(0), Object(2), Object(0)}));
     EXPECT_TRUE(list.At(0).linkedGuid.IsZero());
     EXPECT_TRUE(list.At(2).linkedGuid.IsZero());
     EXPECT_EQ(list.At(0).time2Off, 0);
@@ -295,7 +378,7 @@ TEST_F(DocTest, ClipboardBlockCopyAndPaste)
     EXPECT_NE(doc.Objects().At(3).guid, doc.Objects().At(5).guid);
     EXPECT_EQ(doc.Objects().At(3).selected, 0) << "the first pasted set is no longer selected";
     EXPECT_EQ(doc.Objects().At(5).selected, 1);
-    EXPECT_EQ(view.hints.back(), hintRebuild);
+    EXPECT_EQ(view.seen.back(), kRows);
 
     const auto empty = doc.BuildClipboardBlock({false, false, false, false, false, false, false});
     doc.SetModified(false);
@@ -325,19 +408,17 @@ TEST_F(DocTest, DamagedClipboardBlockChangesNothing)
 
 TEST_F(DocTest, HostileCurveNameNeverLeavesTheFolder)
 {
-    // A project whose curve is named with a path goes through the paste path.
-    TConvCurve evil;
-    evil.type = ctPolynomial;
-    evil.coef = {0, 0, 0.01, 0};
-    evil.name = u"../../evil";
-    auto record = RecordBuilder().Version(0x21).Id(9).Build();
+    // A block from another program whose curve is named with a path.
+    const TConvCurve evil = MakeCurve(u"../../evil", ctPolynomial, {0, 0, 0.01, 0});
+    CSonarkData objects;
+    ObjectsWithCurves(objects, {evil});
+    WriteProjectFile(dir.Path() / "evil.zvl", objects, {evil});
+    const std::string bytes = ReadAll(dir.Path() / "evil.zvl");
+    std::vector<std::uint8_t> block(4 + bytes.size());
+    ByteOrder::Put32(block.data(), static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), block.begin() + 4);
     bool refresh = false;
-    ASSERT_TRUE(doc.AddObjects(std::vector{record}, amReplace, false, false, refresh));
-    doc.SetDataVersion(CVersion(2, 0, 0, 0));
-    doc.Objects().GetObject(0)->curve = evil;
-    doc.Curves().GetCurves().push_back(evil);  // in memory only, as if it came from elsewhere
-    const auto block = *doc.BuildClipboardBlock({true});
-    doc.Curves().LoadLocalCurves();
+    ASSERT_TRUE(doc.AddObjects(Records(9, 9), amReplace, false, false, refresh));
 
     ASSERT_TRUE(doc.PasteClipboardBlock(block));
     EXPECT_FALSE(fs::exists(dir.Path() / "evil.zvc"));
@@ -345,6 +426,223 @@ TEST_F(DocTest, HostileCurveNameNeverLeavesTheFolder)
     ASSERT_EQ(doc.Curves().GetCurves().size(), 1u);
     EXPECT_EQ(doc.Curves().GetCurves()[0].name, u"dwnld_1");
     EXPECT_EQ(doc.Objects().At(1).curve.name, u"dwnld_1") << "the pasted object follows its curve";
+}
+
+// ------------------------------------------------------------- notifications
+
+// A project of three Lab+ objects, object 0 measured with the library curve
+// C1, saved; each case starts from it unmodified (or modified, as it says).
+class DocChangeTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        StoreCurve(c1);
+        bool refresh = false;
+        doc.SetDataVersion(ExtendedDataVersion());
+        ASSERT_TRUE(doc.AddObjects(ExtendedRecords(1, 3), amReplace, false, false, refresh));
+        doc.SetCurve(0, c1);
+        project = SaveTo("edits.zvl");
+    }
+
+    const TConvCurve c1 = MakeCurve(u"C1", ctPolynomial, {0, 0, 0.01, 0});
+    std::u16string project;
+};
+
+TEST_F(DocChangeTest, EveryEditTellsTheViewsWhatChanged)
+{
+    struct SCase {
+        const char* what;
+        std::function<void(CSonarkDoc&)> prepare;
+        bool modifiedBefore;
+        std::function<void(CSonarkDoc&)> edit;
+        std::vector<SDocChange> expected;
+    };
+    const auto none = [](CSonarkDoc&) {};
+    const SCase cases[] = {
+        {"rename", none, false, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {kModified, Object(1)}},
+        {"rename again", none, true, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {Object(1)}},
+        {"Time 1", none, false, [](CSonarkDoc& d) { d.SetTime1(1, 2000); }, {kModified, Object(1)}},
+        {"Time 1 reset", none, false, [](CSonarkDoc& d) { d.ResetTime1(2); }, {kModified, Object(2)}},
+        {"curve", none, false, [this](CSonarkDoc& d) { d.SetCurve(2, c1); }, {kModified, Object(2)}},
+        {"rebound value", none, false, [](CSonarkDoc& d) { d.SetReboundValue(0, 30); }, {kModified, Object(0)}},
+        {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1)}},
+        {"beyond the end", none, false, [](CSonarkDoc& d) { d.SetName(3, u"x"); }, {}},
+        {"summary add", none, false, [](CSonarkDoc& d) { d.SetInSummary(0, true); }, {kModified, kSummary}},
+        {"summary remove", [](CSonarkDoc& d) { d.SetInSummary(0, true); }, false,
+         [](CSonarkDoc& d) { d.SetInSummary(0, false); }, {kModified, kSummary}},
+        {"a member's Time 1", [](CSonarkDoc& d) { d.SetInSummary(1, true); }, false,
+         [](CSonarkDoc& d) { d.SetTime1(1, 2000); }, {kModified, Object(1), kSummary}},
+        {"summary comment", none, false, [](CSonarkDoc& d) { d.SetSummaryComment(u"north side"); }, {kSummary}},
+        {"delete", none, false, [](CSonarkDoc& d) { d.RemoveObject(2); }, {kModified, kRows}},
+        {"sort", none, false, [](CSonarkDoc& d) { d.SortObjects(smIdDescending); }, {kModified, kRows}},
+        {"download appended", none, false,
+         [](CSonarkDoc& d) {
+             bool refresh = false;
+             d.AddObjects(ExtendedRecords(7, 8), amAppend, false, false, refresh);
+         },
+         {kModified, kAppended}},
+        {"restore", none, false, [](CSonarkDoc& d) { d.RestoreOriginal(); }, {kModified, kRows}},
+        {"save", none, true, [this](CSonarkDoc& d) { d.WriteFile(project); }, {kModified}},
+        {"save unmodified", none, false, [this](CSonarkDoc& d) { d.WriteFile(project); }, {}},
+        {"failed save", none, false, [this](CSonarkDoc& d) { d.WriteFile(dir.File("no/such/x.zvl")); }, {kModified}},
+        {"close", none, true, [this](CSonarkDoc& d) { ui.yesNoCancel = {ynNo}; d.Close(); }, {kModified, kRows}},
+        {"open", none, false, [this](CSonarkDoc& d) { d.Open(project); }, {kRows, kRows, kCurves}},
+        {"library curve deleted", none, false, [this](CSonarkDoc& d) { d.DeleteCurve(CurveIndex(u"C1")); }, {kCurves}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.yesNoCancel = {ynNo};
+        ASSERT_TRUE(doc.Open(project));
+        StoreCurve(c1);
+        c.prepare(doc);
+        doc.SetModified(c.modifiedBefore);
+        view.seen.clear();
+        c.edit(doc);
+        EXPECT_EQ(view.seen, c.expected);
+    }
+}
+
+TEST_F(DocChangeTest, ALiveReadingCollapsesAndReplacesObjectZero)
+{
+    bool refresh = false;
+    view.seen.clear();
+    ASSERT_TRUE(doc.AddObjects(ExtendedRecords(9, 9), amAppend, false, true, refresh));
+    EXPECT_EQ(view.seen.front(), SDocChange{NDocChange::collapse});
+    EXPECT_EQ(view.seen.back(), kAppended);
+    view.seen.clear();
+    ASSERT_TRUE(doc.AddObjects(ExtendedRecords(10, 10), amUpdateLive, false, true, refresh));
+    EXPECT_EQ(view.seen, std::vector<SDocChange>{Object(0)}) << "the live object, newest, is object 0";
+    EXPECT_EQ(doc.Objects().At(0).objectId, 10u);
+}
+
+// ------------------------------------------------------------- curves and strengths
+
+// The strength shown follows the library: a changed curve gives a new
+// strength, a deleted one leaves the object without a curve.
+TEST_F(DocChangeTest, StrengthsFollowTheLibrary)
+{
+    ASSERT_EQ(doc.Objects().At(0).compressiveStrength, 400u);
+    EXPECT_EQ(StrengthText(doc.Objects(), 0, true, true), u"40.0 MPa");
+
+    StoreCurve(MakeCurve(u"C1", ctPolynomial, {0, 0, 0.005, 0}));
+    EXPECT_EQ(doc.Objects().At(0).curve.coef[2], 0.005);
+    EXPECT_EQ(StrengthText(doc.Objects(), 0, true, true), u"20.0 MPa");
+    EXPECT_FALSE(doc.IsModified()) << "following the library is no edit";
+
+    view.seen.clear();
+    ASSERT_TRUE(doc.DeleteCurve(CurveIndex(u"C1")));
+    EXPECT_EQ(view.seen, std::vector<SDocChange>{kCurves});
+    EXPECT_EQ(doc.Objects().At(0).curve.type, ctNone);
+    EXPECT_EQ(StrengthText(doc.Objects(), 0, true, true), u"--");
+    EXPECT_EQ(CurveText(doc.Objects(), 0, true, true), u"--");
+    EXPECT_EQ(doc.Objects().At(0).compressiveStrength, 200u) << "the last strength stays stored";
+}
+
+TEST_F(DocChangeTest, CurvesFromTheInstrumentAreKeptOnce)
+{
+    const TConvCurve other = MakeCurve(u"C1", ctPolynomial, {0, 0, 0.02, 0});
+    view.seen.clear();
+    doc.KeepInstrumentCurves({c1, TConvCurve{}, other, MakeCurve(u"New", ctExponential, {1, 0.0005, 0, 0})});
+    EXPECT_EQ(view.seen, std::vector<SDocChange>{kCurves});
+    const std::map<std::string, std::string> files = Contents(curveFolder);
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_TRUE(files.count("C1.zvc") && files.count("dwnld_1.zvc") && files.count("New.zvc"));
+    EXPECT_EQ(FindCurve(doc.Curves().GetCurves(), u"dwnld_1").coef[2], 0.02);
+    EXPECT_EQ(FindCurve(doc.Curves().GetCurves(), u"C1").coef[2], 0.01);
+}
+
+// A project whose curves hold an unsafe name and also the download name the
+// unsafe one would get: each keeps its own coefficients under its own name.
+TEST_F(DocTest, UnsafeCurveNameNeverTakesTheNameOfAnotherIncomingCurve)
+{
+    const TConvCurve unsafe = MakeCurve(u"../x", ctPolynomial, {0, 0, 0.01, 0});
+    const TConvCurve named = MakeCurve(u"dwnld_1", ctPolynomial, {0, 0, 0.02, 0});
+    const std::vector<std::vector<TConvCurve>> orders = {{unsafe, named}, {named, unsafe}};
+    for (const auto& curves : orders) {
+        SCOPED_TRACE(Text::ToUtf8(curves[0].name) + " first");
+        testsupport::TempDir scratch;
+        CSonarkData objects;
+        ObjectsWithCurves(objects, curves);
+        WriteProjectFile(scratch.Path() / "p.zvl", objects, curves);
+        CSonarkDoc reader(scratch.Path() / "curves", ui);
+        ASSERT_TRUE(reader.Open(Text::FromUtf8((scratch.Path() / "p.zvl").string())));
+
+        for (int i = 0; i < 2; ++i) {
+            const TObject& o = reader.Objects().At(i);
+            const bool wasUnsafe = curves[static_cast<std::size_t>(i)].name == unsafe.name;
+            EXPECT_EQ(o.curve.name, wasUnsafe ? u"dwnld_2" : u"dwnld_1") << i;
+            EXPECT_EQ(o.curve.coef[2], wasUnsafe ? 0.01 : 0.02) << i;
+            EXPECT_EQ(o.compressiveStrength, wasUnsafe ? 400u : 800u) << i;
+        }
+        const auto& library = reader.Curves().GetCurves();
+        EXPECT_EQ(library.size(), 2u);
+        EXPECT_EQ(FindCurve(library, u"dwnld_1").coef[2], 0.02);
+        EXPECT_EQ(FindCurve(library, u"dwnld_2").coef[2], 0.01);
+        const auto files = Contents(scratch.Path() / "curves");
+        EXPECT_EQ(files.size(), 2u);
+        EXPECT_TRUE(files.count("dwnld_1.zvc") && files.count("dwnld_2.zvc"));
+    }
+}
+
+// Opening for reading only: the project's curve is used over a local curve of
+// the same name, and the curve folder keeps every byte, also the older curve
+// file and the temporary a killed save left. A normal open writes as before.
+TEST_F(DocTest, ReadOnlyOpenUsesTheProjectsCurvesAndChangesNothingOnDisk)
+{
+    StoreCurve(MakeCurve(u"C1", ctPolynomial, {0, 0, 0.02, 0}));
+    fs::copy_file(fs::path(SONARK_TEST_DATA) / "golden" / "curve_v2000.zvc", curveFolder / "Old.zvc");
+    const std::string stale = "Old.zvc.~" + std::to_string(testsupport::GonePid()) + "-0.tmp";
+    std::ofstream(curveFolder / stale) << "cut off";
+    const TConvCurve projectC1 = MakeCurve(u"C1", ctPolynomial, {0, 0, 0.01, 0});
+    CSonarkData objects;
+    ObjectsWithCurves(objects, {projectC1});
+    const fs::path project = dir.Path() / "site.zvl";
+    WriteProjectFile(project, objects, {projectC1});
+    const auto before = Contents(curveFolder);
+
+    testsupport::ScriptedUi readerUi;
+    CSonarkDoc reader(curveFolder, readerUi);
+    ASSERT_TRUE(reader.OpenReadOnly(Text::FromUtf8(project.string())));
+    EXPECT_EQ(FindCurve(reader.Curves().GetCurves(), u"C1").coef[2], 0.01);
+    EXPECT_EQ(reader.Objects().At(0).compressiveStrength, 400u);
+    EXPECT_EQ(StrengthText(reader.Objects(), 0, true, true), u"40.0 MPa");
+    EXPECT_EQ(CurveText(reader.Objects(), 0, true, true), u"C1");
+    reader.ReloadCurves();
+    reader.KeepInstrumentCurves({MakeCurve(u"Slot", ctPolynomial, {0, 0, 0.03, 0})});
+    EXPECT_EQ(FindCurve(reader.Curves().GetCurves(), u"C1").coef[2], 0.01) << "held over reloads";
+    EXPECT_TRUE(HasCurveName(reader.Curves().GetCurves(), u"Slot"));
+    EXPECT_EQ(Contents(curveFolder), before);
+    EXPECT_TRUE(readerUi.messages.empty());
+
+    CSonarkDoc writer(curveFolder, readerUi);
+    EXPECT_EQ(Contents(curveFolder), before) << "creating a document only reads";
+    ASSERT_TRUE(writer.Open(Text::FromUtf8(project.string())));
+    const auto after = Contents(curveFolder);
+    EXPECT_EQ(after.count(stale), 0u) << "the first write clears the folder";
+    EXPECT_NE(after.at("Old.zvc"), before.at("Old.zvc")) << "and rewrites older curve files";
+    EXPECT_EQ(FindCurve(writer.Curves().GetCurves(), u"C1").coef[2], 0.01) << "the project's curve is stored";
+    EXPECT_NE(after.at("C1.zvc"), before.at("C1.zvc"));
+}
+
+// Opening the project that is open replaces it: the file's GUIDs and links
+// are read as they are, not checked against the objects being replaced.
+TEST_F(DocTest, ReopeningKeepsGuidsAndLinks)
+{
+    Download(1, 3);
+    doc.SetLinkedGuid(0, doc.Objects().At(2).guid);
+    doc.SetLinkedGuid(2, doc.Objects().At(0).guid);
+    const auto path = SaveTo("linked.zvl");
+    std::vector<TGuid> guids;
+    for (int i = 0; i < 3; ++i) guids.push_back(doc.Objects().At(i).guid);
+
+    ASSERT_TRUE(doc.Open(path));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc.Objects().At(i).guid, guids[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(doc.Objects().At(i).selected, 0) << i;
+    }
+    EXPECT_EQ(doc.Objects().At(0).linkedGuid, guids[2]);
+    EXPECT_EQ(doc.Objects().At(2).linkedGuid, guids[0]);
 }
 
 }  // namespace

@@ -1,21 +1,26 @@
 // Writing beside a target and renaming over it: what lies at a temporary name
-// is never followed or reused, the old file's permissions carry over, and an
-// unfinished or failed write leaves the target and no temporary behind.
+// is never followed or reused, a link at the target is saved through, the old
+// file's permissions carry over, an unfinished or failed write leaves the
+// target and no temporary behind, and temporaries of processes that are gone
+// are cleared by the next save.
 #include "StreamTestSupport.h"
 
 #include "base/Text.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/StreamRegistry.h"
+#include "support/GoneProcess.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace StreamIO;
 using StreamTest::ErrorOf;
+using testsupport::GonePid;
 
 namespace {
 
@@ -119,6 +124,102 @@ TEST_F(AtomicFileTest, UncommittedOrFailedWriteKeepsTheTarget)
     }
     EXPECT_EQ(FilesIn(dir_.Path()), (std::vector<std::string>{"a folder", "project.zvl"}));
     EXPECT_NE(ErrorOf([] { CAtomicFile file(u"/no/such/folder/x"); }), 0);
+}
+
+// A save through a link replaces the file the link names; the link stays.
+TEST_F(AtomicFileTest, SavesThroughLinksToTheFileTheyName)
+{
+    const fs::path real = dir_.Path() / "real.zvl";
+    const fs::path link = dir_.Path() / "link.zvl";
+    const fs::path chain = dir_.Path() / "chain.zvl";
+    fs::create_symlink(real, link);
+    fs::create_symlink(link, chain);
+    for (const fs::path& through : {link, chain}) {
+        SCOPED_TRACE(through.filename().string());
+        WriteAll(real, "old");
+        fs::permissions(real, static_cast<fs::perms>(0640));
+        Save(Text::FromUtf8(through.string()), "new through " + through.filename().string());
+        EXPECT_EQ(ReadAll(real), "new through " + through.filename().string());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), real);
+        EXPECT_TRUE(fs::is_symlink(chain));
+        EXPECT_EQ(ModeOf(real), 0640);
+        EXPECT_EQ(FilesIn(dir_.Path()), (std::vector<std::string>{"chain.zvl", "link.zvl", "real.zvl"}));
+    }
+}
+
+TEST_F(AtomicFileTest, DanglingLinkOrLoopFailsAndChangesNothing)
+{
+    fs::create_symlink(dir_.Path() / "missing.zvl", dir_.Path() / "dangling.zvl");
+    fs::create_symlink(dir_.Path() / "b.zvl", dir_.Path() / "a.zvl");
+    fs::create_symlink(dir_.Path() / "a.zvl", dir_.Path() / "b.zvl");
+    const auto before = FilesIn(dir_.Path());
+    for (const char* name : {"dangling.zvl", "a.zvl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(ErrorOf([&] { CAtomicFile file(Text::FromUtf8((dir_.Path() / name).string())); }), 0);
+        EXPECT_EQ(FilesIn(dir_.Path()), before);
+        EXPECT_TRUE(fs::is_symlink(dir_.Path() / name));
+    }
+    EXPECT_EQ(fs::read_symlink(dir_.Path() / "dangling.zvl"), dir_.Path() / "missing.zvl");
+}
+
+// Only names exactly as a save of this target makes them, of a process that
+// is gone, and only regular files.
+TEST_F(AtomicFileTest, NextSaveRemovesTemporariesOfGoneProcessesOnly)
+{
+    const std::string gone = std::to_string(GonePid());
+    const std::string live = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    struct SCase {
+        std::string name;
+        bool removed;
+    };
+    const SCase cases[] = {
+        {"project.zvl.~" + gone + "-0.tmp", true},
+        {"project.zvl.~" + gone + "-99.tmp", true},
+        {"project.zvl.~" + live + "-0.tmp", false},       // another live process
+        {"project.zvl.~" + own + "-7.tmp", false},        // this process
+        {"project.zvl.~0" + gone + "-1.tmp", false},      // not as a save writes it
+        {"project.zvl.~" + gone + "-01.tmp", false},
+        {"project.zvl.~+" + gone + "-1.tmp", false},
+        {"project.zvl.~" + gone + "-100.tmp", false},     // no save makes a hundredth attempt
+        {"project.zvl.~" + gone + "-1.tmpx", false},
+        {"project.zvl.~" + gone + "-1.tmp.bak", false},
+        {"project.zvl.~" + gone + ".tmp", false},
+        {"project.zvl.~0-1.tmp", false},                  // never a process group
+        {"project.zvl.~-1-1.tmp", false},
+        {"project.zvl.~99999999999999999999-1.tmp", false},
+        {"other.zvl.~" + gone + "-0.tmp", false},         // another target
+        {"xproject.zvl.~" + gone + "-0.tmp", false},
+        {"project.zvl.~" + gone + "-0.tmp.~" + gone + "-0.tmp", false},
+    };
+    for (const SCase& c : cases) WriteAll(dir_.Path() / c.name, "left over");
+    const std::string folderName = "project.zvl.~" + gone + "-2.tmp";
+    fs::create_directory(dir_.Path() / folderName);
+    const std::string linkName = "project.zvl.~" + gone + "-3.tmp";
+    fs::create_symlink(dir_.Path() / ("other.zvl.~" + gone + "-0.tmp"), dir_.Path() / linkName);
+
+    Save(target16_, "saved");
+    for (const SCase& c : cases) EXPECT_EQ(!fs::exists(dir_.Path() / c.name), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir_.Path() / folderName));
+    EXPECT_TRUE(fs::is_symlink(dir_.Path() / linkName));
+    EXPECT_EQ(ReadAll(target_), "saved");
+}
+
+TEST_F(AtomicFileTest, StaleTemporariesOfEveryTargetWithASuffix)
+{
+    const std::string gone = std::to_string(GonePid());
+    const std::string live = std::to_string(::getppid());
+    for (const std::string& name : {"A.zvc.~" + gone + "-0.tmp", "B b.zvc.~" + gone + "-4.tmp",
+                                    "A.zvc.~" + live + "-0.tmp", "notes.txt.~" + gone + "-0.tmp",
+                                    "A.zvcx.~" + gone + "-0.tmp", "A.zvc.~" + gone + "-0.tmpx"})
+        WriteAll(dir_.Path() / name, "left over");
+    EXPECT_EQ(CAtomicFile::RemoveStaleTemporariesIn(dir_.Path(), ".zvc"), 2);
+    std::vector<std::string> kept = {"A.zvc.~" + live + "-0.tmp", "notes.txt.~" + gone + "-0.tmp",
+                                     "A.zvcx.~" + gone + "-0.tmp", "A.zvc.~" + gone + "-0.tmpx"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(dir_.Path()), kept);
+    EXPECT_EQ(CAtomicFile::RemoveStaleTemporariesIn(dir_.Path() / "missing", ".zvc"), 0);
 }
 
 }  // namespace

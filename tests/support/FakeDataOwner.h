@@ -12,7 +12,7 @@ namespace testsupport {
 
 class FakeDataOwner : public ISonarkDataOwner {
 public:
-    void SetModified() override { ++modifiedCalls; }
+    void MarkModified() override { ++modifiedCalls; }
     bool IsExtended() const override { return extended; }
     TConvCurve FindCurve(std::u16string_view name) const override { return ::FindCurve(curves, name); }
 

@@ -79,7 +79,7 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
 
     CCliContext context(global);
     CSonarkDoc& doc = context.Doc();
-    if (!doc.Open(Text::FromUtf8(args.Positionals()[0]))) return exitFailed;
+    if (!doc.OpenReadOnly(Text::FromUtf8(args.Positionals()[0]))) return exitFailed;
     const auto indexes = Selection(doc.Objects(), ids);
     if (!indexes) return exitFailed;
 
