@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "CliPaths.h"
+#include "CliSettings.h"
 #include "base/Places.h"
 #include "base/Text.h"
 #include "device/search/DeviceThread.h"
 #include "resources/StringTable.h"
+#include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
 #include "streamio/StreamRegistry.h"
 
@@ -20,7 +21,7 @@ constexpr int kNoDeviceFoundText = 21038;
 int InstallPortTable(const SGlobalOptions& options)
 {
     auto table = std::make_shared<StreamIO::CPortTable>();
-    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(Places::SettingsFile())) table->SetEntry(e.number, e.devicePath);
+    for (const StreamIO::SPortEntry& e : StreamIO::ReadPortSettings(*OpenSettings())) table->SetEntry(e.number, e.devicePath);
     int port = options.port;
     if (!options.device.empty()) {
         if (port <= 0) {

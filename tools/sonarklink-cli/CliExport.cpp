@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "CliCommands.h"
-#include "CliPaths.h"
 #include "base/Text.h"
 #include "export/CsvExport.h"
 #include "resources/StringTable.h"
