@@ -40,10 +40,12 @@ std::string Overview()
     text +=
         "\nThe port table: the system's serial ports numbered from 1, overridden by the\n"
         "[SerialPorts] entries (COM3=/dev/ttyUSB0) of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf.\n"
+        "The settings file is read, never written.\n"
         "Curve folder: $SONARKLINK_DATA_DIR/ConvCurves when set, else\n"
         "$XDG_DATA_HOME/Sonarklink/ConvCurves (~/.local/share/Sonarklink/ConvCurves).\n\n"
-        "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage,\n"
-        "3 no instrument found.\n";
+        "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage\n"
+        "(also: an existing file would be replaced without --overwrite, or a question\n"
+        "could not be asked), 3 no instrument found.\n";
     return text;
 }
 
