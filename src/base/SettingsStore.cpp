@@ -37,13 +37,32 @@ void ISettingsStore::WriteInt(std::string_view name, int value)
 std::optional<std::u16string> CMemorySettingsStore::ReadString(std::string_view name) const
 {
     std::lock_guard lock(mutex_);
-    const auto it = values_.find(name);
-    if (it == values_.end()) return std::nullopt;
+    const auto group = groups_.find(kSettingsGroup);
+    if (group == groups_.end()) return std::nullopt;
+    const auto it = group->second.find(name);
+    if (it == group->second.end()) return std::nullopt;
     return it->second;
 }
 
 void CMemorySettingsStore::WriteString(std::string_view name, std::u16string_view value)
 {
+    WriteGroupValue(kSettingsGroup, name, value);
+}
+
+void CMemorySettingsStore::WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value)
+{
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(std::string(name), std::u16string(value));
+    auto it = groups_.find(group);
+    if (it == groups_.end()) it = groups_.emplace(std::string(group), CGroup()).first;
+    it->second.insert_or_assign(std::string(key), std::u16string(value));
+}
+
+std::vector<SSettingEntry> CMemorySettingsStore::ReadGroup(std::string_view group) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<SSettingEntry> entries;
+    const auto it = groups_.find(group);
+    if (it == groups_.end()) return entries;
+    for (const auto& [key, value] : it->second) entries.push_back({key, value});
+    return entries;
 }

@@ -1,14 +1,27 @@
 #pragma once
 // How the core reads and writes the program's settings: values by name in
-// the program's "Settings" group, held as text. The GUI implements it over
-// QSettings, the command line over its read-only view of the settings file,
-// tests with CMemorySettingsStore.
+// the program's "Settings" group, held as text, and whole groups of
+// key/value pairs (such as the serial-port table). The GUI and the command
+// line implement it over QSettings (src/base/ui), tests with
+// CMemorySettingsStore.
 
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+/// The group that holds the named values.
+inline constexpr std::string_view kSettingsGroup = "Settings";
+
+/// One key and its value of a settings group.
+struct SSettingEntry {
+    std::string key;
+    std::u16string value;
+
+    bool operator==(const SSettingEntry&) const = default;
+};
 
 class ISettingsStore {
 public:
@@ -18,6 +31,13 @@ public:
     /// Implementations must allow calls from any thread.
     virtual std::optional<std::u16string> ReadString(std::string_view name) const = 0;
     virtual void WriteString(std::string_view name, std::u16string_view value) = 0;
+    /// Every key of `group` with its value, ordered by key; empty when the
+    /// group does not exist. ReadGroup(kSettingsGroup) lists the named values.
+    virtual std::vector<SSettingEntry> ReadGroup(std::string_view group) const = 0;
+    /// True when people other than the user may read the stored values (a
+    /// settings file that its group or others can read): a secret found in
+    /// them must not be used.
+    virtual bool OthersCanRead() const { return false; }
 
     /// A value held as decimal text (optional sign, blanks around it allowed);
     /// nullopt when it is missing, not a number or outside the int range.
@@ -32,10 +52,15 @@ class CMemorySettingsStore : public ISettingsStore {
 public:
     std::optional<std::u16string> ReadString(std::string_view name) const override;
     void WriteString(std::string_view name, std::u16string_view value) override;
+    std::vector<SSettingEntry> ReadGroup(std::string_view group) const override;
+
+    /// Sets one key of any group (WriteString is the same for kSettingsGroup).
+    void WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value);
 
 private:
+    using CGroup = std::map<std::string, std::u16string, std::less<>>;
     mutable std::mutex mutex_;
-    std::map<std::string, std::u16string, std::less<>> values_;
+    std::map<std::string, CGroup, std::less<>> groups_;
 };
 
 /// Reads decimal text as ISettingsStore::ReadInt does.

@@ -34,3 +34,22 @@ TEST(SettingsStore, DecimalText)
 }
 
 }  // namespace
+
+namespace {
+
+// The named values are the "Settings" group; other groups stand apart.
+TEST(SettingsStore, Groups)
+{
+    CMemorySettingsStore settings;
+    EXPECT_TRUE(settings.ReadGroup("SerialPorts").empty());
+    settings.WriteGroupValue("SerialPorts", "COM3", u"/dev/ttyUSB0");
+    settings.WriteGroupValue("SerialPorts", "COM1", u"/dev/ttyS0");
+    settings.WriteString("UpdateUser", u"me");
+    const std::vector<SSettingEntry> ports = {{"COM1", u"/dev/ttyS0"}, {"COM3", u"/dev/ttyUSB0"}};
+    EXPECT_EQ(settings.ReadGroup("SerialPorts"), ports);
+    EXPECT_EQ(settings.ReadGroup(kSettingsGroup), (std::vector<SSettingEntry>{{"UpdateUser", u"me"}}));
+    EXPECT_FALSE(settings.ReadString("COM3"));
+    EXPECT_FALSE(settings.OthersCanRead());
+}
+
+}  // namespace

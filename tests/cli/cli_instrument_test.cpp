@@ -87,6 +87,43 @@ TEST_F(CliInstrumentTest, DownloadsAndAppendsWithTheSynchronizeAnswer)
     EXPECT_EQ(InstrumentObjects(sim), 4);
 }
 
+// The README once showed "download -o site.zvl --sync new", which replaced
+// site.zvl with only the downloaded objects. Nothing at the output's name is
+// replaced unless --overwrite says so, and the instrument is not touched.
+TEST_F(CliInstrumentTest, DownloadReplacesNoFileUnasked)
+{
+    SimProcess sim({"--model", "lab", "--objects", "3", "--samples", "16"});
+    const std::string project = File("site.zvl");
+    ASSERT_EQ(Cli({"--device", sim.PtyPath(), "download", "-o", project}).exitCode, 0);
+    std::ofstream(File("notes.zvl")) << "my notes";
+    std::filesystem::create_symlink(File("nowhere.zvl"), File("link.zvl"));
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{"download", "-o", project}, "--overwrite"},
+        {{"download", "-o", project, "--sync", "new"}, "--sync needs --append"},
+        {{"download", "-o", File("notes.zvl")}, "exists"},
+        {{"download", "-o", File("link.zvl")}, "exists"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--device", sim.PtyPath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[2];
+        EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+        EXPECT_FALSE(Contains(r.err, "Search")) << "the instrument was searched: " << r.err;
+    }
+    EXPECT_EQ(ProjectObjects(project), 3);
+    EXPECT_EQ(clitest::ReadAll(File("notes.zvl")), "my notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link.zvl")));
+    EXPECT_FALSE(std::filesystem::exists(File("nowhere.zvl")));
+
+    const auto replaced = Cli({"--device", sim.PtyPath(), "download", "-o", File("notes.zvl"), "--overwrite"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(ProjectObjects(File("notes.zvl")), 3);
+}
+
 TEST_F(CliInstrumentTest, AppendingToAMissingProjectFails)
 {
     SimProcess sim({"--model", "lab", "--objects", "1"});
@@ -175,7 +212,7 @@ TEST_F(CliInstrumentTest, AnEmptyInstrumentLeavesTheNamedProjectAlone)
     const std::string before = Bytes();
 
     SimProcess empty({"--objects", "0", "--structure", "0x21,0x22"});
-    const auto r = Cli({"--device", empty.PtyPath(), "download", "-o", project});
+    const auto r = Cli({"--device", empty.PtyPath(), "download", "-o", project, "--overwrite"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1293))));
     EXPECT_TRUE(Bytes() == before);  // (byte dumps are too long to show)

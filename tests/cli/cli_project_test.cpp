@@ -182,6 +182,35 @@ TEST_F(CliProjectTest, ExportOfAnUnknownIdIsExitOne)
     EXPECT_FALSE(std::filesystem::exists(File("x.csv")));
 }
 
+// A text file that would be written over the project, by its own name,
+// another spelling, a symbolic or hard link, or as one of the --each files,
+// is refused before anything is written.
+TEST_F(CliProjectTest, ExportNeverWritesOverTheProject)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "2", "--samples", "8"}, "site1.csv");
+    const std::string bytes = ReadAll(project);
+    std::filesystem::create_directories(File("sub"));
+    std::filesystem::create_symlink(project, File("link.csv"));
+    std::filesystem::create_hard_link(project, File("hard.csv"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"-o", project},
+        {"-o", File("sub/../site1.csv")},
+        {"-o", File("link.csv")},
+        {"-o", File("hard.csv")},
+        {"-o", File("site.csv"), "--each"},
+    };
+    for (const auto& options : cases) {
+        std::vector<std::string> args = {"export-csv", project};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitCode, 2) << options[1];
+        EXPECT_TRUE(Contains(r.err, "would replace the project file")) << r.err;
+        EXPECT_EQ(ReadAll(project), bytes) << options[1];
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("site2.csv")));
+    EXPECT_EQ(Cli({"export-csv", File("link.csv"), "-o", File("other.csv")}).exitCode, 0);
+}
+
 TEST_F(CliProjectTest, ExportIntoAFolderThatDoesNotExistIsExitOne)
 {
     const std::string project = Download({"--model", "lab", "--objects", "1", "--samples", "8"}, "p.zvl");

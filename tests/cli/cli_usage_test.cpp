@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SUsageCase{{"download"}, "-o FILE.zvl"},
                       SUsageCase{{"download", "-o"}, "needs a value"},
                       SUsageCase{{"download", "-o", "a.zvl", "--sync", "some"}, "--sync"},
+                      SUsageCase{{"download", "-o", "a.zvl", "--sync", "new"}, "--sync needs --append"},
+                      SUsageCase{{"download", "-o", "a.zvl", "--append", "--overwrite"}, "not both"},
                       SUsageCase{{"read", "-o", "a.zvl", "--samples", "0"}, "--samples"},
                       SUsageCase{{"curves"}, "read, upload or delete"},
                       SUsageCase{{"curves", "upload", "6", "X"}, "1 to 5"},

@@ -911,7 +911,10 @@ TEST_F(ProjectFileReaderTest, WaveformCountAndSamplesAgree)
         const std::string p = "objects[" + std::to_string(i) + "].";
         EXPECT_EQ(lines.at(p + "sampleCount"), std::to_string(c.written));
         std::string wave;
-        for (std::size_t k = 0; k < c.written; ++k) wave += (k ? "," : "") + std::to_string(1000 + k);
+        for (std::size_t k = 0; k < c.written; ++k) {
+            if (k) wave += ',';
+            wave += std::to_string(1000 + k);
+        }
         EXPECT_EQ(lines.at(p + "waveform"), wave);
         const TObject& got = image->objects.At(static_cast<int>(i));
         EXPECT_EQ(got.sampleCount, c.written);

@@ -20,6 +20,8 @@ Bytes Extended(std::uint8_t kind, const Bytes& data)
 {
     Bytes out{0xEF, kind, static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(data.size() >> 8),
               static_cast<std::uint8_t>(data.size() >> 16)};
+    // Reserved first: GCC 12 sees the insert below as past the end (-Warray-bounds) otherwise.
+    out.reserve(out.size() + data.size() + 4);
     out.insert(out.end(), data.begin(), data.end());
     std::uint8_t checksum[4] = {};
     Device::AppendChecksum(kind, data, checksum);

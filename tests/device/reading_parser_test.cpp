@@ -17,6 +17,8 @@ Bytes Reply(std::uint16_t m, std::size_t blockSize, const Bytes& wave)
     ByteOrder::Put16(r.data(), m);
     r[2] = 0x21;
     r[2 + blockSize - 1] = 0x77;
+    // Reserved first: GCC 12 sees the insert below as past the end (-Warray-bounds) otherwise.
+    r.reserve(r.size() + wave.size());
     r.insert(r.end(), wave.begin(), wave.end());
     return r;
 }

@@ -129,7 +129,9 @@ TEST_F(CsvExportTest, RawVariantsInFiles)
     EXPECT_EQ(ReadUtf16(dir.Path() / "raw.csv"), u"\uFEFF2048\t2100\t\r\n2048\t2100\t\r\n");
     job.variant = NCsvVariant::SamplesTable;
     ASSERT_TRUE(RunCsvExport(list, job, ui, nullptr));
-    EXPECT_EQ(ReadUtf16(dir.Path() / "raw.csv"), u"\uFEFF" + CsvText::SamplesTable(list, {0, 1}));
+    std::u16string table = u"\uFEFF";
+    table += CsvText::SamplesTable(list, {0, 1});
+    EXPECT_EQ(ReadUtf16(dir.Path() / "raw.csv"), table);
 }
 
 }  // namespace

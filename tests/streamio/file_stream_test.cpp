@@ -46,7 +46,7 @@ TEST_F(FileStreamTest, CreationModes)
     };
     int n = 0;
     for (const Case& c : cases) {
-        const std::string name = "f" + std::to_string(n++);
+        const std::string name = std::string("f").append(std::to_string(n++));
         if (c.exists) WriteFile(name, "old");
         CFileStream s;
         const int error = ErrorOf([&] { s.Open(dir.Name(name), ioRead | ioWrite | c.creation); });

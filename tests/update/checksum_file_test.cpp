@@ -22,9 +22,9 @@ TEST(ChecksumFile, AcceptedForms)
 TEST(ChecksumFile, RejectedTexts)
 {
     for (const std::string& content :
-         {std::string(), kDigest.substr(0, 63), kDigest + "0", "g" + kDigest.substr(1),
+         {std::string(), kDigest.substr(0, 63), kDigest + "0", std::string("g").append(kDigest, 1),
           kDigest + "  Sonarklink_V_2_4_6_0.exe", kDigest + "  ../Sonarklink_V_2_4_5_0.exe",
-          "sha256: " + kDigest, kDigest + std::string(5000, ' ')})
+          "sha256: " + kDigest, std::string(kDigest).append(5000, ' ')})
         EXPECT_FALSE(Update::ParseChecksumFile(content, kName)) << content;
     EXPECT_EQ(Update::ChecksumFileName(kName), u"Sonarklink_V_2_4_5_0.exe.sha256");
 }

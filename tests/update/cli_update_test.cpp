@@ -46,11 +46,18 @@ protected:
     }
     std::map<std::string, std::string> PasswordEnv() const { return {{"SONARKLINK_FTP_PASSWORD", server_.Password()}}; }
 
-    void WriteSettings(const std::string& settingsGroup)
+    /// The settings file as the program writes it: readable by its owner only.
+    void WriteSettings(const std::string& settingsGroup, fs::perms mode = fs::perms::owner_read | fs::perms::owner_write)
     {
         fs::create_directories(dir_.Path() / "config" / "Zelvar");
-        std::ofstream(dir_.Path() / "config" / "Zelvar" / "Sonarklink.conf")
-            << "[General]\nLanguage=en\n\n[Settings]\n" << settingsGroup;
+        std::ofstream(SettingsFile()) << "[General]\nLanguage=en\n\n[Settings]\n" << settingsGroup;
+        fs::permissions(SettingsFile(), mode);
+    }
+    fs::path SettingsFile() const { return dir_.Path() / "config" / "Zelvar" / "Sonarklink.conf"; }
+    std::string SettingsWithAccount() const
+    {
+        return "UpdateServer=127.0.0.1:" + std::to_string(server_.Port()) + "\nUpdateUser=" + server_.User() +
+               "\nUpdatePassword=\"" + server_.Password() + "\"\n";
     }
 
     void PublishChecksum(const std::string& digest)
@@ -74,8 +81,7 @@ TEST_F(CliUpdateTest, CheckWithServerOnTheCommandLine)
 
 TEST_F(CliUpdateTest, CheckWithServerFromTheSettings)
 {
-    WriteSettings("UpdateServer=127.0.0.1:" + std::to_string(server_.Port()) + "\nUpdateUser=" + server_.User() +
-                  "\nUpdatePassword=\"" + server_.Password() + "\"\n");
+    WriteSettings(SettingsWithAccount());
     const auto r = Cli({"check-updates"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Server version: 2.4.5.0"), std::string::npos) << r.out;
@@ -84,6 +90,28 @@ TEST_F(CliUpdateTest, CheckWithServerFromTheSettings)
     const auto none = Cli({"check-updates"});
     EXPECT_EQ(none.exitCode, 0) << none.err;
     EXPECT_NE(none.out.find("There is no update available."), std::string::npos) << none.out;
+}
+
+// Someone else may have read it: the user is told, and the login goes
+// without it (and is refused). The password from the environment is used.
+TEST_F(CliUpdateTest, APasswordInASettingsFileOthersCanReadIsNotUsed)
+{
+    const auto readable = {fs::perms::group_read, fs::perms::others_read};
+    for (const fs::perms other : readable) {
+        WriteSettings(SettingsWithAccount(), fs::perms::owner_read | fs::perms::owner_write | other);
+        const auto r = Cli({"check-updates"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("UpdatePassword in " + SettingsFile().string() +
+                             " is not used: other users can read the file"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("chmod 600"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("(Error 67)"), std::string::npos) << r.err;  // login refused
+
+        const auto fromEnvironment = Cli({"check-updates"}, PasswordEnv());
+        EXPECT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.err;
+        EXPECT_EQ(fromEnvironment.err.find("is not used"), std::string::npos) << fromEnvironment.err;
+    }
 }
 
 TEST_F(CliUpdateTest, ConfiguredPasswordNeverGoesToAnotherServer)
@@ -142,6 +170,21 @@ TEST_F(CliUpdateTest, FirmwareOfTheInstrumentOnTheSimulator)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Instrument: Sonark Lab (type code 09010001)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Firmware installed: 2.3.0.0, on the server: 2.3.4.0"), std::string::npos) << r.out;
+}
+
+// The firmware check resets its failure counter; the command line keeps
+// that change to itself and leaves the user's file as it was.
+TEST_F(CliUpdateTest, TheSettingsFileIsNeverWritten)
+{
+    server_.AddFile("ZvUpgrade/09010001/SonarkLab-V2.3.4_FW.lod");
+    WriteSettings(SettingsWithAccount() + "FwUpdateFailCount=7\n\n[SerialPorts]\nCOM9=/dev/null\n");
+    const std::string before = clitest::ReadAll(SettingsFile());
+    testsupport::SimProcess sim({"--model", "lab", "--firmware", "2.3.0"});
+    const auto r = Cli({"--device", sim.PtyPath(), "check-updates", "--firmware"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("on the server: 2.3.4.0"), std::string::npos) << r.out;
+    EXPECT_EQ(clitest::ReadAll(SettingsFile()), before);
+    EXPECT_EQ(fs::status(SettingsFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <csignal>
 #include <cstdio>
 
-#include "CliPaths.h"
+#include "CliSettings.h"
 #include "base/Places.h"
 #include "base/Text.h"
 #include "resources/StringTable.h"
+#include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
 #include "streamio/StreamRegistry.h"
 
@@ -36,7 +37,7 @@ bool Interrupted()
 std::shared_ptr<StreamIO::CPortTable> PortTable(const SGlobalOptions& options, int& port)
 {
     auto table = std::make_shared<StreamIO::CPortTable>();
-    for (const StreamIO::SPortEntry& e : ReadConfiguredPorts(Places::SettingsFile()))
+    for (const StreamIO::SPortEntry& e : StreamIO::ReadPortSettings(*OpenSettings()))
         table->SetEntry(e.number, e.devicePath);
     port = options.port;
     if (!options.device.empty()) {

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "CliCommands.h"
-#include "CliPaths.h"
-#include "FieldTree.h"
-#include "JsonWriter.h"
+#include "FieldText.h"
+#include "ProjectFields.h"
 #include "base/Places.h"
 #include "base/Text.h"
 #include "curves/CurveArchive.h"
@@ -59,18 +58,9 @@ int NoSuchCurve(const std::u16string& name)
 int List(const CCurveLibrary& library, bool asJson)
 {
     if (asJson) {
-        CJsonWriter json;
-        json.BeginObject();
-        json.Key("curves");
-        json.BeginArray();
-        for (const TConvCurve& c : library.GetCurves()) {
-            json.BeginObject();
-            WriteJson(json, CurveFields(c));
-            json.EndObject();
-        }
-        json.EndArray();
-        json.EndObject();
-        PrintOut(json.Text());
+        ordered_json curves = ordered_json::array();
+        for (const TConvCurve& c : library.GetCurves()) curves.push_back(CurveFields(c));
+        PrintOut(JsonText({{"curves", std::move(curves)}}));
         return exitOk;
     }
     for (const TConvCurve& c : library.GetCurves())
@@ -83,16 +73,8 @@ int Show(const CCurveLibrary& library, const std::u16string& name, bool asJson)
 {
     const int index = IndexOf(library, name);
     if (index < 0) return NoSuchCurve(name);
-    const SField::Group fields = CurveFields(library.GetCurves()[static_cast<std::size_t>(index)]);
-    if (!asJson) {
-        PrintOut(ToText(fields, 0));
-        return exitOk;
-    }
-    CJsonWriter json;
-    json.BeginObject();
-    WriteJson(json, fields);
-    json.EndObject();
-    PrintOut(json.Text());
+    const ordered_json fields = CurveFields(library.GetCurves()[static_cast<std::size_t>(index)]);
+    PrintOut(asJson ? JsonText(fields) : FieldText(fields, 0));
     return exitOk;
 }
 

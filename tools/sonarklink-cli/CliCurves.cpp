@@ -1,8 +1,8 @@
 // curves read | upload SLOT NAME | delete SLOT|all: the five curve slots of
 // a Lab+. Slots are numbered 1-5 here.
 #include "CliCommands.h"
-#include "FieldTree.h"
-#include "JsonWriter.h"
+#include "FieldText.h"
+#include "ProjectFields.h"
 #include "base/Text.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
@@ -13,32 +13,40 @@ namespace {
 constexpr int kEmptySlotText = 1344;
 constexpr int kNoSuchCurveText = 60102;
 
+ordered_json SlotsJson(const std::vector<TConvCurve>& curves)
+{
+    ordered_json slots = ordered_json::array();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        ordered_json slot = {{"slot", i + 1}, {"empty", curves[i].type == ctNone}};
+        const ordered_json fields = CurveFields(curves[i]);
+        for (const auto& [name, value] : fields.items()) slot[name] = value;
+        slots.push_back(std::move(slot));
+    }
+    return {{"slots", std::move(slots)}};
+}
+
+std::string SlotsText(const std::vector<TConvCurve>& curves)
+{
+    std::string out;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        out += "Slot ";
+        out += std::to_string(i + 1);
+        out += ':';
+        if (curves[i].type == ctNone) {
+            out += ' ';
+            out += Text::ToUtf8(Strings::Load(kEmptySlotText));
+            out += '\n';
+        } else {
+            out += '\n';
+            out += FieldText(CurveFields(curves[i]), 2);
+        }
+    }
+    return out;
+}
+
 void PrintSlots(const std::vector<TConvCurve>& curves, bool asJson)
 {
-    if (asJson) {
-        CJsonWriter json;
-        json.BeginObject();
-        json.Key("slots");
-        json.BeginArray();
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            json.BeginObject();
-            json.Key("slot");
-            json.Int(static_cast<long long>(i + 1));
-            json.Key("empty");
-            json.Bool(curves[i].type == ctNone);
-            WriteJson(json, CurveFields(curves[i]));
-            json.EndObject();
-        }
-        json.EndArray();
-        json.EndObject();
-        PrintOut(json.Text());
-        return;
-    }
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        PrintOut("Slot " + std::to_string(i + 1) + ":");
-        if (curves[i].type == ctNone) PrintOut(" " + Text::ToUtf8(Strings::Load(kEmptySlotText)) + "\n");
-        else PrintOut("\n" + ToText(CurveFields(curves[i]), 2));
-    }
+    PrintOut(asJson ? JsonText(SlotsJson(curves)) : SlotsText(curves));
 }
 
 // What the flow said is all the user needs, except where no instrument was found.

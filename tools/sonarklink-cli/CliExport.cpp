@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "CliCommands.h"
-#include "CliPaths.h"
+#include "CliFiles.h"
 #include "base/Text.h"
 #include "export/CsvExport.h"
 #include "resources/StringTable.h"
@@ -63,6 +63,15 @@ std::optional<std::vector<int>> Selection(const CSonarkData& list, const std::op
     return indexes;
 }
 
+// True when one of the text files the job writes is the project file itself.
+bool WritesOverProject(const std::string& project, const SCsvExport& job)
+{
+    if (job.target != NCsvTarget::SeparateFiles) return SameFile(project, Text::ToUtf8(job.path));
+    for (std::size_t k = 1; k <= job.indexes.size(); ++k)
+        if (SameFile(project, Text::ToUtf8(SeparateFilePath(job.path, static_cast<int>(k))))) return true;
+    return false;
+}
+
 int RunExport(const CArgs& args, const SGlobalOptions& global)
 {
     if (args.Positionals().size() != 1) return UsageError("export-csv", "one project file is needed");
@@ -93,6 +102,8 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
     job.extended = doc.IsExtended();
     job.path = Text::FromUtf8(*output);
     job.indexes = *indexes;
+    if (WritesOverProject(args.Positionals()[0], job))
+        return UsageError("export-csv", "the text file would replace the project file " + args.Positionals()[0]);
     return RunCsvExport(doc.Objects(), job, context.Ui(), nullptr) ? exitOk : exitFailed;
 }
 
@@ -111,7 +122,10 @@ void AddExportCommand(std::vector<SCommand>& list)
                     "  --no-header           the header block only before the first object\n"
                     "  --no-waveform         leave the waveform samples out\n"
                     "  --raw                 only the samples, one line per object\n"
-                    "  --table               only the samples, one column per object\n",
+                    "  --table               only the samples, one column per object\n"
+                    "Exit status: 0 written, 1 the project could not be read, an ID is not in it,\n"
+                    "or a text file could not be written, 2 wrong usage (also: a text file would\n"
+                    "replace the project file).\n",
                     {{"--output", true, "-o"},
                      {"--each", false, ""},
                      {"--ids", true, ""},

@@ -1,6 +1,6 @@
 // ports, identify: the port table and the connected instrument's identity.
 #include "CliCommands.h"
-#include "JsonWriter.h"
+#include "JsonLayout.h"
 #include "base/Text.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
@@ -32,32 +32,19 @@ int RunIdentify(const CArgs& args, const SGlobalOptions& global)
     const std::u16string info = Text::ReplaceAll(lab.GetInfoText(), u"\r\n", u"\n");
     const char* model = lab.IsLabPlus() ? "Lab+" : "Lab";
     if (args.Has("--json")) {
-        CJsonWriter json;
-        json.BeginObject();
-        json.Key("typeName");
-        json.String(std::u16string_view(id[itDeviceName]));
-        json.Key("firmwareVersion");
-        json.String(std::u16string_view(id[itSoftwareVersion]));
-        json.Key("serialNumber");
-        json.String(std::u16string_view(id[itSerialNumber]));
-        json.Key("hardwareRevision");
-        json.String(std::u16string_view(id[itHardwareRevision]));
-        json.Key("signature");
-        json.String(std::u16string_view(id[itSignature]));
-        json.Key("extra");
-        json.String(std::u16string_view(id[itExtra]));
-        json.Key("model");
-        json.String(std::string_view(model));
-        json.Key("labPlus");
-        json.Bool(lab.IsLabPlus());
-        json.Key("port");
-        json.Int(port);
-        json.Key("device");
-        json.String(std::u16string_view(device));
-        json.Key("infoText");
-        json.String(std::u16string_view(info));
-        json.EndObject();
-        PrintOut(json.Text());
+        ordered_json json = ordered_json::object();
+        json["typeName"] = Text::ToUtf8(id[itDeviceName]);
+        json["firmwareVersion"] = Text::ToUtf8(id[itSoftwareVersion]);
+        json["serialNumber"] = Text::ToUtf8(id[itSerialNumber]);
+        json["hardwareRevision"] = Text::ToUtf8(id[itHardwareRevision]);
+        json["signature"] = Text::ToUtf8(id[itSignature]);
+        json["extra"] = Text::ToUtf8(id[itExtra]);
+        json["model"] = model;
+        json["labPlus"] = lab.IsLabPlus();
+        json["port"] = port;
+        json["device"] = Text::ToUtf8(device);
+        json["infoText"] = Text::ToUtf8(info);
+        PrintOut(JsonText(json));
     } else {
         PrintOut(Text::ToUtf8(info) + "\nModel:\t" + model + "\nPort:\tCOM" + std::to_string(port) + " (" +
                  Text::ToUtf8(device) + ")\n");

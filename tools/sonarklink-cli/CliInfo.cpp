@@ -1,7 +1,7 @@
 // info FILE.zvl: everything a project file holds, as text or JSON.
 #include "CliCommands.h"
-#include "FieldTree.h"
-#include "JsonWriter.h"
+#include "FieldText.h"
+#include "ProjectFields.h"
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "resources/StringTable.h"
@@ -28,27 +28,27 @@ bool ReadImage(const std::u16string& path, SProjectImage& image)
     }
 }
 
-void ListJson(CJsonWriter& json, const char* key, bool present, const CSonarkData& list, bool waveform)
+ordered_json ListJson(bool present, const CSonarkData& list, bool waveform)
 {
-    json.Key(key);
-    if (!present) {
-        json.Null();
-        return;
-    }
-    json.BeginObject();
-    json.Key("count");
-    json.Int(list.GetCount());
-    json.Key("sortMode");
-    json.Int(list.GetSortMode());
-    json.Key("objects");
-    json.BeginArray();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        json.BeginObject();
-        WriteJson(json, ObjectFields(list.At(i), waveform));
-        json.EndObject();
-    }
-    json.EndArray();
-    json.EndObject();
+    if (!present) return nullptr;
+    ordered_json objects = ordered_json::array();
+    for (int i = 0; i < list.GetCount(); ++i) objects.push_back(ObjectFields(list.At(i), waveform));
+    return {{"count", list.GetCount()}, {"sortMode", list.GetSortMode()}, {"objects", std::move(objects)}};
+}
+
+ordered_json ProjectJson(const std::string& file, const SProjectImage& image, bool waveform)
+{
+    ordered_json curves = ordered_json::array();
+    for (const TConvCurve& c : image.curves) curves.push_back(CurveFields(c));
+    ordered_json project = ordered_json::object();
+    project["file"] = file;
+    project["writerVersion"] = Text::ToUtf8(image.writerVersion.ToString(4));
+    project["kind"] = image.kind;
+    project["extended"] = image.kind == kExtendedKind;
+    project["originalData"] = ListJson(image.hasOriginal, image.original, waveform);
+    project["objects"] = ListJson(image.hasObjects, image.objects, waveform);
+    project["curves"] = std::move(curves);
+    return project;
 }
 
 std::string ListText(const char* title, bool present, const CSonarkData& list, bool waveform)
@@ -57,7 +57,7 @@ std::string ListText(const char* title, bool present, const CSonarkData& list, b
     std::string out = std::string(title) + ": " + std::to_string(list.GetCount()) + " objects, sort mode " +
                       std::to_string(list.GetSortMode()) + "\n";
     for (int i = 0; i < list.GetCount(); ++i)
-        out += "  Object " + std::to_string(i + 1) + "\n" + ToText(ObjectFields(list.At(i), waveform), 4);
+        out += "  Object " + std::to_string(i + 1) + "\n" + FieldText(ObjectFields(list.At(i), waveform), 4);
     return out;
 }
 
@@ -73,28 +73,7 @@ int RunInfo(const CArgs& args, const SGlobalOptions&)
         return exitFailed;
     }
     if (args.Has("--json")) {
-        CJsonWriter json;
-        json.BeginObject();
-        json.Key("file");
-        json.String(std::string_view(file));
-        json.Key("writerVersion");
-        json.String(std::u16string_view(image.writerVersion.ToString(4)));
-        json.Key("kind");
-        json.Int(image.kind);
-        json.Key("extended");
-        json.Bool(image.kind == kExtendedKind);
-        ListJson(json, "originalData", image.hasOriginal, image.original, waveform);
-        ListJson(json, "objects", image.hasObjects, image.objects, waveform);
-        json.Key("curves");
-        json.BeginArray();
-        for (const TConvCurve& c : image.curves) {
-            json.BeginObject();
-            WriteJson(json, CurveFields(c));
-            json.EndObject();
-        }
-        json.EndArray();
-        json.EndObject();
-        PrintOut(json.Text());
+        PrintOut(JsonText(ProjectJson(file, image, waveform)));
         return exitOk;
     }
     std::string out = "Project: " + file + "\nWriter version: " + Text::ToUtf8(image.writerVersion.ToString(4)) +
@@ -103,7 +82,7 @@ int RunInfo(const CArgs& args, const SGlobalOptions&)
     out += ListText("Downloaded objects (originalData)", image.hasOriginal, image.original, waveform);
     out += ListText("Working objects (objects)", image.hasObjects, image.objects, waveform);
     out += "Curves: " + std::to_string(image.curves.size()) + "\n";
-    for (const TConvCurve& c : image.curves) out += "  Curve\n" + ToText(CurveFields(c), 4);
+    for (const TConvCurve& c : image.curves) out += "  Curve\n" + FieldText(CurveFields(c), 4);
     PrintOut(out);
     return exitOk;
 }

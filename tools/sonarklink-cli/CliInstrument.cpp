@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CliCommands.h"
+#include "CliFiles.h"
 #include "base/Text.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
@@ -16,6 +17,18 @@ int MissingAnswer(const std::string& command, const std::string& hint)
     return UsageError(command, "no terminal to ask; " + hint);
 }
 
+// What to do with an existing project file must be said: --sync answers a
+// question only --append asks, and nothing is replaced without --overwrite.
+std::optional<int> RefuseOutputChoice(const CArgs& args, const std::string& output)
+{
+    const bool append = args.Has("--append");
+    if (args.Has("--sync") && !append) return UsageError("download", "--sync needs --append");
+    if (append && args.Has("--overwrite")) return UsageError("download", "--append or --overwrite, not both");
+    if (!append && !args.Has("--overwrite") && NameTaken(output))
+        return UsageError("download", output + " exists: --append adds to it, --overwrite replaces it");
+    return std::nullopt;
+}
+
 int RunDownload(const CArgs& args, const SGlobalOptions& global)
 {
     const auto output = args.Value("--output");
@@ -27,6 +40,7 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
         else if (*answer == "new") sync = NSyncAnswer::newOnly;
         else return UsageError("download", "--sync takes all or new");
     }
+    if (const auto refused = RefuseOutputChoice(args, *output)) return *refused;
     const bool append = args.Has("--append");
     const std::u16string path = Text::FromUtf8(*output);
 
@@ -92,21 +106,28 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
 void AddInstrumentCommands(std::vector<SCommand>& list)
 {
     list.push_back({"download", "download all objects into a project file",
-                    "Usage: sonarklink-cli [--port N] [--device PATH] download -o FILE.zvl [--append]\n"
-                    "                      [--sync all|new]\n"
+                    "Usage: sonarklink-cli [--port N] [--device PATH] download -o FILE.zvl\n"
+                    "                      [--overwrite | --append [--sync all|new]]\n"
                     "Downloads every object stored on the instrument (on a Lab+ also the curve\n"
                     "slots, new curves go to the curve folder), saves the project, then checks the\n"
                     "instrument: its clock is set, and when its data structure changed the objects\n"
                     "are saved in FILE.zvl and then deleted on the instrument.\n"
                     "When an object cannot be read (the instrument's data ends inside it), the\n"
-                    "objects before it are saved, nothing is deleted and the exit status is 5.\n"
-                    "Ctrl+C stops the transfer: nothing is written and the exit status is 130.\n"
-                    "  -o, --output FILE.zvl  the project file (replaced unless --append)\n"
+                    "objects before it are saved and nothing is deleted on the instrument.\n"
+                    "Ctrl+C stops the transfer: nothing is written.\n"
+                    "  -o, --output FILE.zvl  the project file; when it exists, --append or\n"
+                    "                         --overwrite must say what to do with it\n"
                     "  --append               add the objects to the project in FILE.zvl\n"
-                    "  --sync all|new         when the project holds some of the objects already:\n"
-                    "                         add all of them, or only the new ones (without this\n"
-                    "                         option the question is asked on the terminal)\n",
-                    {{"--output", true, "-o"}, {"--append", false, ""}, {"--sync", true, ""}}, RunDownload});
+                    "  --overwrite            replace FILE.zvl with a new project\n"
+                    "  --sync all|new         (with --append) when the project holds some of the\n"
+                    "                         objects already: add all of them, or only the new\n"
+                    "                         ones (without it the question is asked on the terminal)\n"
+                    "Exit status: 0 downloaded and saved, 1 download or save failed, 2 wrong usage\n"
+                    "(also: FILE.zvl exists without --append or --overwrite, or a question that\n"
+                    "needs --sync could not be asked), 3 no instrument found, 4 the serial port\n"
+                    "could not be opened, 5 incomplete (an object could not be read), 130 Ctrl+C.\n",
+                    {{"--output", true, "-o"}, {"--append", false, ""}, {"--overwrite", false, ""}, {"--sync", true, ""}},
+                    RunDownload});
     list.push_back({"delete-all", "delete every object on the instrument",
                     "Usage: sonarklink-cli [--port N] [--device PATH] delete-all --yes\n"
                     "Deletes all objects stored on the instrument.\n"

@@ -2,18 +2,18 @@
 // installer download of the update subsystem, for scripts. The server and
 // account come from the settings file ([Settings] UpdateServer, UpdateUser,
 // UpdatePassword, UpdateCaFile) or from --server/--user with the password in
-// $SONARKLINK_FTP_PASSWORD. The password is never printed.
+// $SONARKLINK_FTP_PASSWORD. The password is never printed, and one in a
+// settings file that others can read is not used.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "CliCommands.h"
-#include "CliPaths.h"
+#include "CliSettings.h"
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
@@ -36,7 +36,8 @@ const char* const kCheckUpdatesUsage =
     "                 of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf\n"
     "  --user U       the account's user name; default: UpdateUser of the settings\n"
     "  The password is taken from $SONARKLINK_FTP_PASSWORD; without --server, else\n"
-    "  from UpdatePassword of the settings. It is never shown.\n"
+    "  from UpdatePassword of the settings, but only while the settings file is\n"
+    "  readable by you alone (chmod 600). It is never shown.\n"
     "Exit status: 0 checked (newer version or not), 1 server not reached,\n"
     "2 wrong usage or no server set, 3 no instrument found.\n";
 
@@ -88,10 +89,15 @@ std::u16string Lines(const std::u16string& text)
     }
 }
 
-// The [Settings] group of the settings file, read once; changes stay in memory.
-void LoadSettings(const std::filesystem::path& file, CMemorySettingsStore& settings)
+// A password in a settings file that other users can read is not sent:
+// someone may have read it, and the owner is told to fix the mode.
+void DropExposedPassword(const ISettingsStore& settings, Update::SUpdateAccount& account)
 {
-    for (const auto& [key, value] : ReadIniGroup(file, "Settings")) settings.WriteString(key, Text::FromUtf8(value));
+    if (account.password.empty() || !settings.OthersCanRead()) return;
+    account.password.clear();
+    const std::string file = Places::SettingsFile().string();
+    Err(Text::FromUtf8("UpdatePassword in " + file + " is not used: other users can read the file. Make it " +
+                       "readable by you only (chmod 600 " + file + ") and change the password."));
 }
 
 // The account: the settings, or --server/--user with the password from the environment.
@@ -111,6 +117,7 @@ std::optional<Update::SUpdateAccount> ResolveAccount(const SOptions& o, const IS
     }
     if (o.user) account.user = *o.user;
     if (const char* password = std::getenv("SONARKLINK_FTP_PASSWORD"); password && *password) account.password = password;
+    else DropExposedPassword(settings, account);
     if (!account.HasServer()) {
         status = UsageError(command, "no update server: give --server or set UpdateServer in " + Places::SettingsFile().string());
         return std::nullopt;
@@ -154,7 +161,7 @@ int CheckProgram(const Update::SUpdateAccount& account)
 
 std::u16string VersionOrNone(CVersion v) { return v.IsZero() ? u"none newer" : v.ToString(4); }
 
-int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& account, CMemorySettingsStore& settings)
+int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& account, ISettingsStore& settings)
 {
     std::optional<Update::SFirmwareTarget> target;
     {
@@ -238,12 +245,11 @@ int RunCheckUpdates(const CArgs& args, const SGlobalOptions& global)
 {
     if (!args.Positionals().empty()) return UsageError("check-updates", "unexpected argument " + args.Positionals()[0]);
     const SOptions o = OptionsFrom(args);
-    CMemorySettingsStore settings;
-    LoadSettings(Places::SettingsFile(), settings);
+    const std::unique_ptr<ISettingsStore> settings = OpenSettings();
     int status = exitOk;
-    const auto account = ResolveAccount(o, settings, "check-updates", status);
+    const auto account = ResolveAccount(o, *settings, "check-updates", status);
     if (!account) return status;
-    return o.firmware ? CheckFirmware(global, *account, settings) : CheckProgram(*account);
+    return o.firmware ? CheckFirmware(global, *account, *settings) : CheckProgram(*account);
 }
 
 int RunDownloadUpdate(const CArgs& args, const SGlobalOptions& global)
@@ -253,10 +259,9 @@ int RunDownloadUpdate(const CArgs& args, const SGlobalOptions& global)
         return UsageError("download-update", "the program's installer needs no instrument");
     const SOptions o = OptionsFrom(args);
     if (!o.output || o.output->empty()) return UsageError("download-update", "-o DIR is needed");
-    CMemorySettingsStore settings;
-    LoadSettings(Places::SettingsFile(), settings);
+    const std::unique_ptr<ISettingsStore> settings = OpenSettings();
     int status = exitOk;
-    const auto account = ResolveAccount(o, settings, "download-update", status);
+    const auto account = ResolveAccount(o, *settings, "download-update", status);
     if (!account) return status;
     return Download(o, *account);
 }

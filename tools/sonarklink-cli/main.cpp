@@ -40,12 +40,16 @@ std::string Overview()
     text +=
         "\nThe port table: the system's serial ports numbered from 1, overridden by the\n"
         "[SerialPorts] entries (COM3=/dev/ttyUSB0) of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf.\n"
+        "The settings file is read, never written.\n"
         "Curve folder: $SONARKLINK_DATA_DIR/ConvCurves when set, else\n"
         "$XDG_DATA_HOME/Sonarklink/ConvCurves (~/.local/share/Sonarklink/ConvCurves).\n\n"
-        "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage,\n"
-        "3 no instrument found (the port opened, nothing answered), 4 the serial port\n"
-        "could not be opened (no such device, no permission - join the dialout group -,\n"
-        "or in use by another program).\n";
+        "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage\n"
+        "(also: an existing file would be replaced without --overwrite, or a question\n"
+        "could not be asked), 3 no instrument found (the port opened, nothing answered),\n"
+        "4 the serial port could not be opened (no such device, no permission - join the\n"
+        "dialout group -, or in use by another program), 5 the download was incomplete\n"
+        "(an object could not be read; the objects before it were saved), 130 stopped by\n"
+        "Ctrl+C (nothing written).\n";
     return text;
 }
 

@@ -1,0 +1,81 @@
+#include "base/ui/QtSettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QString ToQt(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString FileName(const std::filesystem::path& file)
+{
+    return QString::fromStdString(file.string());
+}
+
+// An unquoted value with commas reads as a list; the user meant the text.
+std::u16string ValueText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(u',').toStdU16String();
+    return value.toString().toStdU16String();
+}
+
+// The first writer creates the file for its owner only; an existing file
+// keeps the mode its owner gave it.
+void CreatePrivateFile(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+CQtSettingsStore::CQtSettingsStore(std::filesystem::path file) : file_(std::move(file))
+{
+}
+
+std::optional<std::u16string> CQtSettingsStore::ReadString(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    const QSettings settings(FileName(file_), QSettings::IniFormat);
+    const QString key = ToQt(kSettingsGroup) + u'/' + ToQt(name);
+    if (!settings.contains(key)) return std::nullopt;
+    return ValueText(settings.value(key));
+}
+
+void CQtSettingsStore::WriteString(std::string_view name, std::u16string_view value)
+{
+    std::lock_guard lock(mutex_);
+    CreatePrivateFile(file_);
+    QSettings settings(FileName(file_), QSettings::IniFormat);
+    settings.setValue(ToQt(kSettingsGroup) + u'/' + ToQt(name),
+                      QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
+    settings.sync();
+}
+
+std::vector<SSettingEntry> CQtSettingsStore::ReadGroup(std::string_view group) const
+{
+    std::lock_guard lock(mutex_);
+    QSettings settings(FileName(file_), QSettings::IniFormat);
+    settings.beginGroup(ToQt(group));
+    std::vector<SSettingEntry> entries;
+    for (const QString& key : settings.childKeys())
+        entries.push_back({key.toStdString(), ValueText(settings.value(key))});
+    return entries;
+}
+
+bool CQtSettingsStore::OthersCanRead() const
+{
+    struct stat st {};
+    return ::stat(file_.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}

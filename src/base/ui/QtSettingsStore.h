@@ -1,0 +1,34 @@
+#pragma once
+// The program's settings file through QSettings (INI): the named values in
+// its group "Settings", other groups (SerialPorts) read whole. The desktop
+// program and the command line share it; the core sees ISettingsStore.
+//
+// Each call works on a QSettings of its own under one lock, so any thread
+// may call, and nothing is left queued on an object another thread uses.
+// The file may hold the update password: whoever writes it first creates
+// it readable by its owner only (0600); QSettings keeps that mode when it
+// replaces the file.
+
+#include <filesystem>
+#include <mutex>
+
+#include "base/SettingsStore.h"
+
+class CQtSettingsStore : public ISettingsStore {
+public:
+    /// Nothing is read or created until a value is asked for or written.
+    explicit CQtSettingsStore(std::filesystem::path file);
+
+    std::optional<std::u16string> ReadString(std::string_view name) const override;
+    /// Creates the file (0600) and its folder when missing, then saves.
+    void WriteString(std::string_view name, std::u16string_view value) override;
+    std::vector<SSettingEntry> ReadGroup(std::string_view group) const override;
+    /// The file grants read access to its group or to others.
+    bool OthersCanRead() const override;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+};

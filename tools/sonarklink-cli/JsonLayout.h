@@ -1,0 +1,20 @@
+#pragma once
+// The command line's --json documents: built as nlohmann ordered_json, so
+// members keep the order they were added in, and laid out for people to
+// read: members one per line, indented by two blanks, an array of plain
+// values (numbers such as a waveform) on one line.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace cli {
+
+using ordered_json = nlohmann::ordered_json;
+
+/// The document as UTF-8 text with a final line end. Strings that are no
+/// valid UTF-8 get U+FFFD in place of the bad bytes; NaN and infinities
+/// are written as null.
+std::string JsonText(const ordered_json& document);
+
+}  // namespace cli
