@@ -1,0 +1,21 @@
+# Fails when a file of the core includes a Qt header. Qt belongs to ui/
+# subfolders and to the GUI folders app/, views/ and liveview/.
+#   cmake -DSOURCE_DIR=<repo>/src -P CheckCoreFreeOfQt.cmake
+file(GLOB_RECURSE files ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(offenders "")
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+  if(relative MATCHES "(^|/)ui/" OR relative MATCHES "^(app|views|liveview)/")
+    continue()
+  endif()
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>\"]*)[>\"]")
+  if(includes)
+    list(APPEND offenders "${relative}: ${includes}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "Core files include Qt headers:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} core files checked: no Qt header")
