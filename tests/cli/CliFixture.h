@@ -27,13 +27,14 @@ class CliTest : public ::testing::Test {
 protected:
     CliTest() { StreamIO::InitStreams(); }
 
-    SCliResult Cli(const std::vector<std::string>& args)
+    SCliResult Cli(const std::vector<std::string>& args,
+                   const std::function<void(pid_t, const std::filesystem::path&)>& whileRunning = {})
     {
         return RunCli(args,
                       {{"SONARKLINK_DATA_DIR", (dir.Path() / "data").string()},
                        {"XDG_CONFIG_HOME", (dir.Path() / "config").string()},
                        {"XDG_DATA_HOME", (dir.Path() / "xdg").string()}},
-                      dir.Path());
+                      dir.Path(), whileRunning);
     }
 
     /// The [SerialPorts] group of the settings file.

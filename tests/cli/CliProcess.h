@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -38,9 +39,12 @@ inline std::string ReadAll(const std::filesystem::path& path)
     return text.str();
 }
 
-/// `scratch` receives the two output files.
+/// `scratch` receives the two output files. `whileRunning`, when given, is
+/// called with the program's process id and its standard error file once it
+/// runs (to interrupt it, say); the result is collected after it returns.
 inline SCliResult RunCli(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                         const std::filesystem::path& scratch)
+                         const std::filesystem::path& scratch,
+                         const std::function<void(pid_t, const std::filesystem::path&)>& whileRunning = {})
 {
     const std::string outPath = (scratch / "cli.out").string();
     const std::string errPath = (scratch / "cli.err").string();
@@ -70,6 +74,7 @@ inline SCliResult RunCli(const std::vector<std::string>& args, const std::map<st
     const int rc = posix_spawn(&pid, SONARK_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error(std::string("cannot start sonarklink-cli: ") + std::strerror(rc));
+    if (whileRunning) whileRunning(pid, errPath);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     SCliResult result;

@@ -1,8 +1,11 @@
 // sonarklink-cli against the virtual instrument: finding it, identify,
 // download with the synchronize answers, delete all, the counter reset, the
 // clock, the data-structure flow, and remote readings.
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "CliFixture.h"
 #include "data/SonarkDoc.h"
@@ -13,11 +16,13 @@ namespace {
 
 using clitest::CliTest;
 using clitest::Contains;
+using clitest::ReadAll;
 using clitest::Utf8;
 using testsupport::SimProcess;
 
 class CliInstrumentTest : public CliTest {
 protected:
+
     int ProjectObjects(const std::string& file)
     {
         testsupport::ScriptedUi ui;
@@ -139,6 +144,45 @@ TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1292))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
+}
+
+// Ctrl+C once the transfer runs: the download stops, nothing is written,
+// the status says so, and the instrument keeps its objects.
+TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndWritesNothing)
+{
+    SimProcess sim({"--model", "lab", "--objects", "6", "--samples", "4000", "--pace"});
+    const auto interrupt = [](pid_t pid, const std::filesystem::path& err) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadAll(err).find("Downloading") == std::string::npos && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(pid, SIGINT);
+    };
+    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")}, interrupt);
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60123))));
+    EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
+    // The program let go at once; the instrument stops sending what it was
+    // asked for and then answers the next command, with every object stored.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    clitest::SCliResult again;
+    do {
+        again = Cli({"--device", sim.PtyPath(), "download", "-o", File("q.zvl"), "--overwrite"});
+    } while (again.exitCode != 0 && std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Contains(again.out, "6 objects downloaded"));
+}
+
+// A record that runs past the data: the objects before it are saved, the
+// user is told which object is missing, and the status is 5.
+TEST_F(CliInstrumentTest, AnIncompleteDownloadSavesWhatWasReadWithStatusFive)
+{
+    SimProcess sim({"--objects", "3", "--samples", "16", "--fault-oversized", "17=40"});
+    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_TRUE(Contains(r.err, Utf8(Text::ReplaceAll(Text::Format(Strings::Load(60120), {4}), u"\r\n", u"\n"))));
+    EXPECT_TRUE(Contains(r.out, "3 objects downloaded"));
+    EXPECT_TRUE(std::filesystem::exists(File("p.zvl")));
+    EXPECT_EQ(InstrumentObjects(sim), 3);
 }
 
 TEST_F(CliInstrumentTest, DeleteAllNeedsConfirmationAndEmptiesTheInstrument)

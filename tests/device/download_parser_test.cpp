@@ -130,3 +130,42 @@ TEST(DownloadParser, ParsingStopsWhenTwoOrFewerBytesFollow)
 }
 
 }  // namespace
+
+// Whether the records hold the whole reply decides whether a download may
+// count as complete: a record that runs past the data, or bytes too few to
+// be one, leave an object that could not be read.
+TEST(DownloadParser, CompletenessOfTheReply)
+{
+    Bytes two;
+    AppendRecord(two, 108, 1, {1, 2, 3});
+    AppendRecord(two, 108, 2, {4});
+    Bytes cut = two;
+    cut.resize(cut.size() - 3);
+    Bytes filler = two;
+    filler.insert(filler.end(), 40, 0xF7);
+    Bytes runsPast;
+    AppendRecord(runsPast, 50, 1, {1});
+    AppendRecord(runsPast, 50, 2, {}, 5000);
+    const struct {
+        const char* name;
+        Bytes reply;
+        std::size_t blockSize;
+        std::size_t records;
+        bool complete;
+    } cases[] = {
+        {"empty", {}, 108, 0, true},
+        {"two bytes", {0, 0}, 108, 0, true},
+        {"two records", two, 108, 2, true},
+        {"two records and two trailing bytes", [&] { Bytes b = two; b.push_back(0); b.push_back(0); return b; }(), 108,
+         2, true},
+        {"second record cut", cut, 108, 1, false},
+        {"filler after the last record", filler, 108, 2, false},
+        {"length past the end", runsPast, 50, 1, false},
+        {"three bytes, no record", {1, 2, 3}, 108, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto records = Device::SplitDownload(c.reply, c.blockSize);
+        EXPECT_EQ(records.size(), c.records) << c.name;
+        EXPECT_EQ(Device::DownloadIsComplete(c.reply, records), c.complete) << c.name;
+    }
+}

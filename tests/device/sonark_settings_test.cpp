@@ -73,3 +73,27 @@ TEST(SonarkSettings, RecordSizes)
 }
 
 }  // namespace
+
+// A remote reading becomes a stored object with the record it was taken
+// with; a reading that starts a new object takes the next number, and the
+// copy's counter names the reading's own object.
+TEST(SonarkSettings, CompletingAReading)
+{
+    TSonarkSettings settings;
+    settings.SetObjectCounter(41);
+    settings.SetDistance(123456);
+    settings.bytes[321] = 0x5A;
+    for (const bool newObject : {false, true}) {
+        TSonarkObject reading;
+        reading.SetObjectId(41);
+        settings.CompleteReading(reading, kLabSettingsSize, newObject);
+        const std::uint32_t id = newObject ? 42 : 41;
+        EXPECT_EQ(reading.ObjectId(), id) << newObject;
+        TSonarkSettings copy;
+        std::copy(reading.settings.begin(), reading.settings.end(), copy.bytes.begin());
+        EXPECT_EQ(copy.ObjectCounter(), id);
+        EXPECT_EQ(copy.Distance(), 123456u);
+        EXPECT_EQ(copy.bytes[321], 0) << "a Lab's record is 59 bytes";
+        EXPECT_EQ(settings.ObjectCounter(), 41u) << "the instrument's record is left alone";
+    }
+}

@@ -3,11 +3,14 @@
 // instrument, disconnecting and the firmware-check hook.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "session/DirectWizard.h"
 #include "device/PortScope.h"
 #include "device/SearchRecorder.h"
 #include "device/SilentLine.h"
 #include "session/Connection.h"
+#include "session/Runtime.h"
 #include "device/search/DeviceThread.h"
 #include "support/SimProcess.h"
 
@@ -33,14 +36,17 @@ class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Device::StartDeviceThread());
+        runtime.emplace(CRuntime::SOptions{});
+        ASSERT_TRUE(runtime->DeviceThreadStarted());
         connection.SetWizard(&wizard);
         connection.SetFirmwareCheckFactory([this](Device::CZvDevice&) {
             ++checksStarted;
             return std::make_unique<FakeFirmwareCheck>(checksStopped);
         });
     }
-    void TearDown() override { Device::StopDeviceThread(); }
+    void TearDown() override { runtime.reset(); }
+
+    std::optional<CRuntime> runtime;
 
     std::u16string ConnectedSerial() const
     {

@@ -6,91 +6,12 @@
 
 #include <filesystem>
 
-#include "session/DirectWizard.h"
-#include "device/PortScope.h"
-#include "data/SonarkDoc.h"
-#include "session/Connection.h"
-#include "session/EventLoop.h"
-#include "session/InstrumentFlows.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
-#include "support/ScriptedUi.h"
-#include "support/SimProcess.h"
-#include "streamio/StreamRegistry.h"
-#include "support/TempDir.h"
+#include "session/FlowsFixture.h"
 
 namespace {
 
-using devicetest::DirectWizard;
-using devicetest::PortScope;
-using testsupport::SimProcess;
-
-constexpr int kPort = 12;
-
-class RecordingProgress : public IProgressUi {
-public:
-    void ShowProgress(bool show) override { shown.push_back(show); }
-    void SetProgress(int permille) override { positions.push_back(permille); }
-    std::vector<bool> shown;
-    std::vector<int> positions;
-};
-
-// One virtual instrument behind port 12, a fresh project, and the flows.
-class FlowsTest : public ::testing::Test {
-protected:
-    void Start(const std::vector<std::string>& options)
-    {
-        sim = std::make_unique<SimProcess>(options);
-        ports = std::make_unique<PortScope>(std::map<int, std::string>{{kPort, sim->PtyPath()}});
-        wizard.port = kPort;
-        connection.SetWizard(&wizard);
-    }
-
-    /// Objects still stored on the instrument, read through the connected driver.
-    int InstrumentObjects()
-    {
-        EXPECT_TRUE(connection.Connect(false));
-        std::vector<TSonarkObject> objects;
-        EXPECT_TRUE(connection.GetLab()->DownloadAllObjects(objects));
-        return static_cast<int>(objects.size());
-    }
-
-    std::uint32_t InstrumentCounter()
-    {
-        EXPECT_TRUE(connection.Connect(false));
-        TSonarkSettings record;
-        EXPECT_TRUE(connection.GetLab()->ReadSettings(record));
-        return record.ObjectCounter();
-    }
-
-    int Count(int stringId) const
-    {
-        const std::u16string text = Strings::Load(stringId);
-        return static_cast<int>(std::count(ui.messages.begin(), ui.messages.end(), text));
-    }
-
-    // Deep copies of object lists go through the RAM disk.
-    struct SStreams {
-        SStreams() { StreamIO::InitStreams(); }
-    } streams;
-    testsupport::TempDir dir;
-    testsupport::ScriptedUi ui;
-    RecordingProgress progress;
-    CSonarkDoc doc{dir.Path() / "curves", ui};
-    DirectWizard wizard;
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<PortScope> ports;
-    CSonarkConnection connection;
-    CEventLoop loop;
-    CInstrumentFlows flows{connection, doc, ui, loop, &progress};
-
-    /// Runs a flow to its end, as the program's event loop would.
-    template <class T>
-    T Run(CTask<T> flow)
-    {
-        return loop.Run(std::move(flow));
-    }
-};
+using FlowsTest = sessiontest::FlowsFixture;
 
 TEST_F(FlowsTest, DownloadReplacesTheProjectAndRunsTheCheck)
 {

@@ -75,7 +75,10 @@ CCliContext::CCliContext(const SGlobalOptions& options)
 CCliContext::~CCliContext()
 {
     flows_.reset();
-    connection_.Disconnect(false);
+    // After Ctrl+C the instrument may still be sending what was asked for:
+    // it is let go at once instead of being told goodbye.
+    if (Interrupted()) connection_.DropLost();
+    else connection_.Disconnect(false);
     std::signal(SIGINT, SIG_DFL);
 }
 

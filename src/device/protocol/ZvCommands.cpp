@@ -15,6 +15,15 @@ namespace Device {
 namespace {
 
 constexpr int kDrainChunk = 4096;
+// The pieces a long reply is read in.
+constexpr std::int64_t kMinPiece = 256;
+constexpr std::int64_t kMaxPiece = 16384;
+// A line is quiet when no byte came for this long.
+constexpr int kQuietMs = 200;
+// The longest an instrument goes on with a reply: the largest download at
+// the slowest link, with room to spare.
+constexpr std::int64_t kSettleLimitMs = 300000;
+constexpr std::int64_t kSettleLimitUncancellableMs = 3000;
 constexpr int kNoBudget = -1;   // overall time-out of replies read with the per-read time-out only
 
 std::vector<std::uint8_t> Frame(std::uint8_t command, std::span<const std::uint8_t> payload)
@@ -50,7 +59,38 @@ CZvCommands::CUse::CUse(CZvCommands& channel) : channel_(channel)
 
 CZvCommands::CUse::~CUse()
 {
-    if (outer_) channel_.user_ = std::thread::id{};
+    if (!outer_) return;
+    if (channel_.IsCancelled()) channel_.unsettled_ = true;
+    channel_.user_ = std::thread::id{};
+}
+
+bool CZvCommands::Begin()
+{
+    if (IsCancelled()) return false;
+    if (unsettled_) Settle();
+    return !IsCancelled();
+}
+
+// The rest of a cancelled reply is read and thrown away until no byte comes
+// for a while, so that it is never taken for the next answer. A job can
+// cancel this too; without a cancel token (a disconnect, say) it gives up
+// after a few seconds and the next exchange may fail.
+void CZvCommands::Settle()
+{
+    const std::int64_t limit = cancel_ ? kSettleLimitMs : kSettleLimitUncancellableMs;
+    const std::int64_t start = clock_.NowMs();
+    std::array<std::uint8_t, kDrainChunk> sink;
+    try {
+        if (!stream_.SetTimeouts(kQuietMs, kQuietMs)) return;
+        while (!IsCancelled() && clock_.NowMs() - start <= limit) {
+            if (stream_.Read(sink.data(), kDrainChunk) <= 0) {
+                unsettled_ = false;
+                return;
+            }
+        }
+    } catch (const StreamIO::CFileException&) {
+        // A port that fails now fails the exchange that follows as well.
+    }
 }
 
 // Reads up to count bytes, as many reads as it takes; stops at the first
@@ -87,7 +127,7 @@ NError_code CZvCommands::Transact(std::uint8_t command, std::span<const std::uin
     if (payload.size() > kMaxPayload || readTimeout < 0 || buffer.data() == nullptr) return ecBadArgument;
     received = 0;
     CUse use(*this);
-    if (IsCancelled()) return ecCancelled;
+    if (!Begin()) return ecCancelled;
     try {
         return Exchange(command, payload, received, buffer, readTimeout, overallTimeout, callback);
     } catch (const StreamIO::CFileException&) {
@@ -134,9 +174,10 @@ NError_code CZvCommands::ReadExtended(SExtendedHeader& header, int& received, st
     return ChecksumMatches(header.kind, data, checksum) ? ecSuccess : ecChecksum;
 }
 
-// Reads the `total` bytes after the status byte (and header). Each read asks
-// for everything still missing and waits at most readTimeout; the overall
-// budget applies when overallTimeout >= 0 and >= 2 * readTimeout.
+// Reads the `total` bytes after the status byte (and header) in pieces of
+// about a hundredth, so that progress and a cancel are seen while a long
+// reply comes in. Each read waits at most readTimeout; the overall budget
+// applies when overallTimeout >= 0 and >= 2 * readTimeout.
 NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<std::uint8_t> buffer,
                                   int readTimeout, int overallTimeout, CCallback* callback)
 {
@@ -151,8 +192,9 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
     const bool budget = overallTimeout >= 0 && overallTimeout >= 2 * static_cast<std::int64_t>(readTimeout);
     const std::int64_t start = clock_.NowMs();
     std::int64_t done = 0;
+    const std::int64_t piece = std::clamp<std::int64_t>(total / 100, kMinPiece, kMaxPiece);
     while (done < total && !IsCancelled()) {
-        const int n = stream_.Read(buffer.data() + done, static_cast<int>(total - done));
+        const int n = stream_.Read(buffer.data() + done, static_cast<int>(std::min(total - done, piece)));
         done += std::max(n, 0);
         if (callback != nullptr && callback->WantsProgress()) {
             callback->OnProgress(static_cast<int>(done * 100 / total), kProgressTransfer, 0);
@@ -176,7 +218,7 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
         return crBadArgument;
     }
     CUse use(*this);
-    if (IsCancelled()) return crCommunication;
+    if (!Begin()) return crCommunication;
     try {
         if (!stream_.SetTimeouts(timeout, timeout)) return crCommunication;
         stream_.ClearInput();
@@ -219,7 +261,7 @@ int CZvCommands::CommandReply(std::span<std::uint8_t> buffer, int timeout)
 bool CZvCommands::SendExpect(std::span<const std::uint8_t> bytes, std::uint8_t expected)
 {
     CUse use(*this);
-    if (IsCancelled()) return false;
+    if (!Begin()) return false;
     try {
         const int count = static_cast<int>(bytes.size());
         if (count > 0 && stream_.Write(bytes.data(), count) != count) return false;
@@ -241,7 +283,7 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
         return -1;
     }
     CUse use(*this);
-    if (IsCancelled()) return -1;
+    if (!Begin()) return -1;
     const auto frame = Frame(command, data.first(static_cast<std::size_t>(payloadLength)));
     bool lowered = false;
     try {

@@ -10,7 +10,9 @@
 // this (a second thread entering while one is inside is a programming
 // error and stops a debug build). A cancel token, when set, ends an
 // exchange at its next step; its action should also end a read that is
-// waiting right now (see CZvDevice::CCancelScope).
+// waiting right now (see CZvDevice::CCancelScope). The instrument goes on
+// sending the reply of a cancelled exchange, so the next exchange first
+// reads the line until it falls quiet.
 
 #include <atomic>
 #include <cstdint>
@@ -118,6 +120,11 @@ public:
     };
 
 private:
+    /// Opens an exchange: false when the cancel token is set. A line left
+    /// unsettled by a cancelled exchange is settled first.
+    bool Begin();
+    void Settle();
+
     NError_code Exchange(std::uint8_t command, std::span<const std::uint8_t> payload, int& received,
                          std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout, CCallback* callback);
     NError_code ReadExtended(SExtendedHeader& header, int& received, std::span<std::uint8_t> buffer,
@@ -136,6 +143,8 @@ private:
     std::string answer_;
     const CCancelToken* cancel_ = nullptr;
     std::atomic<std::thread::id> user_{};
+    // An exchange was cancelled: the instrument may still be sending.
+    bool unsettled_ = false;
     bool lfMode_ = true;
     int lastChecksumSize_ = 0;
     std::uint8_t lastStatus_ = 0;
