@@ -130,6 +130,35 @@ CTask<bool> CInstrumentFlows::Connect()
     co_return connection_.ConnectNew(false);
 }
 
+CTask<Device::CSonarkLabDevice*> CInstrumentFlows::ConnectLab()
+{
+    auto connect = Connect();
+    const bool connected = co_await connect;
+    co_return connected ? Lab() : nullptr;
+}
+
+NFlowResult CInstrumentFlows::NotConnected() const
+{
+    return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+}
+
+// What a curve-slot transfer means for its flow; a failure is told with
+// `failText`, and an instrument without slots is told so and let go.
+NFlowResult CInstrumentFlows::SlotOutcome(NCurveTransfer result, int failText)
+{
+    switch (result) {
+    case NCurveTransfer::done: return NFlowResult::done;
+    case NCurveTransfer::cancelled: return NFlowResult::stopped;
+    case NCurveTransfer::notLabPlus:
+        Message(kLabPlusOnlyText, NMessageKind::Information);
+        connection_.Disconnect(false);
+        return NFlowResult::failed;
+    case NCurveTransfer::failed: break;
+    }
+    Message(failText, NMessageKind::Information);
+    return NFlowResult::failed;
+}
+
 // --- download ---------------------------------------------------------------------
 
 // Replace mode asks its save question first but empties the project only
@@ -155,10 +184,9 @@ CTask<NFlowResult> CInstrumentFlows::Download(bool append)
 CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
 {
     lastDownloadKept_ = false;
-    auto connect = Connect();
-    if (!co_await connect) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
-    Device::CSonarkLabDevice* lab = Lab();
-    if (!lab) co_return NFlowResult::notConnected;
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return NotConnected();
     CBusy busy(ui_);
     ShowProgress(true);
     Progress(kProgressStart);
@@ -180,15 +208,9 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
 NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append)
 {
     if (read.end == NJobEnd::cancelled || slots.result == NCurveTransfer::cancelled) return NFlowResult::stopped;
-    if (slots.result == NCurveTransfer::notLabPlus) {
-        Message(kLabPlusOnlyText, NMessageKind::Information);
-        connection_.Disconnect(false);
-    } else if (slots.result == NCurveTransfer::failed) {
-        Message(kSlotsReadFailedText, NMessageKind::Information);
-    } else {
-        KeepSlotCurves(slots.curves);
-    }
-    if (read.end != NJobEnd::done || slots.result != NCurveTransfer::done) {
+    const NFlowResult curves = SlotOutcome(slots.result, kSlotsReadFailedText);
+    if (curves == NFlowResult::done) doc_.KeepInstrumentCurves(slots.curves);
+    if (read.end != NJobEnd::done || curves != NFlowResult::done) {
         Message(kDownloadFailedText, NMessageKind::Error);
         return NFlowResult::failed;
     }
@@ -279,10 +301,9 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
-    auto connect = Connect();
-    const bool connected = co_await connect;
-    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
-    if (!lab) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return NotConnected();
     auto job = jobs_.Run([lab](CCancelToken& cancel) { return CheckJob(*lab, cancel, true, false); });
     const SCheckRead read = co_await job;
     if (!read.clockSet) {
@@ -296,32 +317,19 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
 
 // --- curve slots and readings -------------------------------------------------------------
 
-void CInstrumentFlows::KeepSlotCurves(const std::vector<TConvCurve>& curves)
-{
-    doc_.KeepInstrumentCurves(curves);
-}
-
 CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
 {
     if (busy_) co_return SSlotsResult{NFlowResult::busy, {}};
     CFlowScope flow(*this);
-    auto connect = Connect();
-    const bool connected = co_await connect;
-    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
-    if (!lab) co_return SSlotsResult{jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected, {}};
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return SSlotsResult{NotConnected(), {}};
     auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
     SCurveSlotsRead read = co_await job;
-    switch (read.result) {
-    case NCurveTransfer::done: KeepSlotCurves(read.curves); co_return SSlotsResult{NFlowResult::done, std::move(read.curves)};
-    case NCurveTransfer::cancelled: co_return SSlotsResult{NFlowResult::stopped, {}};
-    case NCurveTransfer::notLabPlus:
-        Message(kLabPlusOnlyText, NMessageKind::Information);
-        connection_.Disconnect(false);
-        co_return SSlotsResult{NFlowResult::failed, {}};
-    case NCurveTransfer::failed: break;
-    }
-    Message(kSlotsReadFailedText, NMessageKind::Information);
-    co_return SSlotsResult{NFlowResult::failed, {}};
+    const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
+    if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
+    doc_.KeepInstrumentCurves(read.curves);
+    co_return SSlotsResult{result, std::move(read.curves)};
 }
 
 CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TConvCurve> curves, bool all,
@@ -329,35 +337,23 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
-    auto connect = Connect();
-    const bool connected = co_await connect;
-    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
-    if (!lab) co_return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return NotConnected();
     auto job = jobs_.Run([lab, start, &curves, all](CCancelToken& cancel) {
         return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
     });
     const NCurveTransfer written = co_await job;
-    switch (written) {
-    case NCurveTransfer::done: co_return NFlowResult::done;
-    case NCurveTransfer::cancelled: co_return NFlowResult::stopped;
-    case NCurveTransfer::notLabPlus:
-        Message(kLabPlusOnlyText, NMessageKind::Information);
-        connection_.Disconnect(false);
-        co_return NFlowResult::failed;
-    case NCurveTransfer::failed: break;
-    }
-    Message(deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText, NMessageKind::Information);
-    co_return NFlowResult::failed;
+    co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
 }
 
 CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
 {
     if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
     CFlowScope flow(*this);
-    auto connect = Connect();
-    const bool connected = co_await connect;
-    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
-    if (!lab) co_return SReadingResult{jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected, {}};
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return SReadingResult{NotConnected(), {}};
     const bool labPlus = lab->IsLabPlus();
     auto job = jobs_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
     SReading reading = co_await job;

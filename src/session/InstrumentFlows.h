@@ -130,12 +130,16 @@ private:
     class CFlowScope;
 
     CTask<bool> Connect();
+    /// The connected Lab driver, or null (see NotConnected).
+    CTask<Device::CSonarkLabDevice*> ConnectLab();
+    /// What a flow without an instrument returns: stopped after a cancel.
+    NFlowResult NotConnected() const;
+    NFlowResult SlotOutcome(NCurveTransfer result, int failText);
     CTask<NFlowResult> DownloadObjects(bool append);
     CTask<NFlowResult> DeleteAllObjects(bool ask);
     CTask<> InstrumentCheck(int flags);
     CTask<> StructureChanged(int flags);
     NFlowResult TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append);
-    void KeepSlotCurves(const std::vector<TConvCurve>& curves);
     Device::CSonarkLabDevice* Lab() const;
     void Message(int stringId, NMessageKind kind);
     void ShowProgress(bool show);
