@@ -22,12 +22,7 @@ constexpr int kDownloadFailedText = 1292;
 constexpr int kNoObjectsText = 1293;
 constexpr int kUnreadObjectText = 60120;
 constexpr int kClockFailedText = 60100;
-constexpr int kReadingFailedText = 60101;
-constexpr int kStillRemoteText = 60122;
 constexpr int kSlotsReadFailedText = 1342;
-constexpr int kSlotsUploadFailedText = 1343;
-constexpr int kSlotsDeleteFailedText = 1345;
-constexpr int kLabPlusOnlyText = 1360;
 
 // The progress positions of a download: the objects' transfer, then the
 // curve slots; 1000 is reached only by a download that succeeded.
@@ -48,22 +43,6 @@ private:
 };
 
 }  // namespace
-
-// One top-level flow: marks the flows busy and lets its jobs run.
-class CInstrumentFlows::CFlowScope {
-public:
-    explicit CFlowScope(CInstrumentFlows& flows) : flows_(flows)
-    {
-        flows_.busy_ = true;
-        flows_.jobs_.ResetCancel();
-    }
-    ~CFlowScope() { flows_.busy_ = false; }
-    CFlowScope(const CFlowScope&) = delete;
-    CFlowScope& operator=(const CFlowScope&) = delete;
-
-private:
-    CInstrumentFlows& flows_;
-};
 
 CInstrumentFlows::CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
                                    IProgressUi* progress)
@@ -140,23 +119,6 @@ CTask<Device::CSonarkLabDevice*> CInstrumentFlows::ConnectLab()
 NFlowResult CInstrumentFlows::NotConnected() const
 {
     return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
-}
-
-// What a curve-slot transfer means for its flow; a failure is told with
-// `failText`, and an instrument without slots is told so and let go.
-NFlowResult CInstrumentFlows::SlotOutcome(NCurveTransfer result, int failText)
-{
-    switch (result) {
-    case NCurveTransfer::done: return NFlowResult::done;
-    case NCurveTransfer::cancelled: return NFlowResult::stopped;
-    case NCurveTransfer::notLabPlus:
-        Message(kLabPlusOnlyText, NMessageKind::Information);
-        connection_.Disconnect(false);
-        return NFlowResult::failed;
-    case NCurveTransfer::failed: break;
-    }
-    Message(failText, NMessageKind::Information);
-    return NFlowResult::failed;
 }
 
 // --- download ---------------------------------------------------------------------
@@ -315,56 +277,3 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
     co_return NFlowResult::done;
 }
 
-// --- curve slots and readings -------------------------------------------------------------
-
-CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
-{
-    if (busy_) co_return SSlotsResult{NFlowResult::busy, {}};
-    CFlowScope flow(*this);
-    auto connect = ConnectLab();
-    Device::CSonarkLabDevice* lab = co_await connect;
-    if (!lab) co_return SSlotsResult{NotConnected(), {}};
-    auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
-    SCurveSlotsRead read = co_await job;
-    const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
-    if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
-    doc_.KeepInstrumentCurves(read.curves);
-    co_return SSlotsResult{result, std::move(read.curves)};
-}
-
-CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TConvCurve> curves, bool all,
-                                                     bool deleting)
-{
-    if (busy_) co_return NFlowResult::busy;
-    CFlowScope flow(*this);
-    auto connect = ConnectLab();
-    Device::CSonarkLabDevice* lab = co_await connect;
-    if (!lab) co_return NotConnected();
-    auto job = jobs_.Run([lab, start, &curves, all](CCancelToken& cancel) {
-        return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
-    });
-    const NCurveTransfer written = co_await job;
-    co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
-}
-
-CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
-{
-    if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
-    CFlowScope flow(*this);
-    auto connect = ConnectLab();
-    Device::CSonarkLabDevice* lab = co_await connect;
-    if (!lab) co_return SReadingResult{NotConnected(), {}};
-    const bool labPlus = lab->IsLabPlus();
-    auto job = jobs_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
-    SReading reading = co_await job;
-    if (reading.stuckInRemoteMode) Message(kStillRemoteText, NMessageKind::Warning);
-    if (reading.end == NJobEnd::cancelled) co_return SReadingResult{NFlowResult::stopped, {}};
-    if (reading.end != NJobEnd::done) {
-        Message(kReadingFailedText, NMessageKind::Error);
-        co_return SReadingResult{NFlowResult::failed, {}};
-    }
-    if (labPlus) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
-    bool needRefresh = false;
-    doc_.AddObjects(std::span(&reading.object, 1), amAppend, false, true, needRefresh);
-    co_return SReadingResult{NFlowResult::done, std::move(reading.object)};
-}

@@ -127,7 +127,21 @@ public:
     bool StructureFlowDeleted() const { return structureDeleted_; }
 
 private:
-    class CFlowScope;
+    // One top-level flow: marks the flows busy and lets its jobs run.
+    class CFlowScope {
+    public:
+        explicit CFlowScope(CInstrumentFlows& flows) : flows_(flows)
+        {
+            flows_.busy_ = true;
+            flows_.jobs_.ResetCancel();
+        }
+        ~CFlowScope() { flows_.busy_ = false; }
+        CFlowScope(const CFlowScope&) = delete;
+        CFlowScope& operator=(const CFlowScope&) = delete;
+
+    private:
+        CInstrumentFlows& flows_;
+    };
 
     CTask<bool> Connect();
     /// The connected Lab driver, or null (see NotConnected).

@@ -1,0 +1,63 @@
+// The curve-slot flows of CInstrumentFlows: the five slots of a Lab+ read
+// into the curve library, or written from it.
+#include "data/SonarkDoc.h"
+#include "resources/StringTable.h"
+#include "session/Connection.h"
+#include "session/InstrumentFlows.h"
+
+namespace {
+
+constexpr int kSlotsReadFailedText = 1342;
+constexpr int kSlotsUploadFailedText = 1343;
+constexpr int kSlotsDeleteFailedText = 1345;
+constexpr int kLabPlusOnlyText = 1360;
+
+}  // namespace
+
+// What a curve-slot transfer means for its flow; a failure is told with
+// `failText`, and an instrument without slots is told so and let go.
+NFlowResult CInstrumentFlows::SlotOutcome(NCurveTransfer result, int failText)
+{
+    switch (result) {
+    case NCurveTransfer::done: return NFlowResult::done;
+    case NCurveTransfer::cancelled: return NFlowResult::stopped;
+    case NCurveTransfer::notLabPlus:
+        Message(kLabPlusOnlyText, NMessageKind::Information);
+        connection_.Disconnect(false);
+        return NFlowResult::failed;
+    case NCurveTransfer::failed: break;
+    }
+    Message(failText, NMessageKind::Information);
+    return NFlowResult::failed;
+}
+
+CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
+{
+    if (busy_) co_return SSlotsResult{NFlowResult::busy, {}};
+    CFlowScope flow(*this);
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return SSlotsResult{NotConnected(), {}};
+    auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
+    SCurveSlotsRead read = co_await job;
+    const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
+    if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
+    doc_.KeepInstrumentCurves(read.curves);
+    co_return SSlotsResult{result, std::move(read.curves)};
+}
+
+CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TConvCurve> curves, bool all,
+                                                     bool deleting)
+{
+    if (busy_) co_return NFlowResult::busy;
+    CFlowScope flow(*this);
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return NotConnected();
+    auto job = jobs_.Run([lab, start, &curves, all](CCancelToken& cancel) {
+        return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
+    });
+    const NCurveTransfer written = co_await job;
+    co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
+}
+

@@ -1,0 +1,33 @@
+// The remote reading of CInstrumentFlows: one reading taken as the live
+// view takes it and appended to the project.
+#include "data/SonarkDoc.h"
+#include "session/InstrumentFlows.h"
+
+namespace {
+
+constexpr int kReadingFailedText = 60101;
+constexpr int kStillRemoteText = 60122;
+
+}  // namespace
+
+CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
+{
+    if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
+    CFlowScope flow(*this);
+    auto connect = ConnectLab();
+    Device::CSonarkLabDevice* lab = co_await connect;
+    if (!lab) co_return SReadingResult{NotConnected(), {}};
+    const bool labPlus = lab->IsLabPlus();
+    auto job = jobs_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
+    SReading reading = co_await job;
+    if (reading.stuckInRemoteMode) Message(kStillRemoteText, NMessageKind::Warning);
+    if (reading.end == NJobEnd::cancelled) co_return SReadingResult{NFlowResult::stopped, {}};
+    if (reading.end != NJobEnd::done) {
+        Message(kReadingFailedText, NMessageKind::Error);
+        co_return SReadingResult{NFlowResult::failed, {}};
+    }
+    if (labPlus) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
+    bool needRefresh = false;
+    doc_.AddObjects(std::span(&reading.object, 1), amAppend, false, true, needRefresh);
+    co_return SReadingResult{NFlowResult::done, std::move(reading.object)};
+}
