@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Guid.h"
-#include "curves/ConvCurve.h"
 #include "base/Version.h"
+#include "curves/ConvCurve.h"
 
 enum NMeasurementType : std::uint8_t {
     mtUnknown = 0,

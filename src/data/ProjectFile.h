@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "curves/ConvCurve.h"
 #include "data/SonarkData.h"
-#include "base/Version.h"
 
 namespace StreamIO {
 class CZVArchive;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/CancelToken.h"
+#include "base/Version.h"
 #include "device/protocol/ErrorCode.h"
 #include "device/protocol/ZvCommands.h"
 #include "streamio/Rs232Settings.h"
-#include "base/Version.h"
 
 namespace StreamIO {
 class CIoStream;

@@ -1,11 +1,11 @@
 #include "session/Connection.h"
 
 #include "base/CancelToken.h"
-#include "session/InstrumentJobs.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "device/search/DeviceThread.h"
 #include "device/search/SearchWaiter.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
+#include "session/InstrumentJobs.h"
 #include "streamio/FileException.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "update/FtpListing.h"
 #include "base/Version.h"
+#include "update/FtpListing.h"
 
 namespace Update {
 

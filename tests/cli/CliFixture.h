@@ -14,8 +14,8 @@
 
 #include "CliProcess.h"
 #include "base/Text.h"
-#include "device/PortScope.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "device/PortScope.h"
 #include "streamio/Rs232Stream.h"
 #include "streamio/StreamRegistry.h"
 #include "support/SimProcess.h"

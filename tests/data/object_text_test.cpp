@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeDataOwner.h"
 #include "base/Text.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkData.h"
+#include "support/FakeDataOwner.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "base/DateTime.h"
 #include "base/Text.h"
 #include "device/Callback.h"
-#include "device/protocol/ExtendedReply.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "device/protocol/ExtendedReply.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedStream.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "session/ConnectWizard.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "session/ConnectWizard.h"
 #include "streamio/FileException.h"
 #include "streamio/Rs232Stream.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/SonarkDoc.h"
-#include "device/PortScope.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"
+#include "device/PortScope.h"
 #include "resources/StringTable.h"
 #include "session/Connection.h"
 #include "session/DirectWizard.h"

@@ -5,13 +5,13 @@
 
 #include <optional>
 
-#include "session/DirectWizard.h"
 #include "device/PortScope.h"
+#include "device/search/DeviceThread.h"
 #include "device/SearchRecorder.h"
 #include "device/SilentLine.h"
 #include "session/Connection.h"
+#include "session/DirectWizard.h"
 #include "session/Runtime.h"
-#include "device/search/DeviceThread.h"
 #include "support/SimProcess.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "device/SimLab.h"
-#include "device/lab/SonarkSettings.h"
 #include "base/CancelToken.h"
+#include "device/lab/SonarkSettings.h"
+#include "device/SimLab.h"
 #include "session/InstrumentJobs.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "CliSettings.h"
 
 #include "base/Places.h"
-#include "base/UnsavedSettingsStore.h"
 #include "base/ui/QtSettingsStore.h"
+#include "base/UnsavedSettingsStore.h"
 
 namespace cli {
 

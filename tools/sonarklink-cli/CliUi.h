@@ -9,8 +9,8 @@
 #include <string>
 
 #include "data/DocumentUi.h"
-#include "session/InstrumentFlows.h"
 #include "export/CsvExport.h"
+#include "session/InstrumentFlows.h"
 
 namespace cli {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "device/lab/SonarkObject.h"
 #include "device/lab/Identification.h"
+#include "device/lab/SonarkObject.h"
 
 namespace Device {
 

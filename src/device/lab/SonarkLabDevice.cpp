@@ -5,8 +5,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/DateTime.h"
-#include "device/lab/DownloadParser.h"
 #include "base/Text.h"
+#include "device/lab/DownloadParser.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "device/lab/SonarkObject.h"
 #include "device/lab/Identification.h"
+#include "device/lab/SonarkObject.h"
 #include "device/lab/SonarkSettings.h"
 #include "device/ZvDevice.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "curves/ConvCurve.h"
 #include "base/Version.h"
+#include "curves/ConvCurve.h"
 
 inline constexpr std::size_t kLabSettingsSize = 59;
 inline constexpr std::size_t kLabPlusSettingsSize = 322;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "device/lab/SonarkLabDevice.h"
 #include "device/search/EventGroup.h"
 #include "device/search/SearchJob.h"
 #include "device/search/SearchPort.h"
-#include "device/lab/SonarkLabDevice.h"
 
 namespace Device {
 namespace {
