@@ -69,7 +69,6 @@ CCliContext::CCliContext(const SGlobalOptions& options)
 {
     connection_.SetWizard(&wizard_);
     flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, loop_, &ui_);
-    std::signal(SIGINT, OnInterrupt);
 }
 
 CCliContext::~CCliContext()
@@ -79,6 +78,15 @@ CCliContext::~CCliContext()
     // it is let go at once instead of being told goodbye.
     if (Interrupted()) connection_.DropLost();
     else connection_.Disconnect(false);
+}
+
+CCliContext::CInterruptScope::CInterruptScope()
+{
+    if (!Interrupted()) std::signal(SIGINT, OnInterrupt);
+}
+
+CCliContext::CInterruptScope::~CInterruptScope()
+{
     std::signal(SIGINT, SIG_DFL);
 }
 

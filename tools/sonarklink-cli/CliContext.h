@@ -8,7 +8,8 @@
 // is disconnected before the device thread stops.
 //
 // Ctrl+C while a flow runs stops its instrument job (the command then ends
-// with status 130); a second Ctrl+C ends the program at once.
+// with status 130); a second Ctrl+C, or one outside a flow, ends the
+// program at once.
 
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ public:
     template <class T>
     T Run(CTask<T> flow)
     {
+        CInterruptScope interrupts;
         return loop_.Run(std::move(flow), [this] { StopOnInterrupt(); });
     }
 
@@ -79,6 +81,16 @@ public:
     int ExitFor(NFlowResult result) const;
 
 private:
+    // While it exists, Ctrl+C is noted (Interrupted) instead of ending the
+    // program; a second Ctrl+C still ends it.
+    class CInterruptScope {
+    public:
+        CInterruptScope();
+        ~CInterruptScope();
+        CInterruptScope(const CInterruptScope&) = delete;
+        CInterruptScope& operator=(const CInterruptScope&) = delete;
+    };
+
     void StopOnInterrupt();
 
     int port_ = 0;
