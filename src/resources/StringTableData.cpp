@@ -404,8 +404,8 @@ constexpr Entry kTable[] = {
     // application title
     {57344, u"Sonarklink"},
 
-    // Texts of our own, beyond the Windows program's table: failures it
-    // never reported.
+    // Texts of our own (60000 and up): failures that are reported, which a
+    // language pack may not translate yet.
     {60001, u"The project could not be saved to %s.\nThe file on disk has not been changed."},
     {60002, u"The clipboard does not hold readable Sonarklink objects. Nothing was pasted."},
     // command line: instrument and project failures
