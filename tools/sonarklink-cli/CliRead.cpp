@@ -7,14 +7,12 @@
 namespace cli {
 namespace {
 
-constexpr long kDefaultSamples = 1024;
-
 int RunRead(const CArgs& args, const SGlobalOptions& global)
 {
     const auto output = args.Value("--output");
     if (!output || output->empty()) return UsageError("read", "the project file is missing (-o FILE.zvl)");
     if (!args.Positionals().empty()) return UsageError("read", "unexpected argument " + args.Positionals()[0]);
-    long samples = kDefaultSamples;
+    long samples = SReadingOptions{}.samples;
     if (const auto text = args.Value("--samples")) {
         const auto n = ParseNumber(*text, 1, 65535);
         if (!n) return UsageError("read", "--samples needs a number from 1 to 65535");
