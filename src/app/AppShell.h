@@ -1,0 +1,36 @@
+#pragma once
+// IAppShell: what the main frame and its dialogs need from the application
+// object (CSonarklinkApp): the settings, the user's date and time formats,
+// the working folder, the shell's dialogs and the error report box. Tests
+// give the frame a small fake.
+
+#include <QString>
+
+class ISettingsStore;
+class QWidget;
+
+/// Kinds of ReportError.
+enum class NReportKind { information = 0, warning = 1, error = 2, fatal = 3 };
+
+class IAppShell {
+public:
+    virtual ~IAppShell() = default;
+
+    /// The program's settings ("Settings" group and the other groups).
+    virtual ISettingsStore& Settings() = 0;
+    /// The user's date and time formats as Qt format strings (from "DTFormat").
+    virtual QString DateFormat() const = 0;
+    virtual QString TimeFormat() const = 0;
+    /// The working folder ("Pfad").
+    virtual QString WorkingFolder() const = 0;
+
+    /// The application settings dialog, modal; true when the language or
+    /// the date and time format changed (the frame then rebuilds its menu
+    /// and the views redraw).
+    virtual bool RunSettingsDialog(QWidget* parent) = 0;
+    /// The About dialog, modal.
+    virtual void ShowAbout(QWidget* parent) = 0;
+    /// The box for unexpected errors; returns the button pressed
+    /// (QMessageBox::StandardButton).
+    virtual int ReportError(NReportKind kind, const QString& text) = 0;
+};

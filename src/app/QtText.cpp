@@ -1,0 +1,8 @@
+#include "app/QtText.h"
+
+#include "resources/StringTable.h"
+
+QString LoadString(int id)
+{
+    return ToQString(Strings::Load(id));
+}

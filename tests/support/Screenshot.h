@@ -1,0 +1,24 @@
+#pragma once
+// Pictures of widgets for people to look at: a test grabs a window into
+// <build>/test/screenshots/<name>.png (SONARK_BINARY_DIR/screenshots).
+
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace testsupport {
+
+/// Saves what `widget` shows (laid out and polished first); the file's path.
+inline QString SaveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = QStringLiteral(SONARK_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    widget.ensurePolished();
+    if (widget.layout()) widget.layout()->activate();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget.grab().save(path);
+    return path;
+}
+
+}  // namespace testsupport
