@@ -420,6 +420,29 @@ constexpr Entry kTable[] = {
     {60122, u"The instrument did not leave remote mode. If it does not answer its keys, switch it off and on "
             u"again."},
     {60123, u"The transfer was stopped. Nothing was changed."},
+    // update check: the account's safety rules
+    {60350, u"UpdatePassword in %s is not used: other users can read the file. Make it readable by you only "
+            u"(chmod 600 %s) and change the password."},
+    {60351, u"The update server %s does not offer a secure connection (TLS), so the password was not sent.\n"
+            u"To allow plain FTP with this server, set UpdateTls=try in the [Settings] group of %s."},
+    // update wizard pages
+    {60352, u"Searching for updates..."},
+    {60353, u"Downloading..."},
+    // update wizard: where the installer goes
+    {60354, u"Save the installer as"},
+    {60355, u"Installers (*.exe)"},
+    // update wizard: an installer that is not started
+    {60356, u"The installer was saved to %s, but it could not be verified: the server publishes no checksum for "
+            u"it.\nIt was not started. Do not run it."},
+    {60357, u"The installer was saved to %s, but it could not be verified: its checksum does not match the one "
+            u"published on the server.\nIt was not started. Do not run it."},
+    {60358, u"The installer is verified: its checksum matches the one published on the server. Starting it..."},
+    {60359, u"The installer %s is verified, but it could not be started: %s"},
+    {60360, u"The installer could not be saved: %s cannot be written."},
+    {60361, u"No place was chosen for the installer. Nothing was downloaded."},
+    {60362, u"Stopping..."},
+    {60363, u"No update server is set. Set UpdateServer (and UpdateUser and UpdatePassword when the server needs "
+            u"an account) in the [Settings] group of %s."},
 };
 
 constexpr bool IsSortedAndUnique()

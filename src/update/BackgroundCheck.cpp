@@ -30,6 +30,11 @@ void CBackgroundCheck::Stop()
     state_.reset();
 }
 
+void CBackgroundCheck::RequestStop()
+{
+    if (state_) state_->abort = true;
+}
+
 bool CBackgroundCheck::IsRunning() const
 {
     if (!state_) return false;

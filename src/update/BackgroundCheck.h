@@ -30,6 +30,9 @@ public:
     void Start(Job job, std::chrono::milliseconds grace = std::chrono::seconds(3));
     /// Asks a running check to stop and waits for it.
     void Stop();
+    /// Asks a running check to stop and returns at once; its end comes as
+    /// it would otherwise (a user-interface thread must not wait for it).
+    void RequestStop();
     /// True while a started check has not finished.
     bool IsRunning() const;
 

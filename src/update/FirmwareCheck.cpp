@@ -37,6 +37,7 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
     connection.SetAbortFlag(abort);
     const bool opened = connection.OpenFolder(target.typeCode);
     if (connection.GetFailure() == NFailure::aborted) return NFirmwareCheck::stopped;
+    if (connection.GetFailure() == NFailure::insecure) return NFirmwareCheck::insecure;
 
     // A server that answers without the type's folder was reached all the same.
     if (opened || connection.GetFailure() == NFailure::folder) {

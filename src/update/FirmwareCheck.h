@@ -41,10 +41,12 @@ struct SFirmwareReports {
     std::function<void(const std::u16string&)> advise;
 };
 
-enum class NFirmwareCheck { reached, unreachable, stopped };
+enum class NFirmwareCheck { reached, unreachable, stopped, insecure };
 
 /// One check, on the calling thread: opens the type's folder (errors not
-/// shown), searches it and keeps the failure counter in the settings.
+/// shown), searches it and keeps the failure counter in the settings. A
+/// server that refuses the TLS the password needs answered all the same:
+/// it is no reason to advise the user to go online (insecure, not counted).
 NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTarget& target,
                                 ISettingsStore& settings, const SFirmwareReports& reports,
                                 const std::atomic<bool>* abort = nullptr);

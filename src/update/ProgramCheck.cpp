@@ -2,10 +2,11 @@
 
 namespace Update {
 
-SInstallerSearch SearchInstaller(CUpdateConnection& connection, CVersion current)
+SInstallerSearch SearchInstaller(CUpdateConnection& connection, CVersion current, const std::function<void()>& opened)
 {
     SInstallerSearch result;
     if (!connection.OpenFolder()) return result;
+    if (opened) opened();
     const auto entries = connection.List();
     if (entries) {
         result.reached = true;

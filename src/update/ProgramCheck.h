@@ -21,7 +21,9 @@ struct SInstallerSearch {
 /// Opens the product folder, looks for the newest installer newer than
 /// `current` (its size asked from the server when the listing has none)
 /// and closes the connection. Errors are shown as the connection is set.
-SInstallerSearch SearchInstaller(CUpdateConnection& connection, CVersion current);
+/// `opened` is called once the folder is open, before it is listed.
+SInstallerSearch SearchInstaller(CUpdateConnection& connection, CVersion current,
+                                 const std::function<void()>& opened = {});
 
 class CProgramCheck {
 public:

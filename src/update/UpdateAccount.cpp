@@ -2,11 +2,16 @@
 
 #include <charconv>
 
+#include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "resources/StringTable.h"
 
 namespace Update {
 namespace {
+
+constexpr int kTextPasswordWithheld = 60350;
+constexpr int kTextServerWithoutTls = 60351;
 
 bool IsHostChar(char c)
 {
@@ -92,7 +97,25 @@ SUpdateAccount ReadUpdateAccount(const ISettingsStore& settings)
     account.user = Utf8Setting(settings, kSettingUser);
     account.password = Utf8Setting(settings, kSettingPassword);
     account.caFile = Utf8Setting(settings, kSettingCaFile);
+    account.plainAllowed = Text::EqualsNoCase(settings.ReadString(kSettingTls).value_or(u""), u"try");
+    if (!account.password.empty() && settings.OthersCanRead()) {
+        account.password.clear();
+        account.passwordWithheld = true;
+    }
     return account;
+}
+
+std::u16string WithheldPasswordText()
+{
+    const std::u16string file = Text::FromUtf8(Places::SettingsFile().string());
+    return Text::Format(Strings::Load(kTextPasswordWithheld), {file, file});
+}
+
+std::u16string InsecureServerText(const SUpdateAccount& account)
+{
+    const std::u16string server = Text::FromUtf8(account.host + ":" + std::to_string(account.port));
+    return Text::Format(Strings::Load(kTextServerWithoutTls),
+                        {server, Text::FromUtf8(Places::SettingsFile().string())});
 }
 
 SProductInfo ThisProduct()

@@ -1,6 +1,11 @@
 #pragma once
 // Where the update server is and how to log in: settings of the
 // deployment, never built in. An empty host means no update check runs.
+//
+// A password travels only inside explicit TLS; a user who sets
+// UpdateTls=try lets it go in plain FTP to a server that offers no TLS.
+// A password in a settings file that other users can read is not taken:
+// someone may have read it already.
 
 #include <optional>
 #include <string>
@@ -17,6 +22,7 @@ inline constexpr std::string_view kSettingServer = "UpdateServer";       // "hos
 inline constexpr std::string_view kSettingUser = "UpdateUser";
 inline constexpr std::string_view kSettingPassword = "UpdatePassword";
 inline constexpr std::string_view kSettingCaFile = "UpdateCaFile";       // PEM file of extra trusted CAs (optional)
+inline constexpr std::string_view kSettingTls = "UpdateTls";             // "try": plain FTP when the server has no TLS
 inline constexpr std::string_view kSettingFailCount = "FwUpdateFailCount";
 inline constexpr std::string_view kSettingFailCountMax = "FwUpdateFailCountMax";
 
@@ -26,8 +32,13 @@ struct SUpdateAccount {
     std::string user;
     std::string password;    // never logged, shown or put into a URL
     std::string caFile;      // empty: the system's trusted CAs only
+    bool plainAllowed = false;      // UpdateTls=try: the password may go in plain FTP
+    bool passwordWithheld = false;  // the settings held a password that was not taken
 
     bool HasServer() const { return !host.empty(); }
+    /// A password is sent only inside explicit TLS, unless the user allowed
+    /// plain FTP; without a password TLS is used when the server offers it.
+    bool RequiresTls() const { return !password.empty() && !plainAllowed; }
 };
 
 struct SServerAddress {
@@ -42,7 +53,16 @@ struct SServerAddress {
 std::optional<SServerAddress> ParseServerText(std::string_view text);
 
 /// The account from the settings; an unreadable server text gives no host.
+/// When others can read the settings, a password found there is left out
+/// and `passwordWithheld` is set, so that the user can be told why.
 SUpdateAccount ReadUpdateAccount(const ISettingsStore& settings);
+
+/// Why a password of the settings was not used (the settings file's path in
+/// it, with what to do).
+std::u16string WithheldPasswordText();
+/// A server that offers no TLS while the password needs it: what happened
+/// and how the user may allow plain FTP.
+std::u16string InsecureServerText(const SUpdateAccount& account);
 
 /// The program as the update server knows it.
 struct SProductInfo {

@@ -97,9 +97,15 @@ struct CUpdateConnection::Curl {
         errorBuffer[0] = '\0';
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(handle, CURLOPT_USERNAME, account.user.c_str());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, account.password.c_str());
-        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        // Without a user name libcurl logs in as "anonymous".
+        if (!account.user.empty() || !account.password.empty()) {
+            curl_easy_setopt(handle, CURLOPT_USERNAME, account.user.c_str());
+            curl_easy_setopt(handle, CURLOPT_PASSWORD, account.password.c_str());
+        }
+        // A password never travels in plain text unless the user allowed it;
+        // an anonymous check takes TLS when the server offers it.
+        const long tls = account.RequiresTls() ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, tls);
         if (!account.caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, account.caFile.c_str());
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
@@ -219,8 +225,11 @@ bool CUpdateConnection::OpenFolder(std::u16string_view subfolder)
 
     // Log in (the login folder), ask for the current folder, enter the folder.
     folderPath_.clear();
-    if (const int code = FolderCommand(nullptr); code != CURLE_OK)
+    if (const int code = FolderCommand(nullptr); code != CURLE_OK) {
+        if (code == CURLE_USE_SSL_FAILED && account_.RequiresTls())
+            return OpenFailed(code, NFailure::insecure, InsecureServerText(account_));
         return OpenFailed(code, NFailure::connect, Describe(code));
+    }
     const std::unique_ptr<curl_slist, SlistDeleter> pwd(curl_slist_append(nullptr, "PWD"));
     if (const int code = FolderCommand(pwd.get()); code != CURLE_OK)
         return OpenFailed(code, NFailure::directory, Strings::Load(kTextNoConnection));

@@ -1,7 +1,8 @@
 #pragma once
 // CUpdateConnection: one search on the update server over FTP (libcurl).
 // It logs in with the account of the settings (passive mode; explicit TLS
-// when the server offers it), enters a folder below "./ZvUpgrade/", lists
+// required when a password is sent, unless the account allows plain FTP,
+// else used when the server offers it), enters a folder below "./ZvUpgrade/", lists
 // it and reads files from it. Every operation is bounded by time-outs and
 // stops early when the abort flag is set. One thread at a time.
 //
@@ -34,6 +35,7 @@ enum class NFailure {
     missingFile,  // the file is not in the folder
     transfer,     // a listing or file transfer failed
     aborted,      // the abort flag stopped it
+    insecure,     // the password needs TLS and the server offers none
 };
 
 struct SConnectionLimits {
@@ -53,7 +55,8 @@ public:
     /// Logs in and enters "./ZvUpgrade/" + subfolder (the product name when
     /// empty) + "/". Closes an open connection first. False with an error
     /// text (25005; the library's description and "(Error n)"; 25003;
-    /// 25004), shown when show-errors is on.
+    /// 25004; a server without TLS when the password needs it), shown when
+    /// show-errors is on.
     bool OpenFolder(std::u16string_view subfolder = {});
     /// Ends the connection; nothing when none is open.
     void Close();

@@ -93,6 +93,7 @@ TEST_F(FirmwareCheckTest, BackgroundCheckThroughTheFactory)
     settings_.WriteString(Update::kSettingServer, Text::FromUtf8("127.0.0.1:" + std::to_string(server_.Port())));
     settings_.WriteString(Update::kSettingUser, Text::FromUtf8(server_.User()));
     settings_.WriteString(Update::kSettingPassword, Text::FromUtf8(server_.Password()));
+    settings_.WriteString(Update::kSettingTls, u"try");  // the test server offers no TLS
     const FirmwareCheckFactory factory = MakeFirmwareCheckFactory(settings_, reports_.Sinks());
 
     FakeInstrument instrument(0xABCD, {{1, 1, 1, CVersion(2, 0, 0, 0)}, {2, 1, 1, CVersion(1, 0, 0, 0)}});

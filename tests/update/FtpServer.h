@@ -61,6 +61,8 @@ inline void ClearProxyEnvironment()
 struct FtpServerOptions {
     std::string tlsCertificate;  // PEM with key: offer AUTH TLS
     bool tlsRequired = false;    // refuse logins without TLS
+    bool anonymous = false;      // also let "anonymous" in, read-only
+    std::string commandLog;      // file that gets the name of every command received
     bool noMlsd = false;         // a server that only knows LIST
     bool noListing = false;      // a server that refuses every listing
     long truncateAfter = -1;     // end every file transfer after so many bytes
@@ -70,12 +72,14 @@ struct FtpServerOptions {
 class FtpServer {
 public:
     explicit FtpServer(const FtpServerOptions& options = {})
-        : user_("u" + RandomToken(7)), password_("Pw" + RandomToken(18))
+        : user_("u" + RandomToken(7)), password_("Pw" + RandomToken(18)), offersTls_(!options.tlsCertificate.empty())
     {
         ClearProxyEnvironment();
         std::vector<std::string> args{"/usr/bin/python3", kFtpServerScript, root_.Path().string(), user_, password_};
         if (!options.tlsCertificate.empty()) args.insert(args.end(), {"--tls", options.tlsCertificate});
         if (options.tlsRequired) args.push_back("--tls-required");
+        if (options.anonymous) args.push_back("--anonymous");
+        if (!options.commandLog.empty()) args.insert(args.end(), {"--command-log", options.commandLog});
         if (options.noMlsd) args.push_back("--no-mlsd");
         if (options.noListing) args.push_back("--no-listing");
         if (options.truncateAfter >= 0) args.insert(args.end(), {"--truncate-after", std::to_string(options.truncateAfter)});
@@ -97,15 +101,27 @@ public:
     const std::string& Password() const { return password_; }
     const std::filesystem::path& Root() const { return root_.Path(); }
 
+    /// The generated account. A server without TLS gets an account that
+    /// allows plain FTP (as UpdateTls=try does), so that tests of other
+    /// things can use it; the tests of the TLS rule set plainAllowed themselves.
     Update::SUpdateAccount Account() const
+    {
+        Update::SUpdateAccount account = AnonymousAccount();
+        account.user = user_;
+        account.password = password_;
+        account.plainAllowed = !offersTls_;
+        return account;
+    }
+    /// No user and no password (the server must be started with `anonymous`).
+    Update::SUpdateAccount AnonymousAccount() const
     {
         Update::SUpdateAccount account;
         account.host = "127.0.0.1";
         account.port = port_;
-        account.user = user_;
-        account.password = password_;
         return account;
     }
+    /// "host:port" as the UpdateServer setting takes it.
+    std::string ServerText() const { return "127.0.0.1:" + std::to_string(port_); }
 
     /// Writes a file below the served folder, creating its folders.
     std::filesystem::path AddFile(const std::string& relative, const std::string& content = "x") const
@@ -169,6 +185,7 @@ private:
     testsupport::TempDir root_;
     std::string user_;
     std::string password_;
+    bool offersTls_ = false;
     pid_t pid_ = -1;
     int stdout_ = -1;
     int port_ = 0;

@@ -57,6 +57,28 @@ TEST(BackgroundCheck, StopWaitsForTheCheck)
     EXPECT_TRUE(ended);
 }
 
+// A user-interface thread asks a check to stop and gets on with its work;
+// the check ends when it sees the flag.
+TEST(BackgroundCheck, RequestStopDoesNotWait)
+{
+    Update::CBackgroundCheck runner;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::atomic<bool> sawStop{false};
+    runner.Start([&](const std::atomic<bool>& abort) {
+        started.set_value();
+        release.get_future().wait();
+        sawStop = abort.load();
+    });
+    started.get_future().get();
+    runner.RequestStop();  // the check is held until released: only a call that does not wait returns here
+    EXPECT_TRUE(runner.IsRunning());
+    release.set_value();
+    runner.Stop();
+    EXPECT_TRUE(sawStop);
+    runner.RequestStop();  // nothing running: nothing to do
+}
+
 TEST(BackgroundCheck, ThrowingCheckEndsQuietly)
 {
     Update::CBackgroundCheck runner;

@@ -24,7 +24,10 @@ protected:
     {
         server_.AddFile("ZvUpgrade/Sonarklink/Sonarklink_V_2_4_4_0.exe", "old");
         server_.AddFile("ZvUpgrade/Sonarklink/" + kInstaller, installer_);
+        WriteSettings(kAllowPlain);  // the test server offers no TLS
     }
+
+    static constexpr const char* kAllowPlain = "UpdateTls=try\n";
 
     clitest::SCliResult Cli(const std::vector<std::string>& args, std::map<std::string, std::string> env = {})
     {
@@ -57,7 +60,7 @@ protected:
     std::string SettingsWithAccount() const
     {
         return "UpdateServer=127.0.0.1:" + std::to_string(server_.Port()) + "\nUpdateUser=" + server_.User() +
-               "\nUpdatePassword=\"" + server_.Password() + "\"\n";
+               "\nUpdatePassword=\"" + server_.Password() + "\"\n" + kAllowPlain;
     }
 
     void PublishChecksum(const std::string& digest)
@@ -116,7 +119,7 @@ TEST_F(CliUpdateTest, APasswordInASettingsFileOthersCanReadIsNotUsed)
 
 TEST_F(CliUpdateTest, ConfiguredPasswordNeverGoesToAnotherServer)
 {
-    WriteSettings("UpdateServer=ftp.zelvar.invalid\nUpdatePassword=" + server_.Password() + "\n");
+    WriteSettings("UpdateServer=ftp.zelvar.invalid\nUpdatePassword=" + server_.Password() + "\n" + kAllowPlain);
     const auto r = Cli(ServerArgs({"check-updates"}));  // no password in the environment
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("(Error 67)"), std::string::npos) << r.err;  // login refused
@@ -124,7 +127,7 @@ TEST_F(CliUpdateTest, ConfiguredPasswordNeverGoesToAnotherServer)
 
 TEST_F(CliUpdateTest, NoServerUnreachableServerAndWrongUsage)
 {
-    EXPECT_EQ(Cli({"check-updates"}).exitCode, 2);
+    EXPECT_EQ(Cli({"check-updates"}).exitCode, 2);  // the settings name no server
     updatetest::ClosedPort closed;
     const auto r = Cli({"check-updates", "--server", "127.0.0.1:" + std::to_string(closed.Port())});
     EXPECT_EQ(r.exitCode, 1);
@@ -186,5 +189,64 @@ TEST_F(CliUpdateTest, TheSettingsFileIsNeverWritten)
     EXPECT_EQ(clitest::ReadAll(SettingsFile()), before);
     EXPECT_EQ(fs::status(SettingsFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
+
+// The TLS rule end to end, with the account in the settings file: a
+// password goes only inside TLS unless UpdateTls=try; anonymous checks work
+// without TLS.
+struct SCliTlsCase {
+    const char* name;
+    bool serverTls;      // the server requires explicit TLS
+    bool withPassword;   // else the server lets "anonymous" in and the settings hold no account
+    const char* tlsSetting;
+    int exitCode;
+};
+
+class CliUpdateTls : public ::testing::TestWithParam<SCliTlsCase> {
+protected:
+    testsupport::TempDir dir_;
+};
+
+TEST_P(CliUpdateTls, CheckUpdates)
+{
+    const SCliTlsCase& c = GetParam();
+    updatetest::FtpServerOptions options;
+    if (c.serverTls) options.tlsCertificate = (dir_.Path() / "server.pem").string();
+    options.tlsRequired = c.serverTls;
+    options.anonymous = !c.withPassword;
+    updatetest::FtpServer server(options);
+    server.AddFile("ZvUpgrade/Sonarklink/" + kInstaller, "new");
+
+    std::string settings = "[Settings]\nUpdateServer=" + server.ServerText() + "\n" + c.tlsSetting;
+    if (c.withPassword) settings += "UpdateUser=" + server.User() + "\nUpdatePassword=" + server.Password() + "\n";
+    if (c.serverTls) settings += "UpdateCaFile=" + options.tlsCertificate + ".crt\n";
+    const fs::path file = dir_.Path() / "config" / "Zelvar" / "Sonarklink.conf";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << settings;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    const auto r = clitest::RunCli({"check-updates"},
+                                   {{"XDG_CONFIG_HOME", (dir_.Path() / "config").string()},
+                                    {"SONARKLINK_DATA_DIR", (dir_.Path() / "data").string()},
+                                    {"SONARKLINK_FTP_PASSWORD", ""}},
+                                   dir_.Path());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ((r.out + r.err).find(server.Password()), std::string::npos);
+    if (c.exitCode == 0) {
+        EXPECT_NE(r.out.find("Server version: 2.4.5.0"), std::string::npos) << r.out;
+        return;
+    }
+    EXPECT_NE(r.err.find("The update server " + server.ServerText() +
+                         " does not offer a secure connection (TLS), so the password was not sent."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("set UpdateTls=try in the [Settings] group of " + file.string()), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliUpdateTls,
+                         ::testing::Values(SCliTlsCase{"TlsRequiredAndOffered", true, true, "", 0},
+                                           SCliTlsCase{"TlsRequiredNotOffered", false, true, "", 1},
+                                           SCliTlsCase{"TryWithoutTls", false, true, "UpdateTls=try\n", 0},
+                                           SCliTlsCase{"AnonymousWithoutTls", false, false, "", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

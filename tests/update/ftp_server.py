@@ -6,13 +6,17 @@ Serves ROOT read-only to one account, listens on a free port and prints
 terminated.
 
   ftp_server.py ROOT USER PASSWORD [--tls CERTFILE] [--tls-required]
-                [--no-mlsd] [--truncate-after N | --stall-after N]
+                [--anonymous] [--command-log FILE] [--no-mlsd]
+                [--truncate-after N | --stall-after N]
 
 --tls offers explicit TLS (AUTH TLS) with the certificate and key in
 CERTFILE (PEM, key included; when the file does not exist, a self-signed one for
 127.0.0.1 is made there first, with the certificate alone in
 CERTFILE.crt for clients to trust; needs python3-openssl);
 --tls-required refuses a login without it.
+--anonymous also lets "anonymous" log in (any password), read-only.
+--command-log FILE appends the name of every command the server receives
+(USER, PASS, AUTH, ...) to FILE, one a line, without its argument.
 --no-mlsd answers MLSD with "500", as servers that only know LIST do.
 --no-listing refuses MLSD, LIST and NLST alike.
 --truncate-after N ends every file transfer after N bytes, as a broken
@@ -104,6 +108,8 @@ def main():
     parser.add_argument("password")
     parser.add_argument("--tls", metavar="CERTFILE")
     parser.add_argument("--tls-required", action="store_true")
+    parser.add_argument("--anonymous", action="store_true")
+    parser.add_argument("--command-log", metavar="FILE")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--no-listing", action="store_true")
     parser.add_argument("--truncate-after", type=int)
@@ -114,6 +120,8 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elr")
+    if args.anonymous:
+        authorizer.add_anonymous(args.root, perm="elr")
 
     if args.tls:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
@@ -154,6 +162,16 @@ def main():
         stall = args.stall_after is not None
         Handler.abstracted_fs = limited_fs(args.stall_after if stall else args.truncate_after, stall)
         Handler.use_sendfile = False
+
+    if args.command_log:
+        log_path = args.command_log
+        base = Handler
+
+        class Handler(base):
+            def pre_process_command(self, line, cmd, arg):
+                with open(log_path, "a") as log:
+                    log.write(cmd + "\n")
+                return base.pre_process_command(self, line, cmd, arg)
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.1  # tests try wrong passwords on purpose

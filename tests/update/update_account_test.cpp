@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Places.h"
 #include "base/SettingsStore.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -61,6 +63,74 @@ TEST(UpdateAccount, FromTheSettings)
 
     settings.WriteString(Update::kSettingServer, u"user:pw@host");
     EXPECT_FALSE(Update::ReadUpdateAccount(settings).HasServer());
+}
+
+// A settings file that its group or others can read.
+class CSharedSettingsStore : public CMemorySettingsStore {
+public:
+    bool OthersCanRead() const override { return true; }
+};
+
+TEST(UpdateAccount, TlsRuleFromTheSettings)
+{
+    const struct {
+        const char16_t* tls;  // UpdateTls; null: not set
+        const char16_t* password;
+        bool requiresTls;
+    } cases[] = {
+        {nullptr, u"secret", true},
+        {u"required", u"secret", true},
+        {u"", u"secret", true},
+        {u"try", u"secret", false},
+        {u"TRY", u"secret", false},
+        {u"tryharder", u"secret", true},
+        {nullptr, u"", false},  // anonymous: TLS when offered
+        {u"try", u"", false},
+    };
+    for (const auto& c : cases) {
+        CMemorySettingsStore settings;
+        settings.WriteString(Update::kSettingServer, u"127.0.0.1");
+        settings.WriteString(Update::kSettingPassword, c.password);
+        if (c.tls) settings.WriteString(Update::kSettingTls, c.tls);
+        const auto account = Update::ReadUpdateAccount(settings);
+        const std::string label = c.tls ? Text::ToUtf8(c.tls) : "(unset)";
+        EXPECT_EQ(account.RequiresTls(), c.requiresTls) << label << " " << Text::ToUtf8(c.password);
+        EXPECT_FALSE(account.passwordWithheld);
+    }
+}
+
+TEST(UpdateAccount, PasswordInSettingsOthersCanReadIsWithheld)
+{
+    CSharedSettingsStore shared;
+    shared.WriteString(Update::kSettingServer, u"127.0.0.1");
+    shared.WriteString(Update::kSettingUser, u"zvuser");
+    EXPECT_FALSE(Update::ReadUpdateAccount(shared).passwordWithheld);  // nothing to withhold
+
+    shared.WriteString(Update::kSettingPassword, u"secret");
+    const auto account = Update::ReadUpdateAccount(shared);
+    EXPECT_TRUE(account.password.empty());
+    EXPECT_TRUE(account.passwordWithheld);
+    EXPECT_EQ(account.user, "zvuser");
+    EXPECT_FALSE(account.RequiresTls());
+
+    const std::string told = Text::ToUtf8(Update::WithheldPasswordText());
+    const std::string file = Places::SettingsFile().string();
+    EXPECT_NE(told.find("UpdatePassword in " + file + " is not used: other users can read the file"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("(chmod 600 " + file + ")"), std::string::npos) << told;
+}
+
+TEST(UpdateAccount, InsecureServerTextSaysWhatToDo)
+{
+    Update::SUpdateAccount account;
+    account.host = "ftp.zelvar.invalid";
+    account.port = 2121;
+    account.password = "secret";
+    const std::string text = Text::ToUtf8(Update::InsecureServerText(account));
+    EXPECT_NE(text.find("ftp.zelvar.invalid:2121 does not offer a secure connection (TLS)"), std::string::npos) << text;
+    EXPECT_NE(text.find("UpdateTls=try"), std::string::npos) << text;
+    EXPECT_NE(text.find(Places::SettingsFile().string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
 
 TEST(UpdateAccount, ThisProduct)

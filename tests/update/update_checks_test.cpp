@@ -267,6 +267,21 @@ TEST_F(FirmwareCheckTest, StoppedCheckChangesNothing)
     EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 7);
 }
 
+// The server answered but will not take the password in TLS: that is no
+// reason to advise going online, and it reports no firmware.
+TEST_F(FirmwareCheckTest, ServerRefusingTlsIsNotCountedAsUnreachable)
+{
+    auto account = server_.Account();
+    account.plainAllowed = false;  // this server offers no TLS
+    const auto result =
+        Update::RunFirmwareCheck(account, Target({{1, CVersion(1, 0, 0, 0)}}), settings_, reports_.Sinks());
+    EXPECT_EQ(result, Update::NFirmwareCheck::insecure);
+    EXPECT_TRUE(reports_.found.empty());
+    EXPECT_TRUE(reports_.advice.empty());
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCount), 7);
+    EXPECT_EQ(settings_.ReadInt(Update::kSettingFailCountMax), 30);
+}
+
 TEST_F(FirmwareCheckTest, BackgroundCheckReportsOnItsThread)
 {
     Update::CFirmwareCheck check;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "base/Text.h"
 #include "update/FtpServer.h"
@@ -294,5 +295,93 @@ TEST_F(UpdateConnectionTls, UntrustedCertificateIsNoReasonToGoPlain)
     EXPECT_EQ(connection.GetFailure(), NFailure::connect);
     EXPECT_NE(connection.GetError().find(u"(Error 60)"), std::u16string::npos) << Text::ToUtf8(connection.GetError());
 }
+
+}  // namespace
+
+namespace {
+
+// The TLS rule against servers that require, offer or lack explicit TLS: a
+// password travels only inside TLS unless the account allows plain FTP
+// (UpdateTls=try); an anonymous check takes TLS when it is offered. The
+// server's command log shows what reached it.
+enum class NServerTls { none, offered, required };
+
+struct STlsCase {
+    const char* name;
+    NServerTls server;
+    bool withPassword;
+    bool plainAllowed;
+    bool works;
+    bool inTls;  // the login and the data went inside TLS (PBSZ/PROT follow a granted AUTH)
+};
+
+class UpdateConnectionTlsRule : public ::testing::TestWithParam<STlsCase> {
+protected:
+    static std::vector<std::string> Commands(const std::filesystem::path& log)
+    {
+        std::vector<std::string> commands;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) commands.push_back(line);
+        return commands;
+    }
+    static bool Has(const std::vector<std::string>& commands, const std::string& name)
+    {
+        return std::find(commands.begin(), commands.end(), name) != commands.end();
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_P(UpdateConnectionTlsRule, PasswordOnlyInsideTlsUnlessAllowed)
+{
+    const STlsCase& c = GetParam();
+    updatetest::FtpServerOptions options;
+    if (c.server != NServerTls::none) options.tlsCertificate = (dir_.Path() / "server.pem").string();
+    options.tlsRequired = c.server == NServerTls::required;
+    options.anonymous = !c.withPassword;
+    options.commandLog = (dir_.Path() / "commands.log").string();
+    updatetest::FtpServer server(options);
+    server.AddFile("ZvUpgrade/Sonarklink/Sonarklink_V_2_4_5_0.exe", std::string(3000, 'x'));
+
+    auto account = c.withPassword ? server.Account() : server.AnonymousAccount();
+    account.plainAllowed = c.plainAllowed;
+    if (c.server != NServerTls::none) account.caFile = options.tlsCertificate + ".crt";
+    std::vector<std::u16string> shown;
+    CUpdateConnection connection(account, u"Sonarklink");
+    connection.SetErrorDisplay([&](const std::u16string& t) { shown.push_back(t); });
+    const bool opened = connection.OpenFolder();
+    const auto commands = Commands(options.commandLog);
+
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "AUTH");  // TLS is always asked for first
+    EXPECT_EQ(Has(commands, "PROT"), c.inTls);
+    if (c.works) {
+        ASSERT_TRUE(opened) << Text::ToUtf8(connection.GetError());
+        const auto entries = connection.List();
+        ASSERT_TRUE(entries) << Text::ToUtf8(connection.GetError());
+        EXPECT_EQ(entries->size(), 1u);
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(connection.GetFailure(), NFailure::insecure);
+    EXPECT_EQ(connection.GetError(), Update::InsecureServerText(account));
+    EXPECT_NE(connection.GetError().find(u"does not offer a secure connection (TLS)"), std::u16string::npos);
+    EXPECT_EQ(shown, std::vector<std::u16string>{connection.GetError()});
+    // Not even the user name went out.
+    EXPECT_FALSE(Has(commands, "USER"));
+    EXPECT_FALSE(Has(commands, "PASS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateConnectionTlsRule,
+    ::testing::Values(STlsCase{"PasswordServerRequiresTls", NServerTls::required, true, false, true, true},
+                      STlsCase{"PasswordServerOffersTls", NServerTls::offered, true, false, true, true},
+                      STlsCase{"PasswordServerWithoutTls", NServerTls::none, true, false, false, false},
+                      STlsCase{"PasswordTryServerWithoutTls", NServerTls::none, true, true, true, false},
+                      STlsCase{"PasswordTryServerOffersTls", NServerTls::offered, true, true, true, true},
+                      STlsCase{"AnonymousServerWithoutTls", NServerTls::none, false, false, true, false},
+                      STlsCase{"AnonymousServerOffersTls", NServerTls::offered, false, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

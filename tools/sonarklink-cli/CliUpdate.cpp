@@ -1,9 +1,10 @@
 // check-updates, download-update: the program and firmware checks and the
 // installer download of the update subsystem, for scripts. The server and
 // account come from the settings file ([Settings] UpdateServer, UpdateUser,
-// UpdatePassword, UpdateCaFile) or from --server/--user with the password in
-// $SONARKLINK_FTP_PASSWORD. The password is never printed, and one in a
-// settings file that others can read is not used.
+// UpdatePassword, UpdateCaFile, UpdateTls) or from --server/--user with the
+// password in $SONARKLINK_FTP_PASSWORD. The password is never printed, goes
+// only inside TLS unless UpdateTls=try, and one in a settings file that
+// others can read is not used.
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +38,8 @@ const char* const kCheckUpdatesUsage =
     "  --user U       the account's user name; default: UpdateUser of the settings\n"
     "  The password is taken from $SONARKLINK_FTP_PASSWORD; without --server, else\n"
     "  from UpdatePassword of the settings, but only while the settings file is\n"
-    "  readable by you alone (chmod 600). It is never shown.\n"
+    "  readable by you alone (chmod 600). It is never shown, and it is sent only\n"
+    "  inside explicit TLS unless UpdateTls=try in the settings allows plain FTP.\n"
     "Exit status: 0 checked (newer version or not), 1 server not reached,\n"
     "2 wrong usage or no server set, 3 no instrument found.\n";
 
@@ -89,17 +91,6 @@ std::u16string Lines(const std::u16string& text)
     }
 }
 
-// A password in a settings file that other users can read is not sent:
-// someone may have read it, and the owner is told to fix the mode.
-void DropExposedPassword(const ISettingsStore& settings, Update::SUpdateAccount& account)
-{
-    if (account.password.empty() || !settings.OthersCanRead()) return;
-    account.password.clear();
-    const std::string file = Places::SettingsFile().string();
-    Err(Text::FromUtf8("UpdatePassword in " + file + " is not used: other users can read the file. Make it " +
-                       "readable by you only (chmod 600 " + file + ") and change the password."));
-}
-
 // The account: the settings, or --server/--user with the password from the environment.
 std::optional<Update::SUpdateAccount> ResolveAccount(const SOptions& o, const ISettingsStore& settings,
                                                      const std::string& command, int& status)
@@ -114,10 +105,15 @@ std::optional<Update::SUpdateAccount> ResolveAccount(const SOptions& o, const IS
         account.host = address->host;
         account.port = address->port;
         account.password.clear();  // the configured password is for the configured server only
+        account.passwordWithheld = false;
     }
     if (o.user) account.user = *o.user;
-    if (const char* password = std::getenv("SONARKLINK_FTP_PASSWORD"); password && *password) account.password = password;
-    else DropExposedPassword(settings, account);
+    if (const char* password = std::getenv("SONARKLINK_FTP_PASSWORD"); password && *password) {
+        account.password = password;
+        account.passwordWithheld = false;
+    }
+    // Someone may have read it: the owner is told to fix the mode.
+    if (account.passwordWithheld) Err(Update::WithheldPasswordText());
     if (!account.HasServer()) {
         status = UsageError(command, "no update server: give --server or set UpdateServer in " + Places::SettingsFile().string());
         return std::nullopt;
@@ -178,8 +174,10 @@ int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& ac
     reports.found = [&found](Update::SFirmwareFound f) { found = f; };
     reports.advise = [](const std::u16string& text) { Err(text); };
     Out(u"Instrument: " + target->deviceName + u" (type code " + target->typeCode + u")");
-    if (Update::RunFirmwareCheck(account, *target, settings, reports) != Update::NFirmwareCheck::reached) {
-        Err(Strings::Load(kTextNoConnection));
+    const Update::NFirmwareCheck outcome = Update::RunFirmwareCheck(account, *target, settings, reports);
+    if (outcome != Update::NFirmwareCheck::reached) {
+        Err(outcome == Update::NFirmwareCheck::insecure ? Update::InsecureServerText(account)
+                                                         : Strings::Load(kTextNoConnection));
         return exitFailed;
     }
     for (const auto& component : target->components) {
