@@ -1,0 +1,32 @@
+#include "update/ui/InstallerPlaceDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include "app/QtText.h"
+
+namespace {
+
+constexpr int kTextTitle = 60354;
+constexpr int kTextFilter = 60355;
+
+QString DownloadFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> AskInstallerPlace(QWidget* parent, const QString& installerName)
+{
+    QFileDialog dialog(parent, LoadString(kTextTitle), DownloadFolder());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("exe"));
+    dialog.setNameFilter(LoadString(kTextFilter));
+    dialog.selectFile(installerName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
