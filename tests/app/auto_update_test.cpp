@@ -27,6 +27,7 @@
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Sha256.h"
+#include "base/ui/QtSettingsStore.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "update/FtpServer.h"
@@ -335,6 +336,35 @@ TEST_F(AutoUpdateTest, TellsWhyThePasswordWasNotUsed)
     for (QMessageBox* box : wizard->findChildren<QMessageBox*>()) box->close();
 }
 
+// The same rule through the program's settings file: the password is used
+// only while the file is readable by its owner alone.
+TEST_F(AutoUpdateTest, SettingsFileModeDecidesWhetherThePasswordIsUsed)
+{
+    Publish("new", GoodChecksum("new"));
+    const fs::path file = local_.Path() / "Sonarklink.conf";
+    const struct {
+        fs::perms mode;
+        bool used;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, true},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, false},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << "[Settings]\nUpdateServer=" << server_.ServerText() << "\nUpdateUser=" << server_.User()
+                            << "\nUpdatePassword=" << server_.Password() << "\nUpdateTls=try\n";
+        fs::permissions(file, c.mode);
+        const CQtSettingsStore settings(file);
+        auto wizard = MakeWizard(Update::ReadUpdateAccount(settings));
+        wizard->show();
+        ASSERT_TRUE(WaitForSearch(*wizard));
+        EXPECT_EQ(Shown(*wizard, "c60390"), !c.used);
+        EXPECT_EQ(Usable(*wizard, QWizard::NextButton), c.used) << LabelText(*wizard, "c22003").toStdString();
+        for (QMessageBox* box : wizard->findChildren<QMessageBox*>()) box->close();
+        fs::remove(file);
+    }
+}
+
 TEST_F(AutoUpdateTest, VerifiedInstallerIsDownloadedWithProgressAndStarted)
 {
     const std::string content = RandomBytes(3 * 1048576 + 12345);
@@ -434,6 +464,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SUnverified{"WrongChecksum", true, "its checksum does not match"},
                       SUnverified{"NoChecksum", false, "the server publishes no checksum for it"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Return takes the default button all the way: "Next >", then "Finish".
+TEST_F(AutoUpdateTest, KeyboardAlone)
+{
+    Publish("new", "");
+    auto wizard = MakeWizard(server_.Account());
+    wizard->show();
+    ASSERT_TRUE(WaitForSearch(*wizard));
+    QTest::keyClick(wizard.get(), Qt::Key_Return);
+    ASSERT_EQ(wizard->currentPage(), wizard->DownloadPage());
+    ASSERT_TRUE(WaitForDownload(*wizard));
+    EXPECT_TRUE(Shown(*wizard, "c60391"));  // saved, not verified
+    QTest::keyClick(wizard.get(), Qt::Key_Return);
+    EXPECT_TRUE(wizard->isHidden());
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_FALSE(wizard->InstallerStarted());
+}
 
 TEST_F(AutoUpdateTest, InstallerThatDoesNotStartIsTold)
 {
