@@ -56,9 +56,7 @@ void CUpdateTasks::Search()
         const auto connection = MakeConnection(abort);
         const Update::SInstallerSearch search = Update::SearchInstaller(
             *connection, product_.version, [this] { Post([this] { Q_EMIT searchReceiving(); }); });
-        SUpdateSearchEnd end{search.reached, search.newest, connection->GetFailure(),
-                             ToQString(connection->GetError())};
-        if (abort && !search.reached) end.failure = Update::NFailure::aborted;
+        const SUpdateSearchEnd end{search.reached, search.newest, ToQString(connection->GetError())};
         Post([this, end] {
             busy_ = false;
             Q_EMIT searchEnded(end);

@@ -27,7 +27,6 @@
 struct SUpdateSearchEnd {
     bool reached = false;                          // the product folder was listed
     std::optional<Update::SInstallerFile> newest;  // newer than the program
-    Update::NFailure failure = Update::NFailure::none;
     QString error;                                 // when not reached
 };
 
