@@ -83,10 +83,13 @@ void CAppSettings::BuildControls()
     NameControl(language_, kLanguageId, languageLabel->text());
 
     folder_ = new QLineEdit;
+    // Room for a usual path under the home folder.
+    folder_->setMinimumWidth(folder_->fontMetrics().averageCharWidth() * 44);
     auto* folderLabel = new QLabel(LoadString(60215));
     folderLabel->setBuddy(folder_);
     NameControl(folder_, kFolderId, folderLabel->text());
     auto* browse = new QPushButton(LoadString(60216));
+    browse->setAutoDefault(false);  // Enter means OK everywhere
     NameControl(browse, kBrowseId, browse->text());
     connect(browse, &QPushButton::clicked, this, &CAppSettings::BrowseFolder);
 
@@ -107,6 +110,7 @@ void CAppSettings::BuildControls()
     QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
     QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
     AddButton(buttons, 60206, QDialogButtonBox::RejectRole, kCancelId);
+    reset->setAutoDefault(false);
     ok->setDefault(true);
     connect(reset, &QPushButton::clicked, this, &CAppSettings::Reset);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAppSettings::accept);

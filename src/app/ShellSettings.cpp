@@ -1,5 +1,6 @@
 #include "app/ShellSettings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ NFolderProblem CheckWorkingFolder(const QString& folder)
     const QByteArray path = QFile::encodeName(folder);
     struct stat st {};
     if (folder.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return NFolderProblem::wrong;
-    if (::access(path.constData(), W_OK) != 0) return NFolderProblem::readOnly;
+    // The effective rights decide whether a file can be written there.
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) return NFolderProblem::readOnly;
     return NFolderProblem::none;
 }
 

@@ -59,8 +59,9 @@ std::shared_ptr<const StreamIO::IPortTable> PortTableFrom(const ISettingsStore& 
 }  // namespace
 
 CSonarklinkApp::CSonarklinkApp(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)), store_(Places::SettingsFile()), settings_(store_),
-      language_(ProgramVersionInfo()), queue_(std::make_unique<CQtUiQueue>())
+    : qt_(QCoreApplication::instance() ? nullptr : std::make_unique<QApplication>(argc, argv)),
+      store_(Places::SettingsFile()), settings_(store_), language_(ProgramVersionInfo()),
+      queue_(std::make_unique<CQtUiQueue>())
 {
     QCoreApplication::setOrganizationName(LoadString(144));
     QCoreApplication::setApplicationName(LoadString(kAppTitle));

@@ -31,8 +31,8 @@ struct SReportBox;
 
 class CSonarklinkApp final : public IAppShell {
 public:
-    /// Makes the QApplication; `argc` and `argv` are main's and must outlive
-    /// this object.
+    /// Makes the QApplication (unless a test program has made one already);
+    /// `argc` and `argv` are main's and must outlive this object.
     CSonarklinkApp(int& argc, char** argv);
     ~CSonarklinkApp() override;
     CSonarklinkApp(const CSonarklinkApp&) = delete;
@@ -55,6 +55,9 @@ public:
     void ShowAbout(QWidget* parent) override;
     int ReportError(NReportKind kind, const QString& text) override;
 
+    /// Reads the shell's settings, creating missing values with their
+    /// defaults, and checks the working folder; problems are shown.
+    void LoadSettings();
     /// Stores the language file ("LanguageFile") and applies it.
     void SetLanguageFile(const QString& path);
     /// Uses the stored language file's pack, or the built-in texts; true for a pack.
@@ -73,7 +76,6 @@ public:
 
 private:
     bool StartUp();
-    void LoadSettings();
     bool StartRuntime();
     bool CreateMainFrame();
     void ShowMessage(const SReportBox& box);
