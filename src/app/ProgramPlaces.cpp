@@ -8,12 +8,7 @@ QString ProgramFile()
     return QCoreApplication::applicationFilePath();
 }
 
-QString ProgramFolder()
+QString LanguagePackFolder()
 {
-    return QCoreApplication::applicationDirPath();
-}
-
-QString ReadOnlyDataFolder()
-{
-    return QDir::cleanPath(ProgramFolder() + QStringLiteral("/../share/sonarklink"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/sonarklink"));
 }

@@ -129,7 +129,7 @@ bool CSonarklinkApp::StartRuntime()
 bool CSonarklinkApp::CreateMainFrame()
 {
 #if SONARK_HAS_MAIN_FRAME
-    auto frame = std::make_unique<CMainFrame>(*this, QCoreApplication::arguments().mid(1));
+    auto frame = std::make_unique<CMainFrame>(*this, QCoreApplication::arguments());
     frame->show();
     frame_ = std::move(frame);
     return true;
@@ -156,7 +156,7 @@ QString CSonarklinkApp::FormatDateTime(qint64 seconds) const
 
 bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
 {
-    const std::vector<SLanguagePack> packs = FindLanguagePacks(ReadOnlyDataFolder(), language_.Program());
+    const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
     const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder()};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -216,11 +216,9 @@ QString CSonarklinkApp::GetTimeFormatText() const
     return TimePicture(TimeFormatIndex(settings_.DateTimeFormat()));
 }
 
-bool CSonarklinkApp::WriteUpgradeToolSettings()
+void CSonarklinkApp::WriteUpgradeToolSettings()
 {
-    if (::WriteUpgradeToolSettings(settings_.WorkingFolder())) return true;
-    ShowMessage(ErrorMessage(1000, kAppTitle));
-    return false;
+    if (!::WriteUpgradeToolSettings(settings_.WorkingFolder())) ShowMessage(ErrorMessage(1000, kAppTitle));
 }
 
 void CSonarklinkApp::ShowMessage(const SReportBox& box)

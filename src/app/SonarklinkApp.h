@@ -70,9 +70,9 @@ public:
     /// The pictures of the stored code (strings 1022-1025, 1030-1033).
     QString GetDateFormatText() const;
     QString GetTimeFormatText() const;
-    /// Writes the upgrade tool's settings (UpgradeToolSettings.h); false
-    /// when it could not (the user has been told).
-    bool WriteUpgradeToolSettings();
+    /// Writes the upgrade tool's settings (UpgradeToolSettings.h); a
+    /// failure is told to the user.
+    void WriteUpgradeToolSettings() override;
 
 private:
     bool StartUp();

@@ -14,6 +14,7 @@
 #include "app/ActiveLanguage.h"
 #include "app/FileVersionInfo.h"
 #include "app/LanguagePack.h"
+#include "app/ProgramPlaces.h"
 #include "app/QtText.h"
 #include "data/ProjectFile.h"
 #include "resources/StringTable.h"
@@ -60,6 +61,12 @@ TEST(LanguagePack, APathNamesAPackWhenItHoldsDotQmAfterItsSecondCharacter)
     };
     for (const SCase& c : cases) EXPECT_EQ(NamesLanguagePack(QString::fromLatin1(c.path)), c.pack) << c.path;
     EXPECT_EQ(LanguagePackPattern(), QStringLiteral("Sonarklink_*.qm"));
+}
+
+// CMake builds shipped packs into <build>/share/sonarklink, beside <build>/bin.
+TEST(LanguagePack, TheProgramLooksForPacksWhereTheBuildPutsThem)
+{
+    EXPECT_EQ(LanguagePackFolder(), QStringLiteral(SONARK_BINARY_DIR "/share/sonarklink"));
 }
 
 TEST(FileVersionInfo, TheProgramsOwnIsCompiledIn)

@@ -68,7 +68,7 @@ TEST_F(SonarklinkAppTest, AnEmptyLanguageFileBecomesTheProgramsOwnPath)
 
 TEST_F(SonarklinkAppTest, TheUpgradeToolGetsTheWorkingFolder)
 {
-    ASSERT_TRUE(app.WriteUpgradeToolSettings());
+    app.WriteUpgradeToolSettings();
     const QSettings tool(QString::fromStdString((places.ConfigHome() / "Zelvar" / "ZvUpgrade.conf").string()),
                          QSettings::IniFormat);
     EXPECT_EQ(tool.value(QStringLiteral("Settings/Pfad")).toString(), app.WorkingFolder());
