@@ -218,7 +218,8 @@ QString CSonarklinkApp::GetTimeFormatText() const
 
 void CSonarklinkApp::WriteUpgradeToolSettings()
 {
-    if (!::WriteUpgradeToolSettings(settings_.WorkingFolder())) ShowMessage(ErrorMessage(1000, kAppTitle));
+    if (!::WriteUpgradeToolSettings(store_.File(), settings_.WorkingFolder()))
+        ShowMessage(ErrorMessage(1000, kAppTitle));
 }
 
 void CSonarklinkApp::ShowMessage(const SReportBox& box)

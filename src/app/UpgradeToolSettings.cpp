@@ -1,20 +1,34 @@
 #include "app/UpgradeToolSettings.h"
 
-#include "app/QtText.h"
-#include "base/Places.h"
-#include "base/ui/QtSettingsStore.h"
+#include <fcntl.h>
+#include <unistd.h>
 
-std::filesystem::path UpgradeToolSettingsFile()
+#include <QSettings>
+
+#include "app/QtText.h"
+
+namespace {
+
+// The file may hold the update password: a new one is its owner's only
+// (QSettings keeps the mode of a file it rewrites).
+void CreatePrivateFile(const std::filesystem::path& file)
 {
-    return Places::SettingsFile().parent_path() / "ZvUpgrade.conf";
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
 }
 
-bool WriteUpgradeToolSettings(const QString& workingFolder)
+}  // namespace
+
+bool WriteUpgradeToolSettings(const std::filesystem::path& settingsFile, const QString& workingFolder)
 {
-    CQtSettingsStore store(UpgradeToolSettingsFile());
-    const std::u16string folder = FromQString(workingFolder);
-    const std::u16string language = FromQString(workingFolder + QLatin1Char('/') + LoadString(163));
-    store.WriteString("Pfad", folder);
-    store.WriteString("LanguageFile", language);
-    return store.ReadString("Pfad") == folder && store.ReadString("LanguageFile") == language;
+    CreatePrivateFile(settingsFile);
+    QSettings settings(QString::fromStdString(settingsFile.string()), QSettings::IniFormat);
+    settings.beginGroup(QString::fromLatin1(kUpgradeToolGroup));
+    settings.setValue(QStringLiteral("Pfad"), workingFolder);
+    settings.setValue(QStringLiteral("LanguageFile"), workingFolder + QLatin1Char('/') + LoadString(163));
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }

@@ -1,18 +1,19 @@
 #pragma once
-// The separate upgrade tool's settings, written before the tool starts: a
-// settings file of its own beside ours ($XDG_CONFIG_HOME/Zelvar/ZvUpgrade.conf,
-// as QSettings names the tool's "Zelvar/ZvUpgrade"), whose group "Settings"
-// stands for the tool's key "Software\Zelvar\ZvUpgrade\Settings"; the
-// wizard's "ConnWizard" values go below it ("Settings/ConnWizard/...").
+// The separate upgrade tool's settings, written before the tool starts. Its
+// key "Software\Zelvar\ZvUpgrade\Settings" is the group "ZvUpgrade/Settings"
+// of our settings file (keys of the maker's other programs keep their
+// program name as the first part of the group), which is also where the
+// device selection wizard keeps its "ConnWizard" values, below it.
 
 #include <QString>
 
 #include <filesystem>
 
-/// Zelvar/ZvUpgrade.conf in the folder of our settings file.
-std::filesystem::path UpgradeToolSettingsFile();
+/// The group of the tool's settings in our settings file.
+inline constexpr const char* kUpgradeToolGroup = "ZvUpgrade/Settings";
 
-/// "Pfad" = `workingFolder`; "LanguageFile" = the working folder, "/" and
-/// string 163 - a path that is no language pack, so the tool uses its own
-/// built-in language. False when the file could not be written.
-bool WriteUpgradeToolSettings(const QString& workingFolder);
+/// Writes "Pfad" = `workingFolder` and "LanguageFile" = the working folder,
+/// "/" and string 163 (a path that is no language pack, so the tool uses
+/// its own built-in language) into the group of `settingsFile`, creating
+/// the file for its owner only when missing. False when it could not.
+bool WriteUpgradeToolSettings(const std::filesystem::path& settingsFile, const QString& workingFolder);

@@ -192,16 +192,29 @@ TEST(ShellSettings, AMissingWorkingFolderIsReported)
     EXPECT_EQ(settings.Load({QStringLiteral("/p/sonarklink"), Q(places.Root())}), (std::vector<int>{1002}));
 }
 
-TEST(UpgradeToolSettings, TheToolGetsItsOwnFileBesideOurs)
+TEST(UpgradeToolSettings, TheToolsKeyIsAGroupOfOurFile)
 {
     shelltest::ShellPlaces places;
-    const fs::path file = places.ConfigHome() / "Zelvar" / "ZvUpgrade.conf";
-    EXPECT_EQ(UpgradeToolSettingsFile(), file);
-    ASSERT_TRUE(WriteUpgradeToolSettings(QStringLiteral("/home/u/work")));
+    const fs::path file = places.SettingsFile();
+    ASSERT_TRUE(WriteUpgradeToolSettings(file, QStringLiteral("/home/u/work")));
+    EXPECT_EQ(Mode(file), 0600u) << "a new file is its owner's only";
+    EXPECT_EQ(Stored(file, "ZvUpgrade/Settings/Pfad").toString(), QStringLiteral("/home/u/work"));
+    EXPECT_EQ(Stored(file, "ZvUpgrade/Settings/LanguageFile").toString(), QStringLiteral("/home/u/work/ZvUpgrade.exe"));
+
+    // Rewritten, the file keeps its mode and the program's own values.
+    CQtSettingsStore store(file);
+    store.WriteString("DTFormat", u"771");
+    ASSERT_TRUE(WriteUpgradeToolSettings(file, QStringLiteral("/srv/w")));
     EXPECT_EQ(Mode(file), 0600u);
-    EXPECT_EQ(Stored(file, "Settings/Pfad").toString(), QStringLiteral("/home/u/work"));
-    EXPECT_EQ(Stored(file, "Settings/LanguageFile").toString(), QStringLiteral("/home/u/work/ZvUpgrade.exe"));
-    EXPECT_FALSE(fs::exists(places.SettingsFile())) << "our own file is left alone";
+    EXPECT_EQ(store.ReadInt("DTFormat"), 771);
+    EXPECT_EQ(Stored(file, "ZvUpgrade/Settings/Pfad").toString(), QStringLiteral("/srv/w"));
+}
+
+TEST(UpgradeToolSettings, AFileThatCannotBeWrittenIsReported)
+{
+    shelltest::ShellPlaces places;
+    WriteFile(places.Root() / "blocked", "not a folder");
+    EXPECT_FALSE(WriteUpgradeToolSettings(places.Root() / "blocked" / "Sonarklink.conf", QStringLiteral("/w")));
 }
 
 }  // namespace

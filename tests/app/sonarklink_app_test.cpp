@@ -69,10 +69,8 @@ TEST_F(SonarklinkAppTest, AnEmptyLanguageFileBecomesTheProgramsOwnPath)
 TEST_F(SonarklinkAppTest, TheUpgradeToolGetsTheWorkingFolder)
 {
     app.WriteUpgradeToolSettings();
-    const QSettings tool(QString::fromStdString((places.ConfigHome() / "Zelvar" / "ZvUpgrade.conf").string()),
-                         QSettings::IniFormat);
-    EXPECT_EQ(tool.value(QStringLiteral("Settings/Pfad")).toString(), app.WorkingFolder());
-    EXPECT_EQ(tool.value(QStringLiteral("Settings/LanguageFile")).toString(),
+    EXPECT_EQ(Stored(QStringLiteral("ZvUpgrade/Settings/Pfad")).toString(), app.WorkingFolder());
+    EXPECT_EQ(Stored(QStringLiteral("ZvUpgrade/Settings/LanguageFile")).toString(),
               app.WorkingFolder() + QStringLiteral("/ZvUpgrade.exe"));
 }
 
