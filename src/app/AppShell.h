@@ -4,6 +4,7 @@
 // the working folder, the shell's dialogs and the error report box. Tests
 // give the frame a small fake.
 
+#include <QDateTime>
 #include <QString>
 
 class ISettingsStore;
@@ -21,6 +22,14 @@ public:
     /// The user's date and time formats as Qt format strings (from "DTFormat").
     virtual QString DateFormat() const = 0;
     virtual QString TimeFormat() const = 0;
+    /// A time stamp (seconds since 1970 UTC) as local date and time in the
+    /// user's formats, exactly as they read: Qt's syntax has no one-letter
+    /// AM/PM ("h:mmt"), so show time stamps through this. The default joins
+    /// the Qt formats (for fakes).
+    virtual QString FormatDateTime(qint64 seconds) const
+    {
+        return QDateTime::fromSecsSinceEpoch(seconds).toString(DateFormat() + QLatin1Char(' ') + TimeFormat());
+    }
     /// The working folder ("Pfad").
     virtual QString WorkingFolder() const = 0;
 
@@ -30,6 +39,9 @@ public:
     virtual bool RunSettingsDialog(QWidget* parent) = 0;
     /// The About dialog, modal.
     virtual void ShowAbout(QWidget* parent) = 0;
+    /// Writes the upgrade tool's settings (its working folder, its own
+    /// language) just before the frame starts the tool.
+    virtual void WriteUpgradeToolSettings() {}
     /// The box for unexpected errors; returns the button pressed
     /// (QMessageBox::StandardButton).
     virtual int ReportError(NReportKind kind, const QString& text) = 0;

@@ -420,6 +420,30 @@ constexpr Entry kTable[] = {
     {60122, u"The instrument did not leave remote mode. If it does not answer its keys, switch it off and on "
             u"again."},
     {60123, u"The transfer was stopped. Nothing was changed."},
+    // application settings dialog
+    {60200, u"Application Settings"},
+    {60201, u"&Select language:"},
+    {60202, u"&Date format:"},
+    {60203, u"&Time format:"},
+    {60204, u"&Reset"},
+    // dialog buttons of the shell
+    {60205, u"OK"},
+    {60206, u"Cancel"},
+    // application settings dialog: the language without a pack
+    {60207, u"English (built-in)"},
+    // about dialog
+    {60208, u"About Sonarklink"},
+    {60209, u"Version:"},
+    {60210, u"Release:"},
+    {60211, u"Build:"},
+    {60212, u"Language pack"},
+    // start-up: the device thread could not be started
+    {60214, u"Sonarklink could not start its search for instruments: the system refused a new thread.\n"
+            u"Close some programs and start Sonarklink again."},
+    // application settings dialog: working folder
+    {60215, u"&Working folder:"},
+    {60216, u"&Browse..."},
+    {60217, u"Choose the working folder"},
     // update check: the account's safety rules
     {60350, u"UpdatePassword in %s is not used: other users can read the file. Make it readable by you only "
             u"(chmod 600 %s) and change the password."},

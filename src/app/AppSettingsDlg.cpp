@@ -1,0 +1,181 @@
+#include "app/AppSettingsDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/DateTimeFormats.h"
+#include "app/ErrorReport.h"
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "app/ShellSettings.h"
+#include "base/DateTime.h"
+
+namespace {
+
+constexpr int kDialogId = 130;
+constexpr int kLanguageId = 125;
+constexpr int kTimeFormatId = 132;
+constexpr int kDateFormatId = 133;
+constexpr int kExampleId = 134;
+constexpr int kResetId = 131;
+constexpr int kOkId = 1;
+constexpr int kCancelId = 2;
+constexpr int kFolderId = 60215;
+constexpr int kBrowseId = 60216;
+
+// A group box titled `title` around one list; the title's mnemonic focuses it.
+QGroupBox* FormatGroup(const QString& title, QComboBox* list, int listId)
+{
+    auto* group = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(list);
+    NameControl(list, listId, title);
+    return group;
+}
+
+QPushButton* AddButton(QDialogButtonBox* buttons, int textId, QDialogButtonBox::ButtonRole role, int controlId)
+{
+    QPushButton* button = buttons->addButton(LoadString(textId), role);
+    NameControl(button, controlId, button->text());
+    return button;
+}
+
+}  // namespace
+
+std::vector<SLanguageChoice> LanguageChoices(const QString& programFile, const std::vector<SLanguagePack>& packs)
+{
+    std::vector<SLanguageChoice> choices{{LoadString(60207), programFile}};
+    for (const SLanguagePack& pack : packs) {
+        QString name = pack.info.Text(NVersionText::internalName);
+        if (name.isEmpty()) name = QFileInfo(pack.path).fileName();
+        choices.push_back({name, pack.path});
+    }
+    return choices;
+}
+
+CAppSettings::CAppSettings(std::vector<SLanguageChoice> languages, SAppSettingsValues current, QWidget* parent,
+                           CClock now)
+    : QDialog(parent), languages_(std::move(languages)), current_(std::move(current)), chosen_(current_),
+      now_(now ? std::move(now) : CClock(DateTime::Now))
+{
+    setWindowTitle(LoadString(60200));
+    NameWindow(this, kDialogId);
+    BuildControls();
+    SelectCurrent();
+    RefreshExample();
+}
+
+void CAppSettings::BuildControls()
+{
+    language_ = new QComboBox;
+    for (const SLanguageChoice& choice : languages_) language_->addItem(choice.name);
+    auto* languageLabel = new QLabel(LoadString(60201));
+    languageLabel->setBuddy(language_);
+    NameControl(language_, kLanguageId, languageLabel->text());
+
+    folder_ = new QLineEdit;
+    // Room for a usual path under the home folder.
+    folder_->setMinimumWidth(folder_->fontMetrics().averageCharWidth() * 44);
+    auto* folderLabel = new QLabel(LoadString(60215));
+    folderLabel->setBuddy(folder_);
+    NameControl(folder_, kFolderId, folderLabel->text());
+    auto* browse = new QPushButton(LoadString(60216));
+    browse->setAutoDefault(false);  // Enter means OK everywhere
+    NameControl(browse, kBrowseId, browse->text());
+    connect(browse, &QPushButton::clicked, this, &CAppSettings::BrowseFolder);
+
+    dateFormat_ = new QComboBox;
+    for (int i = 0; i < kDateFormatCount; ++i) dateFormat_->addItem(DatePicture(i));
+    timeFormat_ = new QComboBox;
+    for (int i = 0; i < kTimeFormatCount; ++i) timeFormat_->addItem(TimePicture(i));
+    connect(dateFormat_, &QComboBox::currentIndexChanged, this, &CAppSettings::RefreshExample);
+    connect(timeFormat_, &QComboBox::currentIndexChanged, this, &CAppSettings::RefreshExample);
+
+    example_ = new QGroupBox;
+    NameControl(example_, kExampleId);
+    auto* formats = new QHBoxLayout(example_);
+    formats->addWidget(FormatGroup(LoadString(60202), dateFormat_, kDateFormatId));
+    formats->addWidget(FormatGroup(LoadString(60203), timeFormat_, kTimeFormatId));
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
+    QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
+    AddButton(buttons, 60206, QDialogButtonBox::RejectRole, kCancelId);
+    reset->setAutoDefault(false);
+    ok->setDefault(true);
+    connect(reset, &QPushButton::clicked, this, &CAppSettings::Reset);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAppSettings::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAppSettings::reject);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(languageLabel, 0, 0);
+    grid->addWidget(language_, 0, 1, 1, 2);
+    grid->addWidget(folderLabel, 1, 0);
+    grid->addWidget(folder_, 1, 1);
+    grid->addWidget(browse, 1, 2);
+    grid->addWidget(example_, 2, 0, 1, 3);
+    grid->addWidget(buttons, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    QWidget* const order[] = {language_, folder_, browse, dateFormat_, timeFormat_, reset, ok};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void CAppSettings::SelectCurrent()
+{
+    int selected = 0;
+    for (std::size_t i = 0; i < languages_.size(); ++i)
+        if (languages_[i].file == current_.languageFile) selected = static_cast<int>(i);
+    language_->setCurrentIndex(selected);
+    dateFormat_->setCurrentIndex(DateFormatIndex(current_.dateTimeFormat));
+    timeFormat_->setCurrentIndex(TimeFormatIndex(current_.dateTimeFormat));
+    folder_->setText(current_.workingFolder);
+}
+
+// Reset chooses the built-in language and the first formats; the folder
+// has no default the user would want back.
+void CAppSettings::Reset()
+{
+    language_->setCurrentIndex(0);
+    dateFormat_->setCurrentIndex(0);
+    timeFormat_->setCurrentIndex(0);
+    RefreshExample();
+}
+
+void CAppSettings::BrowseFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, LoadString(60217), folder_->text());
+    if (!folder.isEmpty()) folder_->setText(folder);
+}
+
+void CAppSettings::RefreshExample()
+{
+    const QString example = FormatWithPictures(now_(), DatePicture(dateFormat_->currentIndex()),
+                                               TimePicture(timeFormat_->currentIndex()));
+    example_->setTitle(LoadString(1015) + QStringLiteral("  ") + example);
+}
+
+void CAppSettings::accept()
+{
+    const QString folder = folder_->text().trimmed();
+    if (folder != current_.workingFolder) {
+        if (const int problem = FolderProblemText(CheckWorkingFolder(folder))) {
+            ExecMessageBox(ErrorMessage(problem, 1005), this);
+            folder_->setFocus();
+            return;
+        }
+    }
+    const int language = std::max(0, language_->currentIndex());
+    chosen_.languageFile = languages_.at(static_cast<std::size_t>(language)).file;
+    chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());
+    chosen_.workingFolder = folder;
+    QDialog::accept();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// CAppSettings: the dialog "Application Settings" (130): the user-interface
+// language (the built-in one and every pack of the program's version), the
+// date and time formats with an example, and the working folder. The caller
+// stores what changed (CSonarklinkApp::RunSettingsDialog).
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/LanguagePack.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+/// One entry of the language list: its text and the "LanguageFile" value it
+/// stands for.
+struct SLanguageChoice {
+    QString name;
+    QString file;
+};
+
+/// The values the dialog shows and returns.
+struct SAppSettingsValues {
+    QString languageFile;
+    int dateTimeFormat = 0;
+    QString workingFolder;
+};
+
+/// Entry 0 the built-in language (string 60207, standing for
+/// `programFile`), then each pack under its "InternalName" (its file name
+/// when that is empty).
+std::vector<SLanguageChoice> LanguageChoices(const QString& programFile, const std::vector<SLanguagePack>& packs);
+
+class CAppSettings : public QDialog {
+    Q_OBJECT
+public:
+    using CClock = std::function<std::int64_t()>;
+
+    /// `languages` must hold at least the built-in entry; `now` gives the
+    /// time of the example (seconds since 1970 UTC).
+    CAppSettings(std::vector<SLanguageChoice> languages, SAppSettingsValues current, QWidget* parent = nullptr,
+                 CClock now = {});
+
+    /// The choice (valid after OK).
+    const SAppSettingsValues& Chosen() const { return chosen_; }
+    bool LanguageChanged() const { return chosen_.languageFile != current_.languageFile; }
+    bool FormatChanged() const { return chosen_.dateTimeFormat != current_.dateTimeFormat; }
+    bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
+
+    void accept() override;
+
+private:
+    void BuildControls();
+    void SelectCurrent();
+    void Reset();
+    void BrowseFolder();
+    void RefreshExample();
+
+    std::vector<SLanguageChoice> languages_;
+    SAppSettingsValues current_;
+    SAppSettingsValues chosen_;
+    CClock now_;
+    QComboBox* language_ = nullptr;
+    QComboBox* dateFormat_ = nullptr;
+    QComboBox* timeFormat_ = nullptr;
+    QGroupBox* example_ = nullptr;
+    QLineEdit* folder_ = nullptr;
+};

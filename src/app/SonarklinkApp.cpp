@@ -1,0 +1,233 @@
+#include "app/SonarklinkApp.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/AboutDlg.h"
+#include "app/AppSettingsDlg.h"
+#include "app/DateTimeFormats.h"
+#include "app/ErrorReport.h"
+#include "app/LanguagePack.h"
+#include "app/ProgramPlaces.h"
+#include "app/QtText.h"
+#include "app/QtUiQueue.h"
+#include "app/ShellIcon.h"
+#include "app/UpgradeToolSettings.h"
+#include "base/Places.h"
+#include "data/ProjectFile.h"
+#include "session/Runtime.h"
+#include "streamio/PortSettings.h"
+#include "streamio/PortTable.h"
+
+#if __has_include("app/MainFrame.h")
+#include "app/MainFrame.h"
+#define SONARK_HAS_MAIN_FRAME 1
+#else
+#define SONARK_HAS_MAIN_FRAME 0
+#endif
+
+namespace {
+
+constexpr int kAppTitle = 57344;
+constexpr int kErrorCaption = 1005;
+constexpr int kStartFailed = 60214;
+
+CFileVersionInfo ProgramVersionInfo()
+{
+    CFileVersionInfo info;
+    info.ReadProgram();
+    return info;
+}
+
+QString FromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+// The user's [SerialPorts] entries over the system's serial devices.
+std::shared_ptr<const StreamIO::IPortTable> PortTableFrom(const ISettingsStore& settings)
+{
+    auto table = std::make_shared<StreamIO::CPortTable>();
+    for (const StreamIO::SPortEntry& entry : StreamIO::ReadPortSettings(settings))
+        table->SetEntry(entry.number, entry.devicePath);
+    return table;
+}
+
+}  // namespace
+
+CSonarklinkApp::CSonarklinkApp(int& argc, char** argv)
+    : qt_(QCoreApplication::instance() ? nullptr : std::make_unique<QApplication>(argc, argv)),
+      store_(Places::SettingsFile()), settings_(store_), language_(ProgramVersionInfo()),
+      queue_(std::make_unique<CQtUiQueue>())
+{
+    QCoreApplication::setOrganizationName(LoadString(144));
+    QCoreApplication::setApplicationName(LoadString(kAppTitle));
+    QCoreApplication::setApplicationVersion(ToQString(ProgramVersion().ToString(4)));
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+CSonarklinkApp::~CSonarklinkApp()
+{
+    frame_.reset();
+    runtime_.reset();
+}
+
+bool CSonarklinkApp::InitInstance()
+{
+    // Whatever escapes start-up ends it with the fatal report.
+    try {
+        return StartUp();
+    } catch (const std::exception&) {
+        ReportError(NReportKind::fatal, LoadString(1004));
+        return false;
+    }
+}
+
+int CSonarklinkApp::Run()
+{
+    const int code = QApplication::exec();
+    frame_.reset();
+    runtime_.reset();
+    return code;
+}
+
+bool CSonarklinkApp::StartUp()
+{
+    LoadSettings();
+    ApplyLanguage();
+    if (!StartRuntime()) return false;
+    return CreateMainFrame();
+}
+
+void CSonarklinkApp::LoadSettings()
+{
+    const SShellDefaults defaults{ProgramFile(), FromPath(Places::DataFolder())};
+    for (const int message : settings_.Load(defaults))
+        ShowMessage(ErrorMessage(message, message == 1000 ? kAppTitle : kErrorCaption));
+}
+
+// The device thread's unexpected errors arrive on its own thread; the box
+// is shown on this one.
+bool CSonarklinkApp::StartRuntime()
+{
+    CQtUiQueue* queue = queue_.get();
+    CRuntime::SOptions options;
+    options.ports = PortTableFrom(store_);
+    options.errorSink = [this, queue](const std::u16string& text) {
+        queue->Post([this, text] { ReportError(NReportKind::fatal, ToQString(text)); });
+    };
+    runtime_ = std::make_unique<CRuntime>(std::move(options));
+    if (runtime_->DeviceThreadStarted()) return true;
+    ShowMessage(ErrorMessage(kStartFailed, kErrorCaption));
+    runtime_.reset();
+    return false;
+}
+
+bool CSonarklinkApp::CreateMainFrame()
+{
+#if SONARK_HAS_MAIN_FRAME
+    auto frame = std::make_unique<CMainFrame>(*this, QCoreApplication::arguments());
+    frame->show();
+    frame_ = std::move(frame);
+    return true;
+#else
+    std::fputs("sonarklink: this build has no main window yet\n", stderr);
+    return false;
+#endif
+}
+
+QString CSonarklinkApp::DateFormat() const
+{
+    return QtFormatOfPicture(GetDateFormatText());
+}
+
+QString CSonarklinkApp::TimeFormat() const
+{
+    return QtFormatOfPicture(GetTimeFormatText());
+}
+
+QString CSonarklinkApp::FormatDateTime(qint64 seconds) const
+{
+    return FormatWithPictures(seconds, GetDateFormatText(), GetTimeFormatText());
+}
+
+bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
+{
+    const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
+    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder()};
+    CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const SAppSettingsValues& chosen = dialog.Chosen();
+    bool written = true;
+    if (dialog.FormatChanged()) written = settings_.SetDateTimeFormat(chosen.dateTimeFormat) && written;
+    if (dialog.FolderChanged()) written = settings_.SetWorkingFolder(chosen.workingFolder) && written;
+    if (dialog.LanguageChanged()) {
+        written = settings_.SetLanguageFile(chosen.languageFile) && written;
+        ApplyLanguage();
+    }
+    if (!written) ShowMessage(ErrorMessage(1000, kAppTitle));
+    return dialog.LanguageChanged() || dialog.FormatChanged();
+}
+
+void CSonarklinkApp::ShowAbout(QWidget* parent)
+{
+    CAboutDlg dialog(language_.Program(), language_.PackActive() ? &language_.ResourceInfo() : nullptr, parent);
+    dialog.exec();
+}
+
+int CSonarklinkApp::ReportError(NReportKind kind, const QString& text)
+{
+    return ExecMessageBox(ReportBoxFor(kind, text), MainWindow());
+}
+
+void CSonarklinkApp::SetLanguageFile(const QString& path)
+{
+    if (!settings_.SetLanguageFile(path)) ShowMessage(ErrorMessage(1000, kAppTitle));
+    ApplyLanguage();
+}
+
+bool CSonarklinkApp::ApplyLanguage()
+{
+    return language_.Apply(settings_.LanguageFile());
+}
+
+QString CSonarklinkApp::GetLanguageFile(bool nameOnly)
+{
+    if (settings_.LanguageFile().isEmpty()) SetLanguageFile(ProgramFile());
+    const QString& file = settings_.LanguageFile();
+    return nameOnly ? file.mid(file.lastIndexOf(QLatin1Char('/')) + 1) : file;
+}
+
+void CSonarklinkApp::SetDateTimeFormat(int code)
+{
+    if (!settings_.SetDateTimeFormat(code)) ShowMessage(ErrorMessage(1000, kAppTitle));
+}
+
+QString CSonarklinkApp::GetDateFormatText() const
+{
+    return DatePicture(DateFormatIndex(settings_.DateTimeFormat()));
+}
+
+QString CSonarklinkApp::GetTimeFormatText() const
+{
+    return TimePicture(TimeFormatIndex(settings_.DateTimeFormat()));
+}
+
+void CSonarklinkApp::WriteUpgradeToolSettings()
+{
+    if (!::WriteUpgradeToolSettings(store_.File(), settings_.WorkingFolder()))
+        ShowMessage(ErrorMessage(1000, kAppTitle));
+}
+
+void CSonarklinkApp::ShowMessage(const SReportBox& box)
+{
+    ExecMessageBox(box, MainWindow());
+}
+
+QWidget* CSonarklinkApp::MainWindow() const
+{
+    return frame_.get();
+}
