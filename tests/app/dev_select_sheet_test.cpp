@@ -147,7 +147,8 @@ TEST_F(DevSelectSheetTest, ScanningListsEveryInstrumentAndFinishReturnsTheOneCho
 
         NextAndWaitForTheList(sheet);
         auto* list = Control<QListWidget>(sheet, CDevFoundPage::kDeviceList);
-        const QString com2 = QStringLiteral("Serial number: 111    @ COM2 (%1)").arg(QString::fromStdString(lab.PtyPath()));
+        const QString com2 =
+            QStringLiteral("Serial number: 111    @ COM2 (%1)").arg(QString::fromStdString(lab.PtyPath()));
         const QString com7 =
             QStringLiteral("Serial number: 777    @ COM7 (%1)").arg(QString::fromStdString(labPlus.PtyPath()));
         EXPECT_EQ(Entries(*list), (QStringList{com2, com7}));
@@ -217,6 +218,24 @@ TEST_F(DevSelectSheetTest, TheScanBoxSwitchesBetweenThePortNumberAndStopAtFirst)
         auto* port = Control<QLineEdit>(sheet, CPortSelectPage::kPortEdit);
         auto* stop = Control<QCheckBox>(sheet, CPortSelectPage::kStopBox);
         auto* address = Control<QLineEdit>(sheet, CPortSelectPage::kAddressEdit);
+        // Tab order and mnemonics: the list first, then the enabled controls in order.
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        auto* interfaces = Control<QListWidget>(sheet, CPortSelectPage::kInterfaceList);
+        EXPECT_EQ(sheet.focusWidget(), interfaces);
+        EXPECT_EQ(sheet.PortPage().accessibleName(), QStringLiteral("Choose communication type"));
+        QTest::keyClick(interfaces, Qt::Key_Tab);
+        EXPECT_EQ(sheet.focusWidget(), scan);
+        QTest::keyClick(scan, Qt::Key_Tab);
+        EXPECT_EQ(sheet.focusWidget(), stop);  // the port number is off while scanning
+        // A mnemonic clicks its box as a short animation.
+        QTest::keyClick(sheet.focusWidget(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !scan->isChecked(); }, kWaitMs));
+        QTest::keyClick(sheet.focusWidget(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(sheet.focusWidget(), port);
+        EXPECT_EQ(port->accessibleName(), QStringLiteral("or enter COM port number:"));
+        QTest::keyClick(sheet.focusWidget(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scan->isChecked(); }, kWaitMs));
         scan->setFocus();
         for (const bool scanOn : {true, false, true}) {
             EXPECT_EQ(scan->isChecked(), scanOn);
@@ -252,7 +271,8 @@ TEST_F(DevSelectSheetTest, APortNumberOutsideItsRangeKeepsThePage)
                 QMessageBox* box = WaitForBox(sheet, QStringLiteral("d21"));
                 ASSERT_NE(box, nullptr);
                 told = box->text();
-                if (typed == QStringLiteral("0")) testsupport::SaveScreenshot(*box, QStringLiteral("wizard_port_range"));
+                if (typed == QStringLiteral("0"))
+                    testsupport::SaveScreenshot(*box, QStringLiteral("wizard_port_range"));
                 Click(box->findChild<QPushButton*>(QStringLiteral("c1")));
             });
             Click(sheet.button(QWizard::NextButton));

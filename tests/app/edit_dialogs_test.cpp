@@ -91,7 +91,8 @@ TEST(ChangeNameDlg, StartNumbers)
         {"2147483647", std::numeric_limits<std::int32_t>::max()},
         {"99999999999999", std::numeric_limits<std::int32_t>::max()},
     };
-    for (const auto& c : cases) EXPECT_EQ(CChangeNameDlg::ParseStartNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(CChangeNameDlg::ParseStartNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 TEST(ChangeNameDlg, TheStartNumberFollowsTheBoxAndIsReadEvenWhenItIsOff)

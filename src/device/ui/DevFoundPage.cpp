@@ -73,6 +73,7 @@ CDevFoundPage::CDevFoundPage(CDevSelectSheet& sheet)
 {
     setTitle(LoadString(kTitleText));
     NameWindow(this, kResourceId);
+    setAccessibleName(title());  // a page's title is no window title
     BuildControls();
 }
 

@@ -40,6 +40,7 @@ CPortSelectPage::CPortSelectPage(CDevSelectSheet& sheet) : sheet_(sheet)
 {
     setTitle(LoadString(kTitleText));
     NameWindow(this, kResourceId);
+    setAccessibleName(title());  // a page's title is no window title
     BuildControls();
 }
 
