@@ -162,6 +162,12 @@ TEST_F(DevSelectSheetTest, ScanningListsEveryInstrumentAndFinishReturnsTheOneCho
         const QString info = Control<QPlainTextEdit>(sheet, CDevFoundPage::kInfoText)->toPlainText();
         EXPECT_TRUE(info.contains(QStringLiteral("Serial number:\t777"))) << info.toStdString();
         testsupport::SaveScreenshot(sheet, QStringLiteral("wizard_found_page"));
+        // Ctrl+click takes the choice away: no Finish, no info; a click chooses again.
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+        EXPECT_FALSE(sheet.button(QWizard::FinishButton)->isEnabled());
+        EXPECT_TRUE(Control<QPlainTextEdit>(sheet, CDevFoundPage::kInfoText)->toPlainText().isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
         Click(sheet.button(QWizard::FinishButton));
     });
 

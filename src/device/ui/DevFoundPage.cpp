@@ -112,7 +112,8 @@ void CDevFoundPage::BuildControls()
     setTabOrder(status_, list_);
     setTabOrder(list_, info_);
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this] {
+    // Ctrl+click takes the selection away without changing the current row.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         ShowSelected();
         UpdateButtons();
     });
@@ -197,7 +198,7 @@ void CDevFoundPage::OnSearchEnded(int search)
     SetSearching(false);
     if (!listed_.empty()) {
         SetStatus(Strings::Load(kFoundText));
-        if (list_->currentRow() < 0) list_->setCurrentRow(0);
+        if (SelectedRow() < 0) list_->setCurrentRow(0);
         ShowSelected();
         list_->setFocus();
         UpdateButtons();
@@ -227,10 +228,17 @@ void CDevFoundPage::AskRetry()
     box->open();
 }
 
+int CDevFoundPage::SelectedRow() const
+{
+    const QListWidgetItem* item = list_->currentItem();
+    const int row = item && item->isSelected() ? list_->row(item) : -1;
+    return row < static_cast<int>(listed_.size()) ? row : -1;
+}
+
 void CDevFoundPage::ShowSelected()
 {
-    const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(listed_.size())) {
+    const int row = SelectedRow();
+    if (row < 0) {
         info_->clear();
         return;
     }
@@ -258,13 +266,13 @@ void CDevFoundPage::UpdateButtons()
 
 bool CDevFoundPage::isComplete() const
 {
-    return !searching_ && list_->currentRow() >= 0 && list_->currentRow() < static_cast<int>(listed_.size());
+    return !searching_ && SelectedRow() >= 0;
 }
 
 bool CDevFoundPage::validatePage()
 {
     if (!isComplete()) return false;
-    SListed chosen = std::move(listed_[static_cast<std::size_t>(list_->currentRow())]);
+    SListed chosen = std::move(listed_[static_cast<std::size_t>(SelectedRow())]);
     sheet_.SetChosenDriver(std::move(chosen.driver), chosen.port);
     ClearFound();  // the instruments not chosen are let go with their ports
     return true;

@@ -60,6 +60,8 @@ private:
     void OnDeviceFound(int search, SFoundDevice& found);
     void OnSearchEnded(int search);
     void AskRetry();
+    /// The selected entry's row; -1 when none is selected.
+    int SelectedRow() const;
     void ShowSelected();
     void SetSearching(bool searching);
     void UpdateButtons();
