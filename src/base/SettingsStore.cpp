@@ -49,12 +49,13 @@ void CMemorySettingsStore::WriteString(std::string_view name, std::u16string_vie
     WriteGroupValue(kSettingsGroup, name, value);
 }
 
-void CMemorySettingsStore::WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value)
+bool CMemorySettingsStore::WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value)
 {
     std::lock_guard lock(mutex_);
     auto it = groups_.find(group);
     if (it == groups_.end()) it = groups_.emplace(std::string(group), CGroup()).first;
     it->second.insert_or_assign(std::string(key), std::u16string(value));
+    return true;
 }
 
 std::vector<SSettingEntry> CMemorySettingsStore::ReadGroup(std::string_view group) const

@@ -34,6 +34,10 @@ public:
     /// Every key of `group` with its value, ordered by key; empty when the
     /// group does not exist. ReadGroup(kSettingsGroup) lists the named values.
     virtual std::vector<SSettingEntry> ReadGroup(std::string_view group) const = 0;
+    /// Sets one key of `group` (a path such as "ZvUpgrade/Settings/ConnWizard",
+    /// see SettingsKey.h), creating the group; false when it could not be
+    /// stored. Implementations must allow calls from any thread.
+    virtual bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) = 0;
     /// True when people other than the user may read the stored values (a
     /// settings file that its group or others can read): a secret found in
     /// them must not be used.
@@ -53,9 +57,8 @@ public:
     std::optional<std::u16string> ReadString(std::string_view name) const override;
     void WriteString(std::string_view name, std::u16string_view value) override;
     std::vector<SSettingEntry> ReadGroup(std::string_view group) const override;
-
-    /// Sets one key of any group (WriteString is the same for kSettingsGroup).
-    void WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value);
+    /// Always stored (WriteString is the same for kSettingsGroup).
+    bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) override;
 
 private:
     using CGroup = std::map<std::string, std::u16string, std::less<>>;

@@ -19,6 +19,11 @@ void CUnsavedSettingsStore::WriteString(std::string_view name, std::u16string_vi
     changes_.WriteString(name, value);
 }
 
+bool CUnsavedSettingsStore::WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value)
+{
+    return changes_.WriteGroupValue(group, key, value);
+}
+
 std::vector<SSettingEntry> CUnsavedSettingsStore::ReadGroup(std::string_view group) const
 {
     std::map<std::string, std::u16string> merged;

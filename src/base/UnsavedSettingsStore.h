@@ -19,6 +19,8 @@ public:
     void WriteString(std::string_view name, std::u16string_view value) override;
     /// The saved group with the changes over it, ordered by key. Any thread.
     std::vector<SSettingEntry> ReadGroup(std::string_view group) const override;
+    /// Kept in memory; always true. Any thread.
+    bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) override;
     bool OthersCanRead() const override { return saved_->OthersCanRead(); }
 
 private:

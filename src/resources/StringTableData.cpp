@@ -444,6 +444,42 @@ constexpr Entry kTable[] = {
     {60215, u"&Working folder:"},
     {60216, u"&Browse..."},
     {60217, u"Choose the working folder"},
+    // device selection wizard: page texts
+    {60300, u"Choose communication type"},
+    {60301, u"Find device automatically (&Scan ports)"},
+    {60302, u"or enter COM &port number:"},
+    {60303, u"&IP address:"},
+    {60304, u"S&top search after first device has been found."},
+    {60305, u"&Help"},
+    {60306, u"Device search result and selection"},
+    {60307, u"&Select the device:"},
+    {60308, u"&Info about the selected device:"},
+    // device selection wizard: a serial port with the device behind it
+    {60309, u"%s (%s)"},
+    // dialog buttons
+    {60310, u"&Retry"},
+    {60311, u"Cancel"},
+    {60312, u"Ok"},
+    {60313, u"OK"},
+    // change-name dialog
+    {60314, u"Change Name"},
+    {60315, u"&Auto Increment"},
+    {60316, u"S&tart at:"},
+    // change-value dialog
+    {60317, u"Change Value"},
+    // comment dialog
+    {60318, u"Please enter a comment"},
+    // adjust-time dialog
+    {60319, u"Adjust time"},
+    {60320, u"Current time stamp of objects"},
+    {60321, u"Date"},
+    {60322, u"Time"},
+    {60323, u"&Date"},
+    {60324, u"T&ime"},
+    {60325, u"-->"},
+    {60326, u"Time stamp after adjustment"},
+    {60327, u"Info"},
+    {60328, u"Every selected measurement will be adjusted by the same amount of time"},
     // update check: the account's safety rules
     {60350, u"UpdatePassword in %s is not used: other users can read the file. Make it readable by you only "
             u"(chmod 600 %s) and change the password."},

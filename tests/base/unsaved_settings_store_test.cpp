@@ -35,6 +35,10 @@ TEST(UnsavedSettingsStore, ChangesStayInMemory)
         {"FwUpdateFailCount", u"4"}, {"UpdateServer", u"ftp.example.invalid"}, {"UpdateUser", u"me"}};
     EXPECT_EQ(settings.ReadGroup(kSettingsGroup), named);
     EXPECT_EQ(settings.ReadGroup("SerialPorts"), (std::vector<SSettingEntry>{{"COM2", u"/dev/ttyS1"}}));
+    EXPECT_TRUE(settings.WriteGroupValue("SerialPorts", "COM5", u"/dev/ttyUSB1"));
+    EXPECT_EQ(settings.ReadGroup("SerialPorts"),
+              (std::vector<SSettingEntry>{{"COM2", u"/dev/ttyS1"}, {"COM5", u"/dev/ttyUSB1"}}));
+    EXPECT_EQ(savedView.ReadGroup("SerialPorts").size(), 1u);
     EXPECT_FALSE(settings.OthersCanRead());
 }
 

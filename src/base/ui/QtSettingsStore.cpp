@@ -55,12 +55,18 @@ std::optional<std::u16string> CQtSettingsStore::ReadString(std::string_view name
 
 void CQtSettingsStore::WriteString(std::string_view name, std::u16string_view value)
 {
+    WriteGroupValue(kSettingsGroup, name, value);
+}
+
+bool CQtSettingsStore::WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value)
+{
     std::lock_guard lock(mutex_);
     CreatePrivateFile(file_);
     QSettings settings(FileName(file_), QSettings::IniFormat);
-    settings.setValue(ToQt(kSettingsGroup) + u'/' + ToQt(name),
+    settings.setValue(ToQt(group) + u'/' + ToQt(key),
                       QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 std::vector<SSettingEntry> CQtSettingsStore::ReadGroup(std::string_view group) const

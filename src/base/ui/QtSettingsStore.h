@@ -1,6 +1,7 @@
 #pragma once
 // The program's settings file through QSettings (INI): the named values in
-// its group "Settings", other groups (SerialPorts) read whole. The desktop
+// its group "Settings", other groups (SerialPorts, the wizard's
+// ZvUpgrade/Settings/ConnWizard) read whole and written key by key. The desktop
 // program and the command line share it; the core sees ISettingsStore.
 //
 // Each call works on a QSettings of its own under one lock, so any thread
@@ -23,6 +24,9 @@ public:
     /// Creates the file (0600) and its folder when missing, then saves.
     void WriteString(std::string_view name, std::u16string_view value) override;
     std::vector<SSettingEntry> ReadGroup(std::string_view group) const override;
+    /// Creates the file (0600) and its folder when missing, then saves;
+    /// false when the file could not be written.
+    bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) override;
     /// The file grants read access to its group or to others.
     bool OthersCanRead() const override;
 

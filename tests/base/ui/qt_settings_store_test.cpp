@@ -126,6 +126,30 @@ TEST_F(QtSettingsStoreTest, OthersCanReadFollowsTheFileMode)
     }
 }
 
+// The wizard keeps its choices in a nested group of the same file.
+TEST_F(QtSettingsStoreTest, GroupValuesAreWrittenKeyByKeyBesideTheOthers)
+{
+    Write("[Settings]\nUpdateUser=me\n\n[SerialPorts]\nCOM3=/dev/ttyUSB0\n");
+    CQtSettingsStore settings(file_);
+    const std::string group = "ZvUpgrade/Settings/ConnWizard";
+    EXPECT_TRUE(settings.WriteGroupValue(group, "Stop Scan", u"0"));
+    EXPECT_TRUE(settings.WriteGroupValue(group, "IP Address", u"10.0.0.5"));
+    EXPECT_TRUE(settings.WriteGroupValue(group, "Stop Scan", u"1"));
+    const CQtSettingsStore again(file_);
+    EXPECT_EQ(again.ReadGroup(group), (std::vector<SSettingEntry>{{"IP Address", u"10.0.0.5"}, {"Stop Scan", u"1"}}));
+    EXPECT_TRUE(again.ReadGroup("ZvUpgrade/Settings").empty());  // only the nested group has values
+    EXPECT_EQ(again.ReadString("UpdateUser"), u"me");
+    EXPECT_EQ(again.ReadGroup("SerialPorts"), (std::vector<SSettingEntry>{{"COM3", u"/dev/ttyUSB0"}}));
+    EXPECT_FALSE(again.ReadString("Stop Scan"));
+}
+
+TEST_F(QtSettingsStoreTest, AValueThatCannotBeWrittenIsReported)
+{
+    fs::create_directories(file_);  // a folder where the file should be
+    CQtSettingsStore settings(file_);
+    EXPECT_FALSE(settings.WriteGroupValue("ZvUpgrade/Settings/ConnWizard", "Scan", u"1"));
+}
+
 // The command line reads the user's file but keeps its changes to itself.
 TEST_F(QtSettingsStoreTest, UnsavedChangesLeaveTheFileAlone)
 {

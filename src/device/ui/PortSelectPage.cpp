@@ -1,0 +1,186 @@
+#include "device/ui/PortSelectPage.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "device/ZvDevice.h"
+#include "device/search/DeviceThread.h"
+#include "device/ui/DevSelectSheet.h"
+
+namespace {
+
+constexpr int kTitleText = 60300;
+constexpr int kScanText = 60301;
+constexpr int kPortText = 60302;
+constexpr int kAddressText = 60303;
+constexpr int kStopText = 60304;
+constexpr int kHelpText = 60305;
+constexpr int kOkText = 60313;
+constexpr int kRangeText = 21;
+
+constexpr int kScanTip = 21007;
+constexpr int kAddressTip = 21008;
+constexpr int kPortTip = 21009;
+constexpr int kInterfaceTip = 21010;
+constexpr int kStopTip = 21011;
+constexpr int kHelpTip = 21039;
+
+}  // namespace
+
+CPortSelectPage::CPortSelectPage(CDevSelectSheet& sheet) : sheet_(sheet)
+{
+    setTitle(LoadString(kTitleText));
+    NameWindow(this, kResourceId);
+    setAccessibleName(title());  // a page's title is no window title
+    BuildControls();
+}
+
+void CPortSelectPage::BuildControls()
+{
+    interfaces_ = new QListWidget(this);
+    interfaces_->setToolTip(LoadString(kInterfaceTip));
+    NameControl(interfaces_, kInterfaceList, title());
+
+    scan_ = new QCheckBox(LoadString(kScanText), this);
+    scan_->setToolTip(LoadString(kScanTip));
+    NameControl(scan_, kScanBox, scan_->text());
+
+    portLabel_ = new QLabel(LoadString(kPortText), this);
+    port_ = new QLineEdit(this);
+    port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), port_));
+    port_->setMaximumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 16);
+    port_->setToolTip(LoadString(kPortTip));
+    portLabel_->setBuddy(port_);
+    NameControl(port_, kPortEdit, portLabel_->text());
+
+    addressLabel_ = new QLabel(LoadString(kAddressText), this);
+    address_ = new QLineEdit(this);
+    address_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), address_));
+    address_->setMaximumWidth(address_->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 16);
+    address_->setToolTip(LoadString(kAddressTip));
+    addressLabel_->setBuddy(address_);
+    NameControl(address_, kAddressEdit, addressLabel_->text());
+
+    stopAtFirst_ = new QCheckBox(LoadString(kStopText), this);
+    stopAtFirst_->setToolTip(LoadString(kStopTip));
+    NameControl(stopAtFirst_, kStopBox, stopAtFirst_->text());
+
+    help_ = new QPushButton(LoadString(kHelpText), this);
+    help_->setToolTip(LoadString(kHelpTip));
+    help_->setAutoDefault(false);
+    NameControl(help_, kHelpButton, help_->text());
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(portLabel_, 0, 0);
+    fields->addWidget(port_, 0, 1, Qt::AlignLeft);
+    fields->addWidget(addressLabel_, 1, 0);
+    fields->addWidget(address_, 1, 1, Qt::AlignLeft);
+    fields->setColumnStretch(1, 1);
+
+    // A few interfaces at most: room for four entries.
+    interfaces_->setFixedHeight(interfaces_->fontMetrics().lineSpacing() * 4 + 2 * interfaces_->frameWidth() + 8);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(interfaces_);
+    layout->addSpacing(8);
+    layout->addWidget(scan_);
+    layout->addLayout(fields);
+    layout->addWidget(stopAtFirst_);
+    layout->addStretch(1);
+    layout->addWidget(help_, 0, Qt::AlignRight);
+
+    setTabOrder(interfaces_, scan_);
+    setTabOrder(scan_, port_);
+    setTabOrder(port_, address_);
+    setTabOrder(address_, stopAtFirst_);
+    setTabOrder(stopAtFirst_, help_);
+
+    connect(interfaces_, &QListWidget::currentRowChanged, this, [this] {
+        UpdateEnabling();
+        Q_EMIT completeChanged();
+    });
+    connect(scan_, &QCheckBox::toggled, this, &CPortSelectPage::UpdateEnabling);
+    connect(help_, &QPushButton::clicked, &sheet_, &CDevSelectSheet::helpRequested);
+}
+
+void CPortSelectPage::initializePage()
+{
+    if (!sheet_.Driver()) sheet_.SetTemplateDriver(Device::CreateDriver(sheet_.Choices().deviceType));
+    const SConnWizardSettings& choices = sheet_.Choices();
+    entries_ = InterfaceEntries(sheet_.Driver() ? sheet_.Driver()->GetPortMask() : 0);
+    {
+        const QSignalBlocker quiet(interfaces_);
+        interfaces_->clear();
+        for (const SInterfaceEntry& e : entries_) interfaces_->addItem(LoadString(e.textId));
+        if (!entries_.empty()) interfaces_->setCurrentRow(InterfaceIndex(entries_, choices.interface));
+    }
+    address_->setText(ToQString(choices.address));
+    port_->setText(QString::number(choices.port));
+    scan_->setChecked(choices.scan);
+    stopAtFirst_->setChecked(choices.stopAtFirst);
+    help_->setVisible(!sheet_.HelpHidden());
+    UpdateEnabling();
+    interfaces_->setFocus();
+}
+
+int CPortSelectPage::CurrentInterface() const
+{
+    const int row = interfaces_->currentRow();
+    return row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(row)].interface : 0;
+}
+
+void CPortSelectPage::UpdateEnabling()
+{
+    const SPortControls on = PortControlsFor(CurrentInterface(), scan_->isChecked());
+    scan_->setEnabled(on.scan);
+    portLabel_->setEnabled(on.port);
+    port_->setEnabled(on.port);
+    addressLabel_->setEnabled(on.address);
+    address_->setEnabled(on.address);
+    stopAtFirst_->setEnabled(on.stopAtFirst);
+}
+
+bool CPortSelectPage::isComplete() const
+{
+    return CurrentInterface() != 0;
+}
+
+bool CPortSelectPage::validatePage()
+{
+    SConnWizardSettings& choices = sheet_.Choices();
+    // A disabled port edit is not used; its text is kept as it is.
+    if (port_->isEnabled()) {
+        const std::optional<int> port = ParsePortNumber(FromQString(port_->text()));
+        if (!port) {
+            TellPortRange();
+            return false;
+        }
+        choices.port = *port;
+    }
+    choices.interface = CurrentInterface();
+    choices.address = FromQString(address_->text());
+    choices.scan = scan_->isChecked();
+    choices.stopAtFirst = stopAtFirst_->isChecked();
+    return true;
+}
+
+void CPortSelectPage::TellPortRange()
+{
+    QMessageBox box(QMessageBox::Warning, sheet_.windowTitle(),
+                    LoadString(kRangeText) + QStringLiteral(" %1 - %2").arg(kMinTypedPort).arg(kMaxTypedPort),
+                    QMessageBox::NoButton, this);
+    NameWindow(&box, kRangeText);
+    NameControl(box.addButton(LoadString(kOkText), QMessageBox::AcceptRole), 1, LoadString(kOkText));
+    box.exec();
+    port_->setFocus();
+    port_->selectAll();
+}
