@@ -30,6 +30,9 @@ public:
     virtual bool RunSettingsDialog(QWidget* parent) = 0;
     /// The About dialog, modal.
     virtual void ShowAbout(QWidget* parent) = 0;
+    /// Writes the upgrade tool's settings (its working folder, its own
+    /// language) just before the frame starts the tool.
+    virtual void WriteUpgradeToolSettings() {}
     /// The box for unexpected errors; returns the button pressed
     /// (QMessageBox::StandardButton).
     virtual int ReportError(NReportKind kind, const QString& text) = 0;

@@ -420,6 +420,66 @@ constexpr Entry kTable[] = {
     {60122, u"The instrument did not leave remote mode. If it does not answer its keys, switch it off and on "
             u"again."},
     {60123, u"The transfer was stopped. Nothing was changed."},
+    // main window: menu titles and commands
+    {60250, u"&File"},
+    {60251, u"&Edit"},
+    {60252, u"&Sonark"},
+    {60253, u"&Help"},
+    {60254, u"&Open"},
+    {60255, u"&Add"},
+    {60256, u"&Export"},
+    {60257, u"Project"},
+    {60258, u"Objects on Sonark"},
+    {60259, u"&Download all measurement objects on Sonark"},
+    {60260, u"Close project"},
+    {60261, u"Save project"},
+    {60262, u"Save project as..."},
+    {60263, u"Restore all original data"},
+    {60264, u"Export as CSV file(s)"},
+    {60265, u"Export as graphic"},
+    {60266, u"&Print"},
+    {60267, u"Application &settings"},
+    {60268, u"E&xit"},
+    {60269, u"Delete all measurement objects on Sonark"},
+    {60270, u"Reset object ID counter on Sonark"},
+    {60271, u"Conversion Curves..."},
+    {60272, u"&Live View"},
+    {60273, u"&Upgrade Sonark"},
+    {60274, u"Disconnect"},
+    {60275, u"Select all\t(Ctrl+A)"},
+    {60276, u"Copy\t(Ctrl+C)"},
+    {60277, u"Paste\t(Ctrl+V)"},
+    {60278, u"Delete\t(Delete)"},
+    {60279, u"Check for updates..."},
+    {60280, u"&Help Sonarklink"},
+    {60281, u"Help &upgrade Sonark"},
+    {60282, u"Customer Feedback"},
+    {60283, u"&About Sonarklink..."},
+    // synchronize dialog
+    {60284, u"Synchronize objects"},
+    {60285, u"%d objects of %d are already downloaded."},
+    {60286, u"Add all objects (%d)"},
+    {60287, u"Add new objects only (%d)"},
+    {60288, u"What would you like to do?"},
+    // main window: logo button (status prompt, line break, tool tip) and the addresses it and the
+    // feedback command open unless the settings name others
+    {60289, u"Visit the Zelvar home page\nZelvar on the web"},
+    {60290, u"https://www.zelvar.example/"},
+    {60291, u"https://www.zelvar.example/feedback"},
+    // main window: a file, program or page that could not be opened
+    {60292, u"%s was not found or could not be opened."},
+    // message box buttons
+    {60293, u"OK"},
+    // project file dialogs: the filters, separated by two semicolons
+    {60294, u"Sonarklink Project (*.zvl);;All Files (*)"},
+    // progress window
+    {60295, u"Please wait while downloading..."},
+    // status bar: lock keys
+    {60296, u"CAP"},
+    {60297, u"NUM"},
+    // message box buttons
+    {60298, u"&Yes"},
+    {60299, u"&No"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -3,6 +3,7 @@
 // <build>/test/screenshots/<name>.png (SONARK_BINARY_DIR/screenshots).
 
 #include <QDir>
+#include <QLayout>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
