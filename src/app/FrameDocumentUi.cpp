@@ -113,6 +113,7 @@ std::optional<std::u16string> CFrameDocumentUi::AskSavePath(const std::u16string
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();
     folder_ = QFileInfo(path).absolutePath();
+    if (savePathChosen) savePathChosen(path);
     return FromQString(path);
 }
 

@@ -28,6 +28,9 @@ public:
     bool IsBusy() const { return busyDepth_ > 0; }
     /// Told when the wait cursor should appear (true) or go (false).
     std::function<void(bool)> busyChanged;
+    /// Told the path the user chose to save a project under (the save
+    /// itself may still fail), also when a question of the document asked.
+    std::function<void(const QString&)> savePathChosen;
 
     /// Where the file dialogs start (the folder of the last project chosen).
     void SetFolder(const QString& folder) { folder_ = folder; }

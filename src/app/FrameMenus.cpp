@@ -175,6 +175,8 @@ void CFrameMenus::SetToolTips()
         if (nested && !tip.contains(QLatin1Char(' '))) tip = PlainLabel(a.popup->title()) + QLatin1Char(' ') + tip;
         a.action->setToolTip(tip);
         a.action->setIconText(tip);
+        // The status prompt while the pointer rests on the command.
+        a.action->setStatusTip(tip);
     }
 }
 

@@ -50,7 +50,7 @@ void CFrameToolBar::Retranslate()
     setWindowTitle(LoadString(kTitleText));
     logo_->Retranslate();
     for (QAction* action : actions())
-        if (QWidget* button = widgetForAction(action); button && !action->isSeparator())
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
             button->setAccessibleName(action->toolTip());
 }
 

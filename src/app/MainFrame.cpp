@@ -117,6 +117,12 @@ void CMainFrame::ConnectSignals()
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { flows_->Cancel(); });
     connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
     ui_.busyChanged = [this](bool) { ShowCursorState(); };
+    // A project saved from any question (closing, downloading) is a recent
+    // file too, once it is written.
+    ui_.savePathChosen = [this](const QString& path) {
+        savedPath_ = path;
+        QMetaObject::invokeMethod(this, &CMainFrame::RememberSaved, Qt::QueuedConnection);
+    };
 }
 
 void CMainFrame::PlaceOnScreen()
@@ -216,6 +222,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             return;
         }
         projectReleased_ = true;
+        RememberSaved();
         RefreshTitle();
     }
     if (connection_.GetDevice()) {

@@ -128,6 +128,9 @@ private:
     void RunSettings();
     void CheckForUpdates();
     void RememberProject();
+    /// Takes the path last chosen in a save dialog into the recent files
+    /// once the file is there.
+    void RememberSaved();
 
     // Pages and help files (MainFrameHelp.cpp).
     void OpenHelpFile(int nameTextId);
@@ -156,6 +159,7 @@ private:
     std::function<bool(QWidget*)> updateCheck_;
     CVersion newerProgram_;
     CVersion newerFirmware_;
+    QString savedPath_;  // chosen in a save dialog, not yet among the recent files
 
     CChildView* clientView_ = nullptr;
     CFrameMenus* menus_ = nullptr;

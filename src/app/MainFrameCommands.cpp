@@ -117,6 +117,15 @@ void CMainFrame::RememberProject()
     menus_->SetRecentFiles(recent_.Files());
 }
 
+void CMainFrame::RememberSaved()
+{
+    const QFileInfo saved(savedPath_);
+    savedPath_.clear();
+    if (!saved.isFile()) return;
+    recent_.Add(saved.absoluteFilePath());
+    menus_->SetRecentFiles(recent_.Files());
+}
+
 void CMainFrame::RestoreOriginal()
 {
     if (ui_.AskYesNoCancel(Strings::Load(kRestoreQuestion)) == ynYes) doc_->RestoreOriginal();

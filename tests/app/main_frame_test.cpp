@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -215,6 +217,11 @@ TEST_F(MainFrameTest, LogoHasItsTipAndPrompt)
     EXPECT_EQ(logo->toolTip(), QStringLiteral("Zelvar on the web"));
     EXPECT_EQ(logo->statusTip(), QStringLiteral("Visit the Zelvar home page"));
     EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(logo->accessibleName(), QStringLiteral("Zelvar on the web"));
+    // Resting on it shows the prompt in the message pane.
+    QStatusTipEvent tip(logo->statusTip());
+    QCoreApplication::sendEvent(frame.get(), &tip);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Visit the Zelvar home page"));
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTipsAndNames)
@@ -320,6 +327,24 @@ TEST_F(MainFrameTest, CloseAsksToSaveAndCancelKeepsTheWindow)
     answers.Press(QStringLiteral("c7"));
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(answers.texts.size(), 2u);
+}
+
+TEST_F(MainFrameTest, AProjectSavedWhenClosingBecomesARecentFile)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->Document().AddProject(FromQString(Golden("basic.zvl"))));  // objects, no file yet
+    const QString target = QString::fromStdString((dir.Path() / "kept.zvl").string());
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c6"));
+    answers.Then([&target](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(target);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(shell.settings.ReadString("RecentFile1"), FromQString(target));
 }
 
 TEST_F(MainFrameTest, MissingManualIsToldByName)

@@ -9,7 +9,7 @@ namespace {
 
 using DisconnectFlowTest = sessiontest::FlowsFixture;
 
-TEST_F(DisconnectFlowTest, LetsTheInstrumentGoAndTheNextConnectionSetsTheClockAgain)
+TEST_F(DisconnectFlowTest, LetsTheInstrumentGoAndTheNextConnectionCountsAsNew)
 {
     Start({"--objects", "2", "--samples", "16"});
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
