@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/LetterMenu.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "app/RecentFiles.h"
@@ -61,7 +62,7 @@ void CFrameMenus::Retranslate()
 
 QMenu* CFrameMenus::BuildPopup(const SMenuEntry& popup, QWidget* parent, std::size_t& next)
 {
-    auto* menu = new QMenu(LoadString(popup.textId), parent);
+    QMenu* menu = new CLetterMenu(LoadString(popup.textId), parent);
     menus_.push_back(menu);
     connect(menu, &QMenu::aboutToShow, this, &CFrameMenus::menuAboutToShow);
     for (const SMenuEntry& e : popup.entries) {
@@ -131,7 +132,7 @@ void CFrameMenus::BuildNewVersionMenu()
         newVersionMenu_ = nullptr;
     }
     if (newerProgram_.IsZero() && newerFirmware_.IsZero()) return;
-    newVersionMenu_ = new QMenu(LoadString(kNewVersionTitle), bar_);
+    newVersionMenu_ = new CLetterMenu(LoadString(kNewVersionTitle), bar_);
     menus_.push_back(newVersionMenu_);
     connect(newVersionMenu_, &QMenu::aboutToShow, this, &CFrameMenus::menuAboutToShow);
     const auto add = [this](int commandId, int textId, const CVersion& version) {

@@ -173,8 +173,10 @@ SCommandState CMainFrame::CommandState() const
     s.hasObjects = s.hasWorkingObjects || s.hasOriginal;
     s.modified = doc_->IsModified();
     s.connected = connection_.GetDevice() != nullptr;
-    s.extendedInstrument = s.connected && doc_->IsExtended();
     s.flowRunning = running_.has_value();
+    // The instrument's name is read from its driver, which a running job
+    // may be using; while a flow runs the answer does not matter.
+    s.extendedInstrument = s.connected && !s.flowRunning && doc_->IsExtended();
     s.toolRunning = upgradeTool_->IsRunning();
     const QWidget* live = clientView_->LiveView();
     s.liveView = live != nullptr;

@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <string>
 
 #include "app/CommandTable.h"
 #include "app/FrameMenus.h"
+#include "app/LetterMenu.h"
 #include "app/QtText.h"
 
 namespace {
@@ -152,6 +155,79 @@ TEST_F(MenusTest, RetranslatingKeepsTheActionsAndTheirPlaces)
     EXPECT_EQ(menus.PrimaryAction(cmdDownload), download);
     EXPECT_EQ(bar.actions().size(), 5);
     EXPECT_EQ(TopMenu(2)->actions().first(), download);
+}
+
+TEST_F(MenusTest, EntriesWithoutAMnemonicAnswerToTheirFirstLetter)
+{
+    SCommandState loaded;
+    loaded.hasObjects = loaded.hasWorkingObjects = loaded.modified = true;
+    menus.UpdateEnabled(loaded);
+    QSignalSpy commands(&menus, &CFrameMenus::commandTriggered);
+    QMenu* file = TopMenu(0);
+
+    file->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_C);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), cmdCloseProject);
+
+    // Two entries begin with S: the letter moves between them.
+    file->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_S);
+    EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Save project"));
+    QTest::keyClick(file, Qt::Key_S);
+    EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Save project as..."));
+    QTest::keyClick(file, Qt::Key_S);
+    EXPECT_EQ(file->activeAction()->text(), QStringLiteral("Save project"));
+    EXPECT_EQ(commands.count(), 1);
+
+    // O opens the Open popup, whose P opens a project.
+    QTest::keyClick(file, Qt::Key_O);
+    QMenu* open = file->activeAction()->menu();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(open));
+    QTest::keyClick(open, Qt::Key_P);
+    ASSERT_EQ(commands.count(), 2);
+    EXPECT_EQ(commands.at(1).at(0).toInt(), cmdOpenProject);
+}
+
+struct SLetterCase {
+    const char* name;
+    std::vector<QChar> keys;
+    char letter;
+    int current;
+    SLetterChoice choice;
+};
+
+class LetterTest : public ::testing::TestWithParam<SLetterCase> {};
+
+TEST_P(LetterTest, Chooses)
+{
+    const SLetterChoice got = ChooseByLetter(GetParam().keys, QChar::fromLatin1(GetParam().letter), GetParam().current);
+    EXPECT_EQ(got.index, GetParam().choice.index);
+    EXPECT_EQ(got.run, GetParam().choice.run);
+}
+
+const std::vector<QChar> kKeys{QChar('o'), QChar('a'), QChar('c'), QChar(), QChar('s'), QChar('s'), QChar('r')};
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterTest,
+                         ::testing::Values(SLetterCase{"Unique", kKeys, 'c', -1, {2, true}},
+                                           SLetterCase{"UpperCase", kKeys, 'C', 4, {2, true}},
+                                           SLetterCase{"FirstOfTwo", kKeys, 's', -1, {4, false}},
+                                           SLetterCase{"NextOfTwo", kKeys, 's', 4, {5, false}},
+                                           SLetterCase{"RoundAgain", kKeys, 's', 5, {4, false}},
+                                           SLetterCase{"None", kKeys, 'z', 2, {-1, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LetterMenu, TheLetterAnEntryAnswersTo)
+{
+    EXPECT_EQ(EntryLetter(QStringLiteral("Close project")), QChar('c'));
+    EXPECT_EQ(EntryLetter(QStringLiteral("E&xit")), QChar('x'));
+    EXPECT_EQ(EntryLetter(QStringLiteral("Fish && &Chips")), QChar('c'));
+    EXPECT_EQ(EntryLetter(QStringLiteral("Select all\t(Ctrl+A)")), QChar('s'));
+    EXPECT_EQ(EntryLetter(QStringLiteral("&1 /data/p.zvl")), QChar('1'));
+    EXPECT_EQ(EntryLetter(QStringLiteral("...")), QChar());
 }
 
 TEST(ToolbarLayout, FollowsTheOrderWithSeparators)
