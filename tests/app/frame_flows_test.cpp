@@ -109,8 +109,11 @@ TEST_F(FrameFlowsTest, WhileTheTransferRunsTheWindowIsLiveAndCommandsWait)
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("The transfer was stopped. Nothing was changed."));
     EXPECT_TRUE(Action(1052)->isEnabled());
-    // The instrument keeps its objects.
-    EXPECT_EQ(InstrumentObjects(*frame), 6);
+    // The instrument keeps its objects: the next download, once the line
+    // has settled, brings all of them.
+    Trigger(1121);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), before + 6);
 }
 
 TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
