@@ -22,12 +22,10 @@
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
 
-#if __has_include("app/MainFrame.h")
 #include "app/MainFrame.h"
-#define SONARK_HAS_MAIN_FRAME 1
-#else
-#define SONARK_HAS_MAIN_FRAME 0
-#endif
+#include "device/ui/DevSelectSheet.h"
+#include "update/ui/AutoUpdate.h"
+#include "update/ui/UpdateReports.h"
 
 namespace {
 
@@ -71,6 +69,7 @@ CSonarklinkApp::CSonarklinkApp(int& argc, char** argv)
 
 CSonarklinkApp::~CSonarklinkApp()
 {
+    updates_.reset();
     frame_.reset();
     runtime_.reset();
 }
@@ -89,6 +88,7 @@ bool CSonarklinkApp::InitInstance()
 int CSonarklinkApp::Run()
 {
     const int code = QApplication::exec();
+    updates_.reset();
     frame_.reset();
     runtime_.reset();
     return code;
@@ -126,17 +126,23 @@ bool CSonarklinkApp::StartRuntime()
     return false;
 }
 
+// The composition root: the frame gets the device selection wizard, the
+// update wizard behind "Check for updates..." and the background checks,
+// whose newer versions fill its "New version available!" menu.
 bool CSonarklinkApp::CreateMainFrame()
 {
-#if SONARK_HAS_MAIN_FRAME
     auto frame = std::make_unique<CMainFrame>(*this, QCoreApplication::arguments());
-    frame->show();
+    CMainFrame* window = frame.get();
+    window->SetConnectWizard(std::make_unique<CDevSelectSheet>(window, store_));
+    window->SetUpdateCheck([this](QWidget* parent) { return RunUpdateWizard(parent, store_); });
+    updates_ = std::make_unique<CUpdateReports>(store_, window);
+    QObject::connect(updates_.get(), &CUpdateReports::newerProgram, window, &CMainFrame::SetNewerProgram);
+    QObject::connect(updates_.get(), &CUpdateReports::newerFirmware, window, &CMainFrame::SetNewerFirmware);
+    window->Connection().SetFirmwareCheckFactory(updates_->FirmwareFactory());
+    window->show();
     frame_ = std::move(frame);
+    updates_->StartProgramCheck();
     return true;
-#else
-    std::fputs("sonarklink: this build has no main window yet\n", stderr);
-    return false;
-#endif
 }
 
 QString CSonarklinkApp::DateFormat() const

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class CUpdateReports;
+
 #include "app/ActiveLanguage.h"
 #include "app/AppShell.h"
 #include "app/ShellSettings.h"
@@ -88,4 +90,7 @@ private:
     std::unique_ptr<CQtUiQueue> queue_;
     std::unique_ptr<CRuntime> runtime_;
     std::unique_ptr<QWidget> frame_;
+    // Its boxes are owned by the frame: it goes first (checks still running
+    // then report into a closed mailbox).
+    std::unique_ptr<CUpdateReports> updates_;
 };

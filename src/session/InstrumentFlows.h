@@ -114,6 +114,14 @@ public:
     /// not left; the reading is kept).
     CTask<SReadingResult> TakeReading(SReadingOptions options);
 
+    /// Lets the connected instrument go without this thread waiting on it:
+    /// on the worker the link speed goes back to 115200 (when
+    /// `defaultSpeed`), remote mode is left and the remote time-out switched
+    /// off; then the connection drops the driver and stops its firmware check,
+    /// and the next connection counts as a new one (clock and structure
+    /// checked again). notConnected when no instrument was held.
+    CTask<NFlowResult> Disconnect(bool defaultSpeed);
+
     /// Stops the instrument job of the running flow and its later jobs.
     /// Any thread.
     void Cancel() { jobs_.Cancel(); }

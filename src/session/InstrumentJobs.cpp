@@ -134,6 +134,20 @@ bool ProbeJob(Device::CZvDevice& device, CCancelToken& cancel)
     return false;
 }
 
+void LetGoJob(Device::CZvDevice& device, CCancelToken& cancel, bool defaultSpeed)
+{
+    Scope scope(device, cancel);
+    try {
+        if (auto* lab = dynamic_cast<Device::CSonarkLabDevice*>(&device)) {
+            if (defaultSpeed) lab->SetLinkSpeed(0);
+            lab->LeaveRemoteMode();
+        }
+        device.SetRemoteTimeout(false, 0);
+    } catch (const StreamIO::CFileException&) {
+        // A port that went away needs no goodbye.
+    }
+}
+
 int AveragedPulses(const CVersion& firmware, bool average)
 {
     return average && firmware >= kAveragingFrom ? kAveragedPulses : 1;

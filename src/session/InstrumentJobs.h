@@ -75,6 +75,12 @@ bool ResetCounterJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel);
 /// does not also gets its remote time-out switched off. Any driver.
 bool ProbeJob(Device::CZvDevice& device, CCancelToken& cancel);
 
+/// Says goodbye to the instrument before it is let go: the link speed back
+/// to 115200 when `defaultSpeed`, remote mode left and the remote time-out
+/// switched off. Failures are not reported (the instrument may be gone).
+/// Any driver.
+void LetGoJob(Device::CZvDevice& device, CCancelToken& cancel, bool defaultSpeed);
+
 /// What a remote reading is asked for.
 struct SReadingOptions {
     std::uint16_t samples = 1024;  // waveform samples

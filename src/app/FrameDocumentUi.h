@@ -1,0 +1,44 @@
+#pragma once
+// CFrameDocumentUi: how the project document and the instrument flows talk
+// to the user in the desktop program: message boxes with the string
+// table's texts and buttons, the synchronize dialog 1134, and the file
+// dialogs for project files. Each is modal over the main window (a
+// question, never a wait for the instrument). User-interface thread.
+
+#include <QString>
+#include <functional>
+
+#include "data/DocumentUi.h"
+
+class QWidget;
+
+class CFrameDocumentUi : public IDocumentUi {
+public:
+    /// Dialogs are owned by `parent` while they show.
+    explicit CFrameDocumentUi(QWidget* parent);
+
+    int AskYesNoCancel(const std::u16string& text) override;
+    void ShowMessage(const std::u16string& text, NMessageKind kind) override;
+    int AskSynchronize(int total, int newOnly) override;
+    std::optional<std::u16string> AskOpenPath() override;
+    std::optional<std::u16string> AskSavePath(const std::u16string& initialName) override;
+    /// Nested calls count; `busyChanged` hears the first begin and the last end.
+    void SetBusy(bool busy) override;
+
+    bool IsBusy() const { return busyDepth_ > 0; }
+    /// Told when the wait cursor should appear (true) or go (false).
+    std::function<void(bool)> busyChanged;
+    /// Told the path the user chose to save a project under (the save
+    /// itself may still fail), also when a question of the document asked.
+    std::function<void(const QString&)> savePathChosen;
+
+    /// Where the file dialogs start (the folder of the last project chosen).
+    void SetFolder(const QString& folder) { folder_ = folder; }
+
+private:
+    QString ProjectFilters() const;
+
+    QWidget* parent_;
+    QString folder_;
+    int busyDepth_ = 0;
+};

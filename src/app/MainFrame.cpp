@@ -1,0 +1,254 @@
+#include "app/MainFrame.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+
+#include "app/AppShell.h"
+#include "app/ChildView.h"
+#include "app/DocumentSignals.h"
+#include "app/DroppedProject.h"
+#include "app/FrameMenus.h"
+#include "app/FrameStatusBar.h"
+#include "app/FrameToolBar.h"
+#include "app/HelpFiles.h"
+#include "app/LogoButton.h"
+#include "app/ObjectNames.h"
+#include "app/ProgressWindow.h"
+#include "app/QtText.h"
+#include "app/UpgradeTool.h"
+#include "base/Places.h"
+#include "data/SonarkDoc.h"
+
+// Resources of a static library are linked only when asked for by name.
+static void InitFrameResources()
+{
+    Q_INIT_RESOURCE(SonarklinkIcons);
+}
+
+namespace {
+
+constexpr int kFrameId = 10;
+constexpr int kClientViewId = 0xE900;
+constexpr int kTitleText = 1135;
+constexpr int kHomePageText = 60290;
+// The frame takes the screen's width less 2 pixels each side and 90 % of its height.
+constexpr int kScreenMargin = 2;
+constexpr double kHeightShare = 0.9;
+
+}  // namespace
+
+CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
+    : shell_(shell),
+      runDevice_(ParseRunArguments(arguments).device),
+      ui_(this),
+      doc_(std::make_unique<CSonarkDoc>(Places::CurveFolder(), ui_)),
+      recent_(shell.Settings())
+{
+    InitFrameResources();
+    setWindowTitle(LoadString(kTitleText));
+    NameWindow(this, kFrameId);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/sonarklink.svg")));
+    setAcceptDrops(true);
+
+    progress_ = new CProgressWindow(this);
+    flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, queue_, progress_);
+    signals_ = std::make_unique<CDocumentSignals>(*doc_);
+
+    BuildWindow();
+    ConnectSignals();
+    PlaceOnScreen();
+    menus_->SetRecentFiles(recent_.Files());
+    RefreshTitle();
+    UpdateCommands();
+    OpenFromArguments(ParseRunArguments(arguments).files);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The flow first (its job is asked to stop), then the flows, which wait
+    // for the job; the connection then lets the instrument go.
+    if (running_) flows_->Cancel();
+    running_.reset();
+    flows_.reset();
+    signals_.reset();
+}
+
+void CMainFrame::BuildWindow()
+{
+    clientView_ = new CChildView(*doc_, this);
+    NameControl(clientView_, kClientViewId);
+    setCentralWidget(clientView_);
+
+    menus_ = new CFrameMenus(menuBar());
+    toolBar_ = new CFrameToolBar(this, *menus_);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    statusBar_ = new CFrameStatusBar(this);
+    setStatusBar(statusBar_);
+
+    upgradeTool_ = new CUpgradeTool(this);
+
+    // F5 to F9 belong to the live view, wherever the focus is in the window.
+    for (const int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { ForwardToLiveView(key); });
+        liveKeys_.push_back(shortcut);
+    }
+}
+
+void CMainFrame::ConnectSignals()
+{
+    connect(menus_, &CFrameMenus::commandTriggered, this, &CMainFrame::RunCommand);
+    connect(menus_, &CFrameMenus::recentFileTriggered, this, [this](const QString& path) { OpenProject(path); });
+    connect(menus_, &CFrameMenus::menuAboutToShow, this, &CMainFrame::UpdateCommands);
+    connect(toolBar_->Logo(), &QAbstractButton::clicked, this, [this] { OpenPage(kHomePageSetting, kHomePageText); });
+    connect(signals_.get(), &CDocumentSignals::changed, this, [this] {
+        RefreshTitle();
+        clientView_->Refresh();
+        UpdateCommands();
+    });
+    connect(progress_, &CProgressWindow::cancelRequested, this, [this] { flows_->Cancel(); });
+    connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
+    ui_.busyChanged = [this](bool) { ShowCursorState(); };
+    // A project saved from any question (closing, downloading) is a recent
+    // file too, once it is written.
+    ui_.savePathChosen = [this](const QString& path) {
+        savedPath_ = path;
+        QMetaObject::invokeMethod(this, &CMainFrame::RememberSaved, Qt::QueuedConnection);
+    };
+}
+
+void CMainFrame::PlaceOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int height = static_cast<int>(area.height() * kHeightShare);
+    setGeometry(area.x() + kScreenMargin, area.y() + kScreenMargin, area.width() - 2 * kScreenMargin, height);
+}
+
+void CMainFrame::OpenFromArguments(const QStringList& files)
+{
+    // Exactly one file: the project to open. The project is empty, so no
+    // question comes first.
+    if (files.size() == 1) OpenProject(files.first());
+}
+
+void CMainFrame::SetConnectWizard(std::unique_ptr<IConnectWizard> wizard)
+{
+    wizard_ = std::move(wizard);
+    connection_.SetWizard(wizard_.get());
+}
+
+void CMainFrame::SetUpdateCheck(std::function<bool(QWidget*)> check)
+{
+    updateCheck_ = std::move(check);
+    UpdateCommands();
+}
+
+void CMainFrame::SetNewerProgram(const CVersion& version)
+{
+    newerProgram_ = version;
+    menus_->SetNewVersions(newerProgram_, newerFirmware_);
+}
+
+void CMainFrame::SetNewerFirmware(const CVersion& version)
+{
+    newerFirmware_ = version;
+    menus_->SetNewVersions(newerProgram_, newerFirmware_);
+}
+
+SCommandState CMainFrame::CommandState() const
+{
+    SCommandState s;
+    s.hasWorkingObjects = doc_->Objects().GetCount() > 0;
+    s.hasOriginal = doc_->OriginalData().GetCount() > 0;
+    s.hasObjects = s.hasWorkingObjects || s.hasOriginal;
+    s.modified = doc_->IsModified();
+    s.connected = connection_.GetDevice() != nullptr;
+    s.flowRunning = running_.has_value();
+    // The instrument's name is read from its driver, which a running job
+    // may be using; while a flow runs the answer does not matter.
+    s.extendedInstrument = s.connected && !s.flowRunning && doc_->IsExtended();
+    s.toolRunning = upgradeTool_->IsRunning();
+    const QWidget* live = clientView_->LiveView();
+    s.liveView = live != nullptr;
+    s.liveVisible = live && live->isVisible();
+    s.liveBusy = s.liveVisible && doc_->liveActive;
+    s.updateCheck = static_cast<bool>(updateCheck_);
+    if (ICommandTarget* target = clientView_->CommandTarget())
+        s.sheetAnswer = [target](int id) { return target->IsCommandEnabled(id); };
+    return s;
+}
+
+void CMainFrame::UpdateCommands()
+{
+    menus_->UpdateEnabled(CommandState());
+}
+
+void CMainFrame::RefreshTitle()
+{
+    setWindowTitle(ToQString(doc_->GetTitle()));
+}
+
+void CMainFrame::Retranslate()
+{
+    menus_->SetNewVersions(newerProgram_, newerFirmware_);
+    menus_->Retranslate();
+    toolBar_->Retranslate();
+    statusBar_->Retranslate();
+    clientView_->Refresh();
+    RefreshTitle();
+    UpdateCommands();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (running_) {
+        // The flow stops first; the close goes on when it has ended.
+        closePending_ = true;
+        flows_->Cancel();
+        return;
+    }
+    if (!projectReleased_) {
+        if (!doc_->Close()) {
+            closePending_ = false;
+            return;
+        }
+        projectReleased_ = true;
+        RememberSaved();
+        RefreshTitle();
+    }
+    if (connection_.GetDevice()) {
+        // The instrument goes back to its default speed before it is let go.
+        closePending_ = true;
+        StartFlow(flows_->Disconnect(true));
+        return;
+    }
+    closePending_ = false;
+    Q_EMIT closing();
+    menus_->SetNewVersions({}, {});
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedProject(event->mimeData()->urls()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedProject(event->mimeData()->urls());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Let the drag end before the save question shows.
+    QMetaObject::invokeMethod(this, [this, path] { OpenProject(path); }, Qt::QueuedConnection);
+}

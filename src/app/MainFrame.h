@@ -1,0 +1,173 @@
+#pragma once
+// CMainFrame: the program's one top-level window. It owns the project
+// document, the connection to the instrument and the instrument flows, and
+// shows menu 10, the toolbar with the logo, the status bar, the client view
+// and the progress window of transfers.
+//
+// Instrument work runs as flows (CInstrumentFlows): each is a task of this
+// thread whose exchanges run as jobs on a worker, so the window keeps
+// painting while a transfer runs. One flow at a time; while one runs the
+// commands that would touch the project or the instrument are disabled,
+// and a close request first stops the flow (Cancel) and closes once it
+// has ended. The frame is never destroyed under a running flow's feet:
+// the flow is cancelled and destroyed before the flows and the connection.
+//
+// User-interface thread throughout.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/CommandTable.h"
+#include "app/FrameDocumentUi.h"
+#include "app/QtUiQueue.h"
+#include "app/RecentFiles.h"
+#include "app/RunArguments.h"
+#include "base/Version.h"
+#include "session/Connection.h"
+#include "session/InstrumentFlows.h"
+
+class CChildView;
+class CDocumentSignals;
+class CFrameMenus;
+class CFrameStatusBar;
+class CFrameToolBar;
+class CProgressWindow;
+class CSonarkDoc;
+class CUpgradeTool;
+class IAppShell;
+class IConnectWizard;
+class QShortcut;
+class QUrl;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    /// `shell` must outlive the frame. `arguments` are the program's, its
+    /// own name first: `--device PATH` adds that serial device to the port
+    /// table while the frame lives, and a single file argument is opened
+    /// as the project. The runtime (streams, port table, device thread)
+    /// must be up.
+    CMainFrame(IAppShell& shell, const QStringList& arguments);
+    /// Stops a running flow and lets the instrument go.
+    ~CMainFrame() override;
+
+    CSonarkDoc& Document() { return *doc_; }
+    CSonarkConnection& Connection() { return connection_; }
+    CInstrumentFlows& Flows() { return *flows_; }
+    CChildView& ClientView() { return *clientView_; }
+    CFrameMenus& Menus() { return *menus_; }
+    CFrameToolBar& ToolBar() { return *toolBar_; }
+    CFrameStatusBar& StatusBar() { return *statusBar_; }
+    CProgressWindow& ProgressWindow() { return *progress_; }
+    CFrameDocumentUi& DocumentUi() { return ui_; }
+    const CRecentFiles& RecentFiles() const { return recent_; }
+
+    /// The interactive connection (the device selection wizard); the frame owns it.
+    void SetConnectWizard(std::unique_ptr<IConnectWizard> wizard);
+    /// The update check of command 1055: runs modally over the given window
+    /// and returns true when the program is to end (an installer was started).
+    void SetUpdateCheck(std::function<bool(QWidget*)> check);
+
+    /// An instrument flow (or the instrument's release) runs.
+    bool IsFlowRunning() const { return running_.has_value(); }
+    /// What the commands' enable rules see now.
+    SCommandState CommandState() const;
+    /// Carries out command `commandId` when it is enabled.
+    void RunCommand(int commandId);
+    /// Opens a project file (a dropped or recent file), asking to save a
+    /// modified project first; false when it was not opened.
+    bool OpenProject(const QString& path);
+
+public Q_SLOTS:
+    /// A newer program version was found (0: none); the "New version available!" menu follows.
+    void SetNewerProgram(const CVersion& version);
+    /// A newer firmware for the connected instrument was found (0: none).
+    void SetNewerFirmware(const CVersion& version);
+    /// Recomputes the enable states of every command.
+    void UpdateCommands();
+    /// "Zelvar Sonarklink", and " - " with the project's name when it has one.
+    void RefreshTitle();
+
+Q_SIGNALS:
+    /// A flow has ended with `result` (after its messages).
+    void flowFinished(NFlowResult result);
+    /// The window is about to close for good (the update checks stop now).
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    using FlowThen = std::function<void(NFlowResult)>;
+
+    void BuildWindow();
+    void ConnectSignals();
+    void PlaceOnScreen();
+    void OpenFromArguments(const QStringList& files);
+    void Retranslate();
+
+    // Instrument flows (MainFrameFlows.cpp).
+    void StartFlow(CTask<NFlowResult> flow, FlowThen then = {});
+    void FinishFlow();
+    void Download(bool append);
+    void Upgrade();
+    void LaunchUpgradeTool();
+    void ShowCursorState();
+
+    // Project commands (MainFrameCommands.cpp).
+    void OpenWithDialog();
+    void AddProject();
+    void CloseProject();
+    void SaveProject(bool askName);
+    void RestoreOriginal();
+    void RunSettings();
+    void CheckForUpdates();
+    void RememberProject();
+    /// Takes the path last chosen in a save dialog into the recent files
+    /// once the file is there.
+    void RememberSaved();
+
+    // Pages and help files (MainFrameHelp.cpp).
+    void OpenHelpFile(int nameTextId);
+    void OpenPage(std::string_view setting, int defaultTextId);
+    void OpenAddress(const QUrl& address, const QString& shown);
+    void ForwardToLiveView(int key);
+    /// The message pane's text.
+    void Tell(const QString& text);
+    /// "<what> was not found or could not be opened."
+    void TellNotOpened(const QString& what);
+
+    IAppShell& shell_;
+    CRunDevice runDevice_;
+    CFrameDocumentUi ui_;
+    std::unique_ptr<CSonarkDoc> doc_;
+    CSonarkConnection connection_;
+    CQtUiQueue queue_;
+    std::unique_ptr<IConnectWizard> wizard_;
+    CProgressWindow* progress_ = nullptr;
+    std::unique_ptr<CInstrumentFlows> flows_;
+    // After the flows: a flow waiting for a job is destroyed before them.
+    std::optional<CTask<NFlowResult>> running_;
+    FlowThen then_;
+    std::unique_ptr<CDocumentSignals> signals_;
+    CRecentFiles recent_;
+    std::function<bool(QWidget*)> updateCheck_;
+    CVersion newerProgram_;
+    CVersion newerFirmware_;
+    QString savedPath_;  // chosen in a save dialog, not yet among the recent files
+
+    CChildView* clientView_ = nullptr;
+    CFrameMenus* menus_ = nullptr;
+    CFrameToolBar* toolBar_ = nullptr;
+    CFrameStatusBar* statusBar_ = nullptr;
+    CUpgradeTool* upgradeTool_ = nullptr;
+    std::vector<QShortcut*> liveKeys_;  // F5 to F9
+
+    bool closePending_ = false;     // close once the running flow has ended
+    bool projectReleased_ = false;  // the close has closed the project already
+};

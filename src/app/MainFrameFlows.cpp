@@ -1,0 +1,89 @@
+// The instrument commands of the main window: each starts one flow of the
+// core (download, delete all, counter reset, letting the instrument go),
+// which runs while the window stays live; the frame keeps the running task,
+// shows the busy state and reacts when it has ended.
+#include <QCoreApplication>
+#include <exception>
+
+#include "app/AppShell.h"
+#include "app/ChildView.h"
+#include "app/FrameMenus.h"
+#include "app/FrameStatusBar.h"
+#include "app/HelpFiles.h"
+#include "app/MainFrame.h"
+#include "app/QtText.h"
+#include "app/UpgradeTool.h"
+#include "data/SonarkDoc.h"
+
+namespace {
+
+constexpr int kStoppedText = 60123;
+
+}  // namespace
+
+void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
+{
+    if (running_) return;  // one at a time; the commands are disabled meanwhile
+    running_.emplace(std::move(flow));
+    then_ = std::move(then);
+    UpdateCommands();
+    ShowCursorState();
+    // The task calls back from its last step: it is taken apart afterwards,
+    // from the event loop.
+    running_->Start([this] { QMetaObject::invokeMethod(this, &CMainFrame::FinishFlow, Qt::QueuedConnection); });
+}
+
+void CMainFrame::FinishFlow()
+{
+    if (!running_ || !running_->IsDone()) return;
+    NFlowResult result = NFlowResult::failed;
+    try {
+        result = running_->Result();
+    } catch (const std::exception& e) {
+        shell_.ReportError(NReportKind::error, QString::fromUtf8(e.what()));
+    }
+    running_.reset();
+    FlowThen then = std::move(then_);
+    then_ = nullptr;
+    if (result == NFlowResult::stopped) Tell(LoadString(kStoppedText));
+    if (then) then(result);
+    ShowCursorState();
+    RefreshTitle();
+    UpdateCommands();
+    Q_EMIT flowFinished(result);
+    if (closePending_ && !running_) close();
+}
+
+void CMainFrame::ShowCursorState()
+{
+    // The wait cursor while a transfer or a file works, a busy arrow while a
+    // flow waits for its next step; the progress window keeps its own.
+    if (ui_.IsBusy()) setCursor(Qt::WaitCursor);
+    else if (running_) setCursor(Qt::BusyCursor);
+    else unsetCursor();
+}
+
+void CMainFrame::Download(bool append)
+{
+    StartFlow(flows_->Download(append), [this](NFlowResult result) {
+        if (result == NFlowResult::done || result == NFlowResult::incomplete) clientView_->ActivateObjectsPage();
+    });
+}
+
+// The upgrade tool needs the serial port: the instrument goes back to its
+// default speed and is let go first, then the tool starts.
+void CMainFrame::Upgrade()
+{
+    StartFlow(flows_->Disconnect(true), [this](NFlowResult) { LaunchUpgradeTool(); });
+}
+
+void CMainFrame::LaunchUpgradeTool()
+{
+    // The firmware the tool is about to install is no longer news.
+    SetNewerFirmware(CVersion());
+    shell_.WriteUpgradeToolSettings();
+    QString error;
+    const QString tool = UpgradeToolPath(shell_.Settings(), QCoreApplication::applicationDirPath());
+    if (!upgradeTool_->Start(tool, error)) TellNotOpened(error);
+    UpdateCommands();
+}

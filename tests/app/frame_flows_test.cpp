@@ -1,0 +1,272 @@
+// The instrument commands of the main window against the virtual
+// instrument: a download from the menu end to end, Cancel on the progress
+// window, the synchronize dialog of an appending download, delete all and
+// the counter reset with their questions answered in the window's own
+// dialogs, disconnecting, and closing while a flow runs or an instrument
+// is connected.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include "app/FrameFixture.h"
+#include "app/FrameMenus.h"
+#include "app/ModalAnswers.h"
+#include "app/ProgressWindow.h"
+#include "data/SonarkDoc.h"
+#include "device/lab/SonarkLabDevice.h"
+#include "device/lab/SonarkSettings.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using apptest::FrameFixture;
+using apptest::kWaitMs;
+using apptest::ModalAnswers;
+using FrameFlowsTest = FrameFixture;
+
+// Records when the progress window shows and hides.
+class VisibilityLog : public QObject {
+public:
+    explicit VisibilityLog(QWidget& watched) { watched.installEventFilter(this); }
+    std::vector<bool> shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) shown.push_back(true);
+        if (event->type() == QEvent::Hide) shown.push_back(false);
+        return false;
+    }
+};
+
+int InstrumentObjects(CMainFrame& frame)
+{
+    std::vector<TSonarkObject> objects;
+    Device::CSonarkLabDevice* lab = frame.Connection().GetLab();
+    EXPECT_NE(lab, nullptr);
+    if (lab) {
+        EXPECT_TRUE(lab->DownloadAllObjects(objects));
+    }
+    return static_cast<int>(objects.size());
+}
+
+TEST_F(FrameFlowsTest, DownloadFromTheMenuFillsTheProjectAndNamesIt)
+{
+    StartSim({"--objects", "6", "--samples", "128"});
+    MakeFrame();
+    VisibilityLog progress(frame->ProgressWindow());
+    QSignalSpy finished(frame.get(), &CMainFrame::flowFinished);
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).value<NFlowResult>(), NFlowResult::done);
+
+    EXPECT_EQ(wizard->runs, 1);
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 6);
+    EXPECT_TRUE(frame->Document().IsExtended());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - Unnamed"));
+    EXPECT_EQ(progress.shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(frame->ProgressWindow().Position(), 1000);
+    EXPECT_FALSE(frame->IsFlowRunning());
+    // Now there is something to save, to append to and to disconnect from.
+    for (const int id : {57603, 1040, 1121, 40145}) EXPECT_TRUE(Action(id)->isEnabled()) << id;
+    EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_downloaded"));
+}
+
+TEST_F(FrameFlowsTest, WhileTheTransferRunsTheWindowIsLiveAndCommandsWait)
+{
+    StartSim({"--model", "lab", "--objects", "6", "--samples", "3000", "--pace"});
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    const int before = frame->Document().Objects().GetCount();
+    Trigger(1121);  // append: no save question
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 50; }, kWaitMs));
+    EXPECT_TRUE(frame->ProgressWindow().isVisible());
+    testsupport::SaveScreenshot(frame->ProgressWindow(), QStringLiteral("progress_window_running"));
+
+    // Only Exit and the help commands while the flow runs.
+    frame->UpdateCommands();
+    for (const int id : MenuCommands()) {
+        const bool expected = id == 57665 || id == 57670 || id == 104 || id == 40302 || id == 57664;
+        for (QAction* action : frame->Menus().Actions(id)) EXPECT_EQ(action->isEnabled(), expected) << id;
+    }
+    EXPECT_EQ(frame->cursor().shape(), Qt::WaitCursor);
+    // The window repaints meanwhile.
+    const int position = frame->ProgressWindow().Position();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->ProgressWindow().Position() > position; }, kWaitMs));
+    frame->repaint();
+
+    // Cancel on the progress window stops the transfer; nothing changes.
+    QTest::mouseClick(frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_FALSE(frame->ProgressWindow().isVisible());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), before);
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("The transfer was stopped. Nothing was changed."));
+    EXPECT_TRUE(Action(1052)->isEnabled());
+    // The instrument keeps its objects: the next download, once the line
+    // has settled, brings all of them.
+    Trigger(1121);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), before + 6);
+}
+
+TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
+{
+    StartSim({"--model", "lab", "--objects", "5", "--samples", "64"});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    ASSERT_EQ(frame->Document().Objects().GetCount(), 5);
+
+    ModalAnswers answers;
+    QStringList texts;
+    answers.Then([&texts](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+        testsupport::SaveScreenshot(*dialog, QStringLiteral("sync_dialog_download"));
+        ModalAnswers::Click(dialog, QStringLiteral("c1090"));
+    });
+    Trigger(1121);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(answers.seen, (std::vector<QString>{"d1134"}));
+    EXPECT_EQ(texts, (QStringList{"5 objects of 5 are already downloaded.", "What would you like to do?",
+                                  "Add all objects (5)", "Add new objects only (0)", "Cancel"}));
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 5);
+
+    answers.Press(QStringLiteral("c1084"));
+    Trigger(1121);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 10);
+}
+
+TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveFirst)
+{
+    StartSim({"--model", "lab", "--objects", "3", "--samples", "64"});
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    frame->Document().SetName(0, u"changed");
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c2"));
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
+    EXPECT_EQ(wizard->runs, 0) << "Cancel stops before the instrument";
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+}
+
+struct SQuestionFlow {
+    const char* name;
+    int command;
+    const char* question;
+    const char* answer;  // button pressed on the question
+    const char* told;    // message after it; null: none
+};
+
+class InstrumentQuestionTest : public FrameFixture, public ::testing::WithParamInterface<SQuestionFlow> {};
+
+TEST_P(InstrumentQuestionTest, AnsweredInTheWindowsDialogs)
+{
+    StartSim({"--objects", "4", "--samples", "32"});
+    MakeFrame();
+    const SQuestionFlow& c = GetParam();
+    ModalAnswers answers;
+    answers.Press(QString::fromLatin1(c.answer));
+    if (c.told) answers.Press(QStringLiteral("c1"));
+    Trigger(c.command);
+    ASSERT_TRUE(WaitForFlow());
+    ASSERT_TRUE(answers.Done());
+    std::vector<QString> expected{QString::fromUtf8(c.question)};
+    if (c.told) expected.push_back(QString::fromUtf8(c.told));
+    EXPECT_EQ(answers.texts, expected);
+
+    const bool yes = QString::fromLatin1(c.answer) == QStringLiteral("c6");
+    if (c.command == 1044) {
+        EXPECT_EQ(InstrumentObjects(*frame), yes ? 0 : 4);
+    }
+    if (c.command == 40133) {
+        TSonarkSettings record;
+        ASSERT_TRUE(frame->Connection().GetLab()->ReadSettings(record));
+        EXPECT_EQ(record.ObjectCounter() == 1, yes);
+        EXPECT_EQ(frame->Document().counterReset, yes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, InstrumentQuestionTest,
+    ::testing::Values(SQuestionFlow{"DeleteAllYes", 1044, "Do you really want to delete all objects on Sonark?", "c6",
+                                    "Delete all data on Sonark succeeded."},
+                      SQuestionFlow{"DeleteAllNo", 1044, "Do you really want to delete all objects on Sonark?", "c7",
+                                    nullptr},
+                      SQuestionFlow{"ResetYes", 40133, "Do really want to reset the object ID counter to 1 on Sonark?",
+                                    "c6", "Reset of object ID counter on Sonark succeeded."},
+                      SQuestionFlow{"ResetCancel", 40133,
+                                    "Do really want to reset the object ID counter to 1 on Sonark?", "c2", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameFlowsTest, WithoutAnInstrumentDeleteAllSaysSo)
+{
+    MakeFrame();  // no instrument: the wizard gives up
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    Trigger(1044);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(answers.texts,
+              (std::vector<QString>{"You are not connected to a Sonark.\nTherefore no data was deleted."}));
+}
+
+TEST_F(FrameFlowsTest, DisconnectLetsTheInstrumentGo)
+{
+    StartSim({"--model", "lab", "--objects", "2", "--samples", "32"});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    ASSERT_NE(frame->Connection().GetDevice(), nullptr);
+    Trigger(40145);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+    EXPECT_FALSE(Action(40145)->isEnabled());
+    // The next download connects through the wizard again.
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c7"));  // don't save the downloaded project
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(wizard->runs, 2);
+}
+
+TEST_F(FrameFlowsTest, ClosingDuringATransferStopsItAndThenCloses)
+{
+    StartSim({"--model", "lab", "--objects", "6", "--samples", "3000", "--pace"});
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    Trigger(1121);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 50; }, kWaitMs));
+    QSignalSpy closing(frame.get(), &CMainFrame::closing);
+    EXPECT_FALSE(frame->close()) << "not under the running flow";
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->isVisible(); }, kWaitMs));
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 0) << "the close emptied the unchanged project";
+    EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "the instrument was let go";
+}
+
+TEST_F(FrameFlowsTest, ClosingWhileConnectedLetsTheInstrumentGoFirst)
+{
+    StartSim({"--model", "lab", "--objects", "2", "--samples", "32"});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c7"));
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->IsFlowRunning());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->isVisible(); }, kWaitMs));
+    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The pure parts behind the main window: the recent-file list, what a drop
+// opens, the command line, the port added for a run, and where help files
+// and pages are found.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <memory>
+#include <string>
+
+#include "app/DroppedProject.h"
+#include "app/HelpFiles.h"
+#include "app/LogoButton.h"
+#include "app/QtText.h"
+#include "app/RecentFiles.h"
+#include "app/RunArguments.h"
+#include "base/SettingsStore.h"
+#include "streamio/PortTable.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(RecentFiles, NewestFirstWithoutRepeatsAndAtMostEight)
+{
+    QStringList list;
+    for (int i = 0; i < 9; ++i) list = AddRecentFile(list, QStringLiteral("/p/%1.zvl").arg(i));
+    ASSERT_EQ(list.size(), 8);
+    EXPECT_EQ(list.first(), QStringLiteral("/p/8.zvl"));
+    EXPECT_EQ(list.last(), QStringLiteral("/p/1.zvl"));
+    list = AddRecentFile(list, QStringLiteral("/p/4.zvl"));
+    EXPECT_EQ(list.size(), 8);
+    EXPECT_EQ(list.first(), QStringLiteral("/p/4.zvl"));
+    EXPECT_EQ(list.count(QStringLiteral("/p/4.zvl")), 1);
+}
+
+TEST(RecentFiles, KeptInTheSettings)
+{
+    CMemorySettingsStore settings;
+    {
+        CRecentFiles recent(settings);
+        recent.Add(QStringLiteral("/a.zvl"));
+        recent.Add(QStringLiteral("/b.zvl"));
+        recent.Add(QStringLiteral("/c.zvl"));
+        recent.Remove(QStringLiteral("/b.zvl"));
+    }
+    EXPECT_EQ(CRecentFiles(settings).Files(), (QStringList{"/c.zvl", "/a.zvl"}));
+    EXPECT_EQ(settings.ReadString("RecentFile1"), u"/c.zvl");
+    EXPECT_EQ(settings.ReadString("RecentFile3"), u"") << "a removed place is emptied";
+}
+
+TEST(RecentFiles, LabelsNumberDoubleAmpersandsAndShortenLongPaths)
+{
+    EXPECT_EQ(RecentFileLabel(0, QStringLiteral("/data/Fish & Chips.zvl")),
+              QStringLiteral("&1 /data/Fish && Chips.zvl"));
+    const QString longPath = QStringLiteral("/") + QString(100, QLatin1Char('x')) + QStringLiteral("/end.zvl");
+    const QString label = RecentFileLabel(7, longPath);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("&8 /xxx")));
+    EXPECT_TRUE(label.endsWith(QStringLiteral("/end.zvl")));
+    EXPECT_TRUE(label.contains(QStringLiteral("...")));
+    EXPECT_LE(label.size(), 3 + 64);
+}
+
+struct SDropCase {
+    const char* name;
+    QStringList urls;
+    QString opens;
+};
+
+class DropTest : public ::testing::TestWithParam<SDropCase> {};
+
+TEST_P(DropTest, OpensOnlyAFirstProjectFile)
+{
+    QList<QUrl> urls;
+    for (const QString& u : GetParam().urls) urls << QUrl(u);
+    EXPECT_EQ(DroppedProject(urls), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTest,
+    ::testing::Values(SDropCase{"Project", {"file:///data/p.zvl"}, "/data/p.zvl"},
+                      SDropCase{"AnyCase", {"file:///data/P.ZVL"}, "/data/P.ZVL"},
+                      SDropCase{"ProjectFirst", {"file:///data/p.zvl", "file:///data/t.txt"}, "/data/p.zvl"},
+                      SDropCase{"TextFirst", {"file:///data/t.txt", "file:///data/p.zvl"}, ""},
+                      SDropCase{"OtherFile", {"file:///data/p.zvc"}, ""},
+                      SDropCase{"NotLocal", {"https://example.org/p.zvl"}, ""},
+                      SDropCase{"Nothing", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunArguments, DeviceOptionAndFiles)
+{
+    const auto run = [](QStringList args) { return ParseRunArguments(QStringList{"sonarklink"} + args); };
+    EXPECT_EQ(run({"p.zvl"}).files, QStringList{"p.zvl"});
+    EXPECT_TRUE(run({"p.zvl"}).device.isEmpty());
+    EXPECT_EQ(run({"--device", "/dev/pts/4", "p.zvl"}).device, QStringLiteral("/dev/pts/4"));
+    EXPECT_EQ(run({"--device", "/dev/pts/4", "p.zvl"}).files, QStringList{"p.zvl"});
+    EXPECT_EQ(run({"--device=/dev/pts/5"}).device, QStringLiteral("/dev/pts/5"));
+    EXPECT_TRUE(run({"--device=/dev/pts/5"}).files.isEmpty());
+    EXPECT_EQ(run({"a.zvl", "b.zvl"}).files.size(), 2);
+    // A trailing option without its value is a file name like any other.
+    EXPECT_EQ(run({"--device"}).files, QStringList{"--device"});
+    EXPECT_TRUE(ParseRunArguments({}).files.isEmpty());
+}
+
+TEST(PortOverlay, TakesTheFirstFreeNumberAndHidesNoPort)
+{
+    auto base = std::make_shared<StreamIO::CPortTable>([] {
+        return std::vector<std::u16string>{u"/dev/ttyS0", u"/dev/ttyUSB0"};
+    });
+    base->SetEntry(3, u"/dev/ttyACM0");
+    CPortOverlay overlay(base, u"/dev/pts/9");
+    EXPECT_EQ(overlay.Port(), 4);
+    EXPECT_EQ(overlay.DevicePath(4), u"/dev/pts/9");
+    EXPECT_EQ(overlay.DevicePath(1), u"/dev/ttyS0");
+    std::vector<int> numbers;
+    for (const auto& e : overlay.Ports()) numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(PortOverlay, ScopeInstallsAndRestoresTheTable)
+{
+    auto base = std::make_shared<StreamIO::CPortTable>([] { return std::vector<std::u16string>{}; });
+    StreamIO::SetPortTable(base);
+    {
+        CRunDevice run(QStringLiteral("/dev/pts/9"));
+        EXPECT_EQ(run.Port(), 1);
+        EXPECT_EQ(StreamIO::GetPortTable()->DevicePath(1), u"/dev/pts/9");
+    }
+    EXPECT_EQ(StreamIO::GetPortTable(), base);
+    {
+        CRunDevice none{QString()};
+        EXPECT_EQ(none.Port(), 0);
+        EXPECT_EQ(StreamIO::GetPortTable(), base);
+    }
+    StreamIO::SetPortTable(nullptr);
+}
+
+TEST(HelpFiles, WorkingFolderFirstThenTheDataFolder)
+{
+    testsupport::TempDir work;
+    testsupport::TempDir data;
+    const QString workPath = QString::fromStdString(work.Path().string());
+    const QString dataPath = QString::fromStdString(data.Path().string());
+    const auto touch = [](const QString& folder, const char* name) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(dataPath, "SONARKLINK_ENU.PDF");
+    EXPECT_EQ(FindHelpFile(workPath, dataPath, QStringLiteral("SONARKLINK_ENU.PDF")),
+              QDir(dataPath).filePath(QStringLiteral("SONARKLINK_ENU.PDF")));
+    touch(workPath, "SONARKLINK_ENU.PDF");
+    EXPECT_EQ(FindHelpFile(workPath, dataPath, QStringLiteral("SONARKLINK_ENU.PDF")),
+              QDir(workPath).filePath(QStringLiteral("SONARKLINK_ENU.PDF")));
+    EXPECT_TRUE(FindHelpFile(workPath, dataPath, QStringLiteral("ZvUpgrade.chm")).isEmpty());
+    EXPECT_TRUE(FindHelpFile(QString(), QString(), QStringLiteral("SONARKLINK_ENU.PDF")).isEmpty());
+}
+
+struct SPageCase {
+    const char* name;
+    const char16_t* setting;  // null: not set
+    const char* address;
+};
+
+class PageTest : public ::testing::TestWithParam<SPageCase> {};
+
+TEST_P(PageTest, OnlyWebAddressesAreTaken)
+{
+    CMemorySettingsStore settings;
+    if (GetParam().setting) settings.WriteString(kHomePageSetting, GetParam().setting);
+    EXPECT_EQ(PageAddress(settings, kHomePageSetting, 60290).toString(), QString::fromUtf8(GetParam().address));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageTest,
+    ::testing::Values(SPageCase{"Default", nullptr, "https://www.zelvar.example/"},
+                      SPageCase{"Set", u"https://lab.example.org/sonark", "https://lab.example.org/sonark"},
+                      SPageCase{"Plain", u"http://intranet/help", "http://intranet/help"},
+                      SPageCase{"Blank", u"  ", "https://www.zelvar.example/"},
+                      SPageCase{"LocalFile", u"file:///usr/bin/xterm", "https://www.zelvar.example/"},
+                      SPageCase{"NoScheme", u"/usr/bin/xterm", "https://www.zelvar.example/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpFiles, UpgradeToolBesideTheProgramUnlessNamed)
+{
+    CMemorySettingsStore settings;
+    EXPECT_EQ(UpgradeToolPath(settings, QStringLiteral("/opt/sonarklink/bin")),
+              QStringLiteral("/opt/sonarklink/bin/zvupgrade"));
+    settings.WriteString(kUpgradeToolSetting, u"tools/upgrade");
+    EXPECT_EQ(UpgradeToolPath(settings, QStringLiteral("/opt/sonarklink/bin")),
+              QStringLiteral("/opt/sonarklink/bin/tools/upgrade"));
+    settings.WriteString(kUpgradeToolSetting, u"/usr/local/bin/zvupgrade");
+    EXPECT_EQ(UpgradeToolPath(settings, QStringLiteral("/opt/sonarklink/bin")),
+              QStringLiteral("/usr/local/bin/zvupgrade"));
+}
+
+TEST(LogoText, PromptBeforeTheLineBreakTipAfter)
+{
+    EXPECT_EQ(SplitPromptAndTip(QStringLiteral("Visit us\nOn the web")),
+              (std::pair<QString, QString>{"Visit us", "On the web"}));
+    EXPECT_EQ(SplitPromptAndTip(QStringLiteral("Only")), (std::pair<QString, QString>{"Only", "Only"}));
+}
+
+}  // namespace

@@ -1,0 +1,466 @@
+// The main window without an instrument: the enable states for an empty and
+// a loaded project, the title, the command line, dropped files, recent
+// files, the live view's keys, the logo and status bar, the new-version
+// menu, the settings and update commands, the upgrade tool, and pictures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/ChildView.h"
+#include "app/FrameMenus.h"
+#include "app/FrameStatusBar.h"
+#include "app/FrameToolBar.h"
+#include "app/HelpFiles.h"
+#include "app/LogoButton.h"
+#include "app/ModalAnswers.h"
+#include "app/FrameFixture.h"
+#include "app/QtText.h"
+#include "data/SonarkDoc.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using apptest::FrameFixture;
+using apptest::ModalAnswers;
+using MainFrameTest = FrameFixture;
+namespace fs = std::filesystem;
+
+// Command id → enabled: for an empty project, a loaded one (just opened,
+// unmodified) and one loaded and modified.
+struct SEnableRow {
+    int id;
+    bool empty;
+    bool loaded;
+};
+
+const SEnableRow kEnableTable[] = {
+    {1092, true, true},    {1052, true, true},   {1101, false, true},  {1121, false, true},
+    {57602, false, true},  {57603, false, false}, {1040, false, true}, {1050, false, true},
+    {1072, false, false},  {1070, false, false}, {102, false, false},  {110, true, true},
+    {57665, true, true},   {1044, true, true},   {40133, true, true},  {40142, false, false},
+    {1330, false, false},  {103, true, true},    {40145, false, false}, {1054, false, false},
+    {105, false, false},   {1082, false, false}, {1051, false, false}, {40148, false, false},
+    {1055, false, false},  {57670, true, true},  {104, true, true},    {40302, true, true},
+    {57664, true, true},
+};
+
+void ExpectEnabled(CMainFrame& frame, bool SEnableRow::*column)
+{
+    frame.UpdateCommands();
+    for (const SEnableRow& row : kEnableTable) {
+        for (QAction* action : frame.Menus().Actions(row.id))
+            EXPECT_EQ(action->isEnabled(), row.*column) << "command " << row.id;
+    }
+}
+
+TEST_F(MainFrameTest, EnableTableForAnEmptyProject)
+{
+    MakeFrame();
+    ExpectEnabled(*frame, &SEnableRow::empty);
+}
+
+TEST_F(MainFrameTest, EnableTableForALoadedProject)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    ExpectEnabled(*frame, &SEnableRow::loaded);
+    // An edit makes it savable.
+    frame->Document().SetName(0, u"renamed");
+    EXPECT_TRUE(Action(57603)->isEnabled());
+}
+
+TEST_F(MainFrameTest, TitleFollowsTheProject)
+{
+    MakeFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - ") + QFileInfo(Golden("basic.zvl")).absoluteFilePath());
+    Trigger(57602);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+}
+
+TEST_F(MainFrameTest, ASingleArgumentIsOpenedAsTheProject)
+{
+    MakeFrame({QStringLiteral("sonarklink"), Golden("basic.zvl")});
+    EXPECT_GT(frame->Document().Objects().GetCount(), 0);
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+}
+
+TEST_F(MainFrameTest, TwoArgumentsOpenNothing)
+{
+    MakeFrame({QStringLiteral("sonarklink"), Golden("basic.zvl"), Golden("v2300.zvl")});
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
+}
+
+TEST_F(MainFrameTest, TheDeviceOptionIsNoProjectAndAddsAPort)
+{
+    MakeFrame({QStringLiteral("sonarklink"), QStringLiteral("--device"), QStringLiteral("/dev/pts/77"),
+               Golden("basic.zvl")});
+    EXPECT_GT(frame->Document().Objects().GetCount(), 0);
+    bool listed = false;
+    for (const auto& e : StreamIO::GetPortTable()->Ports()) listed = listed || e.devicePath == u"/dev/pts/77";
+    EXPECT_TRUE(listed);
+    frame.reset();
+    for (const auto& e : StreamIO::GetPortTable()->Ports()) EXPECT_NE(e.devicePath, u"/dev/pts/77");
+}
+
+void Drop(QWidget& target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+}
+
+TEST_F(MainFrameTest, DroppingAProjectOpensIt)
+{
+    MakeFrame();
+    Drop(*frame, {Golden("basic.zvl")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Document().Objects().GetCount() > 0; }));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+}
+
+TEST_F(MainFrameTest, DroppingAnotherFileFirstOpensNothing)
+{
+    MakeFrame();
+    const QString text = QString::fromStdString((dir.Path() / "notes.txt").string());
+    QFile(text).open(QIODevice::WriteOnly);
+    Drop(*frame, {text});
+    Drop(*frame, {text, Golden("basic.zvl")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+}
+
+TEST_F(MainFrameTest, DroppingOnAModifiedProjectAsksToSave)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    frame->Document().SetName(0, u"changed");
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c2"));  // Cancel keeps the project
+    Drop(*frame, {Golden("v2300.zvl")});
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); }));
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+}
+
+TEST_F(MainFrameTest, OpenedProjectsBecomeRecentFilesAndAGoneOneIsForgotten)
+{
+    MakeFrame();
+    const QString copy = QString::fromStdString((dir.Path() / "copy.zvl").string());
+    ASSERT_TRUE(QFile::copy(Golden("basic.zvl"), copy));
+    ASSERT_TRUE(frame->OpenProject(copy));
+    ASSERT_TRUE(frame->OpenProject(Golden("v2300.zvl")));
+    EXPECT_EQ(frame->RecentFiles().Files().size(), 2);
+    EXPECT_EQ(frame->RecentFiles().Files().first(), QFileInfo(Golden("v2300.zvl")).absoluteFilePath());
+    auto* recent = frame->findChild<QAction*>(QStringLiteral("cmd57617"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->text().endsWith(QStringLiteral("copy.zvl")));
+
+    // A recent file that is gone: said, forgotten, the open project kept.
+    ASSERT_TRUE(QFile::remove(copy));
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    recent->trigger();
+    EXPECT_EQ(answers.texts, (std::vector<QString>{copy + QStringLiteral(" was not found or could not be opened.")}));
+    EXPECT_EQ(frame->RecentFiles().Files().size(), 1);
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("v2300.zvl")));
+    // The list is in the settings for the next start.
+    EXPECT_EQ(shell.settings.ReadString("RecentFile1"), FromQString(QFileInfo(Golden("v2300.zvl")).absoluteFilePath()));
+}
+
+TEST_F(MainFrameTest, FunctionKeysGoToTheLiveView)
+{
+    MakeFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QStringList keys;
+    struct CKeys : QWidget {
+        QStringList* keys = nullptr;
+        void keyPressEvent(QKeyEvent* e) override { keys->append(QKeySequence(e->key()).toString()); }
+    };
+    QTest::keyClick(frame.get(), Qt::Key_F5);  // no live view yet: nothing happens
+    auto* live = new CKeys;
+    live->keys = &keys;
+    live->setParent(&frame->ClientView());
+    frame->ClientView().SetLiveView(live);
+    for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F9, Qt::Key_F4})
+        QTest::keyClick(frame->menuBar(), key);
+    EXPECT_EQ(keys, (QStringList{"F5", "F7", "F9"}));
+}
+
+TEST_F(MainFrameTest, LogoHasItsTipAndPrompt)
+{
+    MakeFrame();
+    CLogo* logo = frame->ToolBar().Logo();
+    EXPECT_EQ(logo->objectName(), QStringLiteral("c135"));
+    EXPECT_EQ(logo->toolTip(), QStringLiteral("Zelvar on the web"));
+    EXPECT_EQ(logo->statusTip(), QStringLiteral("Visit the Zelvar home page"));
+    EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(logo->accessibleName(), QStringLiteral("Zelvar on the web"));
+    // Resting on it shows the prompt in the message pane.
+    QStatusTipEvent tip(logo->statusTip());
+    QCoreApplication::sendEvent(frame.get(), &tip);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Visit the Zelvar home page"));
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTipsAndNames)
+{
+    MakeFrame();
+    QStringList names;
+    for (QAction* action : frame->ToolBar().actions())
+        if (auto* button = qobject_cast<QToolButton*>(frame->ToolBar().widgetForAction(action)))
+            names << button->objectName() + QLatin1Char(':') + button->toolTip();
+    EXPECT_EQ(names, (QStringList{"c1052:Download all measurement objects on Sonark", "c103:Upgrade Sonark",
+                                  "c1330:Live View", "c1092:Open Project", "c57603:Save project",
+                                  "c1072:Export as CSV file(s)", "c1070:Export as graphic", "c102:Print",
+                                  "c57670:Help Sonarklink"}));
+}
+
+TEST_F(MainFrameTest, StatusBarShowsTheLockKeysThatAreOn)
+{
+    MakeFrame();
+    SLockKeys keys{true, false};
+    frame->StatusBar().SetLockKeyReader([&keys] { return std::optional<SLockKeys>(keys); });
+    EXPECT_EQ(frame->StatusBar().CapsPane()->text(), QStringLiteral("CAP"));
+    EXPECT_EQ(frame->StatusBar().NumPane()->text(), QString());
+    keys = {false, true};
+    QTest::keyClick(frame.get(), Qt::Key_NumLock);
+    EXPECT_EQ(frame->StatusBar().CapsPane()->text(), QString());
+    EXPECT_EQ(frame->StatusBar().NumPane()->text(), QStringLiteral("NUM"));
+}
+
+TEST_F(MainFrameTest, NewVersionMenuFollowsTheUpdateChecks)
+{
+    MakeFrame();
+    const int menusBefore = static_cast<int>(frame->menuBar()->actions().size());
+    frame->SetNewerProgram(CVersion(2, 4, 4, 0));
+    frame->SetNewerFirmware(CVersion(3, 0, 1, 0));
+    ASSERT_EQ(frame->menuBar()->actions().size(), menusBefore + 1);
+    QMenu* news = frame->Menus().NewVersionMenu();
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->actions()[0]->text(), QStringLiteral("Update Sonarklink to version 2.4.4"));
+    EXPECT_EQ(news->actions()[1]->text(), QStringLiteral("Update Sonark Lab/Lab+ to version 3.0.1"));
+    frame->SetNewerProgram(CVersion());
+    frame->SetNewerFirmware(CVersion());
+    EXPECT_EQ(frame->menuBar()->actions().size(), menusBefore);
+}
+
+TEST_F(MainFrameTest, SettingsAndAboutGoToTheShell)
+{
+    MakeFrame();
+    shell.settingsChange = true;
+    frame->SetNewerProgram(CVersion(2, 9, 0, 0));
+    QAction* download = frame->Menus().PrimaryAction(cmdDownload);
+    Trigger(110);
+    EXPECT_EQ(shell.settingsRuns, 1);
+    // The menus are built again, the new-version popup with them.
+    EXPECT_EQ(frame->Menus().PrimaryAction(cmdDownload), download);
+    ASSERT_NE(frame->Menus().NewVersionMenu(), nullptr);
+    EXPECT_EQ(frame->menuBar()->actions().last()->menu(), frame->Menus().NewVersionMenu());
+    Trigger(57664);
+    EXPECT_EQ(shell.aboutRuns, 1);
+}
+
+TEST_F(MainFrameTest, CheckForUpdatesClosesTheProjectFirstAndEndsWhenAsked)
+{
+    MakeFrame();
+    EXPECT_FALSE(Action(1055)->isEnabled()) << "until the update check is plugged in";
+    int checks = 0;
+    bool endProgram = false;
+    frame->SetUpdateCheck([&](QWidget*) {
+        ++checks;
+        return endProgram;
+    });
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    frame->Document().SetName(0, u"changed");
+
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c2"));  // keep the project: no check
+    Trigger(1055);
+    EXPECT_EQ(checks, 0);
+    EXPECT_GT(frame->Document().Objects().GetCount(), 0);
+
+    answers.Press(QStringLiteral("c7"));  // don't save: the check runs
+    Trigger(1055);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(frame->isVisible());
+
+    endProgram = true;
+    QSignalSpy closing(frame.get(), &CMainFrame::closing);
+    Trigger(1055);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, CloseAsksToSaveAndCancelKeepsTheWindow)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    frame->Document().SetName(0, u"changed");
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c2"));
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_GT(frame->Document().Objects().GetCount(), 0);
+    answers.Press(QStringLiteral("c7"));
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(answers.texts.size(), 2u);
+}
+
+TEST_F(MainFrameTest, AProjectSavedWhenClosingBecomesARecentFile)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->Document().AddProject(FromQString(Golden("basic.zvl"))));  // objects, no file yet
+    const QString target = QString::fromStdString((dir.Path() / "kept.zvl").string());
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c6"));
+    answers.Then([&target](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(target);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(shell.settings.ReadString("RecentFile1"), FromQString(target));
+}
+
+TEST_F(MainFrameTest, MissingManualIsToldByName)
+{
+    shell.workingFolder = QString::fromStdString(dir.Path().string());
+    MakeFrame();
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    Trigger(57670);
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"SONARKLINK_ENU.PDF was not found or could not be opened."}));
+}
+
+// The upgrade tool: a small script that notes its arguments and ends when told to.
+class UpgradeToolTest : public FrameFixture {
+protected:
+    QString WriteTool()
+    {
+        const fs::path tool = dir.Path() / "zvupgrade";
+        QFile file(QString::fromStdString(tool.string()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string script = "#!/bin/sh\necho \"$@\" > '" + (dir.Path() / "args").string() +
+                                   "'\nwhile [ ! -e '" + (dir.Path() / "stop").string() +
+                                   "' ]; do sleep 0.05; done\n";
+        file.write(script.c_str());
+        file.close();
+        fs::permissions(tool, fs::perms::owner_all);
+        return QString::fromStdString(tool.string());
+    }
+};
+
+TEST_F(UpgradeToolTest, StartsTheToolAndKeepsTheInstrumentCommandsAwayUntilItEnds)
+{
+    shell.settings.WriteString(kUpgradeToolSetting, FromQString(WriteTool()));
+    MakeFrame();
+    frame->SetNewerFirmware(CVersion(3, 0, 0, 0));
+    Trigger(103);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(dir.Path() / "args"); }, apptest::kWaitMs));
+    QFile args(QString::fromStdString((dir.Path() / "args").string()));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll().trimmed(), QByteArray("-DeviceTypeList 09-00000-0"));
+    EXPECT_EQ(shell.upgradeSettingsWritten, 1);
+    EXPECT_EQ(frame->Menus().NewVersionMenu(), nullptr) << "the firmware news is taken care of";
+    frame->UpdateCommands();
+    EXPECT_FALSE(Action(1052)->isEnabled());
+    EXPECT_FALSE(Action(103)->isEnabled());
+    EXPECT_TRUE(Action(1092)->isEnabled());
+
+    QFile(QString::fromStdString((dir.Path() / "stop").string())).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Action(103)->isEnabled(); }, apptest::kWaitMs));
+    EXPECT_TRUE(Action(1052)->isEnabled());
+}
+
+TEST_F(UpgradeToolTest, AMissingToolIsToldByItsPath)
+{
+    const QString missing = QString::fromStdString((dir.Path() / "no-such-tool").string());
+    shell.settings.WriteString(kUpgradeToolSetting, FromQString(missing));
+    MakeFrame();
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    Trigger(103);
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); }, apptest::kWaitMs));
+    EXPECT_EQ(answers.texts, (std::vector<QString>{missing + QStringLiteral(" was not found or could not be opened.")}));
+    EXPECT_TRUE(Action(103)->isEnabled());
+}
+
+// Each toolbar icon draws at the toolbar's size and at a small one; the
+// sheet of them all is saved for a look.
+TEST(ToolbarIcons, EveryIconDrawsAtBothSizes)
+{
+    const std::vector<int> sizes{37, 24};
+    std::vector<QString> paths;
+    for (const int id : ToolbarLayout())
+        if (id != 0) paths.push_back(QString::fromLatin1(CommandIcon(id)));
+    paths.push_back(QStringLiteral(":/icons/sonarklink.svg"));
+    QImage sheet(static_cast<int>(paths.size()) * 44 + 8, 37 + 24 + 14, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 4;
+    for (const QString& path : paths) {
+        int y = 4;
+        for (const int size : sizes) {
+            const QPixmap pixmap = QIcon(path).pixmap(size, size);
+            ASSERT_FALSE(pixmap.isNull()) << path.toStdString();
+            const QImage image = pixmap.toImage();
+            int inked = 0;
+            for (int py = 0; py < image.height(); ++py)
+                for (int px = 0; px < image.width(); ++px) inked += qAlpha(image.pixel(px, py)) > 0 ? 1 : 0;
+            EXPECT_GT(inked, size * size / 5) << path.toStdString() << " at " << size;
+            painter.drawPixmap(x, y, pixmap);
+            y += size + 6;
+        }
+        x += 44;
+    }
+    painter.end();
+    sheet.save(QStringLiteral(SONARK_BINARY_DIR "/screenshots/toolbar_icons.png"));
+}
+
+TEST_F(MainFrameTest, Pictures)
+{
+    MakeFrame();
+    frame->StatusBar().SetLockKeyReader([] { return std::optional<SLockKeys>(SLockKeys{false, true}); });
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_empty"));
+    ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
+    frame->SetNewerProgram(CVersion(2, 5, 0, 0));
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_project"));
+    frame->resize(640, 420);
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_narrow"));
+    // The menus as they open, with the loaded project's enable states.
+    const QStringList names{"menu_file", "menu_edit", "menu_sonark", "menu_help", "menu_new_version"};
+    for (int i = 0; i < names.size(); ++i) {
+        QMenu* menu = frame->menuBar()->actions().at(i)->menu();
+        menu->popup(frame->mapToGlobal(QPoint(10, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        testsupport::SaveScreenshot(*menu, names[i]);
+        menu->hide();
+    }
+}
+
+}  // namespace
