@@ -116,6 +116,11 @@ void CGridCtrl::SetRowHeight(int row, int height)
     UpdateLayout();
 }
 
+void CGridCtrl::SetRowSkippedByKeys(int row, bool skip)
+{
+    if (row >= 0 && row < GetRowCount()) rows_.SetSkippedByKeys(row, skip);
+}
+
 void CGridCtrl::AutoSizeColumn(int col)
 {
     if (col < 0 || col >= GetColumnCount()) return;
@@ -215,6 +220,8 @@ void CGridCtrl::SetItemText(int row, int col, QStringView text)
 unsigned CGridCtrl::ItemState(int row, int col) const
 {
     if (row < 0 || row >= GetRowCount() || col < 0 || col >= GetColumnCount()) return 0;
+    // A merged range answers with its first cell.
+    col = MergeAnchor(row, col);
     unsigned state = rows_.State(row, col);
     if (row < fixedRows_) state |= gsFixed;
     else if (rows_.IsSelected(row)) state |= gsSelected;

@@ -75,6 +75,8 @@ public:
     int RowHeight(int row) const;
     /// Height 0 hides the row.
     void SetRowHeight(int row, int height);
+    /// The arrow, page and Home/End keys pass over the row (the mouse still reaches it).
+    void SetRowSkippedByKeys(int row, bool skip);
     /// The column as wide as its widest cell (header included).
     void AutoSizeColumn(int col);
     void AutoSizeColumns();
@@ -230,8 +232,12 @@ private:
     bool HandleReportedKey(QKeyEvent* event);
     SCellMouse CellMouse(const SCellId& cell, QPoint viewportPoint, Qt::KeyboardModifiers modifiers);
     void HoverAt(QPoint viewportPoint);
-    /// The nearest shown row from `row` on in direction `step`; -1 when none.
+    /// The nearest row from `row` on in direction `step` that the keys
+    /// reach (shown, not skipped); -1 when none.
     int ShownRow(int row, int step) const;
+    /// `row` when the keys reach it, else the nearest such row towards
+    /// `step`, else towards the other side.
+    int KeyRow(int row, int step) const;
 
     // Selection (GridCtrlSelection.cpp).
     void SelectRows(int from, int to, bool keep);

@@ -5,6 +5,7 @@
 bool CGridCtrl::EditCell(int row, int col, const QString& typed)
 {
     if (row < fixedRows_ || row >= GetRowCount() || col < 0 || col >= GetColumnCount()) return false;
+    col = MergeAnchor(row, col);
     if ((ItemState(row, col) & gsReadOnly) || RowHeight(row) == 0) return false;
     EndEdit(true);
     EnsureVisible(row, col);

@@ -35,8 +35,14 @@ SCellMouse CGridCtrl::CellMouse(const SCellId& cell, QPoint viewportPoint, Qt::K
 int CGridCtrl::ShownRow(int row, int step) const
 {
     for (int r = row; r >= fixedRows_ && r < GetRowCount(); r += step)
-        if (RowHeight(r) > 0) return r;
+        if (RowHeight(r) > 0 && !rows_.IsSkippedByKeys(r)) return r;
     return -1;
+}
+
+int CGridCtrl::KeyRow(int row, int step) const
+{
+    const int towards = ShownRow(row, step);
+    return towards >= 0 ? towards : ShownRow(row, -step);
 }
 
 void CGridCtrl::PressCell(const SCellId& cell, Qt::KeyboardModifiers modifiers)
@@ -92,7 +98,7 @@ void CGridCtrl::mouseMoveEvent(QMouseEvent* event)
     const QPoint inside(std::clamp(pos.x(), 0, std::max(viewport()->width() - 1, 0)),
                         std::clamp(pos.y(), fixedHeight, std::max(viewport()->height() - 1, fixedHeight)));
     const SCellId cell = CellAt(Geometry(), inside);
-    const int row = cell.IsValid() ? ShownRow(cell.row, -1) : -1;
+    const int row = cell.IsValid() ? KeyRow(cell.row, -1) : -1;
     if (row < 0 || row == focus_.row) return;
     editOnRelease_ = false;
     Q_EMIT selectionChanging(row, focus_.col);
@@ -217,8 +223,12 @@ bool CGridCtrl::HandleNavigationKey(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Up: MoveFocusTo(step(-1), col, event->modifiers()); return true;
     case Qt::Key_Down: MoveFocusTo(step(+1), col, event->modifiers()); return true;
-    case Qt::Key_PageUp: MoveFocusTo(row < 0 ? first : PageUpRow(g, row, PageHeight()), col, event->modifiers()); return true;
-    case Qt::Key_PageDown: MoveFocusTo(row < 0 ? first : PageDownRow(g, row, PageHeight()), col, event->modifiers()); return true;
+    case Qt::Key_PageUp:
+        MoveFocusTo(row < 0 ? first : KeyRow(PageUpRow(g, row, PageHeight()), -1), col, event->modifiers());
+        return true;
+    case Qt::Key_PageDown:
+        MoveFocusTo(row < 0 ? first : KeyRow(PageDownRow(g, row, PageHeight()), +1), col, event->modifiers());
+        return true;
     case Qt::Key_Home: MoveFocusTo(first, col, event->modifiers()); return true;
     case Qt::Key_End: MoveFocusTo(last, col, event->modifiers()); return true;
     case Qt::Key_Left:

@@ -71,6 +71,8 @@ public:
     void SetData(int row, const void* data) { rows_[Index(row)].data = data; }
     bool IsSelected(int row) const { return rows_[Index(row)].selected; }
     void SetSelected(int row, bool selected) { rows_[Index(row)].selected = selected; }
+    bool IsSkippedByKeys(int row) const { return rows_[Index(row)].keySkip; }
+    void SetSkippedByKeys(int row, bool skip) { rows_[Index(row)].keySkip = skip; }
     /// The merged range of the row: first..last, or first == last when none.
     int MergeFirst(int row) const { return rows_[Index(row)].mergeFirst; }
     int MergeLast(int row) const { return rows_[Index(row)].mergeLast; }
@@ -93,6 +95,7 @@ private:
         std::uint8_t mergeFirst = 0;
         std::uint8_t mergeLast = 0;
         bool selected = false;
+        bool keySkip = false;
     };
 
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
