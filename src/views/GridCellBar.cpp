@@ -48,9 +48,26 @@ SBarGeometry BarGeometry(const SBarValues& values, const QRect& cell, bool focus
     return g;
 }
 
-QRgb Inverse(QRgb colour)
+namespace {
+
+double Luminance(QRgb c)
 {
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+}  // namespace
+
+QRgb TextOnFill(QRgb fill)
+{
+    // Contrast ratios (L1 + 0.05) / (L2 + 0.05) against white and black.
+    const double l = Luminance(fill);
+    const double withWhite = 1.05 / (l + 0.05);
+    const double withBlack = (l + 0.05) / 0.05;
+    return withWhite >= withBlack ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
 }
 
 void CGridCellBar::Draw(QPainter& painter, const SCellPaint& cell)
@@ -61,10 +78,16 @@ void CGridCellBar::Draw(QPainter& painter, const SCellPaint& cell)
     DrawBackground(painter, cell);
     const SBarGeometry g = BarGeometry(values_, cell.rect, focusInset);
     const QRgb fill = selected ? selectedBarColour_ : barColour_;
-    if (!g.bar.isEmpty()) painter.fillRect(g.bar, QColor(fill));
-    // On screen the text stands out from the bar; printed it keeps its colour.
-    const QColor text = cell.printing ? cell.fore : QColor(Inverse(fill));
+    const QColor text = cell.printing ? cell.fore : TextColour(cell);
     DrawText(painter, cell, text);
+    if (!g.bar.isEmpty()) {
+        painter.fillRect(g.bar, QColor(fill));
+        // The text over the bar again, in a colour that reads on the bar.
+        painter.save();
+        painter.setClipRect(g.bar, Qt::IntersectClip);
+        DrawText(painter, cell, cell.printing ? cell.fore : QColor(TextOnFill(fill)));
+        painter.restore();
+    }
     for (const auto& marker : {g.lower, g.upper})
         if (marker) painter.fillRect(*marker, text);
     DrawFocusBorder(painter, cell);

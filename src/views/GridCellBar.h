@@ -1,7 +1,9 @@
 #pragma once
 // CGridCellBar: a cell that draws a horizontal bar from its left edge in
 // proportion to a value, with optional lower and upper marker lines, behind
-// its text. On screen the text takes the inverse of the bar's colour.
+// its text. On screen the part of the text over the bar takes black or
+// white, whichever stands out more from the bar, and the rest the plain
+// cell's text colour, so that the value reads on any bar length.
 
 #include <QRect>
 #include <QRgb>
@@ -32,8 +34,8 @@ struct SBarGeometry {
 /// when the cell has no width or height or the range is empty.
 SBarGeometry BarGeometry(const SBarValues& values, const QRect& cell, bool focusInset);
 
-/// The inverse of a colour (white minus each channel).
-QRgb Inverse(QRgb colour);
+/// Black or white, whichever contrasts more with `fill` (relative luminance).
+QRgb TextOnFill(QRgb fill);
 
 class CGridCellBar : public CGridCell {
 public:

@@ -109,6 +109,18 @@ void CTabGrid::keyPressEvent(QKeyEvent* event)
                                   Qt::QueuedConnection);
 }
 
+void CTabGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyWidening();
+}
+
+void CTabGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ApplyWidening();
+}
+
 QString CTabGrid::StatusText() const
 {
     return selectionText_ + progressText_;

@@ -99,6 +99,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class CQuiet;
@@ -124,6 +126,8 @@ private:
     void RefreshGrippers();
     void RefreshValues();
     void AfterUpdate(bool widen);
+    /// Widens the columns to the page's width (once the page has one).
+    void ApplyWidening();
     bool UpdateBarScale();
 
     // Selection and status (TabGridSelection.cpp).
@@ -174,6 +178,7 @@ private:
     QElapsedTimer progressClock_;
     int quiet_ = 0;   // the page changes the document itself: its notifications are not followed
     int batch_ = 0;   // several edits in a row: the selection is counted once at the end
+    bool widenPending_ = false;  // rows were built before the page had its size
     // The longest texts of each column seen while building rows, for the column widths.
     std::array<QString, 14> longest_;
 };

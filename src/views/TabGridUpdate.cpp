@@ -155,6 +155,18 @@ bool CTabGrid::UpdateBarScale()
     return true;
 }
 
+void CTabGrid::ApplyWidening()
+{
+    // A page not shown yet has no width of its own: it widens when it gets one.
+    if (!widenPending_ || !isVisible()) return;
+    widenPending_ = false;
+    std::vector<int> widths;
+    for (int col = 0; col < grid_->GetColumnCount(); ++col) widths.push_back(grid_->ColumnWidth(col));
+    widths = WidenColumns(std::move(widths), width());
+    for (int col = 0; col < grid_->GetColumnCount(); ++col)
+        grid_->SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+}
+
 void CTabGrid::Retranslate()
 {
     setAccessibleName(LoadString(1182));
@@ -173,10 +185,8 @@ void CTabGrid::AfterUpdate(bool widen)
     grid_->SetRedraw(true);
     if (widen) {
         FitColumns();
-        std::vector<int> widths;
-        for (int col = 0; col < grid_->GetColumnCount(); ++col) widths.push_back(grid_->ColumnWidth(col));
-        widths = WidenColumns(std::move(widths), width());
-        for (int col = 0; col < grid_->GetColumnCount(); ++col) grid_->SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+        widenPending_ = true;
+        ApplyWidening();
     }
     SetProgress({});
     CountSelection();
