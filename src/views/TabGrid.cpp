@@ -58,9 +58,9 @@ CTabGrid::CTabGrid(CSonarkDoc& doc, IAppShell& shell, IDocumentUi& ui, QWidget* 
 
 CTabGrid::~CTabGrid() = default;
 
-void CTabGrid::SetCommandHandler(int commandId, std::function<void()> handler)
+void CTabGrid::SetCommandHandler(int commandId, std::function<void()> handler, std::function<bool()> enabled)
 {
-    if (handler) handlers_[commandId] = std::move(handler);
+    if (handler) handlers_[commandId] = {std::move(handler), std::move(enabled)};
     else handlers_.erase(commandId);
     Q_EMIT commandStateChanged();
 }
@@ -71,14 +71,29 @@ void CTabGrid::SetDetailCellFactory(FDetailCellFactory factory)
     Rebuild();
 }
 
+bool CTabGrid::HasHandler(int commandId) const
+{
+    const auto it = handlers_.find(commandId);
+    return it != handlers_.end() && (!it->second.enabled || it->second.enabled());
+}
+
 bool CTabGrid::IsCommandEnabled(int commandId) const
 {
+    const bool objects = doc_.Objects().GetCount() > 0;
+    const bool selection = grid_->SelectedRowCount() > 0;
     switch (commandId) {
-    case cmdDelete: return grid_->SelectedRowCount() > 0;
-    case cmdSelectAll: return doc_.Objects().GetCount() > 0;
-    case cmdCopy: return handlers_.contains(cmdCopy) && grid_->SelectedRowCount() > 0;
-    case cmdPoisson: return static_cast<bool>(pairCalculation_);
-    default: return handlers_.contains(commandId);
+    case cmdSelectAll: return objects;
+    case cmdDelete: return selection;
+    case cmdCopy: return selection && HasHandler(commandId);
+    case cmdExportCsv:
+    case cmdExportGraphic:
+    case cmdPrint: return objects && HasHandler(commandId);
+    case cmdPoisson: {
+        // The calculation takes a pair of objects, or none for the empty dialog.
+        const std::size_t chosen = ActionObjects().size();
+        return pairCalculation_ && (chosen == 0 || chosen == 2);
+    }
+    default: return HasHandler(commandId);
     }
 }
 
@@ -90,7 +105,7 @@ void CTabGrid::RunCommand(int commandId)
     case cmdDelete: QMetaObject::invokeMethod(this, &CTabGrid::DeleteSelected, Qt::QueuedConnection); return;
     case cmdPoisson: PairCalculation(); return;
     default:
-        if (const auto it = handlers_.find(commandId); it != handlers_.end()) it->second();
+        if (const auto it = handlers_.find(commandId); it != handlers_.end()) it->second.run();
         return;
     }
 }

@@ -55,7 +55,9 @@ public:
 
     // --- what later parts plug in -------------------------------------------------
     /// The command runs `handler`; a command without one stays disabled.
-    void SetCommandHandler(int commandId, std::function<void()> handler);
+    /// `enabled` adds a rule of the handler's own to the page's (for
+    /// example: the clipboard offers objects); none: the page's rule alone.
+    void SetCommandHandler(int commandId, std::function<void()> handler, std::function<bool()> enabled = {});
     /// The change-curve dialog: the curve chosen for objects that carry `current`, or nullopt.
     using FCurveChooser = std::function<std::optional<TConvCurve>(const TConvCurve& current)>;
     void SetCurveChooser(FCurveChooser chooser) { curveChooser_ = std::move(chooser); }
@@ -104,6 +106,9 @@ protected:
 
 private:
     class CQuiet;
+
+    /// A handler for the command is plugged in and its own rule allows it.
+    bool HasHandler(int commandId) const;
 
     // Rows (TabGridRows.cpp).
     void Initialise();
@@ -166,7 +171,11 @@ private:
     CGridCtrl* grid_;
     std::unique_ptr<CDocumentSignals> signals_;
     CGridImageList images_;
-    std::map<int, std::function<void()>> handlers_;
+    struct SHandler {
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
+    std::map<int, SHandler> handlers_;
     FCurveChooser curveChooser_;
     FPairCalculation pairCalculation_;
     FDetailCellFactory detailFactory_;
@@ -175,7 +184,7 @@ private:
     int barScale_ = 1;
     QString selectionText_;
     QString progressText_;
-    QElapsedTimer progressClock_;
+    QElapsedTimer progressClock_;  // since the last progress text shown; invalid: none shown in this loop
     int quiet_ = 0;   // the page changes the document itself: its notifications are not followed
     int batch_ = 0;   // several edits in a row: the selection is counted once at the end
     bool widenPending_ = false;  // rows were built before the page had its size

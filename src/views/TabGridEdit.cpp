@@ -137,7 +137,8 @@ void CTabGrid::SortRowsByPosition()
 
 void CTabGrid::DeleteSelected()
 {
-    if (!RowsMatch()) return;
+    // A running live measurement holds the objects, as it does for sorting.
+    if (!RowsMatch() || doc_.liveActive) return;
     const std::vector<int> objects = ActionObjects();
     std::vector<bool> flags(static_cast<std::size_t>(doc_.Objects().GetCount()), false);
     for (const int k : objects) flags[static_cast<std::size_t>(k)] = true;

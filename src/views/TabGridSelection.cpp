@@ -40,9 +40,11 @@ void CTabGrid::OnSelectionChanged(int row, int col)
 void CTabGrid::CountSelection()
 {
     const int n = doc_.Objects().GetCount();
-    std::vector<bool> flags(static_cast<std::size_t>(n), false);
     int count = 0;
+    // While rows are being built the objects keep their flags: the rows
+    // take them over.
     if (RowsMatch()) {
+        std::vector<bool> flags(static_cast<std::size_t>(n), false);
         const SCellId focus = grid_->FocusCell();
         for (int k = 0; k < n; ++k) {
             const int main = 2 * k + 1;
@@ -51,8 +53,8 @@ void CTabGrid::CountSelection()
             flags[static_cast<std::size_t>(k)] = selected;
             count += selected;
         }
+        doc_.SetSelectedMarks(flags);
     }
-    doc_.SetSelectedMarks(flags);
     selectionText_ = ToQString(SelectionText(count, n));
     ShowStatus();
 }
@@ -102,9 +104,14 @@ std::vector<bool> CTabGrid::SortSelection() const
 void CTabGrid::SetProgress(const QString& text)
 {
     progressText_ = text;
-    // A long loop tells its progress now and then, not for every step.
-    if (!text.isEmpty() && progressClock_.isValid() && progressClock_.elapsed() < kProgressInterval) return;
-    progressClock_.start();
+    // A long loop tells its progress now and then, not for every step; the
+    // first step of each loop shows.
+    if (text.isEmpty()) {
+        progressClock_.invalidate();
+    } else {
+        if (progressClock_.isValid() && progressClock_.elapsed() < kProgressInterval) return;
+        progressClock_.start();
+    }
     ShowStatus();
 }
 
