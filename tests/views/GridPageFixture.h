@@ -89,10 +89,14 @@ private:
         }
         QAction* chosen = action_.isEmpty() ? nullptr : menu->findChild<QAction*>(action_);
         if (!action_.isEmpty() && !chosen) ADD_FAILURE() << "no entry " << action_.toStdString();
-        if (chosen) menu->setActiveAction(chosen);
+        // As a user picks it: the entry highlighted, then Enter.
         QMetaObject::invokeMethod(menu, [menu, chosen] {
-            if (chosen) chosen->trigger();
-            menu->close();
+            if (!chosen) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
         }, Qt::QueuedConnection);
     }
 
