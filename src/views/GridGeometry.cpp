@@ -103,7 +103,8 @@ int PageUpRow(const SGridGeometry& g, int row, int pageHeight)
 {
     if (g.RowCount() <= g.fixedRows) return row;
     const int from = std::clamp(row, g.fixedRows, g.RowCount() - 1);
-    const int target = g.rows->Top(from) - std::max(pageHeight, 1);
+    // The mirror of a page down: from the row's last pixel a page up.
+    const int target = g.rows->Top(from) + g.rows->Height(from) - 1 - std::max(pageHeight, 1);
     int next = std::max(g.rows->RowAt(std::max(target, g.FixedHeight())), g.fixedRows);
     if (next >= from) next = ShownRow(g, std::max(from - 1, g.fixedRows), -1);
     return ShownRow(g, next, +1);

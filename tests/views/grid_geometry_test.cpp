@@ -106,6 +106,9 @@ TEST(GridGeometry, PagingMovesAPageOfShownRows)
     EXPECT_EQ(PageUpRow(grid.g, 11, 110), 1);
     EXPECT_EQ(PageUpRow(grid.g, 1, 110), 1);
     EXPECT_EQ(PageDownRow(grid.g, 199, 110), 199);
+    // A page a little higher than five rows: both ways five rows.
+    EXPECT_EQ(PageDownRow(grid.g, 11, 115), 21);
+    EXPECT_EQ(PageUpRow(grid.g, 21, 115), 11);
 }
 
 TEST(GridGeometry, ScrollingShowsARowOrColumnWithTheLeastMove)
