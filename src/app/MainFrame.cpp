@@ -80,6 +80,12 @@ CMainFrame::~CMainFrame()
     running_.reset();
     flows_.reset();
     signals_.reset();
+    // The views leave the document before it goes (the window's children
+    // would otherwise be deleted after the document member).
+    delete clientView_;
+    clientView_ = nullptr;
+    tabSheet_ = nullptr;
+    objectPage_ = nullptr;
 }
 
 void CMainFrame::BuildWindow()
@@ -115,6 +121,8 @@ void CMainFrame::BuildTabSheet()
         return live && live->isVisible();
     });
     tabSheet_->AddPage(objectPage_, objectPage_);
+    // The summary page's place, until the summary view takes it.
+    tabSheet_->AddPage(new QWidget(tabSheet_), nullptr);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }
 

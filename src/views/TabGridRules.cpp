@@ -15,7 +15,6 @@ constexpr int kWideningReserve = 360;
 constexpr int kWideningStep = 100;
 constexpr int kRightGap = 20;
 constexpr int kNarrowCell = 151;
-constexpr int kTabOffset = 26;
 constexpr int kSideMargins = 8;
 
 }  // namespace
@@ -109,8 +108,7 @@ int TabCaptionId(int page, int summaryMembers)
     return page == 1 && summaryMembers > 0 ? 1183 : 0;
 }
 
-QRect SheetPageRect(QSize client)
+QRect SheetPageRect(QSize client, int top)
 {
-    return {kSideMargins / 2, kTabOffset, std::max(client.width() - kSideMargins, 0),
-            std::max(client.height() - kTabOffset, 0)};
+    return {kSideMargins / 2, top, std::max(client.width() - kSideMargins, 0), std::max(client.height() - top, 0)};
 }

@@ -69,6 +69,9 @@ std::optional<int> ReboundObject(const std::vector<const TObject*>& selected);
 /// summary holds measurements; 0 = an empty caption.
 int TabCaptionId(int page, int summaryMembers);
 
-/// Where the sheet puts its active page: 26 pixels below the top, as wide
-/// as the sheet less 8, as high as the sheet less 26.
-QRect SheetPageRect(QSize client);
+/// The sheet's top offset: room for the tabs.
+inline constexpr int kSheetTopOffset = 26;
+/// Where the sheet puts its active page: `top` pixels below the top (the
+/// tabs' 26, more while the live view takes the lower part), as wide as the
+/// sheet less 8, as high as the sheet less `top`.
+QRect SheetPageRect(QSize client, int top = kSheetTopOffset);

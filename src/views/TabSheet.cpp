@@ -1,6 +1,7 @@
 #include "views/TabSheet.h"
 
 #include <QTabBar>
+#include <algorithm>
 
 #include "app/DocumentSignals.h"
 #include "app/QtText.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
-constexpr int kTabHeight = 26;
+constexpr int kTabHeight = kSheetTopOffset;
 constexpr int kTabInset = 4;
 
 }  // namespace
 
-CTabSheet::CTabSheet(CSonarkDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc)
+CTabSheet::CTabSheet(CSonarkDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc), topOffset_(kSheetTopOffset)
 {
     tabs_ = new QTabBar(this);
     tabs_->setDrawBase(false);
@@ -82,6 +83,12 @@ void CTabSheet::RefreshCaptions()
     }
 }
 
+void CTabSheet::SetTopOffset(int top)
+{
+    topOffset_ = std::max(top, 0);
+    PlacePages();
+}
+
 void CTabSheet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -91,5 +98,5 @@ void CTabSheet::resizeEvent(QResizeEvent* event)
 void CTabSheet::PlacePages()
 {
     tabs_->setGeometry(kTabInset, 0, std::max(width() - 2 * kTabInset, 0), kTabHeight);
-    if (QWidget* page = Page(current_)) page->setGeometry(SheetPageRect(size()));
+    if (QWidget* page = Page(current_)) page->setGeometry(SheetPageRect(size(), topOffset_));
 }

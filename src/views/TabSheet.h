@@ -39,6 +39,10 @@ public:
 
     /// The captions again from the document.
     void RefreshCaptions();
+    /// How far below the sheet's top the active page starts (26, the tabs'
+    /// room; the live view asks for more while it shows below).
+    void SetTopOffset(int top);
+    int TopOffset() const { return topOffset_; }
 
 Q_SIGNALS:
     void currentPageChanged(int index);
@@ -58,4 +62,5 @@ private:
     QTabBar* tabs_;
     std::vector<SPage> pages_;
     int current_ = -1;
+    int topOffset_;
 };
