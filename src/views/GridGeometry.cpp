@@ -139,3 +139,20 @@ std::vector<QPoint> SortIndicator(const QRect& header, bool ascending)
     if (ascending) return {{cx - kIndicatorHalfWidth, bottom}, {cx + kIndicatorHalfWidth, bottom}, {cx, top}};
     return {{cx - kIndicatorHalfWidth, top}, {cx + kIndicatorHalfWidth, top}, {cx, bottom}};
 }
+
+std::vector<int> PrintPages(std::span<const int> heights, int room)
+{
+    std::vector<int> pages;
+    pages.reserve(heights.size());
+    int page = 1;
+    int sum = 0;
+    for (const int h : heights) {
+        sum += std::max(h, 0);
+        if (sum > room && sum != h) {
+            ++page;
+            sum = std::max(h, 0);
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}

@@ -67,3 +67,9 @@ int ScrollToShowColumn(const SGridGeometry& g, int col, int pageWidth);
 /// The triangle of the sort indicator in a header cell: three points, at
 /// the right, pointing up for ascending.
 std::vector<QPoint> SortIndicator(const QRect& header, bool ascending);
+
+/// Printing: the page (counted from 1) of each printed row, given the rows'
+/// heights in print order and the room for rows on a page. A row that would
+/// pass the room starts the next page (a row taller than the room gets a
+/// page of its own); rows of height 0 take no room.
+std::vector<int> PrintPages(std::span<const int> heights, int room);

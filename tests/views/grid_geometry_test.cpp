@@ -132,3 +132,20 @@ TEST(GridGeometry, SortIndicatorPointsUpWhenAscending)
     EXPECT_GT(down[2].y(), down[0].y());
     for (const QPoint& p : up) EXPECT_TRUE(header.contains(p));
 }
+
+TEST(GridGeometry, PrintedRowsFillPagesWhole)
+{
+    struct {
+        std::vector<int> heights;
+        int room;
+        std::vector<int> pages;
+    } cases[] = {
+        {{}, 100, {}},
+        {{22, 22, 22}, 44, {1, 1, 2}},
+        {{22, 0, 22, 0, 22}, 44, {1, 1, 1, 1, 2}},       // collapsed detail rows take no room
+        {{22, 300, 22}, 100, {1, 2, 3}},                  // a tall row: a page of its own
+        {{300, 22}, 100, {1, 2}},                         // also when it comes first
+        {{50, 50, 1}, 100, {1, 1, 2}},                    // exactly full, then the next page
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintPages(c.heights, c.room), c.pages) << c.room;
+}
