@@ -260,3 +260,43 @@ TEST_F(TabGridRows, SummaryMembershipShowsInTheGripperIcons)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TabGridRules, PopupsOpenAtTheCursorOrTheMiddleOfANarrowCell)
+{
+    struct {
+        QRect cell;
+        QPoint cursor;
+        QPoint at;
+    } cases[] = {
+        {{100, 50, 150, 22}, {120, 60}, {175, 60}},  // narrower than 151: the middle
+        {{100, 50, 151, 22}, {120, 60}, {120, 60}},  // 151 and wider: the cursor
+    };
+    for (const auto& c : cases) EXPECT_EQ(PopupPosition(c.cell, c.cursor), c.at) << c.cell.width();
+}
+
+TEST(TabGridRules, NumberedNamesAndSelectionText)
+{
+    EXPECT_EQ(NumberedName(u"Pier ", 7), u"Pier 7");
+    EXPECT_EQ(NumberedName(u"", 4294967295u), u"4294967295");
+    EXPECT_EQ(SelectionText(12, 40000), u"Selected objects: 12      Total objects: 40000        ");
+}
+
+TEST(TabGridRules, PairCalculationTakesNoneOrTwoObjects)
+{
+    struct {
+        std::vector<int> selected;
+        bool hasRows;
+        SPairChoice::NKind kind;
+    } cases[] = {
+        {{}, false, SPairChoice::openEmpty},   {{3}, false, SPairChoice::openEmpty},
+        {{}, true, SPairChoice::openEmpty},    {{3}, true, SPairChoice::nothing},
+        {{3, 5}, true, SPairChoice::calculate}, {{1, 3, 5}, true, SPairChoice::nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PairChoice(c.selected, c.hasRows).kind, c.kind) << c.selected.size();
+    EXPECT_EQ(PairChoice({3, 5}, true).first, 3);
+    EXPECT_EQ(PairChoice({3, 5}, true).second, 5);
+}
+
+}  // namespace
