@@ -25,6 +25,8 @@
 #include "app/UpgradeTool.h"
 #include "base/Places.h"
 #include "data/SonarkDoc.h"
+#include "views/TabGrid.h"
+#include "views/TabSheet.h"
 
 // Resources of a static library are linked only when asked for by name.
 static void InitFrameResources()
@@ -78,6 +80,12 @@ CMainFrame::~CMainFrame()
     running_.reset();
     flows_.reset();
     signals_.reset();
+    // The views leave the document before it goes (the window's children
+    // would otherwise be deleted after the document member).
+    delete clientView_;
+    clientView_ = nullptr;
+    tabSheet_ = nullptr;
+    objectPage_ = nullptr;
 }
 
 void CMainFrame::BuildWindow()
@@ -85,6 +93,7 @@ void CMainFrame::BuildWindow()
     clientView_ = new CChildView(*doc_, this);
     NameControl(clientView_, kClientViewId);
     setCentralWidget(clientView_);
+    BuildTabSheet();
 
     menus_ = new CFrameMenus(menuBar());
     toolBar_ = new CFrameToolBar(this, *menus_);
@@ -103,6 +112,20 @@ void CMainFrame::BuildWindow()
     }
 }
 
+void CMainFrame::BuildTabSheet()
+{
+    tabSheet_ = new CTabSheet(*doc_, clientView_);
+    objectPage_ = new CTabGrid(*doc_, shell_, ui_, tabSheet_);
+    objectPage_->SetLiveViewVisible([this] {
+        const QWidget* live = clientView_->LiveView();
+        return live && live->isVisible();
+    });
+    tabSheet_->AddPage(objectPage_, objectPage_);
+    // The summary page's place, until the summary view takes it.
+    tabSheet_->AddPage(new QWidget(tabSheet_), nullptr);
+    clientView_->SetTabSheet(tabSheet_, tabSheet_);
+}
+
 void CMainFrame::ConnectSignals()
 {
     connect(menus_, &CFrameMenus::commandTriggered, this, &CMainFrame::RunCommand);
@@ -114,6 +137,14 @@ void CMainFrame::ConnectSignals()
         clientView_->Refresh();
         UpdateCommands();
     });
+    // The object page's selection and progress texts stand in the message pane.
+    connect(objectPage_, &CTabGrid::statusTextChanged, this, [this](const QString& text) {
+        statusBar_->showMessage(text);
+        statusBar_->repaint();
+    });
+    statusBar_->showMessage(objectPage_->StatusText());
+    connect(objectPage_, &CTabGrid::commandStateChanged, this, &CMainFrame::UpdateCommands);
+    connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { flows_->Cancel(); });
     connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
     ui_.busyChanged = [this](bool) { ShowCursorState(); };
@@ -205,6 +236,9 @@ void CMainFrame::Retranslate()
     toolBar_->Retranslate();
     statusBar_->Retranslate();
     clientView_->Refresh();
+    // Header texts, captions and the dates in the user's new formats.
+    objectPage_->Retranslate();
+    tabSheet_->RefreshCaptions();
     RefreshTitle();
     UpdateCommands();
 }

@@ -36,6 +36,8 @@ class CFrameStatusBar;
 class CFrameToolBar;
 class CProgressWindow;
 class CSonarkDoc;
+class CTabGrid;
+class CTabSheet;
 class CUpgradeTool;
 class IAppShell;
 class IConnectWizard;
@@ -58,6 +60,8 @@ public:
     CSonarkConnection& Connection() { return connection_; }
     CInstrumentFlows& Flows() { return *flows_; }
     CChildView& ClientView() { return *clientView_; }
+    CTabSheet& TabSheet() { return *tabSheet_; }
+    CTabGrid& ObjectPage() { return *objectPage_; }
     CFrameMenus& Menus() { return *menus_; }
     CFrameToolBar& ToolBar() { return *toolBar_; }
     CFrameStatusBar& StatusBar() { return *statusBar_; }
@@ -106,6 +110,7 @@ private:
     using FlowThen = std::function<void(NFlowResult)>;
 
     void BuildWindow();
+    void BuildTabSheet();
     void ConnectSignals();
     void PlaceOnScreen();
     void OpenFromArguments(const QStringList& files);
@@ -162,6 +167,8 @@ private:
     QString savedPath_;  // chosen in a save dialog, not yet among the recent files
 
     CChildView* clientView_ = nullptr;
+    CTabSheet* tabSheet_ = nullptr;
+    CTabGrid* objectPage_ = nullptr;
     CFrameMenus* menus_ = nullptr;
     CFrameToolBar* toolBar_ = nullptr;
     CFrameStatusBar* statusBar_ = nullptr;

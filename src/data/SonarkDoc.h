@@ -104,6 +104,15 @@ public:
     void SetSelected(int index, bool selected);
     void SetChanged(int index, bool changed);
     void ClearSelection();
+    // The object grid's marks, set in one pass without telling the views
+    // (the grid that sets them shows them already). `selected` holds one
+    // flag per working object; missing ones count as false.
+    void SetSelectedMarks(const std::vector<bool>& selected);
+    /// Clears every working object's `changed` flag (its rows are built).
+    void ClearChangedMarks();
+    /// Every working object's `expanded` flag; marks the project modified
+    /// when one changed (told as modifiedChanged only).
+    void SetAllExpanded(bool expanded);
     /// Deletes one working object (rowsRebuilt).
     void RemoveObject(int index);
     /// Sorts the working list by an NSortMode (rowsRebuilt).

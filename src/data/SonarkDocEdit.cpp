@@ -153,6 +153,23 @@ void CSonarkDoc::ClearSelection()
         if (objects_.At(i).selected) SetSelected(i, false);
 }
 
+void CSonarkDoc::SetSelectedMarks(const std::vector<bool>& selected)
+{
+    for (int i = 0; i < objects_.GetCount(); ++i)
+        objects_.SetSelected(i, static_cast<std::size_t>(i) < selected.size() && selected[static_cast<std::size_t>(i)]);
+}
+
+void CSonarkDoc::ClearChangedMarks()
+{
+    for (int i = 0; i < objects_.GetCount(); ++i) objects_.SetChanged(i, false);
+}
+
+void CSonarkDoc::SetAllExpanded(bool expanded)
+{
+    for (int i = 0; i < objects_.GetCount(); ++i)
+        if ((objects_.At(i).expanded != 0) != expanded) objects_.SetExpanded(i, expanded);
+}
+
 void CSonarkDoc::RemoveObject(int index)
 {
     const TObject* o = objects_.GetObject(index);

@@ -563,6 +563,13 @@ constexpr Entry kTable[] = {
     {60362, u"Stopping..."},
     {60363, u"No update server is set. Set UpdateServer (and UpdateUser and UpdatePassword when the server needs "
             u"an account) in the [Settings] group of %s."},
+    // object grid: the context menu of the Id column
+    {60400, u"Expand all"},
+    {60401, u"Collapse all"},
+    {60402, u"Add all measurements to summary"},
+    {60403, u"Remove all measurements from summary"},
+    {60404, u"Add selected measurements to summary"},
+    {60405, u"Remove selected measurements from summary"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -1,0 +1,151 @@
+// The tab sheet: where its active page lies, its captions from the
+// summary's members, commands going to the active page only; and in the
+// main window: the object page shows the project, the menu's commands of
+// this view are enabled by the table's rules and carried out on the page,
+// and the status bar shows the selection text.
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "app/CommandTable.h"
+#include "app/FrameFixture.h"
+#include "app/ModalAnswers.h"
+#include "support/Screenshot.h"
+#include "views/GridPageFixture.h"
+#include "views/SheetPage.h"
+#include "views/TabGridRules.h"
+#include "views/TabSheet.h"
+
+namespace {
+
+using viewtest::GridPageFixture;
+
+// A page that answers from a set of enabled commands and records what it ran.
+class CFakePage : public QWidget, public ISheetPage {
+public:
+    bool IsCommandEnabled(int id) const override { return std::find(enabled.begin(), enabled.end(), id) != enabled.end(); }
+    void RunCommand(int id) override { ran.push_back(id); }
+    std::vector<int> enabled;
+    std::vector<int> ran;
+};
+
+TEST(TabSheetRules, ActivePageLiesBelowTheTabs)
+{
+    struct {
+        QSize client;
+        int top;
+        QRect page;
+    } cases[] = {
+        {{1000, 600}, 26, {4, 26, 992, 574}},
+        {{1000, 600}, 330, {4, 330, 992, 270}},
+        {{6, 20}, 26, {4, 26, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SheetPageRect(c.client, c.top), c.page);
+    EXPECT_EQ(TabCaptionId(0, 0), 1182);
+    EXPECT_EQ(TabCaptionId(1, 0), 0);
+    EXPECT_EQ(TabCaptionId(1, 3), 1183);
+}
+
+class TabSheetTest : public GridPageFixture {};
+
+TEST_F(TabSheetTest, CaptionsFollowTheSummaryAndCommandsGoToTheActivePage)
+{
+    Download(1, 3);
+    CTabSheet sheet(doc);
+    auto* objects = new CFakePage;
+    auto* summary = new CFakePage;
+    sheet.AddPage(objects, objects);
+    sheet.AddPage(summary, summary);
+    sheet.resize(800, 500);
+    sheet.show();
+    EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
+    EXPECT_EQ(sheet.TabBar()->tabText(1), QString());
+    doc.SetInSummary(1, true);
+    EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));
+    doc.SetInSummary(1, false);
+    EXPECT_EQ(sheet.TabBar()->tabText(1), QString());
+
+    EXPECT_EQ(objects->geometry(), QRect(4, 26, 792, 474));
+    sheet.SetTopOffset(330);
+    EXPECT_EQ(objects->geometry(), QRect(4, 330, 792, 170));
+    sheet.SetTopOffset(26);
+
+    objects->enabled = {cmdPrint};
+    summary->enabled = {cmdExportGraphic};
+    EXPECT_TRUE(sheet.IsCommandEnabled(cmdPrint));
+    EXPECT_FALSE(sheet.IsCommandEnabled(cmdExportGraphic));
+    sheet.RunCommand(cmdPrint);
+    sheet.RunCommand(cmdExportGraphic);  // not enabled on the active page: not run
+    EXPECT_EQ(objects->ran, (std::vector<int>{cmdPrint}));
+
+    sheet.TabBar()->setCurrentIndex(1);
+    EXPECT_EQ(sheet.CurrentPage(), 1);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_FALSE(objects->isVisible());
+    EXPECT_EQ(summary->geometry(), QRect(4, 26, 792, 474));
+    EXPECT_FALSE(sheet.IsCommandEnabled(cmdPrint));
+    sheet.RunCommand(cmdExportGraphic);
+    EXPECT_EQ(summary->ran, (std::vector<int>{cmdExportGraphic}));
+    EXPECT_EQ(objects->ran.size(), 1u);
+    sheet.ActivateObjectsPage();
+    EXPECT_EQ(sheet.CurrentPage(), 0);
+}
+
+class FrameGrid : public apptest::FrameFixture {
+protected:
+    bool Enabled(int id) const { return Action(id)->isEnabled(); }
+    CGridCtrl& Grid() const { return frame->ObjectPage().Grid(); }
+    void Click(int row, int col, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, m, Grid().CellRect(row, col).center());
+    }
+};
+
+TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
+{
+    MakeFrame();
+    // An empty project: Select all, Delete and Copy are off.
+    for (const int id : {cmdSelectAll, cmdDelete, cmdCopy, cmdPaste, cmdPoisson, cmdPrint, cmdExportGraphic})
+        EXPECT_FALSE(Enabled(id)) << id;
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    EXPECT_EQ(Grid().GetRowCount(), 7);
+    EXPECT_TRUE(Enabled(cmdSelectAll));
+    EXPECT_FALSE(Enabled(cmdDelete));
+    Click(3, colName);
+    EXPECT_TRUE(Enabled(cmdDelete));
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Selected objects: 1")));
+    // Copy, paste, print, the exports and Poisson's ratio wait for their parts.
+    for (const int id : {cmdCopy, cmdPaste, cmdPrint, cmdExportGraphic, cmdExportCsv, cmdPoisson})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    Trigger(cmdSelectAll);
+    EXPECT_EQ(Grid().SelectedRowCount(), 6);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Selected objects: 3      Total objects: 3        "));
+    apptest::ModalAnswers answers;
+    answers.Press(QStringLiteral("c6"));  // Yes
+    Trigger(cmdDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().GetRowCount() == 1; }));
+    EXPECT_TRUE(answers.Done());
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0], QStringLiteral("Do you really want to delete the selected measurement objects?"));
+    EXPECT_FALSE(Enabled(cmdSelectAll));
+    EXPECT_FALSE(Enabled(cmdDelete));
+}
+
+TEST_F(FrameGrid, ObjectPageFillsTheClientAreaBelowTheTabs)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
+    CTabSheet& sheet = frame->TabSheet();
+    EXPECT_EQ(sheet.PageCount(), 2);
+    EXPECT_EQ(sheet.CurrentPage(), 0);
+    EXPECT_EQ(frame->ObjectPage().geometry(), SheetPageRect(sheet.size()));
+    EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
+    EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));  // an object of this project is a member
+    EXPECT_EQ(Grid().GetColumnCount(), 14);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Selected objects: 0      Total objects: 3        "));
+    testsupport::SaveScreenshot(*frame, QStringLiteral("frame_objects_extended"));
+}
+
+}  // namespace
