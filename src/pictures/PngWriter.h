@@ -1,0 +1,22 @@
+#pragma once
+// PNG through libpng: 8-bit RGB, not interlaced.
+
+#include "pictures/PictureResult.h"
+#include "pictures/PictureSink.h"
+#include "pictures/PictureView.h"
+
+namespace Pictures {
+
+/// How hard zlib works. The defaults are fast on the program's pictures
+/// (large flat areas, thin lines, text) and still compress them well.
+struct SPngOptions {
+    int level = 1;       // zlib level 0..9
+    int strategy = 3;    // zlib strategy: 0 default, 1 filtered, 2 Huffman only, 3 RLE
+    int filters = 0x10;  // libpng filter bits (PNG_FILTER_NONE 0x08, SUB 0x10, UP 0x20, ...)
+};
+
+/// Writes the picture as a PNG file into the sink. The view must be valid
+/// (see CheckPicture). Returns none, encoding or file (the sink failed).
+NPictureError WritePng(const SPictureView& view, IPictureSink& sink, const SPngOptions& options = {});
+
+}  // namespace Pictures
