@@ -38,40 +38,65 @@ int InwardOf(NPlotSide side)
     return side == NPlotSide::top || side == NPlotSide::left ? 1 : -1;
 }
 
-void DrawLine(QPainter& painter, int x1, int y1, int x2, int y2)
+// Lines are axis-parallel and drawn as filled rectangles, so that they cover
+// the same pixels on every device and at every pen width: a line of width w
+// is centred on its row or column and includes both end points.
+void FillLine(QPainter& painter, int x1, int y1, int x2, int y2, int width, const QBrush& brush)
 {
-    painter.drawLine(QLine(x1, y1, x2, y2));
+    const int low = -(width - 1) / 2;
+    const int high = low + width - 1;
+    if (y1 == y2)
+        painter.fillRect(QRect(QPoint(std::min(x1, x2), y1 + low), QPoint(std::max(x1, x2), y1 + high)), brush);
+    else
+        painter.fillRect(QRect(QPoint(x1 + low, std::min(y1, y2)), QPoint(x1 + high, std::max(y1, y2))), brush);
+}
+
+// The painter's pen as the frame uses it: its brush and its width (at least 1).
+struct SFramePen {
+    QBrush brush;
+    int width = 1;
+    bool visible = true;
+};
+
+SFramePen CurrentPen(const QPainter& painter)
+{
+    const QPen& pen = painter.pen();
+    return {pen.brush(), std::max(1, pen.width()), pen.style() != Qt::NoPen};
 }
 
 // Solid, as wide as the painter's pen, in the grid colour.
-QPen GridPen(const TPlotSettings& s, const QPainter& painter)
+SFramePen GridPen(const TPlotSettings& s, const QPainter& painter)
 {
-    return QPen(QColor(s.gridColour.r, s.gridColour.g, s.gridColour.b), painter.pen().width(), Qt::SolidLine);
+    return {QBrush(QColor(s.gridColour.r, s.gridColour.g, s.gridColour.b)), std::max(1, painter.pen().width()), true};
+}
+
+void DrawLine(QPainter& painter, const SFramePen& pen, int x1, int y1, int x2, int y2)
+{
+    if (pen.visible) FillLine(painter, x1, y1, x2, y2, pen.width, pen.brush);
 }
 
 // The line of a side or a zero line (flag 0x1), in the grid pen with 0x400.
 void DrawAxisLine(QPainter& painter, const TPlotSettings& s, std::uint32_t flags, int x1, int y1, int x2, int y2)
 {
     if ((flags & plotAxisLine) == 0) return;
-    painter.save();
-    if ((flags & plotAxisGridPen) != 0) painter.setPen(GridPen(s, painter));
-    DrawLine(painter, x1, y1, x2, y2);
-    painter.restore();
+    DrawLine(painter, (flags & plotAxisGridPen) != 0 ? GridPen(s, painter) : CurrentPen(painter), x1, y1, x2, y2);
 }
 
 // Ticks across a line: along x at `at` (a row) or along y (at a column).
-// `towards2` is the direction of the 0x2/0x8 ticks; 0x4/0x10 point the other way.
+// `towards2` is the direction of the 0x2/0x8 ticks; 0x4/0x10 point the other
+// way. A tick of length L covers L pixels from the line's own pixel on.
 void DrawTicks(QPainter& painter, const SPlotMapping& m, bool alongX, int at, int towards2, std::uint32_t flags,
                double start, double end, double step, double minorStep, int penWidth)
 {
+    const SFramePen pen = CurrentPen(painter);
     const auto draw = [&](double step, std::uint32_t firstBit, std::uint32_t secondBit, int length) {
         if ((flags & (firstBit | secondBit)) == 0) return;
         for (const double v : PlotTicks(start, end, step)) {
             const int p = alongX ? m.XToPixel(v) : m.YToPixel(v);
-            const int from = (flags & secondBit) != 0 ? at - towards2 * length : at;
-            const int to = (flags & firstBit) != 0 ? at + towards2 * length : at;
-            if (alongX) DrawLine(painter, p, from, p, to);
-            else DrawLine(painter, from, p, to, p);
+            const int from = (flags & secondBit) != 0 ? at - towards2 * (length - 1) : at;
+            const int to = (flags & firstBit) != 0 ? at + towards2 * (length - 1) : at;
+            if (alongX) DrawLine(painter, pen, p, from, p, to);
+            else DrawLine(painter, pen, from, p, to, p);
         }
     };
     draw(step, plotMajorInside, plotMajorOutside, MajorTickLength(penWidth));
@@ -169,17 +194,14 @@ void CGraphGrid::Draw(QPainter& painter)
 
 void CGraphGrid::DrawGridLines(QPainter& painter) const
 {
-    if (settings_.hGrid == 0 && settings_.vGrid == 0) return;
-    painter.save();
-    painter.setPen(GridPen(settings_, painter));
+    const SFramePen pen = GridPen(settings_, painter);
     const SPlotRect& p = layout_.plot;
     if (settings_.hGrid != 0)
         for (const double y : PlotTicks(settings_.yMin, settings_.yMax, settings_.yStep))
-            DrawLine(painter, p.left, mapping_.YToPixel(y), p.right, mapping_.YToPixel(y));
+            DrawLine(painter, pen, p.left, mapping_.YToPixel(y), p.right, mapping_.YToPixel(y));
     if (settings_.vGrid != 0)
         for (const double x : PlotTicks(settings_.xMin, settings_.xMax, settings_.xStep))
-            DrawLine(painter, mapping_.XToPixel(x), p.bottom, mapping_.XToPixel(x), p.top);
-    painter.restore();
+            DrawLine(painter, pen, mapping_.XToPixel(x), p.bottom, mapping_.XToPixel(x), p.top);
 }
 
 void CGraphGrid::DrawSide(QPainter& painter, NPlotSide side) const
