@@ -97,10 +97,11 @@ struct SDecodedPicture {
 };
 
 /// The picture's pixels as ImageMagick decodes them (through an 8-bit PPM).
-inline SDecodedPicture DecodePicture(const std::string& path)
+inline SDecodedPicture DecodePicture(const std::string& path,
+                                     const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     SDecodedPicture picture;
-    const SToolRun run = RunTool({"/usr/bin/convert", path, "-depth", "8", "ppm:-"});
+    const SToolRun run = RunTool({"/usr/bin/convert", path, "-depth", "8", "ppm:-"}, env);
     if (run.exitCode != 0) return picture;
     std::istringstream in(run.out);
     std::string magic;
