@@ -6,6 +6,7 @@
 #include "pictures/PictureEncoder.h"
 #include "streamio/ErrorCodes.h"
 #include "support/ImageTools.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,30 +65,17 @@ SPicture MakePicture(int width, int height, NPixelLayout layout, ColourFn colour
     return p;
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pictures-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
+// The names in a folder.
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 std::u16string U16(const fs::path& p)
 {
-    const std::string s = p.string();
-    return std::u16string(s.begin(), s.end());  // the test folders are ASCII
+    return Text::FromUtf8(p.string());
 }
 
 std::vector<std::uint8_t> ReadAll(const fs::path& p)
@@ -138,13 +126,13 @@ class LosslessPicture : public ::testing::TestWithParam<SLosslessCase> {};
 TEST_P(LosslessPicture, DecodesToTheSamePixels)
 {
     const SLosslessCase c = GetParam();
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     const fs::path path = folder.Path() / (std::string("picture") + Extension(c.format));
     const SPicture picture = MakePicture(c.width, c.height, c.layout);
 
     const SPictureResult result = WritePictureFile(U16(path), picture.view, c.format);
     ASSERT_TRUE(result.Ok()) << static_cast<int>(result.error) << " " << result.fileError;
-    EXPECT_EQ(folder.Names(), std::set<std::string>{path.filename().string()});
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{path.filename().string()});
 
     const std::string magick = c.format == NPictureFormat::png ? "PNG" : "BMP";
     EXPECT_EQ(testsupport::Identify(path.string(), "%m %w %h %z"),
@@ -211,7 +199,7 @@ TEST(JpegPicture, KeepsFlatColoursAtQuality90InEveryLayout)
 {
     for (const NPixelLayout layout : {NPixelLayout::rgb24, NPixelLayout::rgbx32, NPixelLayout::bgrx32}) {
         SCOPED_TRACE(static_cast<int>(layout));
-        const TempFolder folder;
+        const testsupport::TempDir folder;
         const fs::path path = folder.Path() / "picture.jpg";
         const SPicture picture = MakePicture(49, 33, layout, Quarters);
         ASSERT_TRUE(WritePictureFile(U16(path), picture.view, NPictureFormat::jpeg).Ok());
@@ -263,7 +251,7 @@ TEST(CheckPicture, RefusesBadViewsAndSizesBeyondTheFormat)
     for (const SCase& c : cases) EXPECT_EQ(CheckPicture(c.view, c.format), c.expected) << c.what;
 
     // Refused pictures create nothing and leave an existing file alone.
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     const fs::path path = folder.Path() / "old.bmp";
     WriteText(path, "old picture");
     for (const SCase& c : cases) {
@@ -273,7 +261,7 @@ TEST(CheckPicture, RefusesBadViewsAndSizesBeyondTheFormat)
         EXPECT_EQ(EncodePicture(c.view, c.format, bytes).error, c.expected) << c.what;
         EXPECT_TRUE(bytes.empty()) << c.what;
     }
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"old.bmp"});
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"old.bmp"});
     EXPECT_EQ(ReadText(path), "old picture");
 }
 
@@ -284,7 +272,7 @@ TEST(CheckPicture, PngLargerThanLibpngsDefaultCapIsWritten)
     const SPictureView view{column.data(), 1, 1000001, 3, NPixelLayout::rgb24};
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(EncodePicture(view, NPictureFormat::png, bytes).Ok());
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     const fs::path path = folder.Path() / "tall.png";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
@@ -299,7 +287,7 @@ TEST(CheckPicture, PngLargerThanLibpngsDefaultCapIsWritten)
 TEST(WritePictureFile, FailsWithoutLeavingAFileWhereTheTargetCannotBeMade)
 {
     const SPicture picture = MakePicture(3, 2, NPixelLayout::rgb24);
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     WriteText(folder.Path() / "plain-file", "x");
     fs::create_directory(folder.Path() / "a-folder");
     WriteText(folder.Path() / "a-folder" / "inside", "y");
@@ -319,14 +307,14 @@ TEST(WritePictureFile, FailsWithoutLeavingAFileWhereTheTargetCannotBeMade)
             EXPECT_NE(result.fileError, 0) << c.what;
         }
     }
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a-folder", "plain-file"}));
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"a-folder", "plain-file"}));
     EXPECT_EQ(ReadText(folder.Path() / "a-folder" / "inside"), "y");
     EXPECT_EQ(ReadText(folder.Path() / "plain-file"), "x");
 }
 
 TEST(WritePictureFile, ReplacesAnOldFileAndFollowsALink)
 {
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     const fs::path real = folder.Path() / "real.png";
     const fs::path link = folder.Path() / "link.png";
     WriteText(real, "old picture");
@@ -335,7 +323,7 @@ TEST(WritePictureFile, ReplacesAnOldFileAndFollowsALink)
     ASSERT_TRUE(WritePictureFile(U16(link), picture.view, NPictureFormat::png).Ok());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(testsupport::Identify(real.string(), "%m %w %h"), "PNG 4 4");
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"link.png", "real.png"}));
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"link.png", "real.png"}));
 }
 
 // A file size limit makes the disk refuse the write half-way, as a full disk
@@ -344,7 +332,7 @@ TEST(WritePictureFile, AWriteThatFailsHalfWayKeepsTheOldFile)
 {
     for (const NPictureFormat format : {NPictureFormat::bmp, NPictureFormat::png, NPictureFormat::jpeg}) {
         SCOPED_TRACE(Extension(format));
-        const TempFolder folder;
+        const testsupport::TempDir folder;
         const fs::path path = folder.Path() / (std::string("old") + Extension(format));
         WriteText(path, "old picture");
         // Noise, so that no format squeezes it below the limit.
@@ -371,7 +359,7 @@ TEST(WritePictureFile, AWriteThatFailsHalfWayKeepsTheOldFile)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported as a file error";
-        EXPECT_EQ(folder.Names(), std::set<std::string>{path.filename().string()});
+        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{path.filename().string()});
         EXPECT_EQ(ReadText(path), "old picture");
     }
 }

@@ -3,6 +3,7 @@
 // ImageMagick.
 
 #include "support/ImageTools.h"
+#include "support/TempDir.h"
 #include "views/GraphGrid.h"
 #include "views/QtPicture.h"
 
@@ -13,28 +14,17 @@
 #include <QPainter>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Pictures::NPictureError;
 using Pictures::NPictureFormat;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "qtpicture-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    QString File(const char* name) const { return QString::fromStdString((path_ / name).string()); }
-
-private:
-    fs::path path_;
-};
+QString FileIn(const testsupport::TempDir& folder, const char* name)
+{
+    return QString::fromStdString((folder.Path() / name).string());
+}
 
 // A frame with labels and a title at an odd width (BMP rows need padding).
 QImage PlotPicture()
@@ -82,7 +72,7 @@ void ExpectSamePixels(const QImage& image, const testsupport::SDecodedPicture& d
 TEST(QtPicture, APlotFrameComesBackFromEveryFormat)
 {
     const QImage image = PlotPicture();
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     struct SCase {
         const char* name;
         NPictureFormat format;
@@ -91,7 +81,7 @@ TEST(QtPicture, APlotFrameComesBackFromEveryFormat)
     for (const SCase c : {SCase{"plot.png", NPictureFormat::png, "PNG"}, {"plot.bmp", NPictureFormat::bmp, "BMP3"},
                           {"plot.jpg", NPictureFormat::jpeg, "JPEG"}}) {
         SCOPED_TRACE(c.name);
-        const QString path = folder.File(c.name);
+        const QString path = FileIn(folder, c.name);
         ASSERT_TRUE(WriteImageFile(image, path, c.format).Ok());
         EXPECT_EQ(testsupport::Identify(path.toStdString(), "%m %w %h"), std::string(c.magick) + " 333 201");
         if (c.format == NPictureFormat::jpeg) {
@@ -130,10 +120,10 @@ TEST(QtPicture, ImagesOfOtherFormatsAreReadAsTheyLook)
         {"a window into a larger image",
          QImage(base.constBits() + 2 * base.bytesPerLine() + 3 * 4, 31, 7, base.bytesPerLine(), QImage::Format_RGB32)},
     };
-    const TempFolder folder;
+    const testsupport::TempDir folder;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = folder.File("image.png");
+        const QString path = FileIn(folder, "image.png");
         ASSERT_TRUE(WriteImageFile(c.image, path, NPictureFormat::png).Ok());
         ExpectSamePixels(c.image.convertToFormat(QImage::Format_RGB32), testsupport::DecodePicture(path.toStdString()), 0);
     }
@@ -142,7 +132,7 @@ TEST(QtPicture, ImagesOfOtherFormatsAreReadAsTheyLook)
     QImage clear(20, 10, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
     QPainter(&clear).fillRect(QRect(0, 0, 10, 10), QColor(0, 0, 255, 128));
-    const QString path = folder.File("clear.bmp");
+    const QString path = FileIn(folder, "clear.bmp");
     ASSERT_TRUE(WriteImageFile(clear, path, NPictureFormat::bmp).Ok());
     const testsupport::SDecodedPicture decoded = testsupport::DecodePicture(path.toStdString());
     ASSERT_EQ(decoded.width, 20);
@@ -155,8 +145,8 @@ TEST(QtPicture, ImagesOfOtherFormatsAreReadAsTheyLook)
 
 TEST(QtPicture, ANullImageIsRefusedAndWritesNothing)
 {
-    const TempFolder folder;
-    const QString path = folder.File("none.png");
+    const testsupport::TempDir folder;
+    const QString path = FileIn(folder, "none.png");
     EXPECT_EQ(WriteImageFile(QImage(), path, NPictureFormat::png).error, NPictureError::badPicture);
     std::vector<std::uint8_t> bytes{1};
     EXPECT_EQ(EncodeImage(QImage(), NPictureFormat::bmp, bytes).error, NPictureError::badPicture);
