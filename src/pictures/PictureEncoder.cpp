@@ -120,6 +120,8 @@ SPictureResult EncodePicture(const SPictureView& view, NPictureFormat format, st
 SPictureResult WritePictureFile(const std::u16string& path, const SPictureView& view, NPictureFormat format)
 {
     if (const NPictureError error = CheckPicture(view, format); error != NPictureError::none) return {error};
+    // An empty name would put the temporary into the working folder.
+    if (path.empty()) return {NPictureError::file, StreamIO::errInvalidName};
     try {
         StreamIO::CAtomicFile file(path);  // removes its temporary unless committed
         CStreamSink sink(file.GetHandle());

@@ -136,7 +136,7 @@ QRect BoxBeside(const SPlotRect& plot, NPlotSide side, int centre, int offset, i
 void CGraphGrid::SetSettings(const TPlotSettings& settings, QPainter& painter)
 {
     settings_ = settings;
-    LayOut(painter);
+    UpdateLayout(painter);
 }
 
 void CGraphGrid::EstimateSteps(TPlotSettings& settings)
@@ -165,7 +165,7 @@ std::u16string CGraphGrid::LabelText(NPlotSide side, double value) const
     return text;
 }
 
-void CGraphGrid::LayOut(QPainter& painter)
+void CGraphGrid::UpdateLayout(QPainter& painter)
 {
     if (!font_) font_ = painter.font();
     penWidth_ = PenWidthOf(painter);
@@ -177,7 +177,7 @@ void CGraphGrid::LayOut(QPainter& painter)
 
 void CGraphGrid::Draw(QPainter& painter)
 {
-    LayOut(painter);
+    UpdateLayout(painter);
     painter.save();
     // Lines on whole pixels: the frame stays crisp under an anti-aliasing caller.
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -70,7 +70,7 @@ public:
     const SPlotLayout& Layout() const { return layout_; }
 
 private:
-    void LayOut(QPainter& painter);
+    void UpdateLayout(QPainter& painter);
     void DrawGridLines(QPainter& painter) const;
     void DrawSide(QPainter& painter, NPlotSide side) const;
     void DrawLabels(QPainter& painter, NPlotSide side) const;

@@ -299,6 +299,7 @@ TEST(WritePictureFile, FailsWithoutLeavingAFileWhereTheTargetCannotBeMade)
         {"missing folder", folder.Path() / "missing" / "p.png"},
         {"folder is a file", folder.Path() / "plain-file" / "p.png"},
         {"target is a folder", folder.Path() / "a-folder"},
+        {"no name at all", fs::path()},
     };
     for (const SCase& c : cases) {
         for (const NPictureFormat format : {NPictureFormat::bmp, NPictureFormat::png, NPictureFormat::jpeg}) {
