@@ -1,0 +1,296 @@
+// bench_waveform: the picture and plotting parts of the waveform view, on
+// Qt's offscreen platform.
+//
+// 1. PNG: a 1920 x 20 000 picture of plot frames with waveforms (what a
+//    graphic export of many expanded rows looks like) is written as a PNG
+//    through the picture encoder layer, and the same raw pixels are turned
+//    into a PNG by ImageMagick's convert. Both write a file; the times are the
+//    best of a few runs, and the ratio is printed as
+//    "png / ImageMagick: N.NNx" (goal: at most 1.2x). Our file is decoded
+//    by ImageMagick and compared with the picture, so a fast but wrong
+//    encoder does not pass unnoticed. A table of other libpng settings
+//    (zlib level, strategy, row filters) shows why the encoder's were chosen.
+// 2. Plotting: 10 000 samples mapped through CGraphGrid's mapping and drawn
+//    as an anti-aliased polyline, beside drawing the same points, computed
+//    beforehand, with a bare QPainter::drawPolyline on the same image:
+//    "plot mapping + drawPolyline / drawPolyline: N.NNx".
+//
+// Usage: bench_waveform [runs]   (default 3). Files go to a fresh folder in
+// the temporary folder, removed at the end. ImageMagick's system policy
+// refuses pictures taller than 16384 pixels; the run hands convert a
+// policy of its own (MAGICK_CONFIGURE_PATH) that allows this one.
+
+#include "pictures/PngWriter.h"
+#include "pictures/PictureSink.h"
+#include "support/ImageTools.h"
+#include "views/GraphGrid.h"
+#include "views/QtPicture.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 20000;
+constexpr int kRowHeight = 250;
+constexpr int kSamples = 10000;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double BestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, Seconds(Clock::now() - start));
+    }
+    return best;
+}
+
+// A received pulse: quiet, then a damped oscillation, with a little noise.
+std::vector<double> Waveform(int samples, int seed)
+{
+    std::vector<double> w(static_cast<std::size_t>(samples));
+    std::uint32_t x = static_cast<std::uint32_t>(seed) * 2654435761u + 1;
+    for (int i = 0; i < samples; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(x >> 24) / 255.0 - 0.5;
+        const double t = static_cast<double>(i) / samples;
+        const double pulse = t < 0.15 ? 0 : 80 * std::exp(-(t - 0.15) * 6) * std::sin((t - 0.15) * 260 + seed);
+        w[static_cast<std::size_t>(i)] = pulse + 2 * noise;
+    }
+    return w;
+}
+
+TPlotSettings WaveformFrame(const SPlotRect& rect)
+{
+    TPlotSettings s;
+    s.rect = rect;
+    s.xMin = -12.8;
+    s.xMax = 500;
+    s.yMin = -100;
+    s.yMax = 100;
+    s.xTitle = u"Time/[µs]";
+    s.yTitle = u"Amplitude/[%]";
+    s.topFlags = s.rightFlags = 0;
+    s.bottomFlags = 0xA7;
+    s.leftFlags = 0x1A7;
+    s.hZeroFlags = 0x7;
+    s.vZeroFlags = 0;
+    s.hGrid = s.vGrid = 0;
+    return s;
+}
+
+QPolygonF MappedPoints(const CGraphGrid& frame, const std::vector<double>& wave, double xMin, double xMax)
+{
+    QPolygonF points;
+    points.reserve(static_cast<qsizetype>(wave.size()));
+    const double dx = (xMax - xMin) / static_cast<double>(wave.size() - 1);
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        points.append(QPointF(frame.XToPixelF(xMin + dx * static_cast<double>(i)), frame.YToPixelF(wave[i])));
+    return points;
+}
+
+// Rows of a graphic export: a header band, then a plot frame with a waveform.
+QImage ExportPicture()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    for (int row = 0, top = 0; top < kHeight; ++row, top += kRowHeight) {
+        painter.fillRect(QRect(0, top, kWidth, 22), QColor(242, 245, 253));
+        painter.setPen(QColor(34, 36, 76));
+        painter.drawText(QRect(8, top, 600, 22), Qt::AlignVCenter, QStringLiteral("Object %1   Direct   4123.5 m/s").arg(row + 1));
+        painter.drawLine(0, top + kRowHeight - 1, kWidth - 1, top + kRowHeight - 1);
+        painter.setPen(QPen(Qt::black, 1));
+        TPlotSettings s = WaveformFrame({10, top + 26, kWidth * 2 / 3, top + kRowHeight - 6});
+        CGraphGrid::AutoScale(s, painter, false, false);
+        CGraphGrid frame;
+        frame.SetSettings(s, painter);
+        frame.Draw(painter);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 111, 127), 1));
+        painter.drawPolyline(MappedPoints(frame, Waveform(1500, row), 0, s.xMax));
+        painter.restore();
+    }
+    return image;
+}
+
+bool WriteRaw(const QImage& image, const fs::path& path)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    std::ofstream out(path, std::ios::binary);
+    for (int y = 0; y < rgb.height(); ++y)
+        out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<std::streamsize>(rgb.width()) * 3);
+    return static_cast<bool>(out);
+}
+
+bool SamePixels(const QImage& image, const testsupport::SDecodedPicture& decoded)
+{
+    if (decoded.width != image.width() || decoded.height != image.height() || decoded.rgb.empty()) return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint8_t* p = decoded.At(x, y);
+            if (p[0] != qRed(line[x]) || p[1] != qGreen(line[x]) || p[2] != qBlue(line[x])) return false;
+        }
+    }
+    return true;
+}
+
+long long FileSize(const fs::path& path)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
+int PngPart(const fs::path& folder, int runs)
+{
+    std::printf("Rendering a %d x %d picture of plot frames ...\n", kWidth, kHeight);
+    const QImage image = ExportPicture();
+    const fs::path raw = folder / "picture.rgb";
+    const fs::path ours = folder / "ours.png";
+    const fs::path theirs = folder / "imagemagick.png";
+    if (!WriteRaw(image, raw)) {
+        std::printf("cannot write %s\n", raw.c_str());
+        return 1;
+    }
+    testsupport::WriteLoosePolicy(folder.string());
+    const auto env = testsupport::LoosePolicyEnv(folder.string());
+
+    bool ok = true;
+    const double ourTime = BestOf(runs, [&] {
+        ok = ok && WriteImageFile(image, QString::fromStdString(ours.string()), Pictures::NPictureFormat::png).Ok();
+    });
+    bool converted = true;
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    const double theirTime = BestOf(runs, [&] {
+        const auto run = testsupport::RunTool(
+            {"/usr/bin/convert", "-size", size, "-depth", "8", "rgb:" + raw.string(), theirs.string()}, env);
+        converted = converted && run.exitCode == 0;
+    });
+    if (!ok || !converted) {
+        std::printf("encoding failed: ours %s, ImageMagick %s\n", ok ? "ok" : "failed", converted ? "ok" : "failed");
+        return 1;
+    }
+    const bool valid = testsupport::Identify(ours.string(), "%m %w %h", env) == "PNG " + std::to_string(kWidth) + " " +
+                                                                                std::to_string(kHeight);
+    const bool same = valid && SamePixels(image, testsupport::DecodePicture(ours.string(), env));
+
+    // Other libpng settings, into memory, for comparison.
+    std::printf("\nlibpng settings (into memory, best of %d):\n", runs);
+    std::printf("  %-34s %8s %10s\n", "level / strategy / filters", "seconds", "bytes");
+    const Pictures::SPictureView view{image.constBits(), image.width(), image.height(),
+                                      static_cast<std::ptrdiff_t>(image.bytesPerLine()),
+                                      Pictures::NPixelLayout::bgrx32};
+    struct SSetting {
+        const char* name;
+        Pictures::SPngOptions options;
+    };
+    const SSetting settings[] = {
+        {"6 / default / all (libpng's own)", {6, 0, 0xF8}},
+        {"6 / default / sub", {6, 0, 0x10}},
+        {"3 / default / sub", {3, 0, 0x10}},
+        {"1 / default / sub", {1, 0, 0x10}},
+        {"1 / filtered / up", {1, 1, 0x20}},
+        {"1 / RLE / none", {1, 3, 0x08}},
+        {"1 / RLE / up", {1, 3, 0x20}},
+        {"1 / RLE / sub", {1, 3, 0x10}},
+        {"1 / default / all", {1, 0, 0xF8}},
+        {"3 / default / all", {3, 0, 0xF8}},
+        {"4 / default / sub", {4, 0, 0x10}},
+        {"6 / default / sub+up", {6, 0, 0x30}},
+        {"6 / default / up (ours)", Pictures::SPngOptions{}},
+    };
+    for (const SSetting& s : settings) {
+        std::vector<std::uint8_t> bytes;
+        const double t = BestOf(runs, [&] {
+            bytes.clear();
+            Pictures::CMemorySink sink(bytes);
+            Pictures::WritePng(view, sink, s.options);
+        });
+        std::printf("  %-34s %8.3f %10zu\n", s.name, t, bytes.size());
+    }
+
+    std::printf("\nPNG of %d x %d: ours %.3f s (%lld bytes, %s), ImageMagick convert %.3f s (%lld bytes)\n", kWidth,
+                kHeight, ourTime, FileSize(ours), same ? "decodes to the same pixels" : "DOES NOT DECODE CORRECTLY",
+                theirTime, FileSize(theirs));
+    std::printf("png / ImageMagick: %.2fx\n", ourTime / theirTime);
+    return same ? 0 : 1;
+}
+
+int PlotPart(int runs)
+{
+    constexpr int kRepeats = 40;
+    QImage image(1280, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 1));
+    TPlotSettings s = WaveformFrame({0, 0, image.width(), image.height()});
+    CGraphGrid::AutoScale(s, painter, false, false);
+    CGraphGrid frame;
+    frame.SetSettings(s, painter);
+    const std::vector<double> wave = Waveform(kSamples, 7);
+    const QPolygonF prepared = MappedPoints(frame, wave, 0, s.xMax);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 111, 127), 1));
+
+    const double mapped = BestOf(runs, [&] {
+        for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(MappedPoints(frame, wave, 0, s.xMax));
+    });
+    const double bare = BestOf(runs, [&] {
+        for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(prepared);
+    });
+    std::printf("\n%d samples, anti-aliased on %d x %d: through the plot mapping %.3f ms, bare drawPolyline %.3f ms\n",
+                kSamples, image.width(), image.height(), mapped * 1000 / kRepeats, bare * 1000 / kRepeats);
+    std::printf("plot mapping + drawPolyline / drawPolyline: %.2fx\n", mapped / bare);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    std::string pattern = (fs::temp_directory_path() / "bench_waveform-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder = pattern;
+    int result = PngPart(folder, runs);
+    result |= PlotPart(runs);
+    fs::remove_all(folder);
+    return result;
+}
