@@ -60,13 +60,14 @@ void CTracePrinter::Add(std::u16string_view line, Device::NTraceDirection direct
 void CTracePrinter::FlushLocked()
 {
     if (pending_.empty()) return;
+    // Serial streams are named "\\.\COM3"; the port number is what people know.
+    const auto port = StreamIO::CRs232Stream::PortNumber(line_);
+    const std::u16string name = port ? Text::Format(u"COM%d", {*port}) : line_;
     if (line_ != namedLine_) {
         namedLine_ = line_;
-        const auto port = StreamIO::CRs232Stream::PortNumber(line_);
-        const std::u16string name = port ? PortLabel(*port) : line_;
-        std::fprintf(stderr, "trace: %s\n", Text::ToUtf8(name).c_str());
+        std::fprintf(stderr, "trace: %s\n", Text::ToUtf8(port ? PortLabel(*port) : line_).c_str());
     }
-    std::fprintf(stderr, "%s\n", TraceLine(Text::ToUtf8(line_), direction_, pending_).c_str());
+    std::fprintf(stderr, "%s\n", TraceLine(Text::ToUtf8(name), direction_, pending_).c_str());
     std::fflush(stderr);
     pending_.clear();
 }

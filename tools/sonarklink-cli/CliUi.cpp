@@ -17,13 +17,26 @@ constexpr int kDeleteQuestion = 1175;
 constexpr int kResetQuestion = 1176;
 constexpr int kBarWidth = 30;
 
-// Outcomes that the flows show as information but that end the command
-// with a failure status: no objects on the instrument, failed curve-slot
-// transfers, a Lab where a Lab+ is needed.
+// Outcomes that the document and the flows show as information but that
+// end the command with a failure status: a file that is no project, no
+// objects on the instrument, failed curve-slot transfers, a Lab where a
+// Lab+ is needed.
 bool IsFailureText(const std::u16string& text)
 {
-    for (int id : {1293, 1342, 1343, 1345, 1360})
+    for (int id : {1140, 1293, 1342, 1343, 1345, 1360})
         if (text == Strings::Load(id)) return true;
+    return false;
+}
+
+// A curve file that could not be saved, deleted or read: the command goes
+// on, but the user must know.
+bool IsWarningText(const std::u16string& text)
+{
+    for (int id : {1346, 1347, 1348, 1349}) {
+        const std::u16string format = Strings::Load(id);
+        const std::u16string start = format.substr(0, format.find(u"%s"));
+        if (text.compare(0, start.size(), start) == 0) return true;
+    }
     return false;
 }
 
@@ -81,7 +94,7 @@ void CCliUi::Failure(const std::u16string& text)
 void CCliUi::ShowMessage(const std::u16string& text, NMessageKind kind)
 {
     if (kind == NMessageKind::Error || IsFailureText(text)) Failure(text);
-    else if (kind == NMessageKind::Warning) Warn(text);
+    else if (kind == NMessageKind::Warning || IsWarningText(text)) Warn(text);
     else Note(text);
 }
 
