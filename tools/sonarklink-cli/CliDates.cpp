@@ -93,6 +93,9 @@ std::optional<std::int64_t> ParseDateTime(std::string_view text, bool endOfDay)
             const auto second = Digits(text, at, 2);
             if (!second || *second > 59) return std::nullopt;
             f.second = *second;
+        } else if (endOfDay) {
+            // The table shows minutes: "up to 9:11" takes what it shows as 9:11.
+            f.second = 59;
         }
     } else if (endOfDay) {
         f.hour = 23;

@@ -16,7 +16,8 @@ std::string IsoLocal(std::int64_t seconds);
 /// Reads "2024-03-05", "2024-03-05T14:07", "2024-03-05 14:07:30", each
 /// optionally followed by "Z" or an offset ("+01:00", "-0500"); without an
 /// offset the time is local. A date alone means its first second, or with
-/// `endOfDay` its last. Nothing for any other text or a date that does not
+/// `endOfDay` its last; likewise a time without seconds means its minute's
+/// first or last second. Nothing for any other text or a date that does not
 /// exist.
 std::optional<std::int64_t> ParseDateTime(std::string_view text, bool endOfDay);
 

@@ -215,7 +215,7 @@ void AddInfoCommands(std::vector<SCommand>& list)
                         "                 2024-03-05T14:30, local time unless an offset such as +01:00\n"
                         "                 or Z follows)\n"
                         "  --until DATE   only objects measured at or before DATE (a date alone: up to\n"
-                        "                 its end)\n"
+                        "                 its end; a time without seconds: up to the end of its minute)\n"
                         "  --json         as JSON\n",
                     listOptions, RunList});
 }

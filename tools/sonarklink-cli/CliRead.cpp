@@ -100,7 +100,10 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
                                      std::chrono::duration<double>(o.interval * static_cast<double>(i)));
         if (!context.WaitUntil(due)) break;
         SReadingOptions reading = o.reading;
-        if (i > 0) reading.newObject = !o.sameObject;
+        // A reading that continued the instrument's current object would
+        // carry the ID of an object the project may already hold: as in the
+        // live view, a project with objects gets a new one.
+        reading.newObject = i > 0 ? !o.sameObject : o.reading.newObject || doc.Objects().GetCount() > 0;
         const bool update = o.sameObject && i > 0;
         const SReadingResult taken = context.Run(context.Flows().TakeReading(reading, update));
         // Ctrl+C: what was saved stays; said below.
@@ -142,6 +145,7 @@ void AddReadCommand(std::vector<SCommand>& list)
                     "  -o, --output FILE.zvl  the project file\n"
                     "  --samples N            waveform samples to take (default 1024)\n"
                     "  --new                  the instrument starts a new object with the first reading\n"
+                    "                         (it always does when the project holds objects already)\n"
                     "  --average              average 8 pulses (firmware 2.2.0 and later)\n"
                     "  --count N              take N readings (1 to 10000), each a new object\n"
                     "  --interval SECONDS     time from the start of one reading to the start of the\n"
