@@ -14,7 +14,6 @@ using clitest::CliTest;
 using clitest::Contains;
 using clitest::ReadAll;
 using clitest::Utf8;
-using testsupport::SimProcess;
 
 class NullExportUi : public ICsvExportUi {
 public:
@@ -25,16 +24,6 @@ public:
 
 class CliProjectTest : public CliTest {
 protected:
-    /// A project downloaded from a virtual instrument by the command line.
-    std::string Download(const std::vector<std::string>& simOptions, const std::string& name)
-    {
-        SimProcess sim(simOptions);
-        const std::string project = File(name);
-        const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", project});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return project;
-    }
-
     /// The program's export of the same project, into `path`.
     void LibraryExport(const std::string& project, SCsvExport job, const std::string& path)
     {
