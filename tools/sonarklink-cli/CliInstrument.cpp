@@ -47,7 +47,7 @@ void AddCheck(ordered_json& result, const CInstrumentFlows& flows)
 {
     result["clockSet"] = flows.IsClockSet();
     result["structureChanged"] = flows.StructureChangeSeen();
-    result["deletedOnInstrument"] = flows.StructureFlowDeleted();
+    result["deletedAfterStructureChange"] = flows.StructureFlowDeleted();
 }
 
 const char* Mode(const CArgs& args)
@@ -169,7 +169,7 @@ void AddInstrumentCommands(std::vector<SCommand>& list)
                     "                         ones (without it the question is asked on the terminal)\n"
                     "  --json                 what was done as JSON: downloaded, objects (in the\n"
                     "                         project), complete, clockSet, structureChanged,\n"
-                    "                         deletedOnInstrument\n"
+                    "                         deletedAfterStructureChange\n"
                     "Exit status: 0 downloaded and saved, 1 download or save failed, 2 wrong usage\n"
                     "(also: FILE.zvl exists without --append or --overwrite, or a question that\n"
                     "needs --sync could not be asked), 3 no instrument found, 4 the serial port\n"
@@ -181,14 +181,16 @@ void AddInstrumentCommands(std::vector<SCommand>& list)
                     "Usage: sonarklink-cli [--port N] [--device PATH] delete-all --yes [--json]\n"
                     "Deletes all objects stored on the instrument, then sets its clock.\n"
                     "  --yes   confirm (without it the question is asked on the terminal)\n"
-                    "  --json  what was done as JSON: deleted, clockSet\n",
+                    "  --json  what was done as JSON: deleted, clockSet, structureChanged,\n"
+                    "          deletedAfterStructureChange\n",
                     {{"--yes", false, "-y"}}, RunDeleteAll});
     list.push_back({"reset-counter", "reset the instrument's object ID counter to 1",
                     "Usage: sonarklink-cli [--port N] [--device PATH] reset-counter --yes [--json]\n"
                     "Sets the instrument's object ID counter to 1 (after checking its clock and\n"
                     "data structure).\n"
                     "  --yes   confirm (without it the question is asked on the terminal)\n"
-                    "  --json  what was done as JSON: counterReset, clockSet, structureChanged\n",
+                    "  --json  what was done as JSON: counterReset, clockSet, structureChanged,\n"
+                    "          deletedAfterStructureChange\n",
                     {{"--yes", false, "-y"}}, RunResetCounter});
     list.push_back({"set-clock", "set the instrument's clock to this computer's time",
                     "Usage: sonarklink-cli [--port N] [--device PATH] set-clock [--json]\n"
