@@ -154,10 +154,10 @@ void AddExportCommand(std::vector<SCommand>& list)
     options.insert(options.end(), kSelectionOptions.begin(), kSelectionOptions.end());
     list.push_back({"export-csv", "export objects of a project as a text (CSV) file",
                     "Usage: sonarklink-cli export-csv FILE.zvl -o OUT.csv|- [--each] [--ids 3-9,12]\n"
-                    "                      [--since DATE] [--until DATE] [--no-header] [--no-waveform]\n"
-                    "                      [--raw|--table] [--utf8] [--json]\n"
-                    "Writes the objects of the project as the program's CSV export does: tab-separated\n"
-                    "UTF-16 text with a byte order mark, in the program's own layout.\n"
+                    "                      [--since DATE] [--until DATE] [--no-header]\n"
+                    "                      [--no-waveform] [--raw|--table] [--utf8] [--json]\n"
+                    "Writes the objects of the project as the program's CSV export does:\n"
+                    "tab-separated UTF-16 text with a byte order mark, in the program's own layout.\n"
                     "  -o, --output OUT.csv  the text file (must end in .csv); - writes the text to\n"
                     "                        standard output\n"
                     "  --utf8                UTF-8 without byte order mark, the same content\n"

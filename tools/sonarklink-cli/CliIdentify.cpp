@@ -66,7 +66,7 @@ void AddInstrumentInfoCommands(std::vector<SCommand>& list)
                     "  --json  as JSON: ports [{port, name, device}]\n",
                     {}, RunPorts});
     AddScanCommand(list);
-    list.push_back({"identify", "identify the instrument (type, serial number, firmware, Lab or Lab+)",
+    list.push_back({"identify", "identify the instrument: type, serial number, firmware, model",
                     "Usage: sonarklink-cli [--port N] [--device PATH] identify [--json]\n"
                     "Searches the instrument and shows its identity: type name, serial number,\n"
                     "firmware version, hardware revision, signature, Lab or Lab+, and the port.\n"

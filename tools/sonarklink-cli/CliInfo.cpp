@@ -184,20 +184,21 @@ const char* const kViewHelp =
 
 void AddInfoCommands(std::vector<SCommand>& list)
 {
-    list.push_back({"info", "show a project: its kind, its curves and a table of its objects",
+    list.push_back({"info", "show a project: kind, curves and a table of the objects",
                     std::string("Usage: sonarklink-cli info FILE.zvl [--json]\n"
                                 "       sonarklink-cli info FILE.zvl --raw [--json] [--no-waveform]\n"
                                 "Shows the project: the writer's version, its kind (2 = extended), the number of\n"
                                 "objects and curves, and one table row per object as \"list\" shows it.\n") +
                         kViewHelp +
                         "  --json         as JSON\n"
-                        "  --raw          every stored field of both object lists (as downloaded, and as\n"
-                        "                 edited) and of the curves, by the names of the program's object\n"
-                        "                 record, values as stored: fixed-point integers (times in 0.01 us,\n"
-                        "                 lengths in 0.00001 m, velocity in 0.01 m/s without the correction\n"
-                        "                 factor, correctedVelocity with it, correction factor x100, rebound\n"
-                        "                 value x10, strength in 0.1 N/mm2), dateTime in seconds since 1970\n"
-                        "                 UTC, GUIDs as braced upper-case text; the waveform as numbers\n"
+                        "  --raw          every stored field of both object lists (as downloaded, and\n"
+                        "                 as edited) and of the curves, by the names of the program's\n"
+                        "                 object record, values as stored: fixed-point integers (times\n"
+                        "                 in 0.01 us, lengths in 0.00001 m, velocity in 0.01 m/s\n"
+                        "                 without the correction factor, correctedVelocity with it,\n"
+                        "                 correction factor x100, rebound value x10, strength in\n"
+                        "                 0.1 N/mm2), dateTime in seconds since 1970 UTC, GUIDs as\n"
+                        "                 braced upper-case text; the waveform as numbers\n"
                         "  --no-waveform  (with --raw) leave the waveform samples out (the table never\n"
                         "                 shows them)\n",
                     {{"--raw", false, ""}, {"--no-waveform", false, ""}}, RunInfo});

@@ -144,17 +144,20 @@ void AddReadCommand(std::vector<SCommand>& list)
                     "every reading (the file is replaced whole, never half-written).\n"
                     "  -o, --output FILE.zvl  the project file\n"
                     "  --samples N            waveform samples to take (default 1024)\n"
-                    "  --new                  the instrument starts a new object with the first reading\n"
-                    "                         (it always does when the project holds objects already)\n"
+                    "  --new                  the instrument starts a new object with the first\n"
+                    "                         reading (always so when the project holds objects)\n"
                     "  --average              average 8 pulses (firmware 2.2.0 and later)\n"
                     "  --count N              take N readings (1 to 10000), each a new object\n"
-                    "  --interval SECONDS     time from the start of one reading to the start of the\n"
-                    "                         next (default 0: one after the other; decimals allowed)\n"
-                    "  --same-object          the readings after the first replace its measurement\n"
-                    "                         instead of adding objects (the live view's current object)\n"
-                    "  --json                 the readings taken as JSON (at the end)\n"
-                    "Ctrl+C stops at once: the reading under way is dropped, the ones before it stay\n"
-                    "saved, and the status is 130.\n",
+                    "  --interval SECONDS     time from the start of one reading to the start of\n"
+                    "                         the next (default 0: one after the other; decimals\n"
+                    "                         allowed)\n"
+                    "  --same-object          one object for all N: each reading after the first\n"
+                    "                         is added to it (the live view's current object)\n"
+                    "  --json                 the readings taken as JSON (at the end): file,\n"
+                    "                         requested, taken, objects, readings [{objectId,\n"
+                    "                         samples, updated, time}]\n"
+                    "Ctrl+C stops at once: the reading under way is dropped, the ones before it\n"
+                    "stay saved, and the status is 130.\n",
                     {{"--output", true, "-o"},
                      {"--samples", true, ""},
                      {"--new", false, ""},

@@ -33,8 +33,8 @@ const char* const kCheckUpdatesUsage =
     "Looks on the update server for an installer newer than this program, or with\n"
     "--firmware for firmware and OS packages newer than the connected instrument's.\n"
     "  --firmware     check the connected instrument (searched as for identify)\n"
-    "  --server URL   the update server; default: UpdateServer in the [Settings] group\n"
-    "                 of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf\n"
+    "  --server URL   the update server; default: UpdateServer in the [Settings]\n"
+    "                 group of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf\n"
     "  --user U       the account's user name; default: UpdateUser of the settings\n"
     "  The password is taken from $SONARKLINK_FTP_PASSWORD; without --server, else\n"
     "  from UpdatePassword of the settings, but only while the settings file is\n"
@@ -46,7 +46,8 @@ const char* const kCheckUpdatesUsage =
     "2 wrong usage or no server set, 3 no instrument found, 4 port not opened.\n";
 
 const char* const kDownloadUpdateUsage =
-    "Usage: sonarklink-cli download-update -o DIR [--server ftp://host[:port]/ --user U]\n"
+    "Usage: sonarklink-cli download-update -o DIR\n"
+    "                      [--server ftp://host[:port]/ --user U]\n"
     "Downloads the newest installer newer than this program into DIR and checks it\n"
     "against the SHA-256 published beside it (<name>.sha256). Nothing is run.\n"
     "  -o, --output DIR  where the installer is saved\n"
@@ -301,7 +302,7 @@ void AddUpdateCommands(std::vector<SCommand>& list)
 {
     const SOptionSpec server{"--server", true, ""};
     const SOptionSpec user{"--user", true, ""};
-    list.push_back({"check-updates", "look for a newer program, or newer instrument firmware, on the update server",
+    list.push_back({"check-updates", "look for a newer program or firmware on the update server",
                     kCheckUpdatesUsage, {{"--firmware", false, ""}, server, user}, RunCheckUpdates});
     list.push_back({"download-update", "download and verify the newest program installer",
                     kDownloadUpdateUsage, {{"--output", true, "-o"}, server, user}, RunDownloadUpdate});
