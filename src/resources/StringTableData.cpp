@@ -603,6 +603,8 @@ constexpr Entry kTable[] = {
     {60528, u"Object %d with %d samples updated; %d objects saved to %s"},
     {60529, u"Object %d with %d samples added; %d objects saved to %s"},
     {60530, u"Stopped after %d of %d readings; they are saved in %s."},
+    // command line: scan table, why a port has no instrument
+    {60531, u"Note"},
 };
 
 constexpr bool IsSortedAndUnique()

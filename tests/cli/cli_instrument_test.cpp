@@ -55,6 +55,43 @@ TEST_F(CliInstrumentTest, SearchesEveryPortOfTheTablePastDeadEntries)
     EXPECT_TRUE(Contains(r.out, "Port:\tCOM4 (" + sim.PtyPath() + ")"));
 }
 
+// scan goes through every port of the table and shows, side by side, its
+// COM number, its device and what answered there, or why nothing did; its
+// status says whether any instrument answered, or no port could be opened.
+TEST_F(CliInstrumentTest, ScanShowsEachPortWithWhatAnswered)
+{
+    SimProcess sim({"--serial", "99"});
+    SimProcess foreign({"--id-text", "hello"});
+    const std::string missing = File("ttyUSB7");
+    SetPorts({{1, missing}, {2, sim.PtyPath()}, {3, foreign.PtyPath()}});
+    const auto r = Cli({"scan"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "COM2  " + sim.PtyPath())) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Sonark Lab+  99")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "could not open port: " + missing + " does not exist.")) << r.out;
+    const auto json = Cli({"scan", "--json"});
+    const auto report = clitest::Json(json);
+    EXPECT_EQ(report["found"], 1);
+    ASSERT_EQ(report["ports"].size(), 3u);
+    const char* outcomes[] = {"cannotOpen", "found", "noInstrument"};
+    const std::string devices[] = {missing, sim.PtyPath(), foreign.PtyPath()};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& port = report["ports"][k];
+        EXPECT_EQ(port["port"], k + 1);
+        EXPECT_EQ(port["name"], "COM" + std::to_string(k + 1));
+        EXPECT_EQ(port["device"], devices[k]);
+        EXPECT_EQ(port["outcome"], outcomes[k]);
+        EXPECT_EQ(port["serialNumber"].is_null(), k != 1);
+    }
+
+    SetPorts({{1, missing}});
+    EXPECT_EQ(Cli({"scan"}).exitCode, 4);
+    SetPorts({{1, missing}, {3, foreign.PtyPath()}});
+    const auto none = Cli({"scan"});
+    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_TRUE(Contains(none.err, "sonarklink-cli: " + Utf8(Strings::Load(21038)))) << none.err;
+}
+
 // The port opens, but what answers is no instrument.
 TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
 {

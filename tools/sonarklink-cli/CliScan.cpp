@@ -22,6 +22,7 @@ constexpr int kDeviceHeader = 60524;
 constexpr int kInstrumentHeader = 60525;
 constexpr int kSerialHeader = 60526;
 constexpr int kFirmwareHeader = 60527;
+constexpr int kNoteHeader = 60531;
 constexpr int kNoPortKnownText = 60516;
 constexpr std::chrono::milliseconds kInterruptCheck(100);
 
@@ -81,11 +82,14 @@ ordered_json PortJson(const Device::SSearchEvent& e)
             {"message", Text::ToUtf8(Device::SearchOutcomeText(e))}};
 }
 
+// Why a port has no instrument goes last, so that a long reason does not
+// push the instrument columns apart.
 std::vector<std::string> PortRow(const Device::SSearchEvent& e)
 {
     const std::string port = "COM" + std::to_string(e.port);
     const std::string device = Text::ToUtf8(e.devicePath);
-    if (e.step != Device::NSearchStep::found) return {port, device, Text::ToUtf8(Device::SearchOutcomeText(e))};
+    if (e.step != Device::NSearchStep::found)
+        return {port, device, "-", "", "", Text::ToUtf8(Device::SearchOutcomeText(e))};
     return {port, device, Text::ToUtf8(e.identity.typeName), Text::ToUtf8(e.identity.serialNumber),
             Text::ToUtf8(e.identity.firmwareVersion)};
 }
@@ -135,7 +139,7 @@ int RunScan(const CArgs& args, const SGlobalOptions& global)
     if (rows.empty()) Note(Strings::Load(kNoPortKnownText));
     if (!OutputMode().json)
         PrintOut(TableText({{Header(kPortHeader)}, {Header(kDeviceHeader)}, {Header(kInstrumentHeader)},
-                            {Header(kSerialHeader)}, {Header(kFirmwareHeader)}},
+                            {Header(kSerialHeader)}, {Header(kFirmwareHeader)}, {Header(kNoteHeader)}},
                            rows));
     const int status = found > 0                     ? exitOk
                        : log.Summary().PortFailure() ? exitPortUnavailable
