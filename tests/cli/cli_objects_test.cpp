@@ -217,6 +217,16 @@ TEST_F(CliObjectsTest, JsonViewHasTheSameKeysForEveryVersion)
         EXPECT_TRUE(extendedJson["objects"][0][key].is_object()) << key;
     }
 
+    // info shows the same objects under the project's own facts.
+    const auto info = Json(Cli({"info", extended, "--json"}));
+    EXPECT_EQ(Keys(info), (std::vector<std::string>{"file", "writerVersion", "kind", "extended", "count",
+                                                     "downloadedCount", "curves", "objects"}));
+    EXPECT_EQ(info["kind"], 2);
+    EXPECT_EQ(info["count"], 5);
+    EXPECT_EQ(info["downloadedCount"], 5);
+    EXPECT_EQ(info["curves"].size(), Image(extended)->curves.size());
+    EXPECT_EQ(info["objects"], extendedJson["objects"]);
+
     for (const std::string& project : {basic, extended}) {
         const auto doc = Open(project);
         const CSonarkData& list = doc->Objects();
