@@ -7,10 +7,12 @@
 # stops when the program ends.
 #
 # Without a display (DISPLAY and WAYLAND_DISPLAY unset) the desktop program
-# cannot show a window: this says so and runs the command-line demo instead,
-# in a temporary folder that is removed at the end.
+# cannot show a window: this says so and runs the command-line demo instead.
+# The demo keeps what it made (project, exports, the virtual instrument's
+# state) in a folder of its own, says where, and ends with the steps for a
+# real instrument.
 set -euo pipefail
-bin="$1/bin"
+bin="$(cd "$1" && pwd)/bin"  # absolute: the demo works in its own folder
 shift
 work="$(mktemp -d "${TMPDIR:-/tmp}/sonarklink-run.XXXXXX")"
 sim_pid=""
@@ -26,49 +28,76 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # Starts the virtual instrument with `$1` objects and `$2` waveform samples
-# each; sets `pty` to its terminal.
+# each, its state and output in folder `$3` (default: the temporary folder);
+# sets `pty` to its terminal.
 start_sim() {
-    "$bin/sonark-sim" --objects "$1" --samples "$2" --state "$work/lab.state" \
-        >"$work/sim.out" 2>"$work/sim.err" &
+    local dir="${3:-$work}"
+    "$bin/sonark-sim" --objects "$1" --samples "$2" --state "$dir/lab.state" \
+        >"$dir/sim.out" 2>"$dir/sim.err" &
     sim_pid=$!
     # The simulator prints its terminal's path as its first line.
     for _ in $(seq 100); do
-        [[ -s "$work/sim.out" ]] && break
+        [[ -s "$dir/sim.out" ]] && break
         if ! kill -0 "$sim_pid" 2>/dev/null; then
-            cat "$work/sim.err" >&2
+            cat "$dir/sim.err" >&2
             exit 1
         fi
         sleep 0.1
     done
-    pty="$(head -n 1 "$work/sim.out")"
+    pty="$(head -n 1 "$dir/sim.out")"
     if [[ -z "$pty" ]]; then
         echo "sonark-sim did not start" >&2
         exit 1
     fi
 }
 
-# The command-line demo: identify, download, info and export against the
-# virtual instrument, with settings and curves in the temporary folder.
+# The command-line demo against the virtual instrument: find it, identify
+# it, download, look at the objects, export them, take readings, change a
+# setting. Settings and curves live in the demo's folder, which stays.
 cli_demo() {
     local cli="$bin/sonarklink-cli"
+    local demo
+    demo="$(mktemp -d "${TMPDIR:-/tmp}/sonarklink-demo.XXXXXX")"
     "$cli" --version
-    start_sim 5 512
+    start_sim 5 512 "$demo"
     echo "Virtual Sonark Lab+ on $pty"
-    export SONARKLINK_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config"
+    export SONARKLINK_DATA_DIR="$demo/data" XDG_CONFIG_HOME="$demo/config"
+    cd "$demo"
 
+    echo; echo "== sonarklink-cli --device $pty scan"
+    "$cli" --device "$pty" scan
     echo; echo "== sonarklink-cli --device $pty identify"
     "$cli" --device "$pty" identify
     echo; echo "== sonarklink-cli --device $pty download -o demo.zvl"
-    "$cli" --device "$pty" download -o "$work/demo.zvl"
-    echo; echo "== sonarklink-cli info demo.zvl --no-waveform (first lines)"
-    "$cli" info "$work/demo.zvl" --no-waveform >"$work/info.txt"
-    head -n 30 "$work/info.txt"
-    echo; echo "== sonarklink-cli export-csv demo.zvl -o demo.csv"
-    "$cli" export-csv "$work/demo.zvl" -o "$work/demo.csv"
-    echo "demo.csv: $(wc -c <"$work/demo.csv") bytes of UTF-16 text"
-    if command -v iconv >/dev/null; then
-        iconv -f UTF-16 -t UTF-8 "$work/demo.csv" >"$work/demo.txt" && head -n 16 "$work/demo.txt"
-    fi
+    "$cli" --device "$pty" download -o demo.zvl
+    echo; echo "== sonarklink-cli info demo.zvl"
+    "$cli" info demo.zvl
+    echo; echo "== sonarklink-cli list demo.zvl --ids 2-4 --json (first lines)"
+    "$cli" list demo.zvl --ids 2-4 --json >list.json
+    head -n 12 list.json
+    echo; echo "== sonarklink-cli export-csv demo.zvl -o demo.csv --utf8"
+    "$cli" export-csv demo.zvl -o demo.csv --utf8
+    head -n 8 demo.csv
+    echo; echo "== sonarklink-cli extract demo.zvl --ids 1-2 -o part.zvl"
+    "$cli" extract demo.zvl --ids 1-2 -o part.zvl
+    echo; echo "== sonarklink-cli --device $pty settings set distance=0.25"
+    "$cli" --device "$pty" settings set distance=0.25
+    echo; echo "== sonarklink-cli --device $pty read -o live.zvl --count 3 --interval 1"
+    "$cli" --device "$pty" read -o live.zvl --count 3 --interval 1
+    echo; echo "== sonarklink-cli --device $pty settings get"
+    "$cli" --device "$pty" settings get
+
+    echo
+    echo "The demo's files stay in $demo:"
+    echo "  demo.zvl (the download), part.zvl (objects 1-2), live.zvl (three readings),"
+    echo "  demo.csv (UTF-8 text export), list.json, lab.state (the virtual instrument)."
+    echo
+    echo "With a real Sonark Lab or Lab+ (the program is $cli):"
+    echo "  1. Connect it by USB and switch it on; make sure you are in the dialout group"
+    echo "     (sudo usermod -aG dialout \$USER, then log in again)."
+    echo "  2. sonarklink-cli scan                  shows which port it answers on"
+    echo "  3. sonarklink-cli download -o site.zvl  downloads its objects (--port N picks one of several)"
+    echo "  4. sonarklink-cli list site.zvl         shows them; sonarklink-cli help lists every command"
 }
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

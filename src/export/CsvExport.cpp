@@ -71,6 +71,17 @@ std::u16string CreatingText(const std::u16string& path)
     return Text::Format(Strings::Load(1290), {path});
 }
 
+// The part of a one-file export that object k (from 0 in the job) adds.
+std::u16string OneFilePart(const CSonarkData& list, const SCsvExport& job, int k)
+{
+    const int index = job.indexes[static_cast<std::size_t>(k)];
+    if (job.variant == NCsvVariant::RawSamples) return CsvText::RawSamplesLine(list, index);
+    std::u16string text;
+    if (k > 0 && job.multiHeader) text = CsvText::Separator();
+    CsvText::AppendObject(text, list, index, job.extended, job.multiHeader, job.curveData, k == 0);
+    return text;
+}
+
 bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     CTextFile file(job.path);
@@ -85,15 +96,7 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
     } else {
         for (int k = 0; k < n; ++k) {
             ui.Progress(CreatingText(job.path), 950 * k / std::max(n, 1));
-            std::u16string text;
-            if (job.variant == NCsvVariant::RawSamples) {
-                text = CsvText::RawSamplesLine(list, job.indexes[static_cast<std::size_t>(k)]);
-            } else {
-                if (k > 0 && job.multiHeader) text = CsvText::Separator();
-                CsvText::AppendObject(text, list, job.indexes[static_cast<std::size_t>(k)], job.extended,
-                                      job.multiHeader, job.curveData, k == 0);
-            }
-            file.Write(text);
+            file.Write(OneFilePart(list, job, k));
         }
     }
     if (!file.Close()) {
@@ -109,10 +112,7 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
     for (int k = 1; k <= n;) {
         const std::u16string path = SeparateFilePath(job.path, k);
         ui.Progress(CreatingText(path), 990 * (k - 1) / n);
-        const int index = job.indexes[static_cast<std::size_t>(k - 1)];
-        std::u16string text;
-        if (job.variant == NCsvVariant::RawSamples) text = CsvText::RawSamplesLine(list, index);
-        else CsvText::AppendObject(text, list, index, job.extended, true, true, true);
+        const std::u16string text = SeparateFileText(list, job, k);
         CTextFile file(path);
         const bool ok = file.IsOpen() && file.Write(text) && file.Close();
         if (!ok) {
@@ -145,6 +145,23 @@ std::u16string SeparateFilePath(const std::u16string& path, int k)
 {
     const std::size_t cut = path.size() >= 4 ? path.size() - 4 : 0;
     return Text::Format(u"%s%d%s", {path.substr(0, cut), k, path.substr(cut)});
+}
+
+std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job)
+{
+    if (job.variant == NCsvVariant::SamplesTable) return CsvText::SamplesTable(list, job.indexes);
+    std::u16string text;
+    for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) text += OneFilePart(list, job, k);
+    return text;
+}
+
+std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
+{
+    const int index = job.indexes[static_cast<std::size_t>(k - 1)];
+    std::u16string text;
+    if (job.variant == NCsvVariant::RawSamples) text = CsvText::RawSamplesLine(list, index);
+    else CsvText::AppendObject(text, list, index, job.extended, true, true, true);
+    return text;
 }
 
 bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)

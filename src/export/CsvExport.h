@@ -38,6 +38,13 @@ public:
 /// Path of the k-th file (from 1) of the separate-files target.
 std::u16string SeparateFilePath(const std::u16string& path, int k);
 
+/// The text of the one-file target (without the byte order mark), for
+/// front ends that write it elsewhere or in another encoding.
+std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job);
+/// The text of the k-th file (from 1) of the separate-files target (without
+/// the byte order mark).
+std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k);
+
 /// Runs the export; returns false when it stopped on a failure. For the
 /// clipboard target the text (";" turned into tabs) goes to `clipboardText`.
 bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText);

@@ -570,6 +570,48 @@ constexpr Entry kTable[] = {
     {60403, u"Remove all measurements from summary"},
     {60404, u"Add selected measurements to summary"},
     {60405, u"Remove selected measurements from summary"},
+
+    // command line (sonarklink-cli): the instrument's settings
+    {60500, u"Reading the settings of Sonark failed."},
+    {60501, u"Writing the settings to Sonark failed. The instrument keeps its settings."},
+    // command line: why a file is no readable project
+    {60503, u"it does not begin as a Sonarklink project file does"},
+    {60504, u"it ends before the project does"},
+    // command line: choosing objects
+    {60505, u"There is no object with an ID from %d to %d in the project."},
+    {60506, u"No object of the project was chosen; nothing was written."},
+    // command line: a setting given a value it does not take
+    {60507, u"%s is not a value of %s; it takes %s."},
+    // command line: settings labels
+    {60510, u"Length unit"},
+    {60511, u"Compressive strength unit"},
+    {60512, u"Curve slot in use"},
+    // command line: files
+    {60515, u"%s cannot be written: %s"},
+    // command line: instrument search
+    {60516, u"No serial port is known: plug the instrument in, or name its device with --device PATH."},
+    // command line: object table
+    {60517, u"In summary"},
+    {60518, u"yes"},
+    // command line: why a file is no readable project
+    {60519, u"reading stopped with error %d"},
+    // command line: extract
+    {60520, u"%d objects (%d of them in the summary) and %d curves written to %s"},
+    // command line: set-clock
+    {60521, u"The clock of %s was set to %s."},
+    {60522, u"A Sonark Lab has no clock; nothing was set."},
+    // command line: scan table
+    {60523, u"Port"},
+    {60524, u"Device"},
+    {60525, u"Instrument"},
+    {60526, u"Serial number"},
+    {60527, u"Firmware"},
+    // command line: readings
+    {60528, u"Object %d with %d samples updated; %d objects saved to %s"},
+    {60529, u"Object %d with %d samples added; %d objects saved to %s"},
+    {60530, u"Stopped after %d of %d readings; they are saved in %s."},
+    // command line: scan table, why a port has no instrument
+    {60531, u"Note"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -58,6 +58,7 @@ CTask<> CInstrumentFlows::StructureChanged(int flags)
 {
     inStructureFlow_ = true;
     structureDeleted_ = false;
+    structureChangeSeen_ = true;
     Message(kStructureChangedText, NMessageKind::Warning);
     bool kept = false;
     if ((flags & checkStructureNoDownload) != 0) {

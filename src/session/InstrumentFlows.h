@@ -30,6 +30,7 @@
 
 #include "curves/ConvCurve.h"
 #include "data/DocumentUi.h"
+#include "device/lab/SonarkSettings.h"
 #include "session/InstrumentJobs.h"
 #include "session/JobRunner.h"
 #include "session/Task.h"
@@ -68,6 +69,14 @@ enum NCheckFlags : int {
 struct SReadingResult {
     NFlowResult result = NFlowResult::failed;
     TSonarkObject object;  // the reading as it was added to the project
+};
+
+/// What a settings read or write brought.
+struct SSettingsResult {
+    NFlowResult result = NFlowResult::failed;
+    TSonarkSettings settings;        // the instrument's record (after a write: as read back)
+    bool labPlus = false;
+    std::u16string softwareVersion;  // the instrument's firmware version text
 };
 
 /// What a curve-slot read brought.
@@ -112,7 +121,18 @@ public:
     /// Connects, takes one remote reading and appends it to the project as
     /// the live view does. Messages 60101 (failed) and 60122 (remote mode
     /// not left; the reading is kept).
-    CTask<SReadingResult> TakeReading(SReadingOptions options);
+    /// With `sameObject` the reading replaces the measurement of the object
+    /// the previous reading of this document made (the live view's "add to
+    /// the current object"); without it, or when that object is gone, it is
+    /// appended as a new object.
+    CTask<SReadingResult> TakeReading(SReadingOptions options, bool sameObject = false);
+
+    /// Connects and reads the instrument's settings record. Message 60500
+    /// when it cannot be read.
+    CTask<SSettingsResult> ReadSettings();
+    /// Connects and writes the settings record; the result holds the record
+    /// the instrument then reports. Message 60501 when it is refused.
+    CTask<SSettingsResult> WriteSettings(TSonarkSettings record);
 
     /// Lets the connected instrument go without this thread waiting on it:
     /// on the worker the link speed goes back to 115200 (when
@@ -133,6 +153,9 @@ public:
     /// The outcome of the last data-structure flow: whether it deleted the
     /// instrument's objects.
     bool StructureFlowDeleted() const { return structureDeleted_; }
+    /// The instrument reported a changed data structure (the data-structure
+    /// flow ran) since these flows were made.
+    bool StructureChangeSeen() const { return structureChangeSeen_; }
 
 private:
     // One top-level flow: marks the flows busy and lets its jobs run.
@@ -180,6 +203,7 @@ private:
     bool lastDownloadKept_ = false;
     bool inStructureFlow_ = false;
     bool structureDeleted_ = false;
+    bool structureChangeSeen_ = false;
     // Progress handed to the user-interface thread checks it: false once the flows are gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last member: destroyed first, so no job outlives what it reports to.

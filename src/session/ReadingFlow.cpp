@@ -10,7 +10,7 @@ constexpr int kStillRemoteText = 60122;
 
 }  // namespace
 
-CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
+CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options, bool sameObject)
 {
     if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
     CFlowScope flow(*this);
@@ -27,7 +27,9 @@ CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options)
         co_return SReadingResult{NFlowResult::failed, {}};
     }
     if (labPlus) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
+    const CSonarkData& objects = doc_.Objects();
+    const bool update = sameObject && objects.FindByGuid(objects.GetLiveGuid(), false) >= 0;
     bool needRefresh = false;
-    doc_.AddObjects(std::span(&reading.object, 1), amAppend, false, true, needRefresh);
+    doc_.AddObjects(std::span(&reading.object, 1), update ? amUpdateLive : amAppend, false, true, needRefresh);
     co_return SReadingResult{NFlowResult::done, std::move(reading.object)};
 }

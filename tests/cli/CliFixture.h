@@ -4,6 +4,7 @@
 // virtual instrument directly after the program has let go of it.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -40,10 +41,26 @@ protected:
     /// The [SerialPorts] group of the settings file.
     void SetPorts(const std::map<int, std::string>& ports)
     {
-        std::filesystem::create_directories(dir.Path() / "config" / "Zelvar");
-        std::ofstream ini(dir.Path() / "config" / "Zelvar" / "Sonarklink.conf");
-        ini << "[General]\nLanguage=en\n\n[SerialPorts]\n";
-        for (const auto& [port, path] : ports) ini << "COM" << port << "=" << path << "\n";
+        ports_ = ports;
+        WriteSettingsFile();
+    }
+
+    /// The [Settings] group of the settings file: "Name=value" lines.
+    void SetSettings(const std::string& lines)
+    {
+        settings_ = lines;
+        WriteSettingsFile();
+    }
+
+    /// A project downloaded by the command line from a virtual instrument
+    /// started with `simOptions`.
+    std::string Download(const std::vector<std::string>& simOptions, const std::string& name)
+    {
+        testsupport::SimProcess sim(simOptions);
+        const std::string project = File(name);
+        const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", project});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return project;
     }
 
     std::string File(const std::string& name) const { return (dir.Path() / name).string(); }
@@ -78,7 +95,40 @@ protected:
 
     static constexpr int kDirectPort = 250;
     testsupport::TempDir dir;
+
+private:
+    void WriteSettingsFile()
+    {
+        std::filesystem::create_directories(dir.Path() / "config" / "Zelvar");
+        std::ofstream ini(dir.Path() / "config" / "Zelvar" / "Sonarklink.conf");
+        ini << "[General]\nLanguage=en\n\n[Settings]\n" << settings_ << "\n[SerialPorts]\n";
+        for (const auto& [port, path] : ports_) ini << "COM" << port << "=" << path << "\n";
+    }
+
+    std::map<int, std::string> ports_;
+    std::string settings_;
 };
+
+/// The command's standard output as JSON; a test failure (and null) when it
+/// is not one JSON document.
+inline nlohmann::ordered_json Json(const SCliResult& r)
+{
+    try {
+        return nlohmann::ordered_json::parse(r.out);
+    } catch (const nlohmann::json::exception& e) {
+        ADD_FAILURE() << "not JSON (" << e.what() << "):\n" << r.out << "\nstderr:\n" << r.err;
+        return nullptr;
+    }
+}
+
+/// The member names of a JSON object, in order.
+inline std::vector<std::string> Keys(const nlohmann::ordered_json& object)
+{
+    std::vector<std::string> keys;
+    if (object.is_object())
+        for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
 
 /// True when `text` contains `part`.
 inline bool Contains(const std::string& text, const std::string& part)

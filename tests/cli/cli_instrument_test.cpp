@@ -55,6 +55,43 @@ TEST_F(CliInstrumentTest, SearchesEveryPortOfTheTablePastDeadEntries)
     EXPECT_TRUE(Contains(r.out, "Port:\tCOM4 (" + sim.PtyPath() + ")"));
 }
 
+// scan goes through every port of the table and shows, side by side, its
+// COM number, its device and what answered there, or why nothing did; its
+// status says whether any instrument answered, or no port could be opened.
+TEST_F(CliInstrumentTest, ScanShowsEachPortWithWhatAnswered)
+{
+    SimProcess sim({"--serial", "99"});
+    SimProcess foreign({"--id-text", "hello"});
+    const std::string missing = File("ttyUSB7");
+    SetPorts({{1, missing}, {2, sim.PtyPath()}, {3, foreign.PtyPath()}});
+    const auto r = Cli({"scan"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "COM2  " + sim.PtyPath())) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Sonark Lab+  99")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "could not open port: " + missing + " does not exist.")) << r.out;
+    const auto json = Cli({"scan", "--json"});
+    const auto report = clitest::Json(json);
+    EXPECT_EQ(report["found"], 1);
+    ASSERT_EQ(report["ports"].size(), 3u);
+    const char* outcomes[] = {"cannotOpen", "found", "noInstrument"};
+    const std::string devices[] = {missing, sim.PtyPath(), foreign.PtyPath()};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& port = report["ports"][k];
+        EXPECT_EQ(port["port"], k + 1);
+        EXPECT_EQ(port["name"], "COM" + std::to_string(k + 1));
+        EXPECT_EQ(port["device"], devices[k]);
+        EXPECT_EQ(port["outcome"], outcomes[k]);
+        EXPECT_EQ(port["serialNumber"].is_null(), k != 1);
+    }
+
+    SetPorts({{1, missing}});
+    EXPECT_EQ(Cli({"scan"}).exitCode, 4);
+    SetPorts({{1, missing}, {3, foreign.PtyPath()}});
+    const auto none = Cli({"scan"});
+    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_TRUE(Contains(none.err, "sonarklink-cli: " + Utf8(Strings::Load(21038)))) << none.err;
+}
+
 // The port opens, but what answers is no instrument.
 TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
 {
@@ -129,12 +166,15 @@ TEST_F(CliInstrumentTest, DownloadReplacesNoFileUnasked)
     EXPECT_EQ(ProjectObjects(File("notes.zvl")), 3);
 }
 
+// The file is named with the system's reason (it was the "not a project
+// file" text alone before errors said which file and why).
 TEST_F(CliInstrumentTest, AppendingToAMissingProjectFails)
 {
     SimProcess sim({"--model", "lab", "--objects", "1"});
     const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("none.zvl"), "--append"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1140))));
+    EXPECT_EQ(r.err, "sonarklink-cli: " + File("none.zvl") + ": No such file or directory\n");
+    EXPECT_EQ(InstrumentObjects(sim), 1);
 }
 
 TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
@@ -147,17 +187,19 @@ TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
 }
 
 // Ctrl+C once the transfer runs: the download stops, nothing is written,
-// the status says so, and the instrument keeps its objects.
+// the status says so, and the instrument keeps its objects. The trace
+// shows when the download's request (command 17) has been answered; the
+// progress bar, which told it before, is only drawn on a terminal now.
 TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndWritesNothing)
 {
     SimProcess sim({"--model", "lab", "--objects", "6", "--samples", "4000", "--pace"});
     const auto interrupt = [](pid_t pid, const std::filesystem::path& err) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (ReadAll(err).find("Downloading") == std::string::npos && std::chrono::steady_clock::now() < end)
+        while (ReadAll(err).find(" > C0 11 ") == std::string::npos && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         kill(pid, SIGINT);
     };
-    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")}, interrupt);
+    const auto r = Cli({"--trace", "--device", sim.PtyPath(), "download", "-o", File("p.zvl")}, interrupt);
     EXPECT_EQ(r.exitCode, 130) << r.err;
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60123))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
@@ -194,9 +236,11 @@ TEST_F(CliInstrumentTest, DeleteAllNeedsConfirmationAndEmptiesTheInstrument)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1173))));
     EXPECT_EQ(InstrumentObjects(sim), 0);
+    // An empty instrument is no failure of the link: status 6, nothing written.
     const auto empty = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
-    EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_TRUE(Contains(empty.err, Utf8(Strings::Load(1293))));
+    EXPECT_EQ(empty.exitCode, 6);
+    EXPECT_TRUE(Contains(empty.err, "sonarklink-cli: " + Utf8(Strings::Load(1293))));
+    EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
 }
 
 TEST_F(CliInstrumentTest, ResetCounterSetsTheCounterToOne)
@@ -257,7 +301,7 @@ TEST_F(CliInstrumentTest, AnEmptyInstrumentLeavesTheNamedProjectAlone)
 
     SimProcess empty({"--objects", "0", "--structure", "0x21,0x22"});
     const auto r = Cli({"--device", empty.PtyPath(), "download", "-o", project, "--overwrite"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 6);
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1293))));
     EXPECT_TRUE(Bytes() == before);  // (byte dumps are too long to show)
     EXPECT_EQ(ProjectObjects(project), 2);

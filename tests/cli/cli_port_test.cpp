@@ -39,6 +39,8 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
 {
     const std::string missing = File("ttyUSB7");
     const std::string locked = File("ttyLocked");
+    const std::string folder = File("ttyFolder");
+    std::filesystem::create_directory(folder);
     std::ofstream(locked) << "x";
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     devicetest::SilentLine line;
@@ -52,11 +54,13 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
         {"no permission", locked,
          "could not open port: no permission to use " + locked + ". Add the user to the dialout group"},
         {"in use", line.Path(), "could not open port: " + line.Path() + " is in use by another program."},
+        {"a folder", folder, "could not open port: "},
     };
     for (const Case& c : cases) {
         const SCliResult r = CliAsUser({"--device", c.device, "identify"});
         EXPECT_EQ(r.exitCode, 4) << c.what << "\n" << r.err;
         EXPECT_TRUE(Contains(r.err, c.says)) << c.what << "\n" << r.err;
+        EXPECT_TRUE(Contains(r.err, " (" + c.device + "):")) << c.what << "\n" << r.err;  // COMn (device)
         EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(20014)))) << c.what;
     }
 }

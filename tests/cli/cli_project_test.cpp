@@ -14,7 +14,6 @@ using clitest::CliTest;
 using clitest::Contains;
 using clitest::ReadAll;
 using clitest::Utf8;
-using testsupport::SimProcess;
 
 class NullExportUi : public ICsvExportUi {
 public:
@@ -25,16 +24,6 @@ public:
 
 class CliProjectTest : public CliTest {
 protected:
-    /// A project downloaded from a virtual instrument by the command line.
-    std::string Download(const std::vector<std::string>& simOptions, const std::string& name)
-    {
-        SimProcess sim(simOptions);
-        const std::string project = File(name);
-        const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", project});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return project;
-    }
-
     /// The program's export of the same project, into `path`.
     void LibraryExport(const std::string& project, SCsvExport job, const std::string& path)
     {
@@ -50,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(CliProjectTest, InfoShowsEveryStoredFieldAsStored)
+TEST_F(CliProjectTest, RawInfoShowsEveryStoredFieldAsStored)
 {
     const std::string project = Download({"--objects", "2", "--samples", "8"}, "p.zvl");
     SProjectImage image;
@@ -62,7 +51,7 @@ TEST_F(CliProjectTest, InfoShowsEveryStoredFieldAsStored)
     ASSERT_EQ(image.objects.GetCount(), 2);
     const TObject& o = image.objects.At(1);
 
-    const auto r = Cli({"info", project, "--json"});
+    const auto r = Cli({"info", project, "--raw", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "\"writerVersion\": \"2.4.4.0\""));
     EXPECT_TRUE(Contains(r.out, "\"kind\": 2"));
@@ -78,9 +67,9 @@ TEST_F(CliProjectTest, InfoShowsEveryStoredFieldAsStored)
     EXPECT_TRUE(Contains(r.out, "\"curve\": {"));
     EXPECT_TRUE(Contains(r.out, "\"densityUnit\": \"kg/m3\""));
 
-    const auto bare = Cli({"info", project, "--json", "--no-waveform"});
+    const auto bare = Cli({"info", project, "--raw", "--json", "--no-waveform"});
     EXPECT_FALSE(Contains(bare.out, "\"waveform\""));
-    const auto text = Cli({"info", project});
+    const auto text = Cli({"info", project, "--raw"});
     EXPECT_TRUE(Contains(text.out, "Kind: 2 (extended)\n"));
     EXPECT_TRUE(Contains(text.out, "    guid: " + Utf8(o.guid.ToString()) + "\n"));
 }
@@ -95,7 +84,7 @@ TEST_F(CliProjectTest, InfoJsonEscapesTexts)
         doc.SetComment(0, u"say \"hi\"\\\n\tend \u00b5s \u0001");
         ASSERT_TRUE(doc.WriteFile(Text::FromUtf8(project)));
     }
-    const auto r = Cli({"info", project, "--json"});
+    const auto r = Cli({"info", project, "--raw", "--json"});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "\"comment\": \"say \\\"hi\\\"\\\\\\n\\tend \xC2\xB5s \\u0001\""));
 }
@@ -173,11 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NCsvVariant::RawSamples, true, true, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CliProjectTest, ExportOfAnUnknownIdIsExitOne)
+// An ID the project lacks is wrong usage (it was a failure, status 1,
+// before IDs became a selection shared with list and extract).
+TEST_F(CliProjectTest, ExportOfAnUnknownIdIsAUsageError)
 {
     const std::string project = Download({"--model", "lab", "--objects", "2", "--samples", "8"}, "p.zvl");
     const auto r = Cli({"export-csv", project, "-o", File("x.csv"), "--ids", "1,9"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(Contains(r.err, "There is no object with ID 9"));
     EXPECT_FALSE(std::filesystem::exists(File("x.csv")));
 }

@@ -116,15 +116,16 @@ std::set<std::size_t> LineStartingWith(const std::string& text, const std::strin
 class CliReferenceProjectTest : public CliTest, public ::testing::WithParamInterface<SProjectCase> {};
 
 // The references were made with the path tests/data/golden/NAME.zvl, which
-// the output repeats; here the path is absolute.
-TEST_P(CliReferenceProjectTest, InfoIsAsBefore)
+// the output repeats; here the path is absolute. They show every stored
+// field: info --raw since info shows the objects as the program does.
+TEST_P(CliReferenceProjectTest, RawInfoIsAsBefore)
 {
     const SProjectCase& c = GetParam();
     const std::string file = kGolden + c.golden + ".zvl";
     const std::string shownAs = std::string("tests/data/golden/") + c.golden + ".zvl";
     for (const std::string prefix : {"info_", "info_nw_"}) {
         SCOPED_TRACE(prefix + c.golden);
-        std::vector<std::string> args = {"info", file};
+        std::vector<std::string> args = {"info", file, "--raw"};
         if (prefix == "info_nw_") args.push_back("--no-waveform");
         const auto text = Cli(args);
         ASSERT_EQ(text.exitCode, 0) << text.err;

@@ -67,6 +67,56 @@ INSTANTIATE_TEST_SUITE_P(
                       SUsageCase{{"curve-lib", "show"}, "wrong number"},
                       SUsageCase{{"set-clock", "now"}, "unexpected argument"}));
 
+// --version and -V anywhere on the line win over everything else; "help
+// COMMAND" is the command's own help.
+TEST_F(CliTest, VersionAnywhereAndHelpForEachCommand)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-V"}, {"list", "nowhere.zvl", "-V"}, {"--device", "/nonexistent", "download", "--version"}}) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0];
+        EXPECT_EQ(r.out, "sonarklink-cli 2.4.4.0\n") << args[0];
+    }
+    for (const char* command : {"scan", "download", "read", "settings", "list", "extract", "export-csv", "help"}) {
+        const auto help = Cli({"help", command});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_EQ(help.out, Cli({command, "--help"}).out) << command;
+        EXPECT_TRUE(help.out.rfind("Usage: sonarklink-cli ", 0) == 0) << help.out;
+    }
+    const auto unknown = Cli({"help", "frobnicate"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(Contains(unknown.err, "sonarklink-cli: help: unknown command 'frobnicate'")) << unknown.err;
+}
+
+// A script can rely on the statuses only when they are written down: each
+// one, with its JSON code, in --help and in the README.
+TEST_F(CliTest, ExitStatusesAreDocumentedInTheHelpAndTheReadme)
+{
+    const std::string help = Cli({"--help"}).out;
+    const std::string readme = clitest::ReadAll(std::filesystem::path(SONARK_TEST_DATA) / ".." / ".." / "README.md");
+    ASSERT_FALSE(readme.empty());
+    const struct {
+        int status;
+        const char* code;
+    } statuses[] = {{0, "ok"},          {1, "failed"},     {2, "usage"}, {3, "noInstrument"}, {4, "portUnavailable"},
+                    {5, "incomplete"}, {6, "empty"},      {130, "interrupted"}};
+    // The line that begins with `start`, or nothing.
+    const auto Line = [](const std::string& text, const std::string& start) {
+        const std::size_t at = text.find("\n" + start);
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    for (const auto& s : statuses) {
+        const std::string number = std::to_string(s.status);
+        const std::string helpLine = Line(help, "  " + number + " ");
+        const std::string readmeLine = Line(readme, "| " + number + " |");
+        ASSERT_FALSE(helpLine.empty()) << number;
+        ASSERT_FALSE(readmeLine.empty()) << number;
+        if (s.status == 0) continue;  // no error, so no code
+        EXPECT_TRUE(Contains(helpLine, s.code)) << helpLine;
+        EXPECT_TRUE(Contains(readmeLine, std::string("`") + s.code + "`")) << readmeLine;
+    }
+}
+
 TEST_F(CliTest, PortsListsTheSettingsEntriesAndTheDeviceMapping)
 {
     SetPorts({{7, "/dev/null"}, {9, "/dev/zero"}});

@@ -92,6 +92,8 @@ TEST(SearchSummary, TellsAPortThatDidNotOpenFromOneWithoutInstrument)
         {"every port missing", {missing, Event(7, NSearchStep::cannotOpen, NPortFailure::missingDevice, u"")},
          std::nullopt},
         {"denied among missing ones", {missing, denied, missing}, 2},
+        {"a named device is gone among numbers without one",
+         {missing, Event(6, NSearchStep::cannotOpen, NPortFailure::missingDevice, u"/dev/ttyUSB3"), missing}, 6},
         {"the last real failure counts", {denied, missing, busy}, 3},
         {"a port opened without instrument", {denied, silent}, std::nullopt},
         {"an instrument found", {busy, found}, std::nullopt},

@@ -2,6 +2,7 @@
 // against a real FTP server on loopback: the server from the settings file
 // or from --server/--user with the password in the environment.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,47 @@ TEST_F(CliUpdateTest, NoServerUnreachableServerAndWrongUsage)
     EXPECT_NE(r.err.find("(Error 7)"), std::string::npos) << r.err;
     EXPECT_EQ(Cli({"check-updates", "--server", "ftp://user:pw@host/"}).exitCode, 2);
     EXPECT_EQ(Cli(ServerArgs({"download-update"}), PasswordEnv()).exitCode, 2);  // no -o
+}
+
+// For scripts: what the check found, and why it could not check, as JSON.
+TEST_F(CliUpdateTest, ChecksReportAsJson)
+{
+    const auto newer = Cli(ServerArgs({"check-updates", "--json"}), PasswordEnv());
+    ASSERT_EQ(newer.exitCode, 0) << newer.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(newer.out), nlohmann::ordered_json::parse(R"({
+        "product": "Sonarklink", "installed": "2.4.4.0", "newer": true, "serverVersion": "2.4.5.0",
+        "installer": {"name": ")" + kInstaller + R"(", "size": 150003}})"));
+
+    fs::remove(server_.Root() / "ZvUpgrade/Sonarklink" / kInstaller);
+    const auto none = Cli(ServerArgs({"check-updates", "--json"}), PasswordEnv());
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    const auto current = nlohmann::ordered_json::parse(none.out);
+    EXPECT_EQ(current["newer"], false);
+    EXPECT_TRUE(current["serverVersion"].is_null());
+    EXPECT_TRUE(current["installer"].is_null());
+
+    updatetest::ClosedPort closed;
+    const auto unreachable =
+        Cli({"check-updates", "--server", "127.0.0.1:" + std::to_string(closed.Port()), "--json"});
+    EXPECT_EQ(unreachable.exitCode, 1);
+    const auto failed = nlohmann::ordered_json::parse(unreachable.out);
+    EXPECT_EQ(failed["error"]["code"], "failed");
+    EXPECT_EQ(failed["error"]["status"], 1);
+    EXPECT_NE(failed["error"]["message"].get<std::string>().find("(Error 7)"), std::string::npos);
+    EXPECT_EQ(unreachable.err.find("sonarklink-cli:"), std::string::npos) << unreachable.err;
+
+    server_.AddFile("ZvUpgrade/09010001/SonarkLab-V2.3.4_FW.lod");
+    testsupport::SimProcess sim({"--model", "lab", "--firmware", "2.3.0"});
+    const auto firmware =
+        Cli(ServerArgs({"--device", sim.PtyPath(), "check-updates", "--firmware", "--json"}), PasswordEnv());
+    ASSERT_EQ(firmware.exitCode, 0) << firmware.err;
+    const auto instrument = nlohmann::ordered_json::parse(firmware.out);
+    EXPECT_EQ(instrument["instrument"], "Sonark Lab");
+    EXPECT_EQ(instrument["typeCode"], "09010001");
+    ASSERT_FALSE(instrument["components"].empty());
+    EXPECT_EQ(instrument["components"][0]["kind"], "firmware");
+    EXPECT_EQ(instrument["components"][0]["installed"], "2.3.0.0");
+    EXPECT_EQ(instrument["components"][0]["newer"], "2.3.4.0");
 }
 
 TEST_F(CliUpdateTest, DownloadVerified)

@@ -11,26 +11,40 @@ const std::vector<SCommand>& Commands()
         AddInstrumentInfoCommands(all);
         AddInstrumentCommands(all);
         AddReadCommand(all);
+        AddSettingsCommand(all);
         AddCurveCommands(all);
-        AddInfoCommand(all);
+        AddInfoCommands(all);
+        AddExtractCommand(all);
         AddExportCommand(all);
         AddCurveLibraryCommands(all);
         AddUpdateCommands(all);
+        AddHelpCommand(all);
         return all;
     }();
     return list;
 }
 
-int UsageError(const std::string& command, const std::string& message)
+const SCommand* FindCommand(const std::string& name)
 {
-    std::fprintf(stderr, "sonarklink-cli %s: %s\nTry 'sonarklink-cli %s --help'.\n", command.c_str(), message.c_str(),
-                 command.c_str());
-    return exitUsage;
+    for (const SCommand& c : Commands())
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
-void PrintOut(const std::string& text)
+int UsageError(const std::string& command, const std::string& message)
 {
-    std::fputs(text.c_str(), stdout);
+    Fail(command.empty() ? message : command + ": " + message);
+    if (!OutputMode().json) {
+        const std::string help = command.empty() ? "--help" : "help " + command;
+        std::fprintf(stderr, "Try 'sonarklink-cli %s'.\n", help.c_str());
+    }
+    return Finish(exitUsage);
+}
+
+std::optional<int> RefuseArguments(const CArgs& args, const std::string& command)
+{
+    if (args.Positionals().empty()) return std::nullopt;
+    return UsageError(command, "unexpected argument " + args.Positionals()[0]);
 }
 
 }  // namespace cli

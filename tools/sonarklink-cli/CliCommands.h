@@ -8,6 +8,7 @@
 
 #include "CliArgs.h"
 #include "CliContext.h"
+#include "CliOutput.h"
 
 namespace cli {
 
@@ -21,21 +22,28 @@ struct SCommand {
 
 /// Every command, in the order of the overview.
 const std::vector<SCommand>& Commands();
+/// The command of that name, or null.
+const SCommand* FindCommand(const std::string& name);
 
 // The command groups; each file adds its entries.
-void AddInstrumentInfoCommands(std::vector<SCommand>& list);  // ports, identify
+void AddInstrumentInfoCommands(std::vector<SCommand>& list);  // ports, scan, identify
 void AddInstrumentCommands(std::vector<SCommand>& list);      // download, delete-all, reset-counter, set-clock
 void AddReadCommand(std::vector<SCommand>& list);             // read
+void AddSettingsCommand(std::vector<SCommand>& list);         // settings
 void AddCurveCommands(std::vector<SCommand>& list);           // curves
-void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
-void AddInfoCommand(std::vector<SCommand>& list);             // info
+void AddInfoCommands(std::vector<SCommand>& list);            // info, list
+void AddExtractCommand(std::vector<SCommand>& list);          // extract
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
+void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
 void AddUpdateCommands(std::vector<SCommand>& list);          // check-updates, download-update
+void AddHelpCommand(std::vector<SCommand>& list);             // help
+void AddScanCommand(std::vector<SCommand>& list);             // scan
 
-/// A usage error: the message and a pointer to --help; returns exitUsage.
+/// A usage error: "sonarklink-cli: COMMAND: MESSAGE" and a pointer to the
+/// command's help (or the JSON error); returns exitUsage.
 int UsageError(const std::string& command, const std::string& message);
 
-/// Writes UTF-8 text to standard output.
-void PrintOut(const std::string& text);
+/// "unexpected argument X" when `args` has positionals; else nothing.
+std::optional<int> RefuseArguments(const CArgs& args, const std::string& command);
 
 }  // namespace cli

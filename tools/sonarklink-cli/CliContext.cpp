@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "CliOutput.h"
 #include "CliSettings.h"
 #include "base/Places.h"
 #include "base/Text.h"
+#include "device/search/SearchEventText.h"
 #include "resources/StringTable.h"
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
@@ -17,14 +19,21 @@ namespace {
 constexpr int kNoDeviceFoundText = 21038;
 constexpr int kPortNotOpenedText = 20014;
 constexpr int kStoppedText = 60123;
+constexpr int kNoPortKnownText = 60516;
 
 volatile std::sig_atomic_t interrupted = 0;
+int interruptScopes = 0;  // main thread only
 
 extern "C" void OnInterrupt(int)
 {
     interrupted = 1;
     // A second Ctrl+C ends the program the usual way.
     std::signal(SIGINT, SIG_DFL);
+}
+
+std::unique_ptr<CTracePrinter> TraceWhenAsked()
+{
+    return OutputMode().trace ? std::make_unique<CTracePrinter>() : nullptr;
 }
 
 }  // namespace
@@ -52,18 +61,16 @@ std::shared_ptr<StreamIO::CPortTable> PortTable(const SGlobalOptions& options, i
     return table;
 }
 
-void PrintError(const std::u16string& text)
+std::u16string PortLabel(int port)
 {
-    PrintError(Text::ToUtf8(Text::ReplaceAll(text, u"\r\n", u"\n")));
-}
-
-void PrintError(const std::string& utf8)
-{
-    std::fprintf(stderr, "%s\n", utf8.c_str());
+    const std::u16string device = StreamIO::GetPortTable()->DevicePath(port);
+    const std::u16string name = Text::Format(u"COM%d", {port});
+    return device.empty() ? name : name + u" (" + device + u")";
 }
 
 CCliContext::CCliContext(const SGlobalOptions& options)
-    : runtime_({PortTable(options, port_), [](const std::u16string& text) { PrintError(text); }}),
+    : trace_(TraceWhenAsked()),
+      runtime_({PortTable(options, port_), [](const std::u16string& text) { Fail(text); }}),
       wizard_(ui_, port_),
       doc_(std::make_unique<CSonarkDoc>(Places::CurveFolder(), ui_))
 {
@@ -82,17 +89,23 @@ CCliContext::~CCliContext()
 
 CCliContext::CInterruptScope::CInterruptScope()
 {
-    if (!Interrupted()) std::signal(SIGINT, OnInterrupt);
+    if (interruptScopes++ == 0 && !Interrupted()) std::signal(SIGINT, OnInterrupt);
 }
 
 CCliContext::CInterruptScope::~CInterruptScope()
 {
-    std::signal(SIGINT, SIG_DFL);
+    if (--interruptScopes == 0) std::signal(SIGINT, SIG_DFL);
 }
 
 void CCliContext::StopOnInterrupt()
 {
     if (Interrupted()) flows_->Cancel();
+}
+
+bool CCliContext::WaitUntil(std::chrono::steady_clock::time_point until)
+{
+    loop_.RunUntil([until] { return Interrupted() || std::chrono::steady_clock::now() >= until; });
+    return !Interrupted();
 }
 
 bool CCliContext::Connect()
@@ -104,8 +117,14 @@ bool CCliContext::Connect()
 
 void CCliContext::ReportNoInstrument()
 {
-    // Why the port did not open was shown with the port's outcome.
-    PrintError(Strings::Load(wizard_.LastSearch().PortFailure() ? kPortNotOpenedText : kNoDeviceFoundText));
+    const auto failure = wizard_.LastSearch().PortFailure();
+    if (!failure && StreamIO::GetPortTable()->Ports().empty()) Note(Strings::Load(kNoPortKnownText));
+    std::u16string text = Strings::Load(failure ? kPortNotOpenedText : kNoDeviceFoundText);
+    // The port's own line was a note of the search; a failure that stands
+    // alone says why.
+    if (failure && (OutputMode().quiet || OutputMode().json))
+        text += u"\n" + PortLabel(failure->port) + u": " + Device::SearchOutcomeText(*failure);
+    Fail(text);
 }
 
 int CCliContext::NotConnectedExit() const
@@ -113,14 +132,15 @@ int CCliContext::NotConnectedExit() const
     return wizard_.LastSearch().PortFailure() ? exitPortUnavailable : exitNoInstrument;
 }
 
-int CCliContext::ExitFor(NFlowResult result) const
+int CCliContext::ExitFor(NFlowResult result)
 {
     switch (result) {
     case NFlowResult::done: return exitOk;
-    case NFlowResult::notConnected: return NotConnectedExit();
+    case NFlowResult::notConnected: ReportNoInstrument(); return NotConnectedExit();
     case NFlowResult::cancelled: return ui_.AnswerMissing() ? exitUsage : exitFailed;
     case NFlowResult::incomplete: return exitIncomplete;
-    case NFlowResult::stopped: PrintError(Strings::Load(kStoppedText)); return exitInterrupted;
+    case NFlowResult::noObjects: return exitEmpty;
+    case NFlowResult::stopped: Fail(Strings::Load(kStoppedText)); return exitInterrupted;
     default: return exitFailed;
     }
 }

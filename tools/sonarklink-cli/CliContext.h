@@ -7,14 +7,16 @@
 // this thread runs the event loop. Torn down in reverse, so the instrument
 // is disconnected before the device thread stops.
 //
-// Ctrl+C while a flow runs stops its instrument job (the command then ends
-// with status 130); a second Ctrl+C, or one outside a flow, ends the
-// program at once.
+// Ctrl+C while a flow runs (or while a CInterruptScope is held) stops its
+// instrument job (the command then ends with status 130); a second Ctrl+C,
+// or one outside both, ends the program at once.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "CliTrace.h"
 #include "CliUi.h"
 #include "CliWizard.h"
 #include "data/SonarkDoc.h"
@@ -39,6 +41,7 @@ enum NExit : int {
     exitNoInstrument = 3,
     exitPortUnavailable = 4,
     exitIncomplete = 5,     // download: an object could not be read; the others were saved
+    exitEmpty = 6,          // download: the instrument holds no objects (the link worked)
     exitInterrupted = 130,  // stopped by Ctrl+C (128 + SIGINT)
 };
 
@@ -58,6 +61,18 @@ public:
     CSonarkDoc& Doc() { return *doc_; }
     CSonarkConnection& Connection() { return connection_; }
     CInstrumentFlows& Flows() { return *flows_; }
+    /// The port to search (--port, or the one --device was given); 0 = every port.
+    int SearchPort() const { return port_; }
+
+    /// While it exists, Ctrl+C is noted (Interrupted) instead of ending the
+    /// program; a second Ctrl+C still ends it. Scopes nest.
+    class CInterruptScope {
+    public:
+        CInterruptScope();
+        ~CInterruptScope();
+        CInterruptScope(const CInterruptScope&) = delete;
+        CInterruptScope& operator=(const CInterruptScope&) = delete;
+    };
 
     /// Runs a flow to its end on this thread; Ctrl+C stops its instrument work.
     template <class T>
@@ -67,33 +82,29 @@ public:
         return loop_.Run(std::move(flow), [this] { StopOnInterrupt(); });
     }
 
+    /// Runs what other threads hand over until `until` (steady clock) or
+    /// until Ctrl+C (hold a CInterruptScope); false after Ctrl+C.
+    bool WaitUntil(std::chrono::steady_clock::time_point until);
+
     /// Connects through the search; on failure says so and returns false.
     bool Connect();
-    /// Says that the search found no instrument, or that it could not open
-    /// the port.
+    /// Says (as the command's failure) that the search found no instrument,
+    /// or that it could not open the port, and why.
     void ReportNoInstrument();
     /// The exit status when no instrument was connected: 4 when the search
     /// could not open the port, else 3.
     int NotConnectedExit() const;
 
-    /// The exit status of a flow's outcome (and its last word, where the
-    /// flow said none).
-    int ExitFor(NFlowResult result) const;
+    /// The exit status of a flow's outcome; for no instrument and Ctrl+C it
+    /// also says so (the flows' own messages were shown as they came).
+    int ExitFor(NFlowResult result);
 
 private:
-    // While it exists, Ctrl+C is noted (Interrupted) instead of ending the
-    // program; a second Ctrl+C still ends it.
-    class CInterruptScope {
-    public:
-        CInterruptScope();
-        ~CInterruptScope();
-        CInterruptScope(const CInterruptScope&) = delete;
-        CInterruptScope& operator=(const CInterruptScope&) = delete;
-    };
-
     void StopOnInterrupt();
 
     int port_ = 0;
+    // Before the runtime: it prints what the device thread's search sends.
+    std::unique_ptr<CTracePrinter> trace_;
     CRuntime runtime_;
     CEventLoop loop_;
     CCliUi ui_;
@@ -111,8 +122,9 @@ std::shared_ptr<StreamIO::CPortTable> PortTable(const SGlobalOptions& options, i
 /// Ctrl+C was pressed since the program started (any thread).
 bool Interrupted();
 
-/// Prints an error text (one line on standard error).
-void PrintError(const std::u16string& text);
-void PrintError(const std::string& utf8);
+/// "COM3 (/dev/ttyUSB0)": a port number with the device the port table
+/// maps it to (the number alone when it maps to none). Needs the installed
+/// port table.
+std::u16string PortLabel(int port);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CliCommands.h"
+#include "CliFiles.h"
 #include "FieldText.h"
 #include "ProjectFields.h"
 #include "base/Places.h"
@@ -25,7 +26,7 @@ constexpr char16_t kCurveFileHeader[] = u"Zelvar Sonarklink curve file";
 
 class CErrorMessages : public ICurveMessages {
 public:
-    void ShowCurveMessage(const std::u16string& text) override { PrintError(text); }
+    void ShowCurveMessage(const std::u16string& text) override { Fail(text); }
 };
 
 std::optional<TConvCurve> ReadCurveFile(const std::u16string& path)
@@ -51,8 +52,8 @@ int IndexOf(const CCurveLibrary& library, const std::u16string& name)
 
 int NoSuchCurve(const std::u16string& name)
 {
-    PrintError(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
-    return exitFailed;
+    Fail(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
+    return Finish(exitFailed);
 }
 
 int List(const CCurveLibrary& library, bool asJson)
@@ -60,8 +61,7 @@ int List(const CCurveLibrary& library, bool asJson)
     if (asJson) {
         ordered_json curves = ordered_json::array();
         for (const TConvCurve& c : library.GetCurves()) curves.push_back(CurveFields(c));
-        PrintOut(JsonText({{"curves", std::move(curves)}}));
-        return exitOk;
+        return Finish(exitOk, {{"curves", std::move(curves)}});
     }
     for (const TConvCurve& c : library.GetCurves())
         PrintOut(Text::ToUtf8(c.name) + "\ttype " + std::to_string(c.type) + "\t" + std::to_string(c.vMin) + "-" +
@@ -74,7 +74,8 @@ int Show(const CCurveLibrary& library, const std::u16string& name, bool asJson)
     const int index = IndexOf(library, name);
     if (index < 0) return NoSuchCurve(name);
     const ordered_json fields = CurveFields(library.GetCurves()[static_cast<std::size_t>(index)]);
-    PrintOut(asJson ? JsonText(fields) : FieldText(fields, 0));
+    if (asJson) return Finish(exitOk, fields);
+    PrintOut(FieldText(fields, 0));
     return exitOk;
 }
 
@@ -83,28 +84,32 @@ int Import(CCurveLibrary& library, const std::string& file)
     const std::u16string path = Text::FromUtf8(file);
     const std::optional<TConvCurve> curve = ReadCurveFile(path);
     if (!curve) {
-        PrintError(Text::Format(Strings::Load(kCannotLoadText), {path}));
-        return exitFailed;
+        const std::u16string text = Text::Format(Strings::Load(kCannotLoadText), {path});
+        const auto problem = ReadProblem(file);
+        Fail(problem ? text + u" (" + Text::FromUtf8(*problem) + u")" : text);
+        return Finish(exitFailed);
     }
     const int existing = IndexOf(library, curve->name);
     if (existing >= 0) {
-        if (CurvesEqual(library.GetCurves()[static_cast<std::size_t>(existing)], *curve)) return exitOk;
-        PrintError(Strings::Load(kNameTakenText));
-        return exitFailed;
+        if (CurvesEqual(library.GetCurves()[static_cast<std::size_t>(existing)], *curve))
+            return Finish(exitOk, {{"curve", Text::ToUtf8(curve->name)}, {"imported", false}});
+        Fail(Strings::Load(kNameTakenText));
+        return Finish(exitFailed);
     }
     // A name that is no safe file name is stored under a download name.
     const std::u16string stored = library.StoreForeignCurve(*curve);
     library.LoadLocalCurves();
-    if (stored.empty() || IndexOf(library, stored) < 0) return exitFailed;
-    PrintOut("Curve " + Text::ToUtf8(stored) + " imported\n");
-    return exitOk;
+    if (stored.empty() || IndexOf(library, stored) < 0) return Finish(exitFailed);
+    if (!OutputMode().json) PrintOut("Curve " + Text::ToUtf8(stored) + " imported\n");
+    return Finish(exitOk, {{"curve", Text::ToUtf8(stored)}, {"imported", true}});
 }
 
 int Delete(CCurveLibrary& library, const std::u16string& name)
 {
     const int index = IndexOf(library, name);
     if (index < 0) return NoSuchCurve(name);
-    return library.DeleteCurveFile(index) ? exitOk : exitFailed;
+    if (!library.DeleteCurveFile(index)) return Finish(exitFailed);
+    return Finish(exitOk, {{"curve", Text::ToUtf8(name)}, {"deleted", true}});
 }
 
 int RunCurveLibrary(const CArgs& args, const SGlobalOptions&)
@@ -124,7 +129,7 @@ int RunCurveLibrary(const CArgs& args, const SGlobalOptions&)
     // Folder order is arbitrary; people and scripts want a stable one.
     std::sort(library.GetCurves().begin(), library.GetCurves().end(),
               [](const TConvCurve& a, const TConvCurve& b) { return a.name < b.name; });
-    const bool asJson = args.Has("--json");
+    const bool asJson = OutputMode().json;
     if (action == "list") return List(library, asJson);
     if (action == "show") return Show(library, Text::FromUtf8(words[1]), asJson);
     if (action == "import") return Import(library, words[1]);
@@ -138,8 +143,8 @@ void AddCurveLibraryCommands(std::vector<SCommand>& list)
     list.push_back({"curve-lib", "list, show, import or delete curves of the local curve folder",
                     "Usage: sonarklink-cli curve-lib list [--json]\n"
                     "       sonarklink-cli curve-lib show NAME [--json]\n"
-                    "       sonarklink-cli curve-lib import FILE.zvc\n"
-                    "       sonarklink-cli curve-lib delete NAME\n"
+                    "       sonarklink-cli curve-lib import FILE.zvc [--json]\n"
+                    "       sonarklink-cli curve-lib delete NAME [--json]\n"
                     "The conversion curves of the curve folder ($SONARKLINK_DATA_DIR/ConvCurves,\n"
                     "else $XDG_DATA_HOME/Sonarklink/ConvCurves).\n"
                     "  list           names, kinds and velocity ranges\n"
@@ -147,8 +152,8 @@ void AddCurveLibraryCommands(std::vector<SCommand>& list)
                     "  import FILE    copies a curve file into the folder (a name that cannot be a\n"
                     "                 file name is stored as dwnld_N)\n"
                     "  delete NAME    removes the curve's file\n"
-                    "  --json         (list, show) as JSON\n",
-                    {{"--json", false, ""}}, RunCurveLibrary});
+                    "  --json         as JSON (import and delete: what was done)\n",
+                    {}, RunCurveLibrary});
 }
 
 }  // namespace cli

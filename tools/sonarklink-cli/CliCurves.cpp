@@ -44,29 +44,29 @@ std::string SlotsText(const std::vector<TConvCurve>& curves)
     return out;
 }
 
-void PrintSlots(const std::vector<TConvCurve>& curves, bool asJson)
-{
-    PrintOut(asJson ? JsonText(SlotsJson(curves)) : SlotsText(curves));
-}
-
-// What the flow said is all the user needs, except where no instrument was found.
-int ExitFor(CCliContext& context, NFlowResult result)
-{
-    if (result != NFlowResult::notConnected) return context.ExitFor(result);
-    context.ReportNoInstrument();
-    return context.NotConnectedExit();
-}
-
-int Read(CCliContext& context, bool asJson)
+int Read(CCliContext& context)
 {
     const SSlotsResult read = context.Run(context.Flows().ReadCurveSlots());
-    if (read.result == NFlowResult::done) PrintSlots(read.curves, asJson);
-    return ExitFor(context, read.result);
+    const int status = context.ExitFor(read.result);
+    if (status != exitOk) return Finish(status);
+    if (!OutputMode().json) PrintOut(SlotsText(read.curves));
+    return Finish(exitOk, SlotsJson(read.curves));
 }
 
+// What a write did: the slots written and, for an upload, the curve.
 int Write(CCliContext& context, int slot, std::vector<TConvCurve> curves, bool all, bool deleting)
 {
-    return ExitFor(context, context.Run(context.Flows().WriteCurveSlots(slot, std::move(curves), all, deleting)));
+    const std::optional<std::u16string> name =
+        deleting ? std::nullopt : std::optional<std::u16string>(curves.back().name);
+    const NFlowResult result = context.Run(context.Flows().WriteCurveSlots(slot, std::move(curves), all, deleting));
+    const int status = context.ExitFor(result);
+    if (status != exitOk) return Finish(status);
+    ordered_json slots = ordered_json::array();
+    if (all) slots = {1, 2, 3, 4, 5};
+    else slots.push_back(slot + 1);
+    ordered_json report = {{"action", deleting ? "delete" : "upload"}, {"slots", std::move(slots)}};
+    report["curve"] = name ? ordered_json(Text::ToUtf8(*name)) : ordered_json(nullptr);
+    return Finish(exitOk, std::move(report));
 }
 
 std::optional<int> SlotIndex(const std::string& text)
@@ -95,12 +95,12 @@ int RunCurves(const CArgs& args, const SGlobalOptions& global)
     if (action == "upload") {
         const std::u16string name = Text::FromUtf8(words[2]);
         if (!HasCurveName(context.Doc().Curves().GetCurves(), name)) {
-            PrintError(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
-            return exitFailed;
+            Fail(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
+            return Finish(exitFailed);
         }
         curve = FindCurve(context.Doc().Curves().GetCurves(), name);
     }
-    if (action == "read") return Read(context, args.Has("--json"));
+    if (action == "read") return Read(context);
     if (!slot) return Write(context, 0, std::vector<TConvCurve>(5), true, true);
     std::vector<TConvCurve> list(static_cast<std::size_t>(*slot) + 1);
     if (curve) list.back() = *curve;
@@ -116,11 +116,13 @@ void AddCurveCommands(std::vector<SCommand>& list)
                     "       sonarklink-cli [--port N] [--device PATH] curves upload SLOT NAME\n"
                     "       sonarklink-cli [--port N] [--device PATH] curves delete SLOT|all\n"
                     "The five conversion-curve slots of a Lab+, numbered 1 to 5.\n"
-                    "  read           shows the slots; curves not yet in the curve folder are kept there\n"
+                    "  read           shows the slots; curves not yet in the curve folder are\n"
+                    "                 kept there\n"
                     "  upload SLOT NAME  writes the curve NAME of the curve folder into slot SLOT\n"
                     "  delete SLOT|all   empties one slot or all five\n"
-                    "  --json         (read) the slots as JSON\n",
-                    {{"--json", false, ""}}, RunCurves});
+                    "  --json         the slots as JSON (read), or what was written: action, slots,\n"
+                    "                 curve (upload, delete)\n",
+                    {}, RunCurves});
 }
 
 }  // namespace cli

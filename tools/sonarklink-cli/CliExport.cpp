@@ -1,31 +1,23 @@
 // export-csv FILE.zvl -o OUT.csv: the text export of the object grid, for all
-// objects or those chosen by their IDs, into one file or one file per object.
-#include <sstream>
-
+// objects or those chosen by ID and date, into one file, one file per object
+// or standard output; UTF-16 as the program writes it, or UTF-8.
 #include "CliCommands.h"
 #include "CliFiles.h"
+#include "CliProject.h"
+#include "CliSelection.h"
+#include "CliTextFile.h"
 #include "base/Text.h"
+#include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kNoSuchObjectText = 60103;
-
-// "3,5,7" → the numbers; nothing when a part is no object ID.
-std::optional<std::vector<long>> ParseIds(const std::string& text)
-{
-    std::vector<long> ids;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) {
-        const auto id = ParseNumber(part, 0, 0xFFFFFFFFL);
-        if (!id) return std::nullopt;
-        ids.push_back(*id);
-    }
-    if (ids.empty()) return std::nullopt;
-    return ids;
-}
+constexpr int kOpenFailedText = 20;
+constexpr int kCreatingText = 1290;
+constexpr int kNothingChosenText = 60506;
+constexpr char kStdout[] = "-";
 
 bool EndsWithCsv(const std::string& path)
 {
@@ -35,105 +27,153 @@ bool EndsWithCsv(const std::string& path)
     return tail == ".csv";
 }
 
-// The objects to export in grid order: all, or those whose ID was asked for.
-std::optional<std::vector<int>> Selection(const CSonarkData& list, const std::optional<std::vector<long>>& ids)
+// The files the job writes, in order.
+std::vector<std::string> OutputFiles(const SCsvExport& job)
 {
-    std::vector<int> indexes;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (!ids) {
-            indexes.push_back(i);
-            continue;
-        }
-        for (long id : *ids)
-            if (list.At(i).objectId == static_cast<std::uint32_t>(id)) {
-                indexes.push_back(i);
-                break;
-            }
-    }
-    if (ids) {
-        for (long id : *ids) {
-            bool found = false;
-            for (int i : indexes) found = found || list.At(i).objectId == static_cast<std::uint32_t>(id);
-            if (!found) {
-                PrintError(Text::Format(Strings::Load(kNoSuchObjectText), {id}));
-                return std::nullopt;
-            }
-        }
-    }
-    return indexes;
+    if (job.target != NCsvTarget::SeparateFiles) return {Text::ToUtf8(job.path)};
+    std::vector<std::string> files;
+    for (std::size_t k = 1; k <= job.indexes.size(); ++k)
+        files.push_back(Text::ToUtf8(SeparateFilePath(job.path, static_cast<int>(k))));
+    return files;
 }
 
 // True when one of the text files the job writes is the project file itself.
 bool WritesOverProject(const std::string& project, const SCsvExport& job)
 {
-    if (job.target != NCsvTarget::SeparateFiles) return SameFile(project, Text::ToUtf8(job.path));
-    for (std::size_t k = 1; k <= job.indexes.size(); ++k)
-        if (SameFile(project, Text::ToUtf8(SeparateFilePath(job.path, static_cast<int>(k))))) return true;
+    for (const std::string& file : OutputFiles(job))
+        if (SameFile(project, file)) return true;
     return false;
 }
 
-int RunExport(const CArgs& args, const SGlobalOptions& global)
+std::optional<std::string> CheckOptions(const CArgs& args, const std::optional<std::string>& output)
 {
-    if (args.Positionals().size() != 1) return UsageError("export-csv", "one project file is needed");
-    const auto output = args.Value("--output");
-    if (!output) return UsageError("export-csv", "the text file is missing (-o OUT.csv)");
-    if (!EndsWithCsv(*output)) return UsageError("export-csv", "the text file must end in .csv");
-    if (args.Has("--raw") && args.Has("--table")) return UsageError("export-csv", "--raw or --table, not both");
-    if (args.Has("--table") && args.Has("--each")) return UsageError("export-csv", "--table writes one file only");
-    std::optional<std::vector<long>> ids;
-    if (const auto text = args.Value("--ids")) {
-        ids = ParseIds(*text);
-        if (!ids) return UsageError("export-csv", "--ids takes object IDs separated by commas");
-    }
+    if (args.Positionals().size() != 1) return "one project file is needed";
+    if (!output) return "the text file is missing (-o OUT.csv, or -o - for standard output)";
+    const bool toStdout = *output == kStdout;
+    if (!toStdout && !EndsWithCsv(*output)) return "the text file must end in .csv";
+    if (args.Has("--raw") && args.Has("--table")) return "--raw or --table, not both";
+    if (args.Has("--table") && args.Has("--each")) return "--table writes one file only";
+    if (toStdout && args.Has("--each")) return "--each writes files; -o - writes one text";
+    if (toStdout && OutputMode().json) return "-o - puts the text on standard output, where --json would go";
+    return std::nullopt;
+}
 
-    CCliContext context(global);
-    CSonarkDoc& doc = context.Doc();
-    if (!doc.OpenReadOnly(Text::FromUtf8(args.Positionals()[0]))) return exitFailed;
-    const auto indexes = Selection(doc.Objects(), ids);
-    if (!indexes) return exitFailed;
-
+SCsvExport Job(const CArgs& args, const std::string& output, const CSonarkDoc& doc, std::vector<int> indexes)
+{
     SCsvExport job;
     job.target = args.Has("--each") ? NCsvTarget::SeparateFiles : NCsvTarget::OneFile;
-    job.variant = args.Has("--raw") ? NCsvVariant::RawSamples
+    job.variant = args.Has("--raw")     ? NCsvVariant::RawSamples
                   : args.Has("--table") ? NCsvVariant::SamplesTable
                                         : NCsvVariant::Normal;
     job.multiHeader = !args.Has("--no-header");
     job.curveData = !args.Has("--no-waveform");
     job.extended = doc.IsExtended();
-    job.path = Text::FromUtf8(*output);
-    job.indexes = *indexes;
-    if (WritesOverProject(args.Positionals()[0], job))
-        return UsageError("export-csv", "the text file would replace the project file " + args.Positionals()[0]);
-    return RunCsvExport(doc.Objects(), job, context.Ui(), nullptr) ? exitOk : exitFailed;
+    job.path = Text::FromUtf8(output);
+    job.indexes = std::move(indexes);
+    return job;
+}
+
+std::string Encoded(const std::u16string& text, bool utf8)
+{
+    return utf8 ? Text::ToUtf8(text) : Utf16LeWithBom(text);
+}
+
+// The export written by the command line itself: UTF-8, or standard output.
+bool WriteOwn(const CSonarkData& list, const SCsvExport& job, bool utf8)
+{
+    const std::vector<std::string> files = OutputFiles(job);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::u16string text = job.target == NCsvTarget::SeparateFiles
+                                        ? SeparateFileText(list, job, static_cast<int>(k) + 1)
+                                        : OneFileText(list, job);
+        if (files[k] != kStdout) Note(Text::Format(Strings::Load(kCreatingText), {Text::FromUtf8(files[k])}));
+        if (const auto problem = WriteTextFile(files[k], Encoded(text, utf8))) {
+            Fail(Text::ToUtf8(Strings::Load(kOpenFailedText)) + " " + files[k] + ": " + *problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* VariantName(NCsvVariant variant)
+{
+    switch (variant) {
+    case NCsvVariant::RawSamples: return "raw";
+    case NCsvVariant::SamplesTable: return "table";
+    default: return "normal";
+    }
+}
+
+int RunExport(const CArgs& args, const SGlobalOptions& global)
+{
+    const auto output = args.Value("--output");
+    if (const auto wrong = CheckOptions(args, output)) return UsageError("export-csv", *wrong);
+    std::string error;
+    const auto selection = ReadSelection(args, error);
+    if (!selection) return UsageError("export-csv", error);
+    const std::string& project = args.Positionals()[0];
+    const bool utf8 = args.Has("--utf8");
+
+    CCliContext context(global);
+    CSonarkDoc& doc = context.Doc();
+    if (!OpenProject(doc, context.Ui(), project)) return Finish(exitFailed);
+    const auto indexes = Choose(doc.Objects(), *selection, error);
+    if (!indexes) return UsageError("export-csv", error);
+    const bool choosing = args.Has("--ids") || args.Has("--since") || args.Has("--until");
+    if (choosing && indexes->empty()) {
+        Fail(Strings::Load(kNothingChosenText));
+        return Finish(exitFailed);
+    }
+    const SCsvExport job = Job(args, *output, doc, *indexes);
+    if (WritesOverProject(project, job))
+        return UsageError("export-csv", "the text file would replace the project file " + project);
+    const std::vector<std::string> files = OutputFiles(job);
+    if (files.front() != kStdout) {
+        if (const auto problem = WriteProblem(files.front())) {
+            Fail(Text::ToUtf8(Strings::Load(kOpenFailedText)) + " " + files.front() + ": " + *problem);
+            return Finish(exitFailed);
+        }
+    }
+    const bool own = utf8 || *output == kStdout;
+    const bool written = own ? WriteOwn(doc.Objects(), job, utf8) : RunCsvExport(doc.Objects(), job, context.Ui(), nullptr);
+    if (!written) return Finish(exitFailed);
+    return Finish(exitOk, {{"project", project},
+                           {"files", files},
+                           {"objects", job.indexes.size()},
+                           {"encoding", utf8 ? "utf-8" : "utf-16le"},
+                           {"variant", VariantName(job.variant)}});
 }
 
 }  // namespace
 
 void AddExportCommand(std::vector<SCommand>& list)
 {
+    std::vector<SOptionSpec> options = {{"--output", true, "-o"}, {"--each", false, ""},     {"--no-header", false, ""},
+                                        {"--no-waveform", false, ""}, {"--raw", false, ""}, {"--table", false, ""},
+                                        {"--utf8", false, ""}};
+    options.insert(options.end(), kSelectionOptions.begin(), kSelectionOptions.end());
     list.push_back({"export-csv", "export objects of a project as a text (CSV) file",
-                    "Usage: sonarklink-cli export-csv FILE.zvl -o OUT.csv [--each] [--ids 3,5,...]\n"
-                    "                      [--no-header] [--no-waveform] [--raw|--table]\n"
-                    "Writes the objects of the project as tab-separated UTF-16 text with a byte\n"
-                    "order mark, as the program's CSV export does.\n"
-                    "  -o, --output OUT.csv  the text file (must end in .csv)\n"
+                    "Usage: sonarklink-cli export-csv FILE.zvl -o OUT.csv|- [--each] [--ids 3-9,12]\n"
+                    "                      [--since DATE] [--until DATE] [--no-header]\n"
+                    "                      [--no-waveform] [--raw|--table] [--utf8] [--json]\n"
+                    "Writes the objects of the project as the program's CSV export does:\n"
+                    "tab-separated UTF-16 text with a byte order mark, in the program's own layout.\n"
+                    "  -o, --output OUT.csv  the text file (must end in .csv); - writes the text to\n"
+                    "                        standard output\n"
+                    "  --utf8                UTF-8 without byte order mark, the same content\n"
                     "  --each                one file per object: OUT1.csv, OUT2.csv, ...\n"
-                    "  --ids 3,5,...         only the objects with these IDs (default: all)\n"
+                    "  --ids 3-9,12          only the objects with these IDs (ranges included); an ID\n"
+                    "                        that no object has is an error\n"
+                    "  --since, --until DATE only objects measured from / up to DATE (as for list)\n"
                     "  --no-header           the header block only before the first object\n"
                     "  --no-waveform         leave the waveform samples out\n"
                     "  --raw                 only the samples, one line per object\n"
                     "  --table               only the samples, one column per object\n"
-                    "Exit status: 0 written, 1 the project could not be read, an ID is not in it,\n"
-                    "or a text file could not be written, 2 wrong usage (also: a text file would\n"
-                    "replace the project file).\n",
-                    {{"--output", true, "-o"},
-                     {"--each", false, ""},
-                     {"--ids", true, ""},
-                     {"--no-header", false, ""},
-                     {"--no-waveform", false, ""},
-                     {"--raw", false, ""},
-                     {"--table", false, ""}},
-                    RunExport});
+                    "  --json                what was written, as JSON (not with -o -)\n"
+                    "Exit status: 0 written, 1 the project could not be read, no object matched\n"
+                    "--since/--until, or a text file could not be written, 2 wrong usage (also: an ID\n"
+                    "is not in the project, or a text file would replace the project file).\n",
+                    options, RunExport});
 }
 
 }  // namespace cli

@@ -1,6 +1,5 @@
 // ports, identify: the port table and the connected instrument's identity.
 #include "CliCommands.h"
-#include "JsonLayout.h"
 #include "base/Text.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
@@ -11,27 +10,32 @@ namespace {
 
 int RunPorts(const CArgs& args, const SGlobalOptions& global)
 {
-    if (!args.Positionals().empty()) return UsageError("ports", "unexpected argument " + args.Positionals()[0]);
+    if (const auto refused = RefuseArguments(args, "ports")) return *refused;
     int port = 0;
-    StreamIO::SetPortTable(PortTable(global, port));
-    for (const StreamIO::SPortEntry& e : StreamIO::GetPortTable()->Ports())
-        PrintOut("COM" + std::to_string(e.number) + "\t" + Text::ToUtf8(e.devicePath) + "\n");
-    StreamIO::SetPortTable(nullptr);
-    return exitOk;
+    const auto table = PortTable(global, port);
+    ordered_json ports = ordered_json::array();
+    std::string text;
+    for (const StreamIO::SPortEntry& e : table->Ports()) {
+        const std::string device = Text::ToUtf8(e.devicePath);
+        ports.push_back({{"port", e.number}, {"name", "COM" + std::to_string(e.number)}, {"device", device}});
+        text += "COM" + std::to_string(e.number) + "\t" + device + "\n";
+    }
+    if (!OutputMode().json) PrintOut(text);
+    return Finish(exitOk, {{"ports", std::move(ports)}});
 }
 
 int RunIdentify(const CArgs& args, const SGlobalOptions& global)
 {
-    if (!args.Positionals().empty()) return UsageError("identify", "unexpected argument " + args.Positionals()[0]);
+    if (const auto refused = RefuseArguments(args, "identify")) return *refused;
     CCliContext context(global);
-    if (!context.Connect()) return context.NotConnectedExit();
+    if (!context.Connect()) return Finish(context.NotConnectedExit());
     Device::CSonarkLabDevice& lab = *context.Connection().GetLab();
     const Device::TIdentity& id = lab.GetIdentity();
     const int port = StreamIO::CRs232Stream::PortNumber(lab.GetPortName()).value_or(0);
     const std::u16string device = StreamIO::GetPortTable()->DevicePath(port);
     const std::u16string info = Text::ReplaceAll(lab.GetInfoText(), u"\r\n", u"\n");
     const char* model = lab.IsLabPlus() ? "Lab+" : "Lab";
-    if (args.Has("--json")) {
+    if (OutputMode().json) {
         ordered_json json = ordered_json::object();
         json["typeName"] = Text::ToUtf8(id[itDeviceName]);
         json["firmwareVersion"] = Text::ToUtf8(id[itSoftwareVersion]);
@@ -44,11 +48,10 @@ int RunIdentify(const CArgs& args, const SGlobalOptions& global)
         json["port"] = port;
         json["device"] = Text::ToUtf8(device);
         json["infoText"] = Text::ToUtf8(info);
-        PrintOut(JsonText(json));
-    } else {
-        PrintOut(Text::ToUtf8(info) + "\nModel:\t" + model + "\nPort:\tCOM" + std::to_string(port) + " (" +
-                 Text::ToUtf8(device) + ")\n");
+        return Finish(exitOk, std::move(json));
     }
+    PrintOut(Text::ToUtf8(info) + "\nModel:\t" + model + "\nPort:\tCOM" + std::to_string(port) + " (" +
+             Text::ToUtf8(device) + ")\n");
     return exitOk;
 }
 
@@ -57,15 +60,18 @@ int RunIdentify(const CArgs& args, const SGlobalOptions& global)
 void AddInstrumentInfoCommands(std::vector<SCommand>& list)
 {
     list.push_back({"ports", "list the serial ports and their devices",
-                    "Usage: sonarklink-cli [--device PATH] ports\n"
-                    "Lists the port table: one line per port, \"COMn<TAB>device\".\n",
+                    "Usage: sonarklink-cli [--device PATH] ports [--json]\n"
+                    "Lists the port table: one line per port, \"COMn<TAB>device\". No port is opened;\n"
+                    "'scan' shows which instrument answers on which port.\n"
+                    "  --json  as JSON: ports [{port, name, device}]\n",
                     {}, RunPorts});
-    list.push_back({"identify", "identify the instrument (type, serial number, firmware, Lab or Lab+)",
+    AddScanCommand(list);
+    list.push_back({"identify", "identify the instrument: type, serial number, firmware, model",
                     "Usage: sonarklink-cli [--port N] [--device PATH] identify [--json]\n"
                     "Searches the instrument and shows its identity: type name, serial number,\n"
                     "firmware version, hardware revision, signature, Lab or Lab+, and the port.\n"
                     "  --json   the identity as a JSON object\n",
-                    {{"--json", false, ""}}, RunIdentify});
+                    {}, RunIdentify});
 }
 
 }  // namespace cli

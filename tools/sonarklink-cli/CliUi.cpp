@@ -1,10 +1,12 @@
 #include "CliUi.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
+#include "CliOutput.h"
 #include "base/Text.h"
 #include "resources/StringTable.h"
 
@@ -13,10 +15,33 @@ namespace {
 
 constexpr int kDeleteQuestion = 1175;
 constexpr int kResetQuestion = 1176;
+constexpr int kBarWidth = 30;
+
+// Outcomes that the document and the flows show as information but that
+// end the command with a failure status: a file that is no project, no
+// objects on the instrument, failed curve-slot transfers, a Lab where a
+// Lab+ is needed.
+bool IsFailureText(const std::u16string& text)
+{
+    for (int id : {1140, 1293, 1342, 1343, 1345, 1360})
+        if (text == Strings::Load(id)) return true;
+    return false;
+}
+
+// A curve file that could not be saved, deleted or read: the command goes
+// on, but the user must know.
+bool IsWarningText(const std::u16string& text)
+{
+    for (int id : {1346, 1347, 1348, 1349}) {
+        const std::u16string format = Strings::Load(id);
+        const std::u16string start = format.substr(0, format.find(u"%s"));
+        if (text.compare(0, start.size(), start) == 0) return true;
+    }
+    return false;
+}
 
 std::string Utf8(const std::u16string& text)
 {
-    // Message texts end lines with CR LF in places; a terminal wants LF.
     return Text::ToUtf8(Text::ReplaceAll(text, u"\r\n", u"\n"));
 }
 
@@ -29,7 +54,8 @@ char FirstLower(const std::string& s)
 
 }  // namespace
 
-CCliUi::CCliUi() : terminal_(isatty(STDIN_FILENO) != 0), errorTerminal_(isatty(STDERR_FILENO) != 0)
+CCliUi::CCliUi()
+    : terminal_(isatty(STDIN_FILENO) != 0), progressBar_(isatty(STDERR_FILENO) != 0 && !OutputMode().quiet)
 {
 }
 
@@ -59,9 +85,17 @@ int CCliUi::AskYesNoCancel(const std::u16string& text)
     }
 }
 
-void CCliUi::ShowMessage(const std::u16string& text, NMessageKind)
+void CCliUi::Failure(const std::u16string& text)
 {
-    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    if (holding_) held_.push_back(text);
+    else Fail(text);
+}
+
+void CCliUi::ShowMessage(const std::u16string& text, NMessageKind kind)
+{
+    if (kind == NMessageKind::Error || IsFailureText(text)) Failure(text);
+    else if (kind == NMessageKind::Warning || IsWarningText(text)) Warn(text);
+    else Note(text);
 }
 
 int CCliUi::AskSynchronize(int total, int newOnly)
@@ -88,22 +122,22 @@ std::optional<std::u16string> CCliUi::AskSavePath(const std::u16string&)
 
 void CCliUi::ShowProgress(bool show)
 {
-    if (show) {
-        lastStep_ = -1;
-    } else if (lastStep_ >= 0 && errorTerminal_) {
-        std::fprintf(stderr, "\n");
-    }
+    if (!progressBar_) return;
+    // The bar is redrawn in place; when it goes, its line is cleared.
+    if (!show && lastPercent_ >= 0) std::fprintf(stderr, "\r\033[K");
+    lastPercent_ = -1;
 }
 
 void CCliUi::SetProgress(int permille)
 {
+    // Only a terminal gets a bar: a log or a pipe would collect its redraws.
+    if (!progressBar_) return;
     const int percent = std::clamp(permille, 0, 1000) / 10;
-    // On a terminal the line is redrawn; in a log every quarter gets a line.
-    const int step = errorTerminal_ ? percent : percent / 25;
-    if (step == lastStep_) return;
-    lastStep_ = step;
-    if (errorTerminal_) std::fprintf(stderr, "\rDownloading... %3d%%", percent);
-    else std::fprintf(stderr, "Downloading... %d%%\n", step * 25);
+    if (percent == lastPercent_) return;
+    lastPercent_ = percent;
+    const int filled = percent * kBarWidth / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent);
     std::fflush(stderr);
 }
 
@@ -111,28 +145,23 @@ void CCliUi::Progress(const std::u16string& text, int)
 {
     // Each text once: the export repeats its opening text at the end.
     if (!progressTexts_.insert(text).second) return;
-    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    Note(text);
 }
 
 void CCliUi::FileFailed(const std::u16string& message)
 {
-    Error(message);
+    Failure(message);
 }
 
 int CCliUi::AskFileFailed(const std::u16string& message)
 {
-    Error(message);
+    Failure(message);
     return ffAbort;
 }
 
 void CCliUi::Status(const std::u16string& text)
 {
-    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
-}
-
-void CCliUi::Error(const std::u16string& text)
-{
-    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    Note(text);
 }
 
 }  // namespace cli

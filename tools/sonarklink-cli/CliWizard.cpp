@@ -1,14 +1,20 @@
 #include "CliWizard.h"
 
 #include "CliContext.h"
+#include "CliOutput.h"
 #include "CliUi.h"
+#include "base/Text.h"
 #include "device/search/SearchEventText.h"
+#include "resources/StringTable.h"
 #include "device/search/SearchWaiter.h"
 #include "device/ZvDevice.h"
 #include "streamio/Rs232Stream.h"
 
 namespace cli {
 namespace {
+
+constexpr int kSerialText = 20000;
+constexpr int kSearchingText = 20003;
 
 // A search ends by itself; this only bounds a device thread that hangs.
 constexpr std::chrono::minutes kSearchLimit(15);
@@ -27,6 +33,15 @@ bool WaitForOutcome(Device::CSearchWaiter& waiter)
 }
 
 }  // namespace
+
+std::u16string SearchStatusText(const Device::SSearchEvent& event)
+{
+    // The program's status text, with the device the port number stands for.
+    const std::u16string label = Strings::Load(kSerialText) + u" " + PortLabel(event.port) + u":";
+    std::u16string text = Text::Format(Strings::Load(kSearchingText), {event.driverName, label});
+    if (event.step != Device::NSearchStep::trying) text += u"\n" + Device::SearchOutcomeText(event);
+    return text;
+}
 
 std::optional<SWizardResult> CCliWizard::Run(const std::u16string&, const std::u16string&, int deviceType)
 {
@@ -59,10 +74,18 @@ void CCliWizard::Show(const Device::SSearchEvent& event, bool everyPort)
         std::lock_guard guard(lock_);
         summary_.Add(event);
     }
-    // Only the outcome of a port is shown, the announcement before it not.
-    if (event.step == Device::NSearchStep::trying) return;
-    if (everyPort && event.failure == Device::NPortFailure::missingDevice) return;
-    ui_.Status(Device::SearchEventText(event));
+    // Without --verbose only the outcome of a port is shown, with the line
+    // that names the port, and no device that is missing; with it every
+    // announcement and every outcome, each on its own line. A number the
+    // port table maps to no device is never mentioned.
+    const bool verbose = OutputMode().verbose;
+    if (everyPort && event.devicePath.empty()) return;
+    if (event.step == Device::NSearchStep::trying) {
+        if (verbose) ui_.Status(SearchStatusText(event));
+        return;
+    }
+    if (everyPort && event.failure == Device::NPortFailure::missingDevice && !verbose) return;
+    ui_.Status(verbose ? Device::SearchOutcomeText(event) : SearchStatusText(event));
 }
 
 }  // namespace cli

@@ -15,6 +15,11 @@ namespace cli {
 
 class CCliUi;
 
+/// The search's status text for an event, as the program words it, with
+/// the port's device: "Search Sonark Lab device on Serial COM3 (/dev/ttyUSB0):..."
+/// and the outcome on a second line.
+std::u16string SearchStatusText(const Device::SSearchEvent& event);
+
 class CCliWizard : public IConnectWizard {
 public:
     /// port: the only port to search; 0 = every port.

@@ -1,11 +1,13 @@
 // sonarklink-cli: the program's instrument and project operations for
-// scripts and tests. Global options select the serial port; the command
-// decides the rest.
+// people and scripts. Global options (anywhere on the line) select the
+// serial port and how the program reports; the command decides the rest.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "CliCommands.h"
+#include "CliHelp.h"
+#include "CliOutput.h"
 
 namespace {
 
@@ -13,58 +15,42 @@ using cli::exitOk;
 using cli::exitUsage;
 
 const std::vector<cli::SOptionSpec> kGlobalOptions = {
-    {"--port", true, ""},
-    {"--device", true, ""},
-    {"--help", false, "-h"},
+    {"--port", true, ""},     {"--device", true, ""},  {"--help", false, "-h"},  {"--version", false, "-V"},
+    {"--quiet", false, "-q"}, {"--verbose", false, "-v"}, {"--trace", false, ""}, {"--json", false, ""},
 };
 
-std::string Overview()
+bool TakesValue(const std::string& arg)
 {
-    std::string text =
-        "Usage: sonarklink-cli [--port N] [--device PATH] COMMAND [OPTIONS]\n"
-        "The instrument operations of Sonarklink on the command line: Sonark Lab and\n"
-        "Lab+ on a serial port, projects (.zvl), text export and conversion curves.\n\n"
-        "Global options:\n"
-        "  --port N       search the instrument only on port N (COMn) of the port table\n"
-        "  --device PATH  map a port to the device PATH (e.g. /dev/ttyUSB0) and use it\n"
-        "                 (with --port N that port, else the first free number)\n"
-        "  Without them every port is searched and the first instrument is taken.\n"
-        "  --version      show the program version\n"
-        "  --help         this text; COMMAND --help shows the command's options\n\n"
-        "Commands:\n";
-    for (const cli::SCommand& c : cli::Commands()) {
-        std::string name = "  " + c.name;
-        name.resize(18, ' ');
-        text += name + c.summary + "\n";
-    }
-    text +=
-        "\nThe port table: the system's serial ports numbered from 1, overridden by the\n"
-        "[SerialPorts] entries (COM3=/dev/ttyUSB0) of $XDG_CONFIG_HOME/Zelvar/Sonarklink.conf.\n"
-        "The settings file is read, never written.\n"
-        "Curve folder: $SONARKLINK_DATA_DIR/ConvCurves when set, else\n"
-        "$XDG_DATA_HOME/Sonarklink/ConvCurves (~/.local/share/Sonarklink/ConvCurves).\n\n"
-        "Exit status: 0 success, 1 instrument or file operation failed, 2 wrong usage\n"
-        "(also: an existing file would be replaced without --overwrite, or a question\n"
-        "could not be asked), 3 no instrument found (the port opened, nothing answered),\n"
-        "4 the serial port could not be opened (no such device, no permission - join the\n"
-        "dialout group -, or in use by another program), 5 the download was incomplete\n"
-        "(an object could not be read; the objects before it were saved), 130 stopped by\n"
-        "Ctrl+C (nothing written).\n";
-    return text;
+    return arg == "--port" || arg == "--device";
 }
 
-const cli::SCommand* FindCommand(const std::string& name)
+// The arguments that are not values of --port or --device.
+std::vector<std::string> Words(const std::vector<std::string>& args)
 {
-    for (const cli::SCommand& c : cli::Commands())
-        if (c.name == name) return &c;
-    return nullptr;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") break;
+        if (TakesValue(args[i])) {
+            ++i;
+            continue;
+        }
+        words.push_back(args[i]);
+    }
+    return words;
+}
+
+bool Given(const std::vector<std::string>& words, const char* name, const char* alias = nullptr)
+{
+    for (const std::string& w : words)
+        if (w == name || (alias && w == alias)) return true;
+    return false;
 }
 
 // The first argument that is neither an option nor the value of a global option.
 std::size_t CommandIndex(const std::vector<std::string>& args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" || args[i] == "--device") {
+        if (TakesValue(args[i])) {
             ++i;
             continue;
         }
@@ -73,24 +59,32 @@ std::size_t CommandIndex(const std::vector<std::string>& args)
     return args.size();
 }
 
+// The overview for --help and for a line without a command.
+int Overview(bool asked)
+{
+    if (asked) {
+        cli::PrintOut(cli::OverviewText());
+        return exitOk;
+    }
+    cli::Fail(std::string("no command given"));
+    if (!cli::OutputMode().json) std::fputs(cli::OverviewText().c_str(), stderr);
+    return cli::Finish(exitUsage);
+}
+
 int Run(const std::vector<std::string>& args)
 {
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf("sonarklink-cli %d.%d.%d.%d\n", SONARK_VERSION_MAJOR, SONARK_VERSION_MINOR,
-                    SONARK_VERSION_PATCH, SONARK_VERSION_TWEAK);
+    const std::vector<std::string> words = Words(args);
+    // How to report is known before anything can go wrong.
+    cli::SetOutputMode({Given(words, "--json"), Given(words, "--quiet", "-q"), Given(words, "--verbose", "-v"),
+                        Given(words, "--trace")});
+    if (Given(words, "--version", "-V")) {
+        cli::PrintOut(cli::VersionText());
         return exitOk;
     }
     const std::size_t at = CommandIndex(args);
-    if (at == args.size()) {
-        const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-        std::fputs(Overview().c_str(), help ? stdout : stderr);
-        return help ? exitOk : exitUsage;
-    }
-    const cli::SCommand* command = FindCommand(args[at]);
-    if (!command) {
-        std::fprintf(stderr, "sonarklink-cli: unknown command '%s'\n\n%s", args[at].c_str(), Overview().c_str());
-        return exitUsage;
-    }
+    if (at == args.size()) return Overview(Given(words, "--help", "-h"));
+    const cli::SCommand* command = cli::FindCommand(args[at]);
+    if (!command) return cli::UsageError("", "unknown command '" + args[at] + "'; 'sonarklink-cli --help' lists them");
     std::vector<std::string> rest(args.begin(), args.begin() + static_cast<long>(at));
     rest.insert(rest.end(), args.begin() + static_cast<long>(at) + 1, args.end());
     std::vector<cli::SOptionSpec> spec = kGlobalOptions;
@@ -98,9 +92,11 @@ int Run(const std::vector<std::string>& args)
     cli::CArgs parsed;
     if (!parsed.Parse(rest, spec)) return cli::UsageError(command->name, parsed.Error());
     if (parsed.Has("--help")) {
-        std::fputs(command->usage.c_str(), stdout);
+        cli::PrintOut(command->usage);
         return exitOk;
     }
+    if (parsed.Has("--quiet") && parsed.Has("--verbose"))
+        return cli::UsageError(command->name, "--quiet or --verbose, not both");
     cli::SGlobalOptions global;
     if (const auto port = parsed.Value("--port")) {
         const auto number = cli::ParseNumber(*port, 1, 256);
@@ -119,7 +115,7 @@ int main(int argc, char** argv)
     try {
         return Run(args);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sonarklink-cli: %s\n", e.what());
-        return cli::exitFailed;
+        cli::Fail(std::string(e.what()));
+        return cli::Finish(cli::exitFailed);
     }
 }

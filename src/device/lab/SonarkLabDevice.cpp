@@ -103,9 +103,9 @@ bool CSonarkLabDevice::WriteSettings(const TSonarkSettings& record)
     }
     // The record follows as plain bytes; the instrument confirms with 0.
     try {
-        StreamIO::CIoStream& stream = Channel()->Stream();
-        if (stream.Write(record.bytes.data(), size) != size) return false;
-        return stream.ReadByte() == 0;
+        CZvCommands& channel = *Channel();
+        if (channel.Send(record.bytes.data(), size) != size) return false;
+        return channel.ReceiveByte() == 0;
     } catch (const StreamIO::CFileException&) {
         return false;
     }

@@ -66,7 +66,7 @@ bool CSonarkLabDevice::BootIdentify(std::string& text)
     char reply[kBootReplyMax] = {};
     int got = 0;
     try {
-        got = Channel()->Stream().Read(reply, kBootReplyMax);
+        got = Channel()->Receive(reply, kBootReplyMax);
     } catch (const StreamIO::CFileException&) {
         return false;
     }

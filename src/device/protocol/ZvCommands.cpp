@@ -8,6 +8,7 @@
 #include "base/CancelToken.h"
 #include "device/Callback.h"
 #include "device/protocol/ExtendedReply.h"
+#include "device/protocol/Trace.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
 
@@ -83,7 +84,7 @@ void CZvCommands::Settle()
     try {
         if (!stream_.SetTimeouts(kQuietMs, kQuietMs)) return;
         while (!IsCancelled() && clock_.NowMs() - start <= limit) {
-            if (stream_.Read(sink.data(), kDrainChunk) <= 0) {
+            if (Receive(sink.data(), kDrainChunk) <= 0) {
                 unsettled_ = false;
                 return;
             }
@@ -99,7 +100,7 @@ int CZvCommands::ReadExact(std::uint8_t* buffer, std::int64_t count)
 {
     std::int64_t done = 0;
     while (done < count && !IsCancelled()) {
-        const int n = stream_.Read(buffer + done, static_cast<int>(count - done));
+        const int n = Receive(buffer + done, static_cast<int>(count - done));
         if (n <= 0) break;
         done += n;
     }
@@ -112,7 +113,7 @@ void CZvCommands::Drain(std::int64_t count)
 {
     std::array<std::uint8_t, kDrainChunk> sink;
     while (count > 0 && !IsCancelled()) {
-        const int n = stream_.Read(sink.data(), static_cast<int>(std::min<std::int64_t>(count, kDrainChunk)));
+        const int n = Receive(sink.data(), static_cast<int>(std::min<std::int64_t>(count, kDrainChunk)));
         if (n <= 0) break;
         count -= n;
     }
@@ -142,10 +143,10 @@ NError_code CZvCommands::Exchange(std::uint8_t command, std::span<const std::uin
     stream_.ClearInput();
     if (!stream_.SetTimeouts(readTimeout, readTimeout)) return ecCommunication;
     const auto frame = Frame(command, payload);
-    if (stream_.Write(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) {
+    if (Send(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) {
         return ecCommunication;
     }
-    const int status = stream_.ReadByte();
+    const int status = ReceiveByte();
     if (status < 0) return ecCommunication;
     lastStatus_ = static_cast<std::uint8_t>(status);
     if (status == 0) return ecSuccess;
@@ -194,7 +195,7 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
     std::int64_t done = 0;
     const std::int64_t piece = std::clamp<std::int64_t>(total / 100, kMinPiece, kMaxPiece);
     while (done < total && !IsCancelled()) {
-        const int n = stream_.Read(buffer.data() + done, static_cast<int>(std::min(total - done, piece)));
+        const int n = Receive(buffer.data() + done, static_cast<int>(std::min(total - done, piece)));
         done += std::max(n, 0);
         if (callback != nullptr && callback->WantsProgress()) {
             callback->OnProgress(static_cast<int>(done * 100 / total), kProgressTransfer, 0);
@@ -222,11 +223,11 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
     try {
         if (!stream_.SetTimeouts(timeout, timeout)) return crCommunication;
         stream_.ClearInput();
-        stream_.WriteByte(kFrameBase + payloadLength);
+        SendByte(kFrameBase + payloadLength);
         if (stream_.HasError()) return crCommunication;
-        stream_.WriteByte(command);
+        SendByte(command);
         if (stream_.HasError()) return crCommunication;
-        if (payloadLength > 0 && stream_.Write(buffer.data(), payloadLength) != payloadLength) return crCommunication;
+        if (payloadLength > 0 && Send(buffer.data(), payloadLength) != payloadLength) return crCommunication;
         return CommandReply(buffer, timeout);
     } catch (const StreamIO::CFileException&) {
         return crCommunication;
@@ -238,7 +239,7 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
 // does not arrive whole is a communication failure.
 int CZvCommands::CommandReply(std::span<std::uint8_t> buffer, int timeout)
 {
-    const int status = stream_.ReadByte();
+    const int status = ReceiveByte();
     if (status < 0) return crCommunication;
     lastStatus_ = static_cast<std::uint8_t>(status);
     if (status == 0 || status >= kFirstRefusal) return status;
@@ -264,9 +265,9 @@ bool CZvCommands::SendExpect(std::span<const std::uint8_t> bytes, std::uint8_t e
     if (!Begin()) return false;
     try {
         const int count = static_cast<int>(bytes.size());
-        if (count > 0 && stream_.Write(bytes.data(), count) != count) return false;
+        if (count > 0 && Send(bytes.data(), count) != count) return false;
         if (expected == 0) return true;
-        return stream_.ReadByte() == expected;
+        return ReceiveByte() == expected;
     } catch (const StreamIO::CFileException&) {
         return false;
     }
@@ -288,16 +289,16 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
     bool lowered = false;
     try {
         stream_.ClearInput();
-        if (stream_.Write(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) return -1;
+        if (Send(frame.data(), static_cast<int>(frame.size())) != static_cast<int>(frame.size())) return -1;
         if (replyLength == 0) return 0;
         stream_.SetTimeouts(timeout, timeout);
-        const int count = stream_.ReadByte();
+        const int count = ReceiveByte();
         if (count < 0 || count >= kFirstRefusal) return -1;
         // The reply must fit the caller's buffer whatever length it announces.
         if ((replyLength > 0 && count != replyLength) || static_cast<std::size_t>(count) > data.size()) return -1;
         int done = 0;
         while (done < count && !IsCancelled()) {
-            const int b = stream_.ReadByte();
+            const int b = ReceiveByte();
             if (b < 0) break;
             data[static_cast<std::size_t>(done++)] = static_cast<std::uint8_t>(b);
             if (done == 1 && timeout > kInnerTimeout) {
@@ -317,6 +318,42 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
         }
         return -1;
     }
+}
+
+// --- traced transfers ---------------------------------------------------------------
+
+int CZvCommands::Send(const void* bytes, int count)
+{
+    const int sent = stream_.Write(bytes, count);
+    TraceBytes(stream_.GetName(), NTraceDirection::sent,
+               std::span(static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(std::max(sent, 0))));
+    return sent;
+}
+
+void CZvCommands::SendByte(int b)
+{
+    stream_.WriteByte(b);
+    if (stream_.HasError()) return;
+    const auto byte = static_cast<std::uint8_t>(b);
+    TraceBytes(stream_.GetName(), NTraceDirection::sent, std::span(&byte, 1));
+}
+
+int CZvCommands::Receive(void* buffer, int count)
+{
+    const int got = stream_.Read(buffer, count);
+    TraceBytes(stream_.GetName(), NTraceDirection::received,
+               std::span(static_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(std::max(got, 0))));
+    return got;
+}
+
+int CZvCommands::ReceiveByte()
+{
+    const int b = stream_.ReadByte();
+    if (b >= 0) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        TraceBytes(stream_.GetName(), NTraceDirection::received, std::span(&byte, 1));
+    }
+    return b;
 }
 
 }  // namespace Device

@@ -99,6 +99,15 @@ public:
 
     StreamIO::CIoStream& Stream() { return stream_; }
 
+    /// Plain transfers on the line, traced like the exchanges (Trace.h), for
+    /// the driver's steps outside the frames: the settings record after
+    /// command 13, the boot loader's reply. They fail as the stream does.
+    int Send(const void* bytes, int count);
+    void SendByte(int b);
+    int Receive(void* buffer, int count);
+    /// One byte, or -1 when none came.
+    int ReceiveByte();
+
     /// Exchanges stop at their next step once `token` is cancelled (Transact
     /// then returns ecCancelled). Null: no token. Set and cleared by the
     /// thread that uses the channel.

@@ -24,7 +24,7 @@ bool CZvCommands::ReadLine(std::size_t lineSize, std::string& line)
 {
     line.clear();
     while (line.size() + 1 < lineSize && !IsCancelled()) {
-        const int b = stream_.ReadByte();
+        const int b = ReceiveByte();
         if (b < 0) return !line.empty() && line.back() == kCr;
         line.push_back(static_cast<char>(b));
         if (b == kLf || (b == kCr && !lfMode_)) return true;
@@ -35,12 +35,12 @@ bool CZvCommands::ReadLine(std::size_t lineSize, std::string& line)
 bool CZvCommands::TextExchange(std::string_view text, int timeout, std::size_t lineSize, std::string& answer)
 {
     stream_.ClearInput();
-    stream_.WriteByte(kTextStart);
+    SendByte(kTextStart);
     if (!stream_.SetTimeouts(timeout, timeout)) return false;
-    if (stream_.ReadByte() < 0) return false;   // the acknowledge byte, whatever its value
+    if (ReceiveByte() < 0) return false;   // the acknowledge byte, whatever its value
     const int length = static_cast<int>(text.size());
-    if (length > 0 && stream_.Write(text.data(), length) != length) return false;
-    stream_.WriteByte(kCr);
+    if (length > 0 && Send(text.data(), length) != length) return false;
+    SendByte(kCr);
     std::string line;
     if (!ReadLine(lineSize, line)) return false;
     if (line.find(kLf) == std::string::npos) {

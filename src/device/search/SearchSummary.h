@@ -16,15 +16,17 @@ public:
 
     /// When no port opened: the port failure that kept the search from
     /// reaching an instrument - the last port that failed for another reason
-    /// than a missing device, or the only port tried whatever its reason.
-    /// Nothing when a port opened or every port tried had no device.
+    /// than a missing device, else the last port whose named device is
+    /// missing, else the only port tried whatever its reason. Nothing when a
+    /// port opened or every port tried had no device at all.
     std::optional<SSearchEvent> PortFailure() const;
 
 private:
     int outcomes_ = 0;
     int opened_ = 0;
-    std::optional<SSearchEvent> lastFailure_;  // other than a missing device
-    std::optional<SSearchEvent> lastMissing_;
+    std::optional<SSearchEvent> lastFailure_;       // other than a missing device
+    std::optional<SSearchEvent> lastNamedMissing_;  // a device path that does not exist
+    std::optional<SSearchEvent> lastMissing_;       // a port number without a device
 };
 
 }  // namespace Device
