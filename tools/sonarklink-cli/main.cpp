@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CliCommands.h"
+#include "session/FastLink.h"
 
 namespace {
 
@@ -15,13 +16,14 @@ using cli::exitUsage;
 const std::vector<cli::SOptionSpec> kGlobalOptions = {
     {"--port", true, ""},
     {"--device", true, ""},
+    {"--link-speed", true, ""},
     {"--help", false, "-h"},
 };
 
 std::string Overview()
 {
     std::string text =
-        "Usage: sonarklink-cli [--port N] [--device PATH] COMMAND [OPTIONS]\n"
+        "Usage: sonarklink-cli [--port N] [--device PATH] [--link-speed RATE] COMMAND [OPTIONS]\n"
         "The instrument operations of Sonarklink on the command line: Sonark Lab and\n"
         "Lab+ on a serial port, projects (.zvl), text export and conversion curves.\n\n"
         "Global options:\n"
@@ -29,6 +31,11 @@ std::string Overview()
         "  --device PATH  map a port to the device PATH (e.g. /dev/ttyUSB0) and use it\n"
         "                 (with --port N that port, else the first free number)\n"
         "  Without them every port is searched and the first instrument is taken.\n"
+        "  --link-speed RATE\n"
+        "                 link rate of downloads, deletes and curve transfers: auto\n"
+        "                 (the fastest the instrument's firmware takes), 115200, 160000\n"
+        "                 or 200000; back at 115200 after each. Default: auto, or\n"
+        "                 115200 when the setting FastLink is 0\n"
         "  --version      show the program version\n"
         "  --help         this text; COMMAND --help shows the command's options\n\n"
         "Commands:\n";
@@ -64,7 +71,7 @@ const cli::SCommand* FindCommand(const std::string& name)
 std::size_t CommandIndex(const std::vector<std::string>& args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" || args[i] == "--device") {
+        if (args[i] == "--port" || args[i] == "--device" || args[i] == "--link-speed") {
             ++i;
             continue;
         }
@@ -108,6 +115,11 @@ int Run(const std::vector<std::string>& args)
         global.port = static_cast<int>(*number);
     }
     global.device = parsed.Value("--device").value_or("");
+    if (const auto speed = parsed.Value("--link-speed")) {
+        global.linkSpeed = ParseTransferRate(*speed);
+        if (!global.linkSpeed)
+            return cli::UsageError(command->name, "--link-speed needs auto, 115200, 160000 or 200000");
+    }
     return command->run(parsed, global);
 }
 
