@@ -99,11 +99,38 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
     ar.WriteString(o.densityUnit);
 }
 
-// Reads the fields in file order into a fresh object.
-void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
+// What one record leaves for the next while a list is read: the storage of
+// the texts that are parsed rather than kept (version, GUIDs), and the last
+// version text with its value, since the objects of a list nearly always
+// share one.
+struct SRecordScratch {
+    std::u16string text;
+    std::u16string versionText;
+    CVersion version;
+    bool versionRead = false;
+};
+
+CVersion ReadVersionText(CZVArchive& ar, SRecordScratch& scratch)
 {
-    const std::u16string version = ar.ReadString();
-    o.version = version.empty() ? CVersion() : CVersion(version);
+    ar.ReadString(scratch.text);
+    if (!scratch.versionRead || scratch.text != scratch.versionText) {
+        scratch.version = scratch.text.empty() ? CVersion() : CVersion(scratch.text);
+        scratch.versionText = scratch.text;
+        scratch.versionRead = true;
+    }
+    return scratch.version;
+}
+
+TGuid ReadGuidText(CZVArchive& ar, SRecordScratch& scratch)
+{
+    ar.ReadString(scratch.text);
+    return TGuid::Parse(scratch.text);
+}
+
+// Reads the fields in file order into a fresh object.
+void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch)
+{
+    o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
     o.serialNumber = ar.ReadString();
     o.softwareVersion = ar.ReadString();
@@ -137,7 +164,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
-    o.guid = TGuid::Parse(ar.ReadString());
+    o.guid = ReadGuidText(ar, scratch);
     if (o.version >= ExtendedDataVersion()) {
         o.zeroLevel = ar.ReadWord();
         o.risingFirstArrival = ar.ReadByte() == 1 ? 1 : 0;
@@ -154,7 +181,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
         o.density = ReadDouble(ar);
         o.velocity2 = ReadDouble(ar);
         o.time2Off = ar.ReadDWord() != 0 ? 1 : 0;
-        o.linkedGuid = TGuid::Parse(ar.ReadString());
+        o.linkedGuid = ReadGuidText(ar, scratch);
         o.eModulusUnit = ar.ReadByte();
         o.densityUnit = ar.ReadString();
     }
@@ -218,9 +245,10 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     const bool markSelected = m >= 1;
     // The count comes from outside: records are read one by one, so a huge
     // count in a short file ends with an end-of-data error, not an allocation.
+    SRecordScratch scratch;
     for (std::uint32_t k = 0; k < n; ++k) {
         auto o = std::make_unique<TObject>();
-        ReadRecord(ar, fileVersion, *o);
+        ReadRecord(ar, fileVersion, *o, scratch);
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         into.Append(std::move(o));
