@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 #include <vector>
 
 #include "curves/CurveArchive.h"
@@ -187,28 +188,50 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     }
 }
 
-// Gives a fresh GUID to every object of `read` from index `first` on whose
-// GUID one of the first `m` objects of `existing`, or an earlier new object,
-// already carries (`existing` may be `read` itself). Done once over a sorted
-// array: a set filled record by record put its nodes between the large
-// waveform blocks, and walking them cost a third of the reading time.
-void ReplaceClashingGuids(const CSonarkData& existing, int m, CSonarkData& read, int first)
-{
+// Gives a fresh GUID to every record read whose GUID an existing object, or
+// an earlier record, already carries. The GUIDs are gathered as the records
+// are read (walking the objects again afterwards costs a cache miss each)
+// and checked once over a sorted array: a set filled record by record put its
+// nodes between the large waveform blocks, and walking them cost a third of
+// the reading time.
+class CGuidCheck {
+public:
+    /// The first `m` objects of `existing` are the ones already there.
+    CGuidCheck(const CSonarkData& existing, int m) : existing_(m)
+    {
+        for (int i = 0; i < m; ++i) Add(existing.At(i).guid);
+    }
+
+    /// The GUID of the next record, in file order.
+    void Add(const TGuid& guid)
+    {
+        const std::uint64_t high = std::uint64_t{guid.data1} << 32 | std::uint64_t{guid.data2} << 16 | guid.data3;
+        std::uint64_t low = 0;
+        for (const std::uint8_t b : guid.data4) low = low << 8 | b;
+        entries_.push_back({high, low, static_cast<int>(entries_.size())});
+    }
+
+    /// Replaces the clashing GUIDs of the records, which are the objects of
+    /// `read` from index `first` on.
+    void ReplaceClashes(CSonarkData& read, int first)
+    {
+        std::sort(entries_.begin(), entries_.end(), [](const SEntry& a, const SEntry& b) {
+            return std::tie(a.high, a.low, a.order) < std::tie(b.high, b.low, b.order);
+        });
+        for (std::size_t k = 1; k < entries_.size(); ++k)
+            if (entries_[k].high == entries_[k - 1].high && entries_[k].low == entries_[k - 1].low)
+                read.GetObject(first + entries_[k].order - existing_)->guid = TGuid::NewRandom();
+    }
+
+private:
     struct SEntry {
-        TGuid guid;
+        std::uint64_t high;
+        std::uint64_t low;
         int order;  // existing objects first, then the records in file order
     };
-    std::vector<SEntry> entries;
-    entries.reserve(static_cast<std::size_t>(m + read.GetCount() - first));
-    for (int i = 0; i < m; ++i) entries.push_back({existing.At(i).guid, i});
-    for (int i = first; i < read.GetCount(); ++i) entries.push_back({read.At(i).guid, m + i - first});
-    std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
-        return a.guid != b.guid ? a.guid < b.guid : a.order < b.order;
-    });
-    for (std::size_t k = 1; k < entries.size(); ++k)
-        if (entries[k].guid == entries[k - 1].guid)
-            read.GetObject(first + entries[k].order - m)->guid = TGuid::NewRandom();
-}
+    int existing_;
+    std::vector<SEntry> entries_;
+};
 
 bool Flagged(const std::vector<bool>* selection, int i)
 {
@@ -246,15 +269,17 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     // The count comes from outside: records are read one by one, so a huge
     // count in a short file ends with an end-of-data error, not an allocation.
     SRecordScratch scratch;
+    CGuidCheck guids(existing, m);
     for (std::uint32_t k = 0; k < n; ++k) {
         auto o = std::make_unique<TObject>();
         ReadRecord(ar, fileVersion, *o, scratch);
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
+        guids.Add(o->guid);
         into.Append(std::move(o));
     }
     into.SetSortMode(ar.ReadByte());
-    ReplaceClashingGuids(existing, m, into, first);
+    guids.ReplaceClashes(into, first);
 }
 
 void MergeObjectList(CSonarkData& target, CSonarkData& read)

@@ -60,10 +60,11 @@ public:
     /// Throws 122 (and writes nothing) above 65535 code units.
     void WriteString(std::u16string_view text);
 
-    std::uint8_t ReadByte();
-    std::uint16_t ReadWord();
-    std::uint32_t ReadDWord();
-    std::uint64_t ReadQWord();
+    // In the header: a project record is some fifty of these.
+    std::uint8_t ReadByte() { return Load<std::uint8_t>(); }
+    std::uint16_t ReadWord() { return Load<std::uint16_t>(); }
+    std::uint32_t ReadDWord() { return Load<std::uint32_t>(); }
+    std::uint64_t ReadQWord() { return Load<std::uint64_t>(); }
     double ReadDouble() { return std::bit_cast<double>(ReadQWord()); }
     void ReadBytes(void* data, std::uint16_t count);
     void ReadWords(std::uint16_t* data, std::uint16_t count);
@@ -101,6 +102,20 @@ private:
             std::memcpy(data, buffer_.get() + pos_, n);
             pos_ += n;
         }
+    }
+    // A little-endian value of the stream.
+    template <typename T>
+    T Load()
+    {
+        unsigned char b[sizeof(T)];
+        Get(b, sizeof b);
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, b, sizeof v);
+        } else {
+            for (std::size_t i = 0; i < sizeof v; ++i) v = static_cast<T>(v | (static_cast<T>(b[i]) << (8 * i)));
+        }
+        return v;
     }
     void PutSlow(const void* data, std::size_t n);
     // Copies 16-bit units (little-endian on the stream) through the buffer.
