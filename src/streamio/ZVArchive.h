@@ -14,6 +14,13 @@
 // request does not cost a system call per KiB. What reaches the stream is
 // the same either way.
 //
+// Loading reads the stream into the buffer and copies each value out of it,
+// arrays straight into the caller's storage: a file's bytes pass through the
+// kernel once and through the buffer, which stays in the cache. A memory map
+// is not used: mapping the pages cost about what copying them does, the
+// mapped file would count in the process's memory, and a file cut short by
+// another program while mapped ends the process.
+//
 // Failures throw CFileException: 38 end of data (or no stream), 29 a store
 // operation on a loading archive or a short stream write, 30 a load
 // operation on a storing archive, 122 a string above 65535 units, 6 a bad
