@@ -218,8 +218,10 @@ public:
         std::sort(entries_.begin(), entries_.end(), [](const SEntry& a, const SEntry& b) {
             return std::tie(a.high, a.low, a.order) < std::tie(b.high, b.low, b.order);
         });
+        // Two existing objects that share a GUID are not this reader's to change.
         for (std::size_t k = 1; k < entries_.size(); ++k)
-            if (entries_[k].high == entries_[k - 1].high && entries_[k].low == entries_[k - 1].low)
+            if (entries_[k].high == entries_[k - 1].high && entries_[k].low == entries_[k - 1].low &&
+                entries_[k].order >= existing_)
                 read.GetObject(first + entries_[k].order - existing_)->guid = TGuid::NewRandom();
     }
 
