@@ -1,22 +1,28 @@
 // bench_download: how close a download from the instrument comes to the
-// time the bytes need on the wire, and how fast the download reply is
-// parsed.
+// time the bytes need on the wire, what the fast link gains, and how fast
+// the download reply is parsed.
 //
 // 1. Parse rate: a 2.2 MB command-17 reply of Lab+ records, parsed into
 //    objects again and again (no I/O).
-// 2. Paced downloads: sonark-sim with --pace sends at the link rate, 10 bit
-//    times per byte. DownloadAllObjects (settings record and all objects)
-//    runs at 115200 baud, then again after SetLinkSpeed(200000). Wire time =
-//    bytes the instrument sent x 10 / baud; the goal is to stay within 3 %.
+// 2. Paced downloads of a full instrument: sonark-sim with --pace sends at
+//    the link rate, 10 bit times per byte (--strict-baud: both ends must
+//    really change rate). DownloadAllObjects (settings record and all
+//    objects) runs once at 115200 only, then once with the fast link as
+//    the program's transfers use it (switch to the firmware's rate,
+//    download, switch back; all of it timed). Wire time = bytes the
+//    instrument sent x 10 / baud. Goals: each download within 3 % of its own
+//    wire time, the fast one at most 0.6 times the wire time at 115200.
 //
 // Usage: bench_download [objects [samples [runs]]]
-//        defaults: 968 objects of 1024 samples (about 2 MB), 1 run per rate.
+//        defaults: 1016 objects of 1024 samples (2.2 MB, a full
+//        instrument), 1 run per link.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,7 @@
 #include "base/Text.h"
 #include "device/lab/DownloadParser.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "session/FastLink.h"
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 #include "support/SimProcess.h"
@@ -80,32 +87,46 @@ void ParseRate()
                 best * 1000, reply.size() / best / 1e6);
 }
 
-bool Download(Device::CSonarkLabDevice& lab, int baud, std::size_t objects, std::size_t samples, int runs)
+struct STimed {
+    bool ok = false;
+    int baud = 0;           // the rate the objects came at
+    double measured = 0;    // seconds, switching included
+    double wire = 0;        // seconds the bytes need at that rate
+};
+
+// One download; with `fast`, inside the fast link as a transfer job has it.
+STimed TimedDownload(Device::CSonarkLabDevice& lab, bool fast, std::size_t objects, std::size_t samples)
 {
     const std::size_t bytes = kSettingsReplyBytes + kDownloadFrameBytes + objects * RecordBytes(samples);
-    const double wire = static_cast<double>(bytes) * 10 / baud;
-    for (int run = 0; run < runs; ++run) {
-        std::vector<TSonarkObject> got;
-        const auto t0 = Clock::now();
-        const bool ok = lab.DownloadAllObjects(got);
-        const double measured = Seconds(Clock::now() - t0);
-        if (!ok || got.size() != objects) {
-            std::printf("download at %d baud failed (%s, %zu of %zu objects) after %.1f s\n", baud,
-                        ok ? "true" : "false", got.size(), objects, measured);
-            return false;
-        }
-        std::printf("download at %6d baud: %zu bytes, measured %.2f s, wire %.2f s, overhead %+.2f %%\n", baud, bytes,
-                    measured, wire, (measured / wire - 1) * 100);
-        std::fflush(stdout);
+    STimed t;
+    std::vector<TSonarkObject> got;
+    const auto t0 = Clock::now();
+    {
+        std::optional<CFastLink> link;
+        if (fast) link.emplace(lab, kTransferRateAuto);
+        t.baud = static_cast<int>(lab.GetSerialSettings()->baudRate);
+        t.ok = lab.DownloadAllObjects(got) && got.size() == objects;
     }
-    return true;
+    t.measured = Seconds(Clock::now() - t0);
+    t.wire = static_cast<double>(bytes) * 10 / t.baud;
+    if (!t.ok) {
+        std::printf("download at %d baud failed (%zu of %zu objects) after %.1f s\n", t.baud, got.size(), objects,
+                    t.measured);
+        return t;
+    }
+    std::printf("%-9s download at %6d baud: %zu bytes, measured %7.2f s, wire %7.2f s: %.3fx its wire time "
+                "(goal <= 1.03x): %s\n",
+                fast ? "fast-link" : "default", t.baud, bytes, t.measured, t.wire, t.measured / t.wire,
+                t.measured / t.wire <= 1.03 ? "met" : "MISSED");
+    std::fflush(stdout);
+    return t;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::size_t objects = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 968;
+    const std::size_t objects = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1016;
     const std::size_t samples = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1024;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 1;
 
@@ -126,12 +147,18 @@ int main(int argc, char** argv)
         std::printf("no Lab+ on the simulator's terminal\n");
         return 1;
     }
-    if (!Download(lab, 115200, objects, samples, runs)) return 1;
-    if (!lab.SetLinkSpeed(200000)) {
-        std::printf("SetLinkSpeed(200000) failed\n");
-        return 1;
+    for (int run = 0; run < runs; ++run) {
+        const STimed slow = TimedDownload(lab, false, objects, samples);
+        const STimed fast = TimedDownload(lab, true, objects, samples);
+        if (!slow.ok || !fast.ok || slow.baud != 115200) return 1;
+        if (lab.GetSerialSettings()->baudRate != 115200) {
+            std::printf("the link was not set back to 115200\n");
+            return 1;
+        }
+        const double ratio = fast.measured / slow.wire;
+        std::printf("fast-link download / wire time at 115200: %.3fx (goal <= 0.6x): %s\n", ratio,
+                    ratio <= 0.6 ? "met" : "MISSED");
+        std::fflush(stdout);
     }
-    const bool ok = Download(lab, 200000, objects, samples, runs);
-    lab.SetLinkSpeed(0);
-    return ok ? 0 : 1;
+    return 0;
 }

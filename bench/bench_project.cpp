@@ -9,10 +9,16 @@
 // stream flushes a written file when it closes it), so the plain copy is
 // also timed with one.
 //
+// Beside opening, "sample arrays alone" reads the same file through a
+// 64 KiB buffer into one fresh array per object of the same sizes and
+// nothing else: what opening costs at the least while every object owns its
+// samples (the first touch of that much fresh memory is most of it).
+//
 // Usage: bench_project [objects [samples [runs [phase]]]]
 //        defaults: 20000 objects, 2000 samples, 3 runs, all phases; a phase
-//        (plain, save, open, copy) runs alone, for profiling. The files go to
-//        $SONARK_BENCH_DIR, else a fresh folder in the temporary folder.
+//        (plain, save, open, arrays, copy) runs alone, for profiling. The
+//        files go to $SONARK_BENCH_DIR, else a fresh folder in the temporary
+//        folder.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -205,6 +211,36 @@ void PlainCopy(const fs::path& from, const fs::path& to, bool sync)
     close(out);
 }
 
+// Fills `arrays` with the samples' bytes of `file` as opening places them:
+// one exactly sized array per object, copied from a read buffer.
+void ReadIntoArrays(const fs::path& file, const SConfig& cfg, std::vector<std::vector<std::uint16_t>>& arrays)
+{
+    const int in = open(file.c_str(), O_RDONLY);
+    if (in < 0) throw std::runtime_error("arrays: cannot open");
+    std::vector<char> buffer(64 * 1024);
+    std::size_t at = 0;
+    std::size_t end = 0;
+    const std::size_t bytes = static_cast<std::size_t>(cfg.samples) * sizeof(std::uint16_t);
+    arrays.reserve(2 * static_cast<std::size_t>(cfg.objects));
+    for (int k = 0; k < 2 * cfg.objects; ++k) {
+        std::vector<std::uint16_t>& samples = arrays.emplace_back(static_cast<std::size_t>(cfg.samples));
+        auto* out = reinterpret_cast<char*>(samples.data());
+        for (std::size_t done = 0; done < bytes;) {
+            if (at == end) {
+                const ssize_t n = read(in, buffer.data(), buffer.size());
+                if (n <= 0) throw std::runtime_error("arrays: file too short");
+                at = 0;
+                end = static_cast<std::size_t>(n);
+            }
+            const std::size_t take = std::min(bytes - done, end - at);
+            std::memcpy(out + done, buffer.data() + at, take);
+            done += take;
+            at += take;
+        }
+    }
+    close(in);
+}
+
 void Save(const fs::path& file, const CSonarkData& original, const CSonarkData& objects)
 {
     const auto curves = Curves();
@@ -236,10 +272,9 @@ void PrintRow(const char* name, const SResult& r, double megabytes)
                 r.peakKb / 1024.0, r.baseKb / 1024.0, (r.peakKb - r.baseKb) / 1024.0);
 }
 
-void PrintGoal(const char* what, double value, double goal, const char* unit)
+void PrintGoal(const char* what, double value, double goal)
 {
-    std::printf("  %-40s %6.2f%s (goal < %.1f%s): %s\n", what, value, unit, goal, unit,
-                value < goal ? "met" : "MISSED");
+    std::printf("  %-40s %6.3fx (goal <= %.2fx): %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
 }
 
 int Run(const SConfig& cfg)
@@ -297,6 +332,13 @@ int Run(const SConfig& cfg)
     });
     PrintRow("open (ReadProject)", opening, fileMB);
 
+    std::unique_ptr<std::vector<std::vector<std::uint16_t>>> arrays;
+    const SResult alone = measure("arrays", [] {}, [&] {
+        arrays = std::make_unique<std::vector<std::vector<std::uint16_t>>>();
+        ReadIntoArrays(project, cfg, *arrays);
+    });
+    PrintRow("sample arrays alone", alone, fileMB);
+
     CSonarkData target;
     const SResult copied = measure("copy", [&] { FillList(objects, cfg); }, [&] { target.CopyFrom(objects); });
     PrintRow("CopyFrom (one list)", copied, fileMB / 2);
@@ -306,15 +348,18 @@ int Run(const SConfig& cfg)
     fs::remove(copy, ec);
 
     if (cfg.phase != "all") return 0;
-    if (!plain.ok || !plainSync.ok || !save.ok || !opening.ok || !copied.ok) return 1;
+    if (!plain.ok || !plainSync.ok || !save.ok || !opening.ok || !alone.ok || !copied.ok) return 1;
     // Closing a written file stream flushes it to the disk, so saving is set
     // beside the copy that does the same.
     std::printf("goals:\n");
-    PrintGoal("save time / (plain copy + fsync) time", save.seconds / plainSync.seconds, 2.0, "x");
-    PrintGoal("open time / plain copy time", opening.seconds / plain.seconds, 2.0, "x");
-    PrintGoal("save cpu time / plain copy cpu time", save.cpuSeconds / plain.cpuSeconds, 2.0, "x");
-    PrintGoal("open cpu time / plain copy cpu time", opening.cpuSeconds / plain.cpuSeconds, 2.0, "x");
-    PrintGoal("peak memory while open / samples", opening.peakKb / 1024.0 / samplesMB, 1.5, "x");
+    PrintGoal("save time / (plain copy + fsync) time", save.seconds / plainSync.seconds, 2.0);
+    PrintGoal("open time / plain copy time", opening.seconds / plain.seconds, 1.5);
+    PrintGoal("save cpu time / plain copy cpu time", save.cpuSeconds / plain.cpuSeconds, 2.0);
+    PrintGoal("open cpu time / plain copy cpu time", opening.cpuSeconds / plain.cpuSeconds, 1.5);
+    PrintGoal("peak memory while open / samples", opening.peakKb / 1024.0 / samplesMB, 1.25);
+    std::printf("for reference:\n");
+    std::printf("  %-40s %6.3fx\n", "sample arrays alone / plain copy time", alone.seconds / plain.seconds);
+    std::printf("  %-40s %6.3fx\n", "open time / sample arrays alone", opening.seconds / alone.seconds);
     return 0;
 }
 

@@ -61,6 +61,8 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
 
     progress_ = new CProgressWindow(this);
     flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, queue_, progress_);
+    // "FastLink" (on unless 0): transfers at the fastest link the instrument takes.
+    flows_->SetTransferRate(TransferRateSetting(shell.Settings()));
     signals_ = std::make_unique<CDocumentSignals>(*doc_);
 
     BuildWindow();

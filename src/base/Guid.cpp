@@ -1,28 +1,41 @@
 #include "base/Guid.h"
 
+#include <array>
 #include <mutex>
 #include <random>
 
 namespace {
 
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
-// Reads `digits` hex digits at `pos`; false when one is not a hex digit.
-bool ReadHex(std::u16string_view s, std::size_t pos, std::size_t digits, std::uint64_t& out)
-{
-    out = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        const int v = HexValue(s[pos + i]);
-        if (v < 0) return false;
-        out = (out << 4) | static_cast<std::uint64_t>(v);
+// Every object read parses two GUIDs: the digits go through a table and
+// are checked once at the end.
+constexpr std::array<std::int8_t, 128> kHexValues = [] {
+    std::array<std::int8_t, 128> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i) values[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values[static_cast<std::size_t>('a' + i)] = static_cast<std::int8_t>(10 + i);
+        values[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
     }
-    return true;
+    return values;
+}();
+
+// The 32 digit positions of "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX".
+constexpr std::array<std::uint8_t, 32> kDigitPos = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15, 16, 17,
+                                                     19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+
+// The 16 digits from `first` as one number; false when one is not a hex digit.
+bool ReadDigits(std::u16string_view s, std::size_t first, std::uint64_t& out)
+{
+    std::uint64_t value = 0;
+    int bad = 0;
+    for (std::size_t i = first; i < first + 16; ++i) {
+        const auto c = static_cast<std::size_t>(s[kDigitPos[i]]);
+        const int v = c < kHexValues.size() ? kHexValues[c] : -1;
+        bad |= v;
+        value = (value << 4) | static_cast<std::uint64_t>(v & 0xF);
+    }
+    out = value;
+    return bad >= 0;
 }
 
 }  // namespace
@@ -53,19 +66,14 @@ TGuid TGuid::Parse(std::u16string_view text)
     if (text.ends_with(u'}')) text.remove_suffix(1);
     if (text.size() != 36 || text[8] != u'-' || text[13] != u'-' || text[18] != u'-' || text[23] != u'-')
         return {};
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    if (!ReadDigits(text, 0, high) || !ReadDigits(text, 16, low)) return {};
     TGuid g;
-    std::uint64_t v = 0;
-    if (!ReadHex(text, 0, 8, v)) return {};
-    g.data1 = static_cast<std::uint32_t>(v);
-    if (!ReadHex(text, 9, 4, v)) return {};
-    g.data2 = static_cast<std::uint16_t>(v);
-    if (!ReadHex(text, 14, 4, v)) return {};
-    g.data3 = static_cast<std::uint16_t>(v);
-    static constexpr std::size_t kBytePos[8] = {19, 21, 24, 26, 28, 30, 32, 34};
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (!ReadHex(text, kBytePos[i], 2, v)) return {};
-        g.data4[i] = static_cast<std::uint8_t>(v);
-    }
+    g.data1 = static_cast<std::uint32_t>(high >> 32);
+    g.data2 = static_cast<std::uint16_t>(high >> 16);
+    g.data3 = static_cast<std::uint16_t>(high);
+    for (std::size_t i = 0; i < 8; ++i) g.data4[i] = static_cast<std::uint8_t>(low >> (8 * (7 - i)));
     return g;
 }
 

@@ -1,8 +1,8 @@
 #include "base/Version.h"
 
+#include <array>
 #include <charconv>
 #include <string>
-#include <vector>
 
 #include "base/Text.h"
 
@@ -11,7 +11,17 @@ namespace {
 // Mirrors scanning "%I64d.%I64d.%I64d.%I64d": signed decimal numbers
 // separated by single dots, stopping at the first thing that does not fit.
 // Returns false on an overflow, which the scanner reports as a failure.
-bool ScanNumbers(const std::string& s, std::vector<std::int64_t>& out)
+// Fixed storage: every object read from a project parses a version or two.
+struct SNumbers {
+    std::array<std::int64_t, 4> values{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void push_back(std::int64_t v) { values[count++] = v; }
+    std::int64_t operator[](std::size_t i) const { return values[i]; }
+};
+
+bool ScanNumbers(const std::string& s, SNumbers& out)
 {
     std::size_t pos = 0;
     while (out.size() < 4) {
@@ -42,7 +52,7 @@ std::uint64_t Parse(std::u16string_view text)
         // Any non-ASCII unit stops the scan like any other non-digit.
         s.push_back(c < 0x80 ? static_cast<char>(c) : '\x7f');
     }
-    std::vector<std::int64_t> n;
+    SNumbers n;
     if (!ScanNumbers(s, n) || n.empty()) return 0;
     switch (n.size()) {
     case 1:
@@ -52,8 +62,8 @@ std::uint64_t Parse(std::u16string_view text)
         if (n[0] < 0 || n[0] > 0xFFFFFFFFLL || n[1] < 0 || n[1] > 0xFFFFFFFFLL) return 0;
         return (static_cast<std::uint64_t>(n[0]) << 32) | static_cast<std::uint64_t>(n[1]);
     default:
-        n.resize(4, 0);
-        for (auto v : n)
+        // Missing parts are 0.
+        for (auto v : n.values)
             if (v < 0 || v > 0xFFFF) return 0;
         return CVersion(static_cast<std::uint64_t>(n[0]), static_cast<std::uint64_t>(n[1]),
                         static_cast<std::uint64_t>(n[2]), static_cast<std::uint64_t>(n[3])).Raw();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 #include <vector>
 
 #include "curves/CurveArchive.h"
@@ -99,11 +100,38 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
     ar.WriteString(o.densityUnit);
 }
 
-// Reads the fields in file order into a fresh object.
-void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
+// What one record leaves for the next while a list is read: the storage of
+// the texts that are parsed rather than kept (version, GUIDs), and the last
+// version text with its value, since the objects of a list nearly always
+// share one.
+struct SRecordScratch {
+    std::u16string text;
+    std::u16string versionText;
+    CVersion version;
+    bool versionRead = false;
+};
+
+CVersion ReadVersionText(CZVArchive& ar, SRecordScratch& scratch)
 {
-    const std::u16string version = ar.ReadString();
-    o.version = version.empty() ? CVersion() : CVersion(version);
+    ar.ReadString(scratch.text);
+    if (!scratch.versionRead || scratch.text != scratch.versionText) {
+        scratch.version = scratch.text.empty() ? CVersion() : CVersion(scratch.text);
+        scratch.versionText = scratch.text;
+        scratch.versionRead = true;
+    }
+    return scratch.version;
+}
+
+TGuid ReadGuidText(CZVArchive& ar, SRecordScratch& scratch)
+{
+    ar.ReadString(scratch.text);
+    return TGuid::Parse(scratch.text);
+}
+
+// Reads the fields in file order into a fresh object.
+void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch)
+{
+    o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
     o.serialNumber = ar.ReadString();
     o.softwareVersion = ar.ReadString();
@@ -137,7 +165,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
-    o.guid = TGuid::Parse(ar.ReadString());
+    o.guid = ReadGuidText(ar, scratch);
     if (o.version >= ExtendedDataVersion()) {
         o.zeroLevel = ar.ReadWord();
         o.risingFirstArrival = ar.ReadByte() == 1 ? 1 : 0;
@@ -154,34 +182,58 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
         o.density = ReadDouble(ar);
         o.velocity2 = ReadDouble(ar);
         o.time2Off = ar.ReadDWord() != 0 ? 1 : 0;
-        o.linkedGuid = TGuid::Parse(ar.ReadString());
+        o.linkedGuid = ReadGuidText(ar, scratch);
         o.eModulusUnit = ar.ReadByte();
         o.densityUnit = ar.ReadString();
     }
 }
 
-// Gives a fresh GUID to every object of `read` from index `first` on whose
-// GUID one of the first `m` objects of `existing`, or an earlier new object,
-// already carries (`existing` may be `read` itself). Done once over a sorted
-// array: a set filled record by record put its nodes between the large
-// waveform blocks, and walking them cost a third of the reading time.
-void ReplaceClashingGuids(const CSonarkData& existing, int m, CSonarkData& read, int first)
-{
+// Gives a fresh GUID to every record read whose GUID an existing object, or
+// an earlier record, already carries. The GUIDs are gathered as the records
+// are read (walking the objects again afterwards costs a cache miss each)
+// and checked once over a sorted array: a set filled record by record put its
+// nodes between the large waveform blocks, and walking them cost a third of
+// the reading time.
+class CGuidCheck {
+public:
+    /// The first `m` objects of `existing` are the ones already there.
+    CGuidCheck(const CSonarkData& existing, int m) : existing_(m)
+    {
+        for (int i = 0; i < m; ++i) Add(existing.At(i).guid);
+    }
+
+    /// The GUID of the next record, in file order.
+    void Add(const TGuid& guid)
+    {
+        const std::uint64_t high = std::uint64_t{guid.data1} << 32 | std::uint64_t{guid.data2} << 16 | guid.data3;
+        std::uint64_t low = 0;
+        for (const std::uint8_t b : guid.data4) low = low << 8 | b;
+        entries_.push_back({high, low, static_cast<int>(entries_.size())});
+    }
+
+    /// Replaces the clashing GUIDs of the records, which are the objects of
+    /// `read` from index `first` on.
+    void ReplaceClashes(CSonarkData& read, int first)
+    {
+        std::sort(entries_.begin(), entries_.end(), [](const SEntry& a, const SEntry& b) {
+            return std::tie(a.high, a.low, a.order) < std::tie(b.high, b.low, b.order);
+        });
+        // Two existing objects that share a GUID are not this reader's to change.
+        for (std::size_t k = 1; k < entries_.size(); ++k)
+            if (entries_[k].high == entries_[k - 1].high && entries_[k].low == entries_[k - 1].low &&
+                entries_[k].order >= existing_)
+                read.GetObject(first + entries_[k].order - existing_)->guid = TGuid::NewRandom();
+    }
+
+private:
     struct SEntry {
-        TGuid guid;
+        std::uint64_t high;
+        std::uint64_t low;
         int order;  // existing objects first, then the records in file order
     };
-    std::vector<SEntry> entries;
-    entries.reserve(static_cast<std::size_t>(m + read.GetCount() - first));
-    for (int i = 0; i < m; ++i) entries.push_back({existing.At(i).guid, i});
-    for (int i = first; i < read.GetCount(); ++i) entries.push_back({read.At(i).guid, m + i - first});
-    std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
-        return a.guid != b.guid ? a.guid < b.guid : a.order < b.order;
-    });
-    for (std::size_t k = 1; k < entries.size(); ++k)
-        if (entries[k].guid == entries[k - 1].guid)
-            read.GetObject(first + entries[k].order - m)->guid = TGuid::NewRandom();
-}
+    int existing_;
+    std::vector<SEntry> entries_;
+};
 
 bool Flagged(const std::vector<bool>* selection, int i)
 {
@@ -218,15 +270,18 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     const bool markSelected = m >= 1;
     // The count comes from outside: records are read one by one, so a huge
     // count in a short file ends with an end-of-data error, not an allocation.
+    SRecordScratch scratch;
+    CGuidCheck guids(existing, m);
     for (std::uint32_t k = 0; k < n; ++k) {
         auto o = std::make_unique<TObject>();
-        ReadRecord(ar, fileVersion, *o);
+        ReadRecord(ar, fileVersion, *o, scratch);
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
+        guids.Add(o->guid);
         into.Append(std::move(o));
     }
     into.SetSortMode(ar.ReadByte());
-    ReplaceClashingGuids(existing, m, into, first);
+    guids.ReplaceClashes(into, first);
 }
 
 void MergeObjectList(CSonarkData& target, CSonarkData& read)

@@ -38,7 +38,8 @@ CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SSlotsResult{NotConnected(), {}};
-    auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
+    auto job =
+        jobs_.Run(AtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); }));
     SCurveSlotsRead read = co_await job;
     const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
     if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
@@ -54,9 +55,9 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();
-    auto job = jobs_.Run([lab, start, &curves, all](CCancelToken& cancel) {
+    auto job = jobs_.Run(AtTransferRate(lab, [lab, start, &curves, all](CCancelToken& cancel) {
         return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
-    });
+    }));
     const NCurveTransfer written = co_await job;
     co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
 }

@@ -153,12 +153,15 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
     ShowProgress(true);
     Progress(kProgressStart);
     const bool extended = doc_.IsExtended();
-    auto objects = jobs_.Run([lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd)](
-                                 CCancelToken& cancel) { return ReadObjectsJob(*lab, cancel, progress); });
+    auto objects = jobs_.Run(AtTransferRate(
+        lab, [lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd)](CCancelToken& cancel) {
+            return ReadObjectsJob(*lab, cancel, progress);
+        }));
     const SObjectsRead read = co_await objects;
     SCurveSlotsRead slots{NCurveTransfer::done, {}};
     if (extended && read.end != NJobEnd::cancelled) {
-        auto curves = jobs_.Run([lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
+        auto curves = jobs_.Run(
+            AtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); }));
         slots = co_await curves;
     }
     const NFlowResult result = TakeObjects(read, slots, append);
@@ -218,7 +221,7 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
     }
     if (ask && ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) co_return NFlowResult::cancelled;
     CBusy busy(ui_);
-    auto job = jobs_.Run([lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
+    auto job = jobs_.Run(AtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); }));
     const bool ok = co_await job;
     if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
     Message(ok ? kDeleteDoneText : kDeleteFailedText, ok ? NMessageKind::Information : NMessageKind::Error);

@@ -31,6 +31,7 @@
 #include "curves/ConvCurve.h"
 #include "data/DocumentUi.h"
 #include "device/lab/SonarkSettings.h"
+#include "session/FastLink.h"
 #include "session/InstrumentJobs.h"
 #include "session/JobRunner.h"
 #include "session/Task.h"
@@ -142,6 +143,14 @@ public:
     /// checked again). notConnected when no instrument was held.
     CTask<NFlowResult> Disconnect(bool defaultSpeed);
 
+    /// The link rate of downloads, deletes and curve-slot transfers:
+    /// kTransferRateAuto (the default) follows the instrument's firmware,
+    /// 115200 keeps the default link, 160000 or 200000 asks every
+    /// instrument for that rate. The link is back at 115200 after each
+    /// transfer. User-interface thread, between flows.
+    void SetTransferRate(int choice) { transferRate_ = choice; }
+    int GetTransferRate() const { return transferRate_; }
+
     /// Stops the instrument job of the running flow and its later jobs.
     /// Any thread.
     void Cancel() { jobs_.Cancel(); }
@@ -174,6 +183,16 @@ private:
         CInstrumentFlows& flows_;
     };
 
+    /// `job` as a job that runs with the link at the transfer rate.
+    template <class Job>
+    auto AtTransferRate(Device::CSonarkLabDevice* lab, Job job) const
+    {
+        return [lab, choice = transferRate_, job = std::move(job)](CCancelToken& cancel) {
+            CFastLink fast(*lab, choice);
+            return job(cancel);
+        };
+    }
+
     CTask<bool> Connect();
     /// The connected Lab driver, or null (see NotConnected).
     CTask<Device::CSonarkLabDevice*> ConnectLab();
@@ -197,6 +216,7 @@ private:
     IUiQueue& queue_;
     IProgressUi* progress_;
     bool busy_ = false;
+    int transferRate_ = kTransferRateAuto;
     int position_ = 0;
     bool clockSet_ = false;
     bool structureChecked_ = false;

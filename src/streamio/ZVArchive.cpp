@@ -250,34 +250,6 @@ void CZVArchive::GetSlow(void* data, std::size_t n)
     pos_ += n;
 }
 
-std::uint8_t CZVArchive::ReadByte()
-{
-    std::uint8_t v = 0;
-    Get(&v, 1);
-    return v;
-}
-
-std::uint16_t CZVArchive::ReadWord()
-{
-    unsigned char b[2];
-    Get(b, sizeof b);
-    return LoadLE<std::uint16_t>(b);
-}
-
-std::uint32_t CZVArchive::ReadDWord()
-{
-    unsigned char b[4];
-    Get(b, sizeof b);
-    return LoadLE<std::uint32_t>(b);
-}
-
-std::uint64_t CZVArchive::ReadQWord()
-{
-    unsigned char b[8];
-    Get(b, sizeof b);
-    return LoadLE<std::uint64_t>(b);
-}
-
 void CZVArchive::ReadBytes(void* data, std::uint16_t count)
 {
     CheckLoading();

@@ -14,6 +14,13 @@
 // request does not cost a system call per KiB. What reaches the stream is
 // the same either way.
 //
+// Loading reads the stream into the buffer and copies each value out of it,
+// arrays straight into the caller's storage: a file's bytes pass through the
+// kernel once and through the buffer, which stays in the cache. A memory map
+// is not used: mapping the pages cost about what copying them does, the
+// mapped file would count in the process's memory, and a file cut short by
+// another program while mapped ends the process.
+//
 // Failures throw CFileException: 38 end of data (or no stream), 29 a store
 // operation on a loading archive or a short stream write, 30 a load
 // operation on a storing archive, 122 a string above 65535 units, 6 a bad
@@ -60,10 +67,11 @@ public:
     /// Throws 122 (and writes nothing) above 65535 code units.
     void WriteString(std::u16string_view text);
 
-    std::uint8_t ReadByte();
-    std::uint16_t ReadWord();
-    std::uint32_t ReadDWord();
-    std::uint64_t ReadQWord();
+    // In the header: a project record is some fifty of these.
+    std::uint8_t ReadByte() { return Load<std::uint8_t>(); }
+    std::uint16_t ReadWord() { return Load<std::uint16_t>(); }
+    std::uint32_t ReadDWord() { return Load<std::uint32_t>(); }
+    std::uint64_t ReadQWord() { return Load<std::uint64_t>(); }
     double ReadDouble() { return std::bit_cast<double>(ReadQWord()); }
     void ReadBytes(void* data, std::uint16_t count);
     void ReadWords(std::uint16_t* data, std::uint16_t count);
@@ -101,6 +109,20 @@ private:
             std::memcpy(data, buffer_.get() + pos_, n);
             pos_ += n;
         }
+    }
+    // A little-endian value of the stream.
+    template <typename T>
+    T Load()
+    {
+        unsigned char b[sizeof(T)];
+        Get(b, sizeof b);
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, b, sizeof v);
+        } else {
+            for (std::size_t i = 0; i < sizeof v; ++i) v = static_cast<T>(v | (static_cast<T>(b[i]) << (8 * i)));
+        }
+        return v;
     }
     void PutSlow(const void* data, std::size_t n);
     // Copies 16-bit units (little-endian on the stream) through the buffer.

@@ -24,7 +24,10 @@ TEST(Guid, UnparsableTextGivesZero)
 {
     for (const char16_t* bad : {u"", u"{}", u"{0123ABCD-00EF-4A5B-8C9D-0011223344F}",
                                 u"{0123ABCD+00EF-4A5B-8C9D-0011223344FF}", u"{0123ABCG-00EF-4A5B-8C9D-0011223344FF}",
-                                u"{0123ABCD-00EF-4A5B-8C9D-0011223344FF0}"})
+                                u"{0123ABCD-00EF-4A5B-8C9D-0011223344FF0}",
+                                // no hex digit in the last group; units above 0x7F whose low byte is one
+                                u"{0123ABCD-00EF-4A5B-8C9D-0011223344Fx}", u"{0123ABCD-00EF-4A5B-8C9D-0011223344F\u0146}",
+                                u"{\u0130123ABCD-00EF-4A5B-8C9D-0011223344FF}"})
         EXPECT_TRUE(TGuid::Parse(bad).IsZero());
     EXPECT_TRUE(TGuid::Parse(u"{00000000-0000-0000-0000-000000000000}").IsZero());
 }

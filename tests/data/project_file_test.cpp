@@ -483,6 +483,21 @@ TEST_F(ProjectFileTest, ClashingGuidIsReplacedOnlyInTheListThatHoldsIt)
     EXPECT_EQ(image->objects.At(0).linkedGuid, GoldenA().linkedGuid);
 }
 
+// A list that already holds one GUID twice (nothing this program writes, but
+// a list is not this reader's to change) still takes a project: only the
+// record that clashes gets a new GUID.
+TEST_F(ProjectFileTest, AnExistingListHoldingAGuidTwiceStillTakesAProject)
+{
+    CSonarkData existing;
+    Fill(existing, {GoldenA(), GoldenA()});
+    const auto image = ReadGolden("current_extended.zvl", existing);
+    ASSERT_EQ(image->objects.GetCount(), 3);
+    EXPECT_NE(image->objects.At(0).guid, GoldenA().guid);
+    EXPECT_EQ(image->objects.At(1).guid, GoldenB().guid);
+    EXPECT_EQ(existing.At(0).guid, GoldenA().guid);
+    EXPECT_EQ(existing.At(1).guid, GoldenA().guid);
+}
+
 TEST_F(ProjectFileTest, ZeroGuidIsKeptOnceThenReplaced)
 {
     {

@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         SCancelPoint{"BeforeTheFirstByte", {"--model", "lab", "--objects", "6", "--samples", "600", "--pace"}, 50, 0ms},
         SCancelPoint{"MidTransfer", {"--model", "lab", "--objects", "6", "--samples", "3000", "--pace"}, 300, 0ms},
         SCancelPoint{"DuringTheCurveRead",
-                     // the slots' record takes about 0.7 s at this rate
-                     {"--objects", "6", "--samples", "16", "--pace", "--rate", "4800"}, 900, 200ms}),
+                     // the slots' record takes about 0.7 s at this rate, which the
+                     // instrument keeps (no faster link for the transfers)
+                     {"--objects", "6", "--samples", "16", "--pace", "--rate", "4800", "--no-speed-change"}, 900,
+                     200ms}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlowCancelTest, AStoppedFlowLeavesTheNextOneFree)

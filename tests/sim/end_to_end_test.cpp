@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +22,12 @@ namespace {
 using sim::Bytes;
 
 constexpr int kWaitMs = 10000;   // generous bound per read; the instrument answers at once
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class Port {
 public:
@@ -121,6 +129,28 @@ TEST(SimEndToEnd, PortClosedAndOpenedAgainIsServed)
         ASSERT_TRUE(port.IsOpen());
         EXPECT_EQ(port.Text("ID"), "Sonark Lab+;2.3.0;20417\r");
     }
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+// Every rate the instrument takes is written down once it has confirmed it,
+// so the rate after each command can be read from outside.
+TEST(SimEndToEnd, RateChangesAreLogged)
+{
+    testsupport::TempDir dir;
+    const auto log = dir.Path() / "rates";
+    {
+        std::ofstream(log) << "left from before\n";
+    }
+    testsupport::SimProcess sim({"--rate-log", log.string()});
+    Port port(sim.PtyPath());
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_EQ(ReadText(log), "");
+    EXPECT_EQ(port.Text("BR 160000\r"), "BR 160000\r");
+    EXPECT_EQ(port.Text("BR ?"), "BR 160000\r");
+    EXPECT_EQ(port.Text("BR 160000\r"), "BR 160000\r");   // no change, no line
+    EXPECT_EQ(port.Text("BR 115200\r"), "BR 115200\r");
+    EXPECT_EQ(port.Text("BR ?"), "BR 115200\r");
+    EXPECT_EQ(ReadText(log), "160000\n115200\n");
     EXPECT_EQ(sim.Stop(), 0);
 }
 

@@ -118,6 +118,25 @@ TEST(SimFaults, RequestSplitAcrossReadsGivesTheSameReply)
     EXPECT_EQ(Bytes(got.begin() + static_cast<long>(idAnswer.size()), got.end()), expected);
 }
 
+// The instrument takes the new rate, but the first bursts after it are lost
+// (as when the port has not followed yet); later ones are served, and a
+// request made before the switch is not affected.
+TEST(SimFaults, DeafAfterTheRateChangeForNBursts)
+{
+    sim::SimConfig c;
+    c.faults.deafAfterSwitch = 2;
+    EngineHarness h(c);
+    const Bytes confirm = h.Send(simtest::ToBytes("\x10"));
+    EXPECT_EQ(confirm, Bytes{0x06});
+    EXPECT_TRUE(h.Send(simtest::ToBytes("BR 200000\r")).empty());
+    EXPECT_EQ(h.Send(simtest::ToBytes("\r")), simtest::ToBytes("BR 200000\r"));
+    EXPECT_EQ(h.Engine().LinkRate(), 200000u);
+    EXPECT_TRUE(h.Send(Bytes{0x10}).empty());
+    EXPECT_TRUE(h.Command(23).empty());
+    EXPECT_EQ(h.Command(23), (Bytes{2, 0x21, 0x21}));
+    EXPECT_EQ(h.Text("BR ?"), simtest::ToBytes("\x06" "BR 200000\r"));
+}
+
 TEST(SimFaults, UnfinishedFrameIsDroppedAfterTheGap)
 {
     EngineHarness h({});

@@ -31,7 +31,8 @@ TEST(SimOptions, ValuesAndFaults)
     auto r = Parse({"--model=lab", "--type-name", "sonark lab+", "--checksum", "4", "--structure", "0x21,0x20",
                     "--fault-refuse", "16=0xF5", "--fault-refuse", "13=245", "--fault-oversized", "12=40",
                     "--fault-silence-after", "100", "--fault-command", "17", "--fault-crc", "--fault-no-id",
-                    "--objects", "20", "--seed", "9", "--state", "/tmp/x", "--pace", "-v", "--hardware", ""});
+                    "--objects", "20", "--seed", "9", "--state", "/tmp/x", "--pace", "-v", "--hardware", "",
+                    "--fault-deaf-after-switch", "3", "--rate-log", "/tmp/rates"});
     ASSERT_EQ(r.error, "");
     sim::ApplyModelDefaults(r.options);
     const sim::SimOptions& o = r.options;
@@ -48,6 +49,8 @@ TEST(SimOptions, ValuesAndFaults)
     EXPECT_EQ(o.config.faults.onlyCommand, 17);
     EXPECT_TRUE(o.config.faults.crc);
     EXPECT_TRUE(o.config.faults.noId);
+    EXPECT_EQ(o.config.faults.deafAfterSwitch, 3);
+    EXPECT_EQ(o.rateLogPath, "/tmp/rates");
     EXPECT_EQ(o.objects, 20);
     EXPECT_EQ(o.config.seed, 9u);
     EXPECT_EQ(o.statePath, "/tmp/x");

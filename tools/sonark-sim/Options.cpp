@@ -147,6 +147,10 @@ const std::vector<OptionSpec>& Specs()
         {"--link", "PATH", "Also make PATH a symbolic link to the terminal (replaces an existing link, never a "
                            "file); removed at exit.",
          [](SimOptions& o, const std::string& v) { o.linkPath = v; return std::string(); }},
+        {"--rate-log", "FILE", "Append the new link rate to FILE, one line each time the instrument changes "
+                               "it (FILE is emptied at start), so that a test can check the rate after every "
+                               "command.",
+         [](SimOptions& o, const std::string& v) { o.rateLogPath = v; return std::string(); }},
         {"--pace", nullptr, "Send replies no faster than the link rate: 10 bit times per byte.",
          [](SimOptions& o, const std::string&) { o.pace = true; return std::string(); }},
         {"--strict-baud", nullptr, "Treat bytes as garbled (drop them) while the rate set on the program's end "
@@ -197,6 +201,14 @@ const std::vector<OptionSpec>& Specs()
          }},
         {"--fault-no-id", nullptr, "Acknowledge the text exchange but send no line for @ID@.",
          [](SimOptions& o, const std::string&) { o.config.faults.noId = true; return std::string(); }},
+        {"--fault-deaf-after-switch", "N", "After each change of the link rate, ignore the next N bursts of "
+                                           "bytes, as a line that garbles the first requests at the new rate.",
+         [](SimOptions& o, const std::string& v) {
+             long long n = 0;
+             auto e = Number("--fault-deaf-after-switch", v, 0, 1000, n);
+             o.config.faults.deafAfterSwitch = static_cast<int>(n);
+             return e;
+         }},
         {"--help", nullptr, "Show this help and exit.",
          [](SimOptions& o, const std::string&) { o.help = true; return std::string(); }},
     };

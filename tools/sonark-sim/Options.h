@@ -19,6 +19,7 @@ struct SimOptions {
     bool structure24Given = false;
     std::string statePath;
     std::string linkPath;
+    std::string rateLogPath;
     int objects = 0;
     int samples = 1024;
     bool pace = false;

@@ -67,6 +67,11 @@ ProtocolEngine::ProtocolEngine(const SimConfig& config, InstrumentState& state, 
 
 std::vector<OutSegment> ProtocolEngine::Feed(std::span<const std::uint8_t> in)
 {
+    if (deafLeft_ > 0 && !in.empty()) {
+        --deafLeft_;
+        Log(std::to_string(in.size()) + " bytes lost after the rate change (fault)");
+        return {};
+    }
     for (std::uint8_t b : in) {
         switch (phase_) {
         case Phase::Idle: OnIdle(b); break;
@@ -194,6 +199,7 @@ void ProtocolEngine::FinishRateChange()
     EmitText("BR " + std::to_string(pendingRate_));
     Log("link rate " + std::to_string(rate_) + " -> " + std::to_string(pendingRate_));
     rate_ = pendingRate_;
+    deafLeft_ = config_.faults.deafAfterSwitch;
 }
 
 std::string ProtocolEngine::IdentityLine() const

@@ -45,7 +45,8 @@ public:
     /// state is changed in place; it must outlive the engine.
     ProtocolEngine(const SimConfig& config, InstrumentState& state, LocalClock clock);
 
-    /// Consumes received bytes; returns what to send, in order.
+    /// Consumes received bytes, one burst as the line delivered it; returns
+    /// what to send, in order.
     std::vector<OutSegment> Feed(std::span<const std::uint8_t> in);
     /// The line went quiet (or the port was closed) in the middle of a
     /// request: forget the unfinished request, as the instrument's
@@ -119,6 +120,7 @@ private:
     std::size_t ignored_ = 0;      // stray bytes since the last request
 
     std::uint32_t rate_;
+    int deafLeft_ = 0;             // bursts still to ignore after a rate change (fault)
     bool remote_ = false;
     int remoteTimeout_ = 0;
     bool changed_ = false;

@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <cstdio>
+#include <fstream>
 #include <time.h>
 
 #include "LineWriter.h"
@@ -26,6 +27,7 @@ Server::Server(Pty& pty, ProtocolEngine& engine, const InstrumentState& state, S
                std::function<bool()> stop)
     : pty_(pty), engine_(engine), state_(state), options_(std::move(options)), stop_(std::move(stop))
 {
+    loggedRate_ = engine_.LinkRate();
 }
 
 void Server::Run()
@@ -65,6 +67,7 @@ void Server::Run()
             if (sent < segment.bytes.size() && options_.verbose)
                 LogLine("reply cut after " + std::to_string(sent) + " bytes: the port was closed or not read");
         }
+        NoteRate();
         if (engine_.TakeStateChanged()) Save();
         FlushLog();
     }
@@ -78,6 +81,19 @@ void Server::Save()
     } catch (const StateFileError& e) {
         LogLine(std::string("state not saved: ") + e.what());
     }
+}
+
+// Written once the confirmation of the change has been sent, so a reader
+// that got the confirmation finds the line.
+void Server::NoteRate()
+{
+    const std::uint32_t rate = engine_.LinkRate();
+    if (rate == loggedRate_) return;
+    loggedRate_ = rate;
+    if (options_.rateLogPath.empty()) return;
+    std::ofstream log(options_.rateLogPath, std::ios::app);
+    log << rate << "\n";
+    if (!log.flush()) LogLine("rate not logged to " + options_.rateLogPath.string());
 }
 
 void Server::FlushLog()

@@ -17,6 +17,7 @@ struct ServerOptions {
     bool verbose = false;
     int byteTimeoutMs = 1000;
     std::filesystem::path statePath;   // empty: nothing is saved
+    std::filesystem::path rateLogPath; // empty: rate changes are not written down
 };
 
 class Server {
@@ -31,6 +32,7 @@ private:
     void Serve(const Bytes& in);
     void Save();
     void FlushLog();
+    void NoteRate();
 
     Pty& pty_;
     ProtocolEngine& engine_;
@@ -38,6 +40,7 @@ private:
     ServerOptions options_;
     std::function<bool()> stop_;
     bool peerOpen_ = false;
+    std::uint32_t loggedRate_ = 0;
 };
 
 /// One line "sonark-sim: text" on standard error.

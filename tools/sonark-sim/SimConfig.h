@@ -28,6 +28,7 @@ struct Faults {
     bool noId = false;                   // no answer line to "@ID@"
     std::map<int, std::uint8_t> refuse;  // command -> error status 0xF0-0xFF
     std::map<int, int> oversized;        // command -> extra data bytes
+    int deafAfterSwitch = 0;             // bursts ignored after each change of the link rate
 
     bool AppliesTo(int command) const { return onlyCommand < 0 || onlyCommand == command; }
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -97,12 +98,14 @@ int main(int argc, char** argv)
         // The link exists before the path is announced, so a reader of the
         // first line may use either.
         const bool linked = !o.linkPath.empty() && MakeLink(o.linkPath, pty.SlavePath());
+        // Emptied before the path is announced, so a reader never sees an older run's rates.
+        if (!o.rateLogPath.empty()) std::ofstream(o.rateLogPath, std::ios::trunc);
         std::printf("%s\n", pty.SlavePath().c_str());
         std::fflush(stdout);
 
         InstallSignals();
         sim::ProtocolEngine engine(o.config, state, LocalWallClock);
-        sim::ServerOptions serverOptions{o.pace, o.strictBaud, o.verbose, o.byteTimeoutMs, o.statePath};
+        sim::ServerOptions serverOptions{o.pace, o.strictBaud, o.verbose, o.byteTimeoutMs, o.statePath, o.rateLogPath};
         sim::Server server(pty, engine, state, serverOptions, [] { return g_stop != 0; });
         server.Run();
 

@@ -76,6 +76,7 @@ CCliContext::CCliContext(const SGlobalOptions& options)
 {
     connection_.SetWizard(&wizard_);
     flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, loop_, &ui_);
+    flows_->SetTransferRate(options.linkSpeed ? *options.linkSpeed : TransferRateSetting(*OpenSettings()));
 }
 
 CCliContext::~CCliContext()

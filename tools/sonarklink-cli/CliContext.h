@@ -48,6 +48,7 @@ enum NExit : int {
 struct SGlobalOptions {
     int port = 0;             // --port N; 0 = every port
     std::string device;       // --device PATH
+    std::optional<int> linkSpeed;  // --link-speed; nothing: the FastLink setting
 };
 
 class CCliContext {

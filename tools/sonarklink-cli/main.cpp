@@ -8,6 +8,7 @@
 #include "CliCommands.h"
 #include "CliHelp.h"
 #include "CliOutput.h"
+#include "session/FastLink.h"
 
 namespace {
 
@@ -15,16 +16,17 @@ using cli::exitOk;
 using cli::exitUsage;
 
 const std::vector<cli::SOptionSpec> kGlobalOptions = {
-    {"--port", true, ""},     {"--device", true, ""},  {"--help", false, "-h"},  {"--version", false, "-V"},
-    {"--quiet", false, "-q"}, {"--verbose", false, "-v"}, {"--trace", false, ""}, {"--json", false, ""},
+    {"--port", true, ""},     {"--device", true, ""},   {"--link-speed", true, ""}, {"--help", false, "-h"},
+    {"--version", false, "-V"}, {"--quiet", false, "-q"}, {"--verbose", false, "-v"}, {"--trace", false, ""},
+    {"--json", false, ""},
 };
 
 bool TakesValue(const std::string& arg)
 {
-    return arg == "--port" || arg == "--device";
+    return arg == "--port" || arg == "--device" || arg == "--link-speed";
 }
 
-// The arguments that are not values of --port or --device.
+// The arguments that are not values of the global options that take one.
 std::vector<std::string> Words(const std::vector<std::string>& args)
 {
     std::vector<std::string> words;
@@ -104,6 +106,11 @@ int Run(const std::vector<std::string>& args)
         global.port = static_cast<int>(*number);
     }
     global.device = parsed.Value("--device").value_or("");
+    if (const auto speed = parsed.Value("--link-speed")) {
+        global.linkSpeed = ParseTransferRate(*speed);
+        if (!global.linkSpeed)
+            return cli::UsageError(command->name, "--link-speed needs auto, 115200, 160000 or 200000");
+    }
     return command->run(parsed, global);
 }
 

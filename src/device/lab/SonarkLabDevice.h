@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/lab/Identification.h"
+#include "device/lab/LinkRate.h"
 #include "device/lab/SonarkObject.h"
 #include "device/lab/SonarkSettings.h"
 #include "device/ZvDevice.h"
@@ -43,7 +44,6 @@ struct SStructureVersions {
     bool Changed() const { return current != expected; }
 };
 
-inline constexpr int kDefaultLinkSpeed = 115200;
 inline constexpr std::size_t kDownloadCapacity = 2200000;
 inline constexpr std::size_t kReadingCapacity = 100000;
 
@@ -97,8 +97,13 @@ public:
     std::size_t BlockSize() const;
 
     /// Changes the link speed (0 = 115200) on the instrument and the port;
-    /// on success it becomes the process-wide current speed. On failure the
-    /// port keeps its old speed.
+    /// on success it becomes the process-wide current speed. An instrument
+    /// that cannot change, or a port that cannot take the rate, keeps the
+    /// old speed untouched. When the instrument switched but the new rate
+    /// does not answer (the port did not follow, or the line garbles), the
+    /// instrument is looked for at both rates and brought back to the old
+    /// one, so that the next exchange finds it; the current speed is then
+    /// the rate it answers at. True when the link runs at `baud` afterwards.
     bool SetLinkSpeed(int baud);
     /// The speed drivers created later start with (0 = 115200). Any thread.
     static void SetCurrentLinkSpeed(int baud);
@@ -133,6 +138,11 @@ private:
                     std::span<std::uint8_t> buffer, int readTimeout, int overallTimeout, bool withProgress = true);
     bool ReadSettingsInto(std::span<std::uint8_t> buffer);
     bool ApplyBaud(std::uint32_t baud);
+    bool AcceptsRateChange(int timeout);
+    bool HearsAt(std::uint32_t baud);
+    bool PortTakes(std::uint32_t baud);
+    bool Switch(std::uint32_t baud);
+    std::uint32_t Rejoin(std::uint32_t home, std::uint32_t away);
     bool BootStep(const char* text, std::uint8_t expected);
 
     TIdentity identity_;

@@ -193,6 +193,7 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
     const bool budget = overallTimeout >= 0 && overallTimeout >= 2 * static_cast<std::int64_t>(readTimeout);
     const std::int64_t start = clock_.NowMs();
     std::int64_t done = 0;
+    bool overBudget = false;
     const std::int64_t piece = std::clamp<std::int64_t>(total / 100, kMinPiece, kMaxPiece);
     while (done < total && !IsCancelled()) {
         const int n = Receive(buffer.data() + done, static_cast<int>(std::min(total - done, piece)));
@@ -201,10 +202,13 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
             callback->OnProgress(static_cast<int>(done * 100 / total), kProgressTransfer, 0);
         }
         if (n <= 0) break;
-        if (budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout) break;
+        overBudget = budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout;
+        if (overBudget) break;
     }
     received = static_cast<int>(done);
     if (done == total) return ecSuccess;
+    // A reply cut off by the budget is still coming: the next exchange waits for its end.
+    if (overBudget) unsettled_ = true;
     return IsCancelled() ? ecCancelled : ecCommunication;
 }
 

@@ -11,8 +11,8 @@
 // error and stops a debug build). A cancel token, when set, ends an
 // exchange at its next step; its action should also end a read that is
 // waiting right now (see CZvDevice::CCancelScope). The instrument goes on
-// sending the reply of a cancelled exchange, so the next exchange first
-// reads the line until it falls quiet.
+// sending the reply of a cancelled exchange (or of one whose overall time
+// ran out), so the next exchange first reads the line until it falls quiet.
 
 #include <atomic>
 #include <cstdint>

@@ -1,0 +1,40 @@
+// The desktop program's "FastLink" setting decides the link of its
+// transfers: on (the default) they run at the fastest rate the instrument
+// takes and come back to 115200, off they stay at 115200.
+#include <gtest/gtest.h>
+
+#include "app/FrameFixture.h"
+#include "data/SonarkDoc.h"
+#include "support/RateLog.h"
+
+namespace {
+
+using apptest::FrameFixture;
+
+struct SSettingCase {
+    const char* name;
+    const char16_t* fastLink;  // null: not set
+    std::vector<int> rates;    // the instrument's rates during a download
+};
+
+class FrameFastLinkTest : public FrameFixture, public ::testing::WithParamInterface<SSettingCase> {};
+
+TEST_P(FrameFastLinkTest, DownloadFollowsTheSetting)
+{
+    const auto log = dir.Path() / "rates";
+    if (GetParam().fastLink) shell.settings.WriteString("FastLink", GetParam().fastLink);
+    StartSim({"--model", "lab", "--objects", "3", "--samples", "64", "--strict-baud", "--rate-log", log.string()});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
+    EXPECT_EQ(testsupport::ReadRateLog(log), GetParam().rates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, FrameFastLinkTest,
+                         ::testing::Values(SSettingCase{"Default", nullptr, {200000, 115200}},
+                                           SSettingCase{"On", u"1", {200000, 115200}},
+                                           SSettingCase{"Off", u"0", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
