@@ -570,6 +570,14 @@ constexpr Entry kTable[] = {
     {60403, u"Remove all measurements from summary"},
     {60404, u"Add selected measurements to summary"},
     {60405, u"Remove selected measurements from summary"},
+    // waveform cell and summary page
+    {60700, u"t%d = %0.1fµs"},
+    {60701, u"(%s: %d)"},
+    {60702, u"Remove measurement %s"},
+    {60703, u"Remove all measurements"},
+    {60704, u"Add all measurements"},
+    {60705, u"%d (%s)"},
+    {60706, u"SonarkLink"},
 };
 
 constexpr bool IsSortedAndUnique()
