@@ -75,12 +75,10 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     painter.setPen(cell.fore);
     const int w = std::max(cell.rect.width(), kMinWidth);
     const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
+    paint_ = &cell;
     if (c.hasWave) DrawCurveArea(painter, c, curveWidth);
-    // The drags may have changed the object: the panels show its new values.
-    const SContext after = Context(*font_);
-    SContext panels = after;
-    panels.text = cell.fore;
-    LayoutPanels(&painter, &areas_, panels, w, curveWidth);
+    paint_ = nullptr;
+    LayoutPanels(&painter, &areas_, c, w, curveWidth);
     painter.restore();
 }
 
@@ -162,6 +160,7 @@ void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
     } else {
         return;
     }
+    ApplyDrags();
     Repaint(mouse.grid, mouse.row, mouse.col);
 }
 

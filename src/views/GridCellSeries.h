@@ -113,7 +113,9 @@ private:
     void DrawScrollBar(QPainter& painter, QRect plot, int frameBottom);
     void DrawCurve(QPainter& painter, const SContext& c, QRect plot) const;
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
-    void ApplyDrags(const SContext& c);
+    /// Moves the dragged marker to the mouse (through the document's
+    /// setters; never while painting). True when an object changed.
+    bool ApplyDrags();
     // Panels (GridCellSeriesPanels.cpp); a null painter only measures (and
     // registers no hit areas). Each returns its size.
     QSize SettingsPanel(QPainter* painter, const SContext& c, QPoint at) const;
@@ -148,4 +150,5 @@ private:
     int grabOffset_ = 0;
     bool held_ = false;  // an arrow or the track is held
     std::optional<QFont> font_;
+    const SCellPaint* paint_ = nullptr;  // the paint under way
 };

@@ -4,14 +4,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "views/GraphGrid.h"
+#include "views/GridCtrl.h"
 #include "views/GridCellSeries.h"
 #include "views/GridCellSeriesContext.h"
 
@@ -135,7 +140,20 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
     in.dragging2 = dragging2_ && drag2_.has_value();
     in.thumbDragged = thumbDragging_;
     in.track = scrollBar_ ? scrollBar_->track : 0;
+    const double startBefore = view_.start;
     UpdateSeriesView(view_, in);
+    // A marker held near an edge scrolled the view: it moves on with the
+    // view after this paint, which brings the next paint and the next step.
+    if ((in.dragging1 || in.dragging2) && view_.start != startBefore && paint_ && paint_->grid) {
+        QPointer<CGridCtrl> grid(paint_->grid);
+        const int row = paint_->row;
+        const int col = paint_->col;
+        const int generation = grid->StructureGeneration();
+        grid->CallAfterPaint([this, grid, row, col, generation] {
+            if (!grid || grid->StructureGeneration() != generation || grid->GetCell(row, col) != this) return;
+            if (ApplyDrags()) grid->UpdateCell(row, col);
+        });
+    }
 
     CGraphGrid frameGrid = layOut(view_.start);
     frameGrid.Draw(painter);
@@ -145,7 +163,6 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
                 static_cast<double>(pr.bottom), view_.start, view_.end, static_cast<double>(c.amplitudeRange)};
 
     if (scrollBar_) DrawScrollBar(painter, plot, frame.bottom());
-    ApplyDrags(c);
     DrawCurve(painter, c, plot);
     DrawMarker(painter, c, plot, 1, o.time1 / 100.0);
     DrawMarker(painter, c, plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
@@ -212,12 +229,17 @@ void CGridCellSeries::DrawScrollBar(QPainter& painter, QRect, int)
     areas_.Add(b.TrackRightOf(view_.thumb), 0, 0, saTrackRight, std::nullopt, b.TrackRightOf(view_.thumb).width() > 0);
 }
 
-void CGridCellSeries::ApplyDrags(const SContext& c)
+bool CGridCellSeries::ApplyDrags()
 {
-    const int k = c.index;
-    const TObject& o = c.object;
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping_.end <= mapping_.start) return false;
+    const int k = ObjectIndex();
+    const TObject& o = doc_.Objects().At(k);
+    const SSeriesTimeBase base = SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset);
+    const std::uint32_t t1Before = o.time1;
+    const std::uint32_t t2Before = o.time2;
+    const std::uint8_t offBefore = o.time2Off;
     if (dragging1_ && drag1_) {
-        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag1_->x()), c.base) * 100));
+        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag1_->x()), base) * 100));
         if (t1 != o.time1) {
             doc_.SetTime1(k, t1);
             // The linked object measured the same path: its Time 2 follows.
@@ -228,13 +250,14 @@ void CGridCellSeries::ApplyDrags(const SContext& c)
         }
     }
     if (dragging2_ && drag2_) {
-        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), c.base) * 100));
+        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), base) * 100));
         if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
         if (!o.time2Off && t2 != o.time2) {
             doc_.SetTime2(k, t2);
             UpdateVelocity2(doc_, k);
         }
     }
+    return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
 }
 
 void CGridCellSeries::DrawCurve(QPainter& painter, const SContext& c, QRect plot) const
@@ -252,12 +275,11 @@ void CGridCellSeries::DrawCurve(QPainter& painter, const SContext& c, QRect plot
         const double v = SeriesAmplitude(o.waveform[static_cast<std::size_t>(b.k0 + i)], zero, c.falling);
         points.emplace_back(mapping_.X(b.TimeOf(i)), mapping_.Y(v));
     }
-    const std::vector<QPointF> shown = ThinToColumns(points);
     painter.save();
     painter.setClipRect(plot.adjusted(0, 0, 1, 1), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::blue, 1));
-    painter.drawPolyline(shown.data(), static_cast<int>(shown.size()));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     painter.restore();
 }
 

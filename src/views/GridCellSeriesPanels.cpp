@@ -57,9 +57,10 @@ void TextAt(QPainter* p, int x, int y, const QString& text)
     if (p) p->drawText(QPoint(x, y + p->fontMetrics().ascent()), text);
 }
 
-QString OrDashes(const std::u16string& text)
+/// A value not set (zero) shows as "--".
+QString OrDashes(double value, const std::u16string& text)
 {
-    return text.empty() ? QStringLiteral("--") : ToQString(text);
+    return value == 0 || text.empty() ? QStringLiteral("--") : ToQString(text);
 }
 
 }  // namespace
@@ -105,10 +106,10 @@ QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     const TObject& o = c.object;
     const bool metric = o.unitSystem == 0;
     const std::array<int, 4> labels{1390, 1393, 1391, 1392};
-    const std::array<QString, 4> values{OrDashes(DensityText(c.list, c.index, false, false)),
-                                        OrDashes(Velocity2Text(c.list, c.index, false, false)),
-                                        OrDashes(PoissonText(c.list, c.index, false, false)),
-                                        OrDashes(EModulusText(c.list, c.index, false, false))};
+    const std::array<QString, 4> values{OrDashes(o.density, DensityText(c.list, c.index, false, false)),
+                                        OrDashes(o.velocity2, Velocity2Text(c.list, c.index, false, false)),
+                                        OrDashes(o.poissonsRatio, PoissonText(c.list, c.index, false, false)),
+                                        OrDashes(o.eModulus, EModulusText(c.list, c.index, false, false))};
     const std::array<QString, 4> units{ToQString(o.densityUnit),
                                        ToQString(LengthUnitName(metric ? 0 : 1)) + QStringLiteral("/s"), QString(),
                                        ToQString(StrengthUnitName(o.eModulusUnit))};

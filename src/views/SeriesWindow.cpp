@@ -13,7 +13,6 @@ constexpr int kSmallestRange = 5;
 // view, by the second share per paint.
 constexpr double kEdgeShare = 0.08;
 constexpr double kScrollShare = 0.02;
-constexpr std::size_t kThinRun = 5;
 
 int ClampZoom(int index)
 {
@@ -166,33 +165,4 @@ void UpdateSeriesView(SSeriesView& v, const SSeriesViewInput& in)
     v.reset = false;
     v.lastT1 = in.t1;
     v.lastT2 = in.t2;
-}
-
-std::vector<QPointF> ThinToColumns(const std::vector<QPointF>& points)
-{
-    std::vector<QPointF> out;
-    out.reserve(std::min(points.size(), static_cast<std::size_t>(4096)));
-    std::size_t i = 0;
-    while (i < points.size()) {
-        const long column = std::lround(points[i].x());
-        std::size_t j = i + 1;
-        while (j < points.size() && std::lround(points[j].x()) == column) ++j;
-        if (j - i < kThinRun) {
-            out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(i),
-                       points.begin() + static_cast<std::ptrdiff_t>(j));
-        } else {
-            std::size_t lo = i;
-            std::size_t hi = i;
-            for (std::size_t k = i + 1; k < j; ++k) {
-                if (points[k].y() < points[lo].y()) lo = k;
-                if (points[k].y() > points[hi].y()) hi = k;
-            }
-            out.push_back(points[i]);
-            out.push_back(points[std::min(lo, hi)]);
-            out.push_back(points[std::max(lo, hi)]);
-            out.push_back(points[j - 1]);
-        }
-        i = j;
-    }
-    return out;
 }

@@ -104,9 +104,3 @@ struct SSeriesViewInput {
 void UpdateSeriesView(SSeriesView& view, const SSeriesViewInput& in);
 /// µs per thumb pixel (M); 0 without a track.
 double SeriesThumbScale(int range, int window, int track);
-
-/// The points of a polyline thinned to what each pixel column shows: of
-/// each run of points whose x round to the same column, the first, the
-/// lowest, the highest and the last, in their order. Runs of fewer than
-/// five points stay as they are.
-std::vector<QPointF> ThinToColumns(const std::vector<QPointF>& points);

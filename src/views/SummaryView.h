@@ -100,7 +100,7 @@ private:
     CSensitiveArea barAreas_;
     CSensitiveArea commentAreas_;
     int hovered_ = suNone;
-    int cachedValuesHeight_ = -1;
+    std::optional<SPanelStack> cachedStack_;  // kept while the width and the members stay
     int cachedForWidth_ = -1;
     int cachedForCount_ = -1;
     SLayout layout_;

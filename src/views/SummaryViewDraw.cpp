@@ -58,22 +58,21 @@ CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool prin
 
     // The values panel's height is kept while the width and the members stay.
     const int count = static_cast<int>(bars_.size());
-    if (cachedForWidth_ != l.width || cachedForCount_ != count) cachedValuesHeight_ = -1;
+    if (cachedForWidth_ != l.width || cachedForCount_ != count) cachedStack_.reset();
     const int statisticsWidth = StatisticsWidth(f);
     const int lineHeight = QFontMetrics(f.normal).height();
     const int oneColumn = QFontMetrics(f.bold).height() * 2 + (count + 1) * lineHeight;
-    const SPanelStack stack =
-        StackPanels(l.width, cachedValuesHeight_ > 0 ? cachedValuesHeight_ : kValuesStartHeight, statisticsWidth,
-                    oneColumn, [&](int height) { return ValuesWidth(f, height); });
-    cachedValuesHeight_ = stack.valuesHeight;
+    const SPanelStack stack = cachedStack_ ? *cachedStack_
+                                           : StackPanels(l.width, kValuesStartHeight, statisticsWidth, oneColumn,
+                                                         [&](int height) { return ValuesWidth(f, height); });
+    cachedStack_ = stack;
     cachedForWidth_ = l.width;
     cachedForCount_ = count;
     l.stacked = stack.stacked;
 
     const int panelsTop = l.diagram.bottom() + kMargin;
     l.values = DrawValues(p, f, {kMargin, panelsTop}, stack.valuesHeight);
-    const QPoint statsAt = stack.stacked ? QPoint(kMargin, l.values.bottom() + kStackGap)
-                                         : QPoint(l.values.right() + kMargin, panelsTop);
+    const QPoint statsAt(l.values.right() + kMargin, panelsTop);
     l.statistics = DrawStatistics(p, f, statsAt);
     const QPoint commentAt = stack.stacked ? QPoint(kMargin, l.statistics.bottom() + kStackGap)
                                            : QPoint(l.statistics.right() + kMargin, panelsTop);

@@ -55,7 +55,8 @@ protected:
         Paint();
     }
     CGridCellSeries& Cell(int k = 0) const { return dynamic_cast<CGridCellSeries&>(*page->DetailCell(k)); }
-    void Paint() { Grid().viewport()->repaint(); }
+    /// A paint as the screen makes it (the offscreen platform paints on a grab).
+    void Paint() { (void)Grid().viewport()->grab(); }
     /// The viewport point of hit area `id` of object k's cell.
     QPoint At(int id, int k = 0, QPoint shift = {}) const
     {

@@ -1,12 +1,10 @@
 // The waveform cell's arithmetic without a window: time base, amplitude
-// range, markers, the visible window with its scroll bar, the thinning of
-// the curve and the comment's word wrap.
+// range, markers, the visible window with its scroll bar and the comment's
+// word wrap.
 #include <gtest/gtest.h>
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 
 #include "views/CommentWrap.h"
@@ -169,7 +167,6 @@ TEST_F(SeriesViewRules, ZoomChangeCentresOnTime1WithinTheRange)
 
 TEST_F(SeriesViewRules, DraggedMarkerNearAnEdgeScrollsByTwoPercent)
 {
-    view.lastZoom = 1;
     UpdateSeriesView(view, In(500));  // 375..625
     SSeriesViewInput in = In(610);    // 15 µs from the end: inside 8 % (20 µs)
     in.dragging1 = true;
@@ -193,7 +190,6 @@ TEST_F(SeriesViewRules, DraggedMarkerNearAnEdgeScrollsByTwoPercent)
 
 TEST_F(SeriesViewRules, ThumbMovesTheWindowAndItsEndsClamp)
 {
-    view.lastZoom = 1;
     UpdateSeriesView(view, In(500));  // thumb 150, 375..625
     view.thumb += 10;
     UpdateSeriesView(view, In(500));
@@ -212,47 +208,12 @@ TEST_F(SeriesViewRules, ThumbMovesTheWindowAndItsEndsClamp)
 
 TEST_F(SeriesViewRules, DraggedMarkerCarriesTheThumb)
 {
-    view.lastZoom = 1;
     UpdateSeriesView(view, In(500));  // thumb 150
     SSeriesViewInput in = In(510);
     in.dragging1 = true;
     UpdateSeriesView(view, in);
     EXPECT_EQ(view.thumb, 154);  // 10 µs at 2.5 µs a pixel, rounded
     EXPECT_DOUBLE_EQ(view.start, 375);  // the window itself moves only at the edges
-}
-
-TEST(ThinToColumns, KeepsShortRunsAndTheExtremesOfLongOnes)
-{
-    const std::vector<QPointF> sparse{{0, 1}, {1, 5}, {2, 3}};
-    EXPECT_EQ(ThinToColumns(sparse), sparse);
-    const std::vector<QPointF> dense{{10.0, 5}, {10.1, 9}, {10.2, 1}, {10.3, 7}, {10.4, 4}, {11.2, 6}};
-    const std::vector<QPointF> expected{{10.0, 5}, {10.1, 9}, {10.2, 1}, {10.4, 4}, {11.2, 6}};
-    EXPECT_EQ(ThinToColumns(dense), expected);
-}
-
-TEST(ThinToColumns, DrawsTheSamePictureAsAllPoints)
-{
-    // 10 000 samples of a decaying burst across 600 columns, anti-aliased.
-    std::vector<QPointF> points;
-    for (int i = 0; i < 10000; ++i)
-        points.emplace_back(20 + i * 0.06, 150 + 120 * std::exp(-i / 4000.0) * std::sin(i * 0.37));
-    const auto draw = [](const std::vector<QPointF>& p) {
-        QImage image(660, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::blue, 1));
-        painter.drawPolyline(p.data(), static_cast<int>(p.size()));
-        return image;
-    };
-    const std::vector<QPointF> thin = ThinToColumns(points);
-    EXPECT_LT(thin.size(), points.size() / 3);
-    const QImage all = draw(points);
-    const QImage few = draw(thin);
-    int differing = 0;
-    for (int y = 0; y < all.height(); ++y)
-        for (int x = 0; x < all.width(); ++x) differing += all.pixel(x, y) != few.pixel(x, y);
-    EXPECT_EQ(differing, 0);
 }
 
 TEST(CommentWrap, WordsLinesAndLongWords)

@@ -123,7 +123,9 @@ TEST_F(SummaryPage, LayoutStacksOnlyWhenThePanelsDoNotFit)
     const CSummaryView::SLayout& narrow = View().LastLayout();
     EXPECT_EQ(narrow.width, 800);  // never below 800
     EXPECT_TRUE(narrow.stacked);
+    EXPECT_GT(narrow.statistics.left(), narrow.values.right());
     EXPECT_GT(narrow.comment.top(), narrow.statistics.bottom());
+    EXPECT_LE(narrow.statistics.right(), narrow.width + 10);  // values and statistics fit side by side
     EXPECT_EQ(narrow.bar.width, ChooseBarWidth(120, BarRoom(800, 10)).width);
 }
 
@@ -201,7 +203,7 @@ TEST_F(SummaryPage, ExportWritesThePictureTheFileNameAsks)
     struct Case {
         const char* name;
         const char* format;  // ImageMagick's name; empty: nothing written
-    } cases[] = {{"s.png", "PNG"}, {"s.BMP", "BMP"}, {"s.jpg", "JPEG"}, {"s.gif", ""}};
+    } cases[] = {{"s.png", "PNG"}, {"s.BMP", "BMP3"}, {"s.jpg", "JPEG"}, {"s.gif", ""}};
     for (const Case& c : cases) {
         const std::string path = (dir.Path() / c.name).string();
         const bool written = summary->ExportPicture(QString::fromStdString(path));
