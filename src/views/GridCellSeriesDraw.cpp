@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/QtText.h"
 #include "base/Text.h"
@@ -33,13 +34,22 @@ constexpr int kAmplitude1 = 5;
 constexpr int kAmplitude2 = 30;
 constexpr int kAmplitudeOffset = 25;
 
-QSvgRenderer& Icon(const char* name)
+/// Draws one of the cell's pictures into `rect`; each is rendered once
+/// per size for every cell of the program.
+void DrawIcon(QPainter& painter, const char* name, const QRect& rect)
 {
-    // One renderer per picture for every cell of the program.
-    static std::map<std::string, std::unique_ptr<QSvgRenderer>> icons;
-    auto& r = icons[name];
-    if (!r) r = std::make_unique<QSvgRenderer>(QStringLiteral(":/views/icons/%1.svg").arg(QLatin1String(name)));
-    return *r;
+    static std::map<std::pair<std::string, std::pair<int, int>>, QImage> cache;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(rect.size()) * ratio).toSize();
+    QImage& image = cache[{name, {pixels.width(), pixels.height()}}];
+    if (image.isNull()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QSvgRenderer(QStringLiteral(":/views/icons/%1.svg").arg(QLatin1String(name))).render(&p);
+        image.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(rect, image);
 }
 
 QString ZoomLabel(int index)
@@ -84,6 +94,9 @@ void UpdateVelocity2(CSonarkDoc& doc, int k)
 
 void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int width)
 {
+    // Marker texts near the right edge stay out of the panels.
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width, kCurveHeight), Qt::IntersectClip);
     painter.setFont(c.fonts.bold);
     const int titleHeight = painter.fontMetrics().height();
     TextAt(painter, {kMargin, kMargin}, LoadString(40113));
@@ -124,10 +137,12 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
     };
     // The plot's width depends a little on the labels; the first layout
     // gives the scroll bar its track, the second draws the final window.
-    CGraphGrid first = layOut(view_.lastZoom < 0 ? 0 : view_.start);
-    const SPlotRect& p0 = first.PlotRect();
     scrollBar_.reset();
-    if (!full) scrollBar_ = SeriesScrollBar(p0.left, p0.right, outer.bottom() + 4, kBarHeight, kArrowWidth, kThumbWidth);
+    if (!full) {
+        const CGraphGrid first = layOut(view_.lastZoom < 0 ? 0 : view_.start);
+        const SPlotRect& p0 = first.PlotRect();
+        scrollBar_ = SeriesScrollBar(p0.left, p0.right, outer.bottom() + 4, kBarHeight, kArrowWidth, kThumbWidth);
+    }
 
     const TObject& o = c.object;
     SSeriesViewInput in;
@@ -175,6 +190,7 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
         areas_.AddText(painter.fontMetrics(), at.x(), at.y(), text, 0, 0, saResetTime1);
         painter.setFont(c.fonts.normal);
     }
+    painter.restore();
 }
 
 QRect CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, int, QRect frame)
@@ -183,7 +199,7 @@ QRect CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, i
     // Horizontal zoom: icon and label at the frame's horizontal centre.
     const QString xLabel = ZoomLabel(zoomX_);
     const QRect xIcon(frame.center().x() - kIconSize / 2, frame.top() + 5, kIconSize, kIconSize);
-    Icon("series-zoom-h").render(&painter, QRectF(xIcon));
+    DrawIcon(painter, "series-zoom-h", xIcon);
     const QPoint xText(xIcon.right() + 4, xIcon.top() + (kIconSize - fm.height()) / 2);
     painter.setFont(c.hovered == saZoomX ? c.fonts.underlined : c.fonts.normal);
     TextAt(painter, xText, xLabel);
@@ -195,7 +211,7 @@ QRect CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, i
     const int columnWidth = std::max(kIconSize, fm.height());
     const int yTop = frame.center().y() - (kIconSize + 4 + yLabelLength) / 2;
     const QRect yIcon(frame.right() - 5 - columnWidth + (columnWidth - kIconSize) / 2, yTop, kIconSize, kIconSize);
-    Icon("series-zoom-v").render(&painter, QRectF(yIcon));
+    DrawIcon(painter, "series-zoom-v", yIcon);
     const QRect yText(frame.right() - 5 - columnWidth, yIcon.bottom() + 4, columnWidth, yLabelLength);
     painter.save();
     painter.setFont(c.hovered == saZoomY ? c.fonts.underlined : c.fonts.normal);
@@ -217,10 +233,10 @@ void CGridCellSeries::DrawScrollBar(QPainter& painter, QRect, int)
     painter.setPen(seriescolours::kScrollOutline);
     painter.setBrush(seriescolours::kScrollStrip);
     painter.drawRect(b.strip.adjusted(0, 0, -1, -1));
-    Icon("scroll-left").render(&painter, QRectF(b.leftArrow));
-    Icon("scroll-right").render(&painter, QRectF(b.rightArrow));
+    DrawIcon(painter, "scroll-left", b.leftArrow);
+    DrawIcon(painter, "scroll-right", b.rightArrow);
     const QRect thumb = b.Thumb(view_.thumb);
-    Icon("scroll-thumb").render(&painter, QRectF(thumb));
+    DrawIcon(painter, "scroll-thumb", thumb);
     painter.restore();
     areas_.Add(b.leftArrow, 1, 0, saArrowLeft);
     areas_.Add(b.rightArrow, 1, 0, saArrowRight);

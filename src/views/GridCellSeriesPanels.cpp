@@ -122,7 +122,8 @@ QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
         widestUnit = std::max(widestUnit, normal.horizontalAdvance(units[i]));
     }
     const int valueX = at.x() + kPad + static_cast<int>(1.4 * widestLabel);
-    const int unitX = valueX + static_cast<int>(1.2 * widestValue);
+    const int space = normal.horizontalAdvance(QLatin1Char(' '));
+    const int unitX = valueX + static_cast<int>(1.2 * widestValue) + space;
     const int linkX = unitX + static_cast<int>(1.2 * widestUnit);
     int right = std::max(at.x() + kPad + bold.horizontalAdvance(title), unitX + widestUnit);
 
