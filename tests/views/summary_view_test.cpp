@@ -155,6 +155,16 @@ TEST_F(SummaryPage, OneMemberHasNoOrderLabel)
     EXPECT_TRUE(View().AreaRect(suQuantity).has_value());
 }
 
+TEST_F(SummaryPage, MoreThanAThousandMembersDrawAThousandBars)
+{
+    Open(1001);
+    EXPECT_EQ(doc.Summary().GetMemberCount(), 1001);
+    EXPECT_EQ(View().Bars().size(), 1000u);
+    EXPECT_EQ(View().LastLayout().bar.width, 1);
+    EXPECT_TRUE(View().AreaRect(suBar, 999).has_value());
+    EXPECT_FALSE(View().AreaRect(suBar, 1000).has_value());
+}
+
 TEST_F(SummaryPage, RightClickRemovesTheBarOrAddsAll)
 {
     Open(3);
