@@ -14,6 +14,11 @@
 //    as an anti-aliased polyline, beside drawing the same points, computed
 //    beforehand, with a bare QPainter::drawPolyline on the same image:
 //    "plot mapping + drawPolyline / drawPolyline: N.NNx".
+// 3. Waveform cell: the paint of an expanded waveform cell (CGridCellSeries
+//    with its plot frame, markers and panels) of an object of 10 000
+//    samples, at 100 % and zoomed in, beside drawing the same samples with
+//    a bare drawPolyline (anti-aliased, the cell's pen) on the same image:
+//    "waveform paint / drawPolyline: N.NNx" for each zoom (goal: at most 1.5x).
 //
 // Usage: bench_waveform [runs]   (default 3). Files go to a fresh folder in
 // the temporary folder, removed at the end. ImageMagick's system policy
@@ -23,6 +28,10 @@
 #include "pictures/PngWriter.h"
 #include "pictures/PictureSink.h"
 #include "support/ImageTools.h"
+#include "support/RecordBuilder.h"
+#include "support/ScriptedUi.h"
+#include "data/SonarkDoc.h"
+#include "views/GridCellSeries.h"
 #include "views/GraphGrid.h"
 #include "views/QtPicture.h"
 
@@ -275,6 +284,71 @@ int PlotPart(int runs)
     return 0;
 }
 
+// One object of 10 000 samples at 2 MHz (5 ms), its first arrival at 1 ms.
+TSonarkObject LongRecord()
+{
+    std::vector<std::uint16_t> w(static_cast<std::size_t>(kSamples));
+    const std::vector<double> wave = Waveform(kSamples, 3);
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] = static_cast<std::uint16_t>(std::lround(2048 + wave[i] * 20));
+    return testsupport::RecordBuilder().Id(1).Type(4).Time1(120000).SampleCount(kSamples).SamplingRate(2000).Wave(w).Build();
+}
+
+int CellPart(int runs)
+{
+    constexpr int kRepeats = 20;
+    const fs::path folder = fs::temp_directory_path() / "bench_waveform_curves";
+    testsupport::ScriptedUi ui;
+    CSonarkDoc doc(folder, ui);
+    bool refresh = false;
+    if (!doc.AddObjects(std::vector<TSonarkObject>{LongRecord()}, amReplace, false, false, refresh)) {
+        std::printf("cannot add the object\n");
+        return 1;
+    }
+    CGridCellSeries cell(doc, {});
+    cell.Bind(&doc, 0);
+    QImage image(1500, 340, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    SCellPaint paint;
+    paint.rect = image.rect();
+    paint.back = Qt::white;
+    paint.fore = Qt::black;
+    int result = 0;
+    for (const int zoom : {0, 3}) {
+        cell.SetZoom(zoom, 0);
+        cell.Draw(painter, paint);  // the window settles at the first paint of a zoom
+        const double cellTime = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) cell.Draw(painter, paint);
+        });
+        // The same samples as the cell maps them, drawn bare.
+        const SSeriesMapping& m = cell.Mapping();
+        const TObject& o = doc.Objects().At(0);
+        QPolygonF points;
+        const double dt = 1000.0 / o.samplingRate;
+        const int first = static_cast<int>(m.start / dt);
+        const int last = std::min(static_cast<int>(m.end / dt), kSamples - 1);
+        for (int i = first; i <= last; ++i)
+            points.append(QPointF(m.X(i * dt), m.Y((o.waveform[static_cast<std::size_t>(i)] - 2048) * 100.0 / 2048)));
+        painter.save();
+        painter.setClipRect(QRectF(m.left, m.top, m.right - m.left + 1, m.bottom - m.top + 1));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::blue, 1));
+        const double bare = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(points);
+        });
+        painter.restore();
+        std::printf("\nwaveform cell at zoom %s, %lld samples in view: paint %.3f ms, bare drawPolyline %.3f ms\n",
+                    zoom == 0 ? "100%" : "max", static_cast<long long>(points.size()), cellTime * 1000 / kRepeats,
+                    bare * 1000 / kRepeats);
+        std::printf("waveform paint / drawPolyline: %.2fx\n", cellTime / bare);
+        if (image.isNull()) result = 1;
+    }
+    fs::remove_all(folder);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -291,6 +365,7 @@ int main(int argc, char** argv)
     const fs::path folder = pattern;
     int result = PngPart(folder, runs);
     result |= PlotPart(runs);
+    result |= CellPart(runs);
     fs::remove_all(folder);
     return result;
 }

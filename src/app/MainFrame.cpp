@@ -26,6 +26,7 @@
 #include "base/Places.h"
 #include "data/SonarkDoc.h"
 #include "views/TabGrid.h"
+#include "views/TabSummary.h"
 #include "views/TabSheet.h"
 
 // Resources of a static library are linked only when asked for by name.
@@ -123,8 +124,8 @@ void CMainFrame::BuildTabSheet()
         return live && live->isVisible();
     });
     tabSheet_->AddPage(objectPage_, objectPage_);
-    // The summary page's place, until the summary view takes it.
-    tabSheet_->AddPage(new QWidget(tabSheet_), nullptr);
+    summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
+    tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }
 

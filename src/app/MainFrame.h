@@ -37,6 +37,7 @@ class CFrameToolBar;
 class CProgressWindow;
 class CSonarkDoc;
 class CTabGrid;
+class CTabSummary;
 class CTabSheet;
 class CUpgradeTool;
 class IAppShell;
@@ -62,6 +63,7 @@ public:
     CChildView& ClientView() { return *clientView_; }
     CTabSheet& TabSheet() { return *tabSheet_; }
     CTabGrid& ObjectPage() { return *objectPage_; }
+    CTabSummary& SummaryPage() { return *summaryPage_; }
     CFrameMenus& Menus() { return *menus_; }
     CFrameToolBar& ToolBar() { return *toolBar_; }
     CFrameStatusBar& StatusBar() { return *statusBar_; }
@@ -169,6 +171,7 @@ private:
     CChildView* clientView_ = nullptr;
     CTabSheet* tabSheet_ = nullptr;
     CTabGrid* objectPage_ = nullptr;
+    CTabSummary* summaryPage_ = nullptr;
     CFrameMenus* menus_ = nullptr;
     CFrameToolBar* toolBar_ = nullptr;
     CFrameStatusBar* statusBar_ = nullptr;

@@ -612,6 +612,14 @@ constexpr Entry kTable[] = {
     {60530, u"Stopped after %d of %d readings; they are saved in %s."},
     // command line: scan table, why a port has no instrument
     {60531, u"Note"},
+    // waveform cell and summary page
+    {60700, u"t%d = %0.1fµs"},
+    {60701, u"(%s: %d)"},
+    {60702, u"Remove measurement %s"},
+    {60703, u"Remove all measurements"},
+    {60704, u"Add all measurements"},
+    {60705, u"%d (%s)"},
+    {60706, u"SonarkLink"},
 };
 
 constexpr bool IsSortedAndUnique()

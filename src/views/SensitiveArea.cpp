@@ -39,3 +39,10 @@ std::optional<CSensitiveArea::SHit> CSensitiveArea::HitTest(QPoint point) const
     if (!best) return std::nullopt;
     return SHit{best->value, best->id, best->text, best->rect};
 }
+
+std::optional<QRect> CSensitiveArea::RectOf(int id) const
+{
+    for (const SArea& a : areas_)
+        if (a.id == id) return a.rect;
+    return std::nullopt;
+}

@@ -36,6 +36,8 @@ public:
                   bool enabled = true);
     /// Switches the areas with `id` on or off.
     void SetActive(int id, bool active);
+    /// The rectangle of the first area registered with `id`; nullopt when none.
+    std::optional<QRect> RectOf(int id) const;
     /// The area at `point`; nullopt when none.
     std::optional<SHit> HitTest(QPoint point) const;
 

@@ -8,7 +8,7 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
-#include "views/GridCellDetail.h"
+#include "views/GridCellSeries.h"
 #include "views/GridCtrl.h"
 
 // Resources of a static library are linked only when asked for by name.
@@ -43,7 +43,7 @@ CTabGrid::CTabGrid(CSonarkDoc& doc, IAppShell& shell, IDocumentUi& ui, QWidget* 
     layout->addWidget(grid_);
     images_ = CGridImageList(kGripperImageSize, GripperImages(), devicePixelRatioF());
     grid_->SetImageList(&images_);
-    detailFactory_ = [] { return std::make_unique<CGridCellDetail>(); };
+    detailFactory_ = [this] { return std::make_unique<CGridCellSeries>(doc_, SeriesHooks()); };
 
     connect(grid_, &CGridCtrl::cellClicked, this, &CTabGrid::OnCellClicked);
     connect(grid_, &CGridCtrl::cellRightClicked, this, &CTabGrid::OnRightClick);

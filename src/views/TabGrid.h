@@ -30,6 +30,7 @@
 
 class CDocumentSignals;
 class CGridCellDetail;
+struct SSeriesHooks;
 class CGridCtrl;
 class CSonarkDoc;
 class IAppShell;
@@ -68,6 +69,9 @@ public:
     /// default is an empty detail cell.
     using FDetailCellFactory = std::function<std::unique_ptr<CGridCellDetail>()>;
     void SetDetailCellFactory(FDetailCellFactory factory);
+    /// What the waveform cells of this page ask of it (dialogs, selection,
+    /// the density click as densityClicked); the default factory's hooks.
+    SSeriesHooks SeriesHooks();
     /// Whether the live view window shows (right clicks are ignored then).
     void SetLiveViewVisible(std::function<bool()> visible) { liveViewVisible_ = std::move(visible); }
 
@@ -98,6 +102,8 @@ Q_SIGNALS:
     void statusTextChanged(const QString& text);
     /// A command may have changed its enable state.
     void commandStateChanged();
+    /// The density value of object k's waveform cell was clicked.
+    void densityClicked(int k);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,36 @@
+#pragma once
+// The fonts and the object data one paint (or measurement) of the waveform
+// cell works with. Private to the cell's source files.
+
+#include <QFont>
+
+#include "data/SonarkData.h"
+#include "data/WaveformAnalysis.h"
+#include "views/GridCellSeries.h"
+
+struct CGridCellSeries::SFonts {
+    QFont normal;
+    QFont underlined;
+    QFont bold;            // weight 800
+    QFont boldUnderlined;
+};
+
+struct CGridCellSeries::SContext {
+    SFonts fonts;
+    const CSonarkData& list;
+    int index;
+    const TObject& object;
+    SSeriesTimeBase base;
+    SWaveformLevels levels;
+    bool falling = false;
+    bool hasWave = false;
+    int amplitudeRange = 100;  // Y
+    int hovered = saNone;
+    QColor text;               // the cell's text colour
+};
+
+namespace seriescolours {
+inline const QColor kLink(0, 111, 127);
+inline const QColor kScrollStrip(240, 240, 240);
+inline const QColor kScrollOutline(230, 230, 230);
+}  // namespace seriescolours

@@ -1,0 +1,327 @@
+// The curve area of the waveform cell: title, frame, zoom controls, the
+// plot frame's axes, the visible window and its scroll bar, the curve and
+// the markers with their drags.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/QtText.h"
+#include "base/Text.h"
+#include "data/SonarkDoc.h"
+#include "views/GraphGrid.h"
+#include "views/GridCtrl.h"
+#include "views/GridCellSeries.h"
+#include "views/GridCellSeriesContext.h"
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kBarHeight = 14;
+constexpr int kArrowWidth = 14;
+constexpr int kThumbWidth = 24;
+constexpr int kTickOverhang = 4;
+constexpr int kDimension1 = 15;
+constexpr int kDimension2 = 40;
+constexpr int kAmplitude1 = 5;
+constexpr int kAmplitude2 = 30;
+constexpr int kAmplitudeOffset = 25;
+
+/// Draws one of the cell's pictures into `rect`; each is rendered once
+/// per size for every cell of the program.
+void DrawIcon(QPainter& painter, const char* name, const QRect& rect)
+{
+    static std::map<std::pair<std::string, std::pair<int, int>>, QImage> cache;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(rect.size()) * ratio).toSize();
+    QImage& image = cache[{name, {pixels.width(), pixels.height()}}];
+    if (image.isNull()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QSvgRenderer(QStringLiteral(":/views/icons/%1.svg").arg(QLatin1String(name))).render(&p);
+        image.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(rect, image);
+}
+
+QString ZoomLabel(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("100%");
+    case 1: return QStringLiteral("400%");
+    case 2: return QStringLiteral("800%");
+    default: return LoadString(40115);
+    }
+}
+
+/// Draws `text` with its top-left corner at `at`.
+void TextAt(QPainter& p, QPoint at, const QString& text)
+{
+    p.drawText(QPoint(at.x(), at.y() + p.fontMetrics().ascent()), text);
+}
+
+void Arrowhead(QPainter& p, QPointF tip, double direction)
+{
+    p.drawLine(tip, QPointF(tip.x() - 5 * direction, tip.y() - 3));
+    p.drawLine(tip, QPointF(tip.x() - 5 * direction, tip.y() + 3));
+}
+
+/// Velocity 2 is the distance over Time 2; without Time 2 it is cleared
+/// with the values that depend on it.
+void UpdateVelocity2(CSonarkDoc& doc, int k)
+{
+    const TObject& o = doc.Objects().At(k);
+    if (o.time2 == 0) {
+        if (o.velocity2 != 0) doc.SetVelocity2(k, 0);
+        if (o.poissonsRatio != 0) doc.SetPoissonsRatio(k, 0);
+        if (o.eModulus != 0) doc.SetEModulus(k, 0);
+        return;
+    }
+    // distance in 0.00001 m over time2 in 0.01 µs, in m/s
+    const double v = o.distance * 1000.0 / o.time2;
+    if (v != o.velocity2) doc.SetVelocity2(k, v);
+}
+
+}  // namespace
+
+void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int width)
+{
+    // Marker texts near the right edge stay out of the panels.
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width, kCurveHeight), Qt::IntersectClip);
+    painter.setFont(c.fonts.bold);
+    const int titleHeight = painter.fontMetrics().height();
+    TextAt(painter, {kMargin, kMargin}, LoadString(40113));
+    painter.setFont(c.fonts.normal);
+    const int top = kMargin + static_cast<int>(1.2 * titleHeight);
+    const QRect frame(QPoint(kMargin, top), QPoint(width - kMargin, kCurveHeight - top));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(frame);
+    painter.setPen(c.text);
+
+    QRect outer = DrawFrameControls(painter, c, width, frame);
+    const int range = c.base.range;
+    const int window = c.base.Window(zoomX_);
+    const bool full = window >= range;
+    if (!full) outer.setBottom(outer.bottom() - kBarHeight - 4);
+
+    TPlotSettings s;
+    s.rect = {outer.left(), outer.top(), outer.right(), outer.bottom()};
+    s.yMin = -c.amplitudeRange;
+    s.yMax = c.amplitudeRange;
+    s.xTitle = FromQString(LoadString(40130));
+    s.yTitle = FromQString(LoadString(40131));
+    s.topFlags = 0;
+    s.rightFlags = 0;
+    s.bottomFlags = 0xA7;
+    s.leftFlags = 0x1A7;
+    s.hZeroFlags = 0x7;
+    s.vZeroFlags = 0;
+    s.hGrid = 0;
+    s.vGrid = 0;
+    const auto layOut = [&](double start) {
+        s.xMin = start;
+        s.xMax = start + std::max(window, 1);
+        CGraphGrid::AutoScale(s, painter, false, false);
+        CGraphGrid g;
+        g.SetSettings(s, painter);
+        return g;
+    };
+    // The plot's width depends a little on the labels; the first layout
+    // gives the scroll bar its track, the second draws the final window.
+    scrollBar_.reset();
+    if (!full) {
+        const CGraphGrid first = layOut(view_.lastZoom < 0 ? 0 : view_.start);
+        const SPlotRect& p0 = first.PlotRect();
+        scrollBar_ = SeriesScrollBar(p0.left, p0.right, outer.bottom() + 4, kBarHeight, kArrowWidth, kThumbWidth);
+    }
+
+    const TObject& o = c.object;
+    SSeriesViewInput in;
+    in.range = range;
+    in.window = window;
+    in.zoom = zoomX_;
+    in.t1 = o.time1 / 100.0;
+    in.t2 = o.time2Off ? 0.0 : o.time2 / 100.0;
+    in.dragging1 = dragging1_ && drag1_.has_value();
+    in.dragging2 = dragging2_ && drag2_.has_value();
+    in.thumbDragged = thumbDragging_;
+    in.track = scrollBar_ ? scrollBar_->track : 0;
+    const double startBefore = view_.start;
+    UpdateSeriesView(view_, in);
+    // A marker held near an edge scrolled the view: it moves on with the
+    // view after this paint, which brings the next paint and the next step.
+    if ((in.dragging1 || in.dragging2) && view_.start != startBefore && paint_ && paint_->grid) {
+        QPointer<CGridCtrl> grid(paint_->grid);
+        const int row = paint_->row;
+        const int col = paint_->col;
+        const int generation = grid->StructureGeneration();
+        grid->CallAfterPaint([this, grid, row, col, generation] {
+            if (!grid || grid->StructureGeneration() != generation || grid->GetCell(row, col) != this) return;
+            if (ApplyDrags()) grid->UpdateCell(row, col);
+        });
+    }
+
+    CGraphGrid frameGrid = layOut(view_.start);
+    frameGrid.Draw(painter);
+    const SPlotRect& pr = frameGrid.PlotRect();
+    const QRect plot(QPoint(pr.left, pr.top), QPoint(pr.right, pr.bottom));
+    mapping_ = {static_cast<double>(pr.left), static_cast<double>(pr.top), static_cast<double>(pr.right),
+                static_cast<double>(pr.bottom), view_.start, view_.end, static_cast<double>(c.amplitudeRange)};
+
+    if (scrollBar_) DrawScrollBar(painter, plot, frame.bottom());
+    DrawCurve(painter, c, plot);
+    DrawMarker(painter, c, plot, 1, o.time1 / 100.0);
+    DrawMarker(painter, c, plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
+
+    if (o.time1 != o.measuredTime1) {
+        painter.setFont(c.hovered == saResetTime1 ? c.fonts.underlined : c.fonts.normal);
+        const QString text = LoadString(40124);
+        const QPoint at(frame.left(), frame.bottom() + 2);
+        TextAt(painter, at, text);
+        areas_.AddText(painter.fontMetrics(), at.x(), at.y(), text, 0, 0, saResetTime1);
+        painter.setFont(c.fonts.normal);
+    }
+    painter.restore();
+}
+
+QRect CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, int, QRect frame)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    // Horizontal zoom: icon and label at the frame's horizontal centre.
+    const QString xLabel = ZoomLabel(zoomX_);
+    const QRect xIcon(frame.center().x() - kIconSize / 2, frame.top() + 5, kIconSize, kIconSize);
+    DrawIcon(painter, "series-zoom-h", xIcon);
+    const QPoint xText(xIcon.right() + 4, xIcon.top() + (kIconSize - fm.height()) / 2);
+    painter.setFont(c.hovered == saZoomX ? c.fonts.underlined : c.fonts.normal);
+    TextAt(painter, xText, xLabel);
+    areas_.Add(xIcon.united(QRect(xText, QSize(fm.horizontalAdvance(xLabel), fm.height()))), 0, 0, saZoomX);
+
+    // Vertical zoom: icon at the frame's right edge, the label reading upwards below it.
+    const QString yLabel = ZoomLabel(zoomY_);
+    const int yLabelLength = fm.horizontalAdvance(yLabel);
+    const int columnWidth = std::max(kIconSize, fm.height());
+    const int yTop = frame.center().y() - (kIconSize + 4 + yLabelLength) / 2;
+    const QRect yIcon(frame.right() - 5 - columnWidth + (columnWidth - kIconSize) / 2, yTop, kIconSize, kIconSize);
+    DrawIcon(painter, "series-zoom-v", yIcon);
+    const QRect yText(frame.right() - 5 - columnWidth, yIcon.bottom() + 4, columnWidth, yLabelLength);
+    painter.save();
+    painter.setFont(c.hovered == saZoomY ? c.fonts.underlined : c.fonts.normal);
+    painter.translate(yText.left() + (columnWidth - fm.height()) / 2, yText.bottom());
+    painter.rotate(-90);
+    painter.drawText(QPoint(0, fm.ascent()), yLabel);
+    painter.restore();
+    painter.setFont(c.fonts.normal);
+    areas_.Add(yIcon.united(yText), 0, 0, saZoomY);
+
+    const int plotTop = std::max(xIcon.bottom(), xText.y() + fm.height()) + 4;
+    return QRect(QPoint(frame.left() + kMargin, plotTop), QPoint(yText.left() - kMargin, frame.bottom() - kMargin));
+}
+
+void CGridCellSeries::DrawScrollBar(QPainter& painter, QRect, int)
+{
+    const SSeriesScrollBar& b = *scrollBar_;
+    painter.save();
+    painter.setPen(seriescolours::kScrollOutline);
+    painter.setBrush(seriescolours::kScrollStrip);
+    painter.drawRect(b.strip.adjusted(0, 0, -1, -1));
+    DrawIcon(painter, "scroll-left", b.leftArrow);
+    DrawIcon(painter, "scroll-right", b.rightArrow);
+    const QRect thumb = b.Thumb(view_.thumb);
+    DrawIcon(painter, "scroll-thumb", thumb);
+    painter.restore();
+    areas_.Add(b.leftArrow, 1, 0, saArrowLeft);
+    areas_.Add(b.rightArrow, 1, 0, saArrowRight);
+    areas_.Add(thumb, 1, 0, saThumb);
+    areas_.Add(b.TrackLeftOf(view_.thumb), 0, 0, saTrackLeft, std::nullopt, b.TrackLeftOf(view_.thumb).width() > 0);
+    areas_.Add(b.TrackRightOf(view_.thumb), 0, 0, saTrackRight, std::nullopt, b.TrackRightOf(view_.thumb).width() > 0);
+}
+
+bool CGridCellSeries::ApplyDrags()
+{
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping_.end <= mapping_.start) return false;
+    const int k = ObjectIndex();
+    const TObject& o = doc_.Objects().At(k);
+    const SSeriesTimeBase base = SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset);
+    const std::uint32_t t1Before = o.time1;
+    const std::uint32_t t2Before = o.time2;
+    const std::uint8_t offBefore = o.time2Off;
+    if (dragging1_ && drag1_) {
+        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag1_->x()), base) * 100));
+        if (t1 != o.time1) {
+            doc_.SetTime1(k, t1);
+            // The linked object measured the same path: its Time 2 follows.
+            if (const int linked = LinkedIndex(); linked >= 0 && linked != k) {
+                doc_.SetTime2(linked, t1);
+                UpdateVelocity2(doc_, linked);
+            }
+        }
+    }
+    if (dragging2_ && drag2_) {
+        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), base) * 100));
+        if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
+        if (!o.time2Off && t2 != o.time2) {
+            doc_.SetTime2(k, t2);
+            UpdateVelocity2(doc_, k);
+        }
+    }
+    return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
+}
+
+void CGridCellSeries::DrawCurve(QPainter& painter, const SContext& c, QRect plot) const
+{
+    const TObject& o = c.object;
+    const SSeriesTimeBase& b = c.base;
+    const int first = std::max(static_cast<int>(view_.start / b.dt), 0);
+    const int last = std::min({static_cast<int>(view_.end / b.dt), b.count - b.k0,
+                               static_cast<int>(o.waveform.size()) - 1 - b.k0});
+    if (last < first) return;
+    std::vector<QPointF> points;
+    points.reserve(static_cast<std::size_t>(last - first + 1));
+    const int zero = c.levels.zeroLevel;
+    for (int i = first; i <= last; ++i) {
+        const double v = SeriesAmplitude(o.waveform[static_cast<std::size_t>(b.k0 + i)], zero, c.falling);
+        points.emplace_back(mapping_.X(b.TimeOf(i)), mapping_.Y(v));
+    }
+    painter.save();
+    painter.setClipRect(plot.adjusted(0, 0, 1, 1), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::blue, 1));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    painter.restore();
+}
+
+void CGridCellSeries::DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t)
+{
+    const double start = view_.start;
+    const double x = mapping_.X(std::clamp(t, start, view_.end));
+    const int ix = static_cast<int>(x);
+    painter.setPen(c.text);
+    painter.drawLine(ix, plot.top(), ix, plot.bottom() + kTickOverhang);
+    const int dimY = plot.top() + (marker == 1 ? kDimension1 : kDimension2);
+    painter.drawLine(plot.left(), dimY, ix, dimY);
+    Arrowhead(painter, QPointF(ix, dimY), 1);
+    if (start == 0 && ix > plot.left()) Arrowhead(painter, QPointF(plot.left(), dimY), -1);
+
+    const bool hidden = marker == 1 ? t < start : t <= start;
+    if (!hidden) {
+        const QFontMetrics fm = painter.fontMetrics();
+        const QString label = ToQString(Text::Format(FromQString(LoadString(60700)), {marker, t}));
+        const int mid = (plot.left() + ix) / 2;
+        painter.drawText(QPoint(mid - fm.horizontalAdvance(label) / 2, dimY - fm.descent() - 1), label);
+        const int zero = c.levels.zeroLevel;
+        const double amplitude = SeriesAmplitudeAt(c.object.waveform, c.base, t, zero, c.falling);
+        const QString value = ToQString(Text::Format(u"%.1f%%", {amplitude}));
+        TextAt(painter, {ix + kAmplitudeOffset, plot.top() + (marker == 1 ? kAmplitude1 : kAmplitude2)}, value);
+    }
+    const QRect line(QPoint(ix, plot.top()), QPoint(ix, plot.bottom() + kTickOverhang));
+    areas_.Add(line.adjusted(-2, -2, 2, 2), 2, 0, marker == 1 ? saMarker1 : saMarker2);
+}

@@ -1,0 +1,212 @@
+// The panels right of the waveform: the instrument's settings, Poisson's
+// ratio with the E-modulus, and the comment. A null painter measures only.
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+#include "app/QtText.h"
+#include "base/Text.h"
+#include "curves/ConvCurve.h"
+#include "data/ObjectText.h"
+#include "data/SonarkDoc.h"
+#include "views/CommentWrap.h"
+#include "views/GridCellSeries.h"
+#include "views/GridCellSeriesContext.h"
+
+namespace {
+
+constexpr int kPad = 10;
+
+using FText = std::u16string (*)(const CSonarkData&, int, bool, bool);
+
+std::u16string Amplitude(const CSonarkData& list, int index, bool metric, bool withUnit)
+{
+    return AmplitudeText(list, index, metric, withUnit);
+}
+
+struct SSettingLine {
+    int label;
+    FText value;
+};
+
+const std::array<SSettingLine, 9> kSettings{{
+    {40106, PulseLengthText},
+    {40107, ProbeFrequencyText},
+    {40108, Amplitude},
+    {40109, GainText},
+    {40126, CalibrationOffsetText},
+    {1211, nullptr},
+    {1212, nullptr},
+    {1213, nullptr},
+    {1214, nullptr},
+}};
+
+QString InstrumentText(const TObject& o, int label)
+{
+    switch (label) {
+    case 1211: return ToQString(o.deviceName);
+    case 1212: return ToQString(o.serialNumber);
+    case 1213: return ToQString(o.softwareVersion);
+    default: return ToQString(o.hardwareRevision);
+    }
+}
+
+void TextAt(QPainter* p, int x, int y, const QString& text)
+{
+    if (p) p->drawText(QPoint(x, y + p->fontMetrics().ascent()), text);
+}
+
+/// A value not set (zero) shows as "--".
+QString OrDashes(double value, const std::u16string& text)
+{
+    return value == 0 || text.empty() ? QStringLiteral("--") : ToQString(text);
+}
+
+}  // namespace
+
+QSize CGridCellSeries::SettingsPanel(QPainter* p, const SContext& c, QPoint at) const
+{
+    const QFontMetrics bold(c.fonts.bold);
+    const QFontMetrics normal(c.fonts.normal);
+    if (p) p->setFont(c.fonts.bold);
+    const QString title = LoadString(1154);
+    TextAt(p, at.x() + kPad, at.y() + kPad, title);
+    int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    int widest = 0;
+    for (const SSettingLine& line : kSettings) widest = std::max(widest, normal.horizontalAdvance(LoadString(line.label)));
+    const int valueX = at.x() + kPad + static_cast<int>(1.4 * widest);
+    int right = at.x() + kPad + bold.horizontalAdvance(title);
+    for (const SSettingLine& line : kSettings) {
+        const QString value =
+            line.value ? ToQString(line.value(c.list, c.index, false, true)) : InstrumentText(c.object, line.label);
+        if (p) {
+            p->setFont(c.fonts.normal);
+            p->setPen(c.text);
+            TextAt(p, at.x() + kPad, y, LoadString(line.label));
+            p->setPen(seriescolours::kLink);
+            TextAt(p, valueX, y, value);
+        }
+        right = std::max(right, valueX + normal.horizontalAdvance(value));
+        y += normal.height();
+    }
+    if (p) p->setPen(c.text);
+    return {right - at.x(), y - at.y()};
+}
+
+QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at) const
+{
+    const QFontMetrics bold(c.fonts.bold);
+    const QFontMetrics normal(c.fonts.normal);
+    if (p) p->setFont(c.fonts.bold);
+    const QString title = LoadString(1166);
+    TextAt(p, at.x() + kPad, at.y() + kPad, title);
+    int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+
+    const TObject& o = c.object;
+    const bool metric = o.unitSystem == 0;
+    const std::array<int, 4> labels{1390, 1393, 1391, 1392};
+    const std::array<QString, 4> values{OrDashes(o.density, DensityText(c.list, c.index, false, false)),
+                                        OrDashes(o.velocity2, Velocity2Text(c.list, c.index, false, false)),
+                                        OrDashes(o.poissonsRatio, PoissonText(c.list, c.index, false, false)),
+                                        OrDashes(o.eModulus, EModulusText(c.list, c.index, false, false))};
+    const std::array<QString, 4> units{ToQString(o.densityUnit),
+                                       ToQString(LengthUnitName(metric ? 0 : 1)) + QStringLiteral("/s"), QString(),
+                                       ToQString(StrengthUnitName(o.eModulusUnit))};
+    const std::array<int, 4> valueAreas{saDensity, saNone, saNone, saNone};
+    const std::array<int, 4> unitAreas{saNone, saNone, saNone, saEModulusUnit};
+    int widestLabel = 0, widestValue = 0, widestUnit = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        widestLabel = std::max(widestLabel, normal.horizontalAdvance(LoadString(labels[i])));
+        widestValue = std::max(widestValue, normal.horizontalAdvance(values[i]));
+        widestUnit = std::max(widestUnit, normal.horizontalAdvance(units[i]));
+    }
+    const int valueX = at.x() + kPad + static_cast<int>(1.4 * widestLabel);
+    const int space = normal.horizontalAdvance(QLatin1Char(' '));
+    const int unitX = valueX + static_cast<int>(1.2 * widestValue) + space;
+    const int linkX = unitX + static_cast<int>(1.2 * widestUnit);
+    int right = std::max(at.x() + kPad + bold.horizontalAdvance(title), unitX + widestUnit);
+
+    int linkedId = -1;
+    if (o.linkedGuid != TGuid{} && o.linkedGuid != o.guid) {
+        const int linked = doc_.FindIndexByGuid(o.linkedGuid);
+        if (linked >= 0) linkedId = static_cast<int>(c.list.At(linked).objectId);
+    }
+    // A clickable text: link colour, underlined while hovered.
+    const auto link = [&](int x, int yy, const QString& text, int id) {
+        if (!p) return;
+        p->setFont(c.hovered == id ? c.fonts.underlined : c.fonts.normal);
+        p->setPen(seriescolours::kLink);
+        TextAt(p, x, yy, text);
+        if (areas) areas->AddText(p->fontMetrics(), x, yy, text, 0, 0, id);
+        p->setFont(c.fonts.normal);
+        p->setPen(c.text);
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (p) {
+            p->setFont(c.fonts.normal);
+            p->setPen(c.text);
+            TextAt(p, at.x() + kPad, y, LoadString(labels[i]));
+        }
+        if (valueAreas[i] != saNone) link(valueX, y, values[i], valueAreas[i]);
+        else if (p) {
+            p->setPen(seriescolours::kLink);
+            TextAt(p, valueX, y, values[i]);
+            p->setPen(c.text);
+        }
+        if (unitAreas[i] != saNone) link(unitX, y, units[i], unitAreas[i]);
+        else TextAt(p, unitX, y, units[i]);
+        if (i == 1 && linkedId >= 0) {
+            const QString text = ToQString(Text::Format(FromQString(LoadString(60701)),
+                                                        {std::u16string_view(FromQString(LoadString(1300))), linkedId}));
+            link(linkX, y, text, saLinked);
+            right = std::max(right, linkX + normal.horizontalAdvance(text));
+        }
+        y += normal.height();
+    }
+    return {right - at.x(), y - at.y()};
+}
+
+QSize CGridCellSeries::CommentPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at,
+                                    int wrapWidth) const
+{
+    const QFontMetrics bold(c.fonts.bold);
+    if (p) p->setFont(c.fonts.bold);
+    TextAt(p, at.x() + kPad, at.y() + kPad, LoadString(1160));
+    const int top = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    const QString comment = c.object.comment.empty() ? LoadString(1170) : ToQString(c.object.comment);
+    const QFont& font = c.hovered == saComment ? c.fonts.underlined : c.fonts.normal;
+    const QFontMetrics fm(font);
+    const auto pieces =
+        WrapComment(comment, wrapWidth, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
+    int lines = 1;
+    int right = at.x() + kPad + bold.horizontalAdvance(LoadString(1160));
+    if (p) {
+        p->setFont(font);
+        p->setPen(seriescolours::kLink);
+    }
+    for (const SWrappedPiece& piece : pieces) {
+        const int x = at.x() + kPad + piece.x;
+        const int y = top + piece.line * fm.height();
+        TextAt(p, x, y, piece.text);
+        if (p && areas) areas->AddText(fm, x, y, piece.text, 0, 0, saComment);
+        lines = std::max(lines, piece.line + 1);
+        right = std::max(right, x + fm.horizontalAdvance(piece.text));
+    }
+    if (p) {
+        p->setPen(c.text);
+        p->setFont(c.fonts.normal);
+    }
+    return {right - at.x(), top + lines * fm.height() + kPad - at.y()};
+}
+
+int CGridCellSeries::LayoutPanels(QPainter* p, CSensitiveArea* areas, const SContext& c, int width,
+                                  int curveWidth) const
+{
+    const QSize settings = SettingsPanel(p, c, {curveWidth, 0});
+    const QSize poisson = PoissonPanel(p, areas, c, {curveWidth, settings.height()});
+    // The comment wraps at the working width less 20, from its own left edge.
+    const int wrap = std::max(width - 20 - curveWidth, 40);
+    const QSize comment = CommentPanel(p, areas, c, {curveWidth, settings.height() + poisson.height()}, wrap);
+    return std::max(kCurveHeight, settings.height() + poisson.height() + comment.height() + 1);
+}

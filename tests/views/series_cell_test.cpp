@@ -1,0 +1,261 @@
+// The waveform cell in the object page: markers dragged with the mouse and
+// their effect on the objects (and a linked object), clicks on the hit
+// areas, the zoom and the scroll bar; and screenshots of expanded rows.
+#include <QSignalSpy>
+#include <cmath>
+
+#include "support/Screenshot.h"
+#include "views/GridCellSeries.h"
+#include "views/GridPageFixture.h"
+
+namespace {
+
+using viewtest::GridPageFixture;
+
+/// A burst after 100 µs at 0.5 µs a sample: 1000 samples, 500 µs.
+std::vector<std::uint16_t> Burst()
+{
+    std::vector<std::uint16_t> w(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const double s = i < 200 ? 6 * std::sin(i * 1.7) : 1500 * std::exp(-(i - 200) / 180.0) * std::sin((i - 200) * 0.21);
+        w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(2048 + s));
+    }
+    return w;
+}
+
+TSonarkObject Record(std::uint32_t id, std::uint32_t time1)
+{
+    return testsupport::RecordBuilder()
+        .Id(id)
+        .Type(4)
+        .Time1(time1)
+        .Distance(50000)  // 0.5 m
+        .SampleCount(1000)
+        .SamplingRate(2000)
+        .Wave(Burst())
+        .Stamp(1'600'000'000 + id * 60)
+        .Build();
+}
+
+class SeriesCell : public GridPageFixture {
+protected:
+    /// Two objects, the first expanded; hooks of the test's own where set.
+    void Open(std::function<void(SSeriesHooks&)> adjust = {})
+    {
+        Add({Record(1, 10000), Record(2, 12000)});
+        MakePage({1250, 520});
+        if (adjust) {
+            page->SetDetailCellFactory([this, adjust] {
+                SSeriesHooks hooks = page->SeriesHooks();
+                adjust(hooks);
+                return std::make_unique<CGridCellSeries>(doc, hooks);
+            });
+        }
+        doc.SetExpanded(0, true);
+        Paint();
+    }
+    CGridCellSeries& Cell(int k = 0) const { return dynamic_cast<CGridCellSeries&>(*page->DetailCell(k)); }
+    /// A paint as the screen makes it (the offscreen platform paints on a grab).
+    void Paint() { (void)Grid().viewport()->grab(); }
+    /// The viewport point of hit area `id` of object k's cell.
+    QPoint At(int id, int k = 0, QPoint shift = {}) const
+    {
+        const auto centre = Cell(k).AreaCentre(id);
+        EXPECT_TRUE(centre.has_value()) << "no area " << id;
+        return Grid().CellRect(2 * k + 2, 1).topLeft() + centre.value_or(QPoint()) + shift;
+    }
+    QPoint CellPoint(QPoint viewportPoint, int k = 0) const
+    {
+        return viewportPoint - Grid().CellRect(2 * k + 2, 1).topLeft();
+    }
+    void ClickArea(int id, int k = 0) { QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, At(id, k)); }
+    /// Drags hit area `id` by `dx` pixels, painting in between as the screen does.
+    void Drag(int id, int dx, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* vp = Grid().viewport();
+        const QPoint from = At(id);
+        QTest::mousePress(vp, Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(vp, from + QPoint(dx / 2, 0));
+        Paint();
+        QTest::mouseMove(vp, from + QPoint(dx, 0));
+        Paint();
+        QTest::mouseRelease(vp, Qt::LeftButton, modifiers, from + QPoint(dx, 0));
+        Paint();
+    }
+    /// Time (0.01 µs) a marker dragged to viewport x gets.
+    std::uint32_t TimeAt(QPoint viewportPoint) const
+    {
+        const double t = Cell().Mapping().Time(CellPoint(viewportPoint).x());
+        return static_cast<std::uint32_t>(std::lround(std::round(t * 10) / 10 * 100));
+    }
+    const TObject& Object(int k) const { return doc.Objects().At(k); }
+};
+
+TEST_F(SeriesCell, ExpandedRowShowsCurveMarkersAndPanels)
+{
+    Open();
+    EXPECT_GE(Grid().RowHeight(2), 300);
+    const CGridCellSeries& cell = Cell();
+    for (const int id : {saMarker1, saMarker2, saComment, saZoomX, saZoomY, saDensity, saEModulusUnit})
+        EXPECT_TRUE(cell.AreaCentre(id).has_value()) << id;
+    EXPECT_FALSE(cell.ScrollBar().has_value());  // 100 %: the whole signal, no scroll bar
+    EXPECT_EQ(cell.View().start, 0);
+    EXPECT_EQ(cell.View().end, 500);
+    EXPECT_FALSE(cell.AreaCentre(saResetTime1).has_value());
+    // The t1 marker stands at 100 µs.
+    EXPECT_NEAR(cell.Mapping().Time(cell.AreaCentre(saMarker1)->x()), 100, 1.0);
+}
+
+TEST_F(SeriesCell, DraggingTime1MovesTheObjectAndItsLinkedObject)
+{
+    Open();
+    doc.SetLinkedGuid(0, Object(1).guid);
+    Paint();
+    const QPoint to = At(saMarker1, 0, {60, 0});
+    const std::uint32_t expected = TimeAt(to);
+    Drag(saMarker1, 60);
+    EXPECT_EQ(Object(0).time1, expected);
+    EXPECT_NE(Object(0).time1, Object(0).measuredTime1);
+    EXPECT_EQ(Object(1).time2, expected);  // the linked object's Time 2 follows
+    // Velocity follows the new Time 1 (distance 0.5 m).
+    EXPECT_NEAR(Object(0).velocity / 100.0, 0.5 / (expected * 1e-8), 1.0);
+    // "[Reset Time1]" shows now and takes Time 1 back.
+    ClickArea(saResetTime1);
+    EXPECT_EQ(Object(0).time1, Object(0).measuredTime1);
+    Paint();
+    EXPECT_FALSE(Cell().AreaCentre(saResetTime1).has_value());
+}
+
+TEST_F(SeriesCell, Time2NeedsCtrlToSwitchOnAndThenUnlinks)
+{
+    Open();
+    doc.SetLinkedGuid(0, Object(1).guid);
+    doc.SetLinkedGuid(1, Object(0).guid);
+    Paint();
+    ASSERT_EQ(Object(0).time2Off, 1);
+    Drag(saMarker2, 120);
+    EXPECT_EQ(Object(0).time2Off, 1);  // without Ctrl the marker stays off
+    EXPECT_EQ(Object(0).time2, 0u);
+
+    const QPoint to = At(saMarker2, 0, {120, 0});
+    const std::uint32_t expected = TimeAt(to);
+    Drag(saMarker2, 120, Qt::ControlModifier);
+    EXPECT_EQ(Object(0).time2Off, 0);
+    EXPECT_EQ(Object(0).time2, expected);
+    EXPECT_TRUE(Object(0).linkedGuid.IsZero());
+    EXPECT_TRUE(Object(1).linkedGuid.IsZero());
+    EXPECT_NEAR(Object(0).velocity2, 0.5 / (expected * 1e-8), 1e-6);
+}
+
+TEST_F(SeriesCell, ZoomCentresOnTime1AndTheScrollBarMovesTheWindow)
+{
+    Open();
+    ClickArea(saZoomX);
+    Paint();
+    const CGridCellSeries& cell = Cell();
+    EXPECT_EQ(cell.ZoomX(), 1);
+    ASSERT_TRUE(cell.ScrollBar().has_value());
+    EXPECT_DOUBLE_EQ(cell.View().start, 100 - 125 / 2);  // t1 = 100 µs, window 125 µs
+    EXPECT_DOUBLE_EQ(cell.View().end, cell.View().start + 125);
+
+    const int thumb = cell.View().thumb;
+    ClickArea(saArrowRight);
+    Paint();
+    EXPECT_EQ(cell.View().thumb, thumb + 1);
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, At(saTrackRight));
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, At(saTrackRight));
+    Paint();
+    EXPECT_EQ(cell.View().thumb, thumb + 11);
+    // Dragging the thumb to the right end shows the end of the signal.
+    Drag(saThumb, 2000);
+    EXPECT_DOUBLE_EQ(cell.View().end, 500);
+
+    for (const int expected : {2, 3, 0}) {
+        ClickArea(saZoomX);
+        EXPECT_EQ(cell.ZoomX(), expected);
+        Paint();
+    }
+    EXPECT_FALSE(cell.ScrollBar().has_value());
+    ClickArea(saZoomY);
+    EXPECT_EQ(cell.ZoomY(), 1);
+}
+
+TEST_F(SeriesCell, ClickableTextsOpenTheirEditors)
+{
+    int densityClicks = 0;
+    QStringList comments;
+    Open([&](SSeriesHooks& h) {
+        h.editComment = [&](const QString& current) -> std::optional<QString> {
+            comments << current;
+            return QStringLiteral("new comment");
+        };
+        h.densityClicked = [&](int k) { densityClicks += k == 0; };
+    });
+    ClickArea(saComment);
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_TRUE(comments[0].isEmpty());
+    EXPECT_EQ(Object(0).comment, u"new comment");
+    Paint();
+    ClickArea(saDensity);
+    EXPECT_EQ(densityClicks, 1);
+
+    viewtest::PopupAnswer answer(QStringLiteral("cmd1227"));
+    ClickArea(saEModulusUnit);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(Object(0).eModulusUnit, 1);
+}
+
+TEST_F(SeriesCell, LinkedIdSelectsBothObjectsAndDensityIsAPageSignal)
+{
+    Open();
+    doc.SetLinkedGuid(0, Object(1).guid);
+    Paint();
+    ClickArea(saLinked);
+    EXPECT_TRUE(Grid().IsRowSelected(1));
+    EXPECT_TRUE(Grid().IsRowSelected(3));
+    QSignalSpy density(page.get(), &CTabGrid::densityClicked);
+    Paint();
+    ClickArea(saDensity);
+    ASSERT_EQ(density.size(), 1);
+    EXPECT_EQ(density[0][0].toInt(), 0);
+}
+
+TEST_F(SeriesCell, HoverChangesCursorAndHighlight)
+{
+    Open();
+    QWidget* vp = Grid().viewport();
+    QTest::mouseMove(vp, At(saMarker1));
+    EXPECT_EQ(Cell().HoveredArea(), saMarker1);
+    EXPECT_EQ(vp->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(vp, At(saComment));
+    EXPECT_EQ(Cell().HoveredArea(), saComment);
+    EXPECT_EQ(vp->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(SeriesCell, MeasuringGivesTheRowItsHeightAtOnce)
+{
+    Open();
+    const int content = Cell().MeasureContent(1200);
+    EXPECT_GE(content, CGridCellSeries::kCurveHeight);
+    EXPECT_EQ(Grid().RowHeight(2), ExpandedHeight(content));
+    // A long comment makes the panels taller than the curve.
+    doc.SetComment(0, std::u16string(40, u'x') + u"\n" + std::u16string(30, u'\n') + u"end");
+    EXPECT_GT(Cell().MeasureContent(1200), content);
+}
+
+TEST_F(SeriesCell, Screenshots)
+{
+    Open();
+    doc.SetTime2Off(0, false);
+    doc.SetTime2(0, 21000);
+    doc.SetComment(0, u"Column C3, north face. Second reading after cleaning the surface.");
+    Paint();
+    testsupport::SaveScreenshot(*page, QStringLiteral("waveform_row"));
+    ClickArea(saZoomX);
+    Paint();
+    ClickArea(saZoomY);
+    Paint();
+    testsupport::SaveScreenshot(*page, QStringLiteral("waveform_row_zoomed"));
+}
+
+}  // namespace
