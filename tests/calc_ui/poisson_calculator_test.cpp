@@ -79,7 +79,9 @@ TEST(PoissonRecalculation, ReadsTheEditsAndComputesNuAndE)
         const SCalcResult r = Recalculate({c.vp, c.vs, c.density}, c.lengthFactor, c.eUnitFactor);
         EXPECT_EQ(r.poissonText, std::u16string(c.poissonText));
         ASSERT_EQ(r.eValue.has_value(), c.e.has_value());
-        if (c.e) EXPECT_NEAR(*r.eValue, *c.e, std::abs(*c.e) * 1e-4 + 1e-9);
+        if (c.e) {
+            EXPECT_NEAR(*r.eValue, *c.e, std::abs(*c.e) * 1e-4 + 1e-9);
+        }
     }
 }
 

@@ -150,7 +150,9 @@ TEST_F(CurveEditTest, UnitCyclingConvertsAndStoresInNewtonPerSquareMillimetre)
         EXPECT_EQ(d->DisplayUnit(), suPsi);
         const double a = Text::ToNumber(FromQString(Coef(*d, 0)->text()));
         EXPECT_NEAR(a, std::stod(c.coef[0]) * 10.197 * 14.223497106992255, 1e-6 * std::max(1.0, a));
-        if (c.kind == ctExponential) EXPECT_EQ(Coef(*d, 1)->text(), QStringLiteral("7.0000000000e-04"));
+        if (c.kind == ctExponential) {
+            EXPECT_EQ(Coef(*d, 1)->text(), QStringLiteral("7.0000000000e-04"));
+        }
         testsupport::SaveScreenshot(*d, QStringLiteral("curve_edit_psi_") + QString::fromLatin1(c.what));
 
         // Typed in psi, stored in N/mm2.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -184,7 +185,7 @@ void CCalcPoissonEModulusDlg::SetEUnit(int unitId)
 
 void CCalcPoissonEModulusDlg::Recalculate()
 {
-    const SCalcResult r = Recalculate(
+    const SCalcResult r = ::Recalculate(
         {FromQString(vpEdit_->text()), FromQString(vsEdit_->text()), FromQString(densityEdit_->text())},
         lengthFactor_, eUnitFactor_);
     vp_ = r.vp;
@@ -232,7 +233,7 @@ void CCalcPoissonEModulusDlg::keyPressEvent(QKeyEvent* event)
     event->accept();
     QWidget* focus = focusWidget();
     QLineEdit* next = focus == vpEdit_ ? vsEdit_ : focus == vsEdit_ ? densityEdit_ : focus == densityEdit_ ? vpEdit_ : nullptr;
-    if (next && !next->isEnabled()) next = next == vsEdit_ ? densityEdit_ : densityEdit_;
+    if (next && !next->isEnabled()) next = densityEdit_;
     if (next) next->setFocus();
 }
 

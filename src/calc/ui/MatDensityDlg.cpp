@@ -1,5 +1,6 @@
 #include "calc/ui/MatDensityDlg.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "curves/ui/ChangeConvCurveDlg.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
