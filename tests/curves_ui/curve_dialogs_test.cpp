@@ -241,6 +241,8 @@ TEST_F(CurveDialogFixture, CurveListRefillsAfterEverySubDialog)
     list->setCurrentRow(1);
     const QString second = list->item(1)->text();
     Control<QPushButton>(dialog, CCustomCurvesDlg::kView)->click();
+    EXPECT_EQ(list->currentRow(), 0);  // refilled: the first is selected again
+    list->setCurrentRow(1);
     Control<QPushButton>(dialog, CCustomCurvesDlg::kEdit)->click();
     Control<QPushButton>(dialog, CCustomCurvesDlg::kCreate)->click();
     ASSERT_EQ(opened.size(), 3u);

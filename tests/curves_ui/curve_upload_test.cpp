@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "base/Text.h"
 #include "curves/CurveSlot.h"
 #include "curves/ui/CustomCurvesUploadDlg.h"
 #include "curves_ui/CurveDialogFixture.h"
@@ -85,8 +86,11 @@ TEST_F(CurveUploadTest, UploadsIntoOneSlotAndDeletesAllReadingTheSlotsBack)
     EXPECT_EQ(list3->currentIndex(), 0);
 
     list3->setCurrentIndex(Index(u"Sonreb"));
+    ASSERT_TRUE(Control<QPushButton>(d, Dlg::kUploadButtons[2])->isEnabled());
     Control<QPushButton>(d, Dlg::kUploadButtons[2])->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() == 2; }, kWaitMs));
+    EXPECT_TRUE(d.IsBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() == 2; }, kWaitMs))
+        << d.IsBusy() << " " << ui.messages.size() << " " << (ui.messages.empty() ? std::string() : Text::ToUtf8(ui.messages.back()));
     EXPECT_EQ(d.SlotText(2), QStringLiteral("Sonreb"));
     testsupport::SaveScreenshot(d, QStringLiteral("curve_upload"));
     const std::vector<TConvCurve> uploaded = InstrumentSlots();

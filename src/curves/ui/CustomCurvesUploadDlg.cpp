@@ -150,7 +150,6 @@ void CCustomCurvesUploadDlg::FinishRead()
         read.result = NFlowResult::failed;
     }
     read_.reset();
-    ShowBusy();
     // Without the slots there is nothing to show (the flow told why).
     if (closePending_ || read.result != NFlowResult::done || read.curves.size() < kCurveSlots) {
         QDialog::reject();
@@ -161,6 +160,7 @@ void CCustomCurvesUploadDlg::FinishRead()
         labels_[i]->setText(c.type == ctNone ? LoadString(kEmptyText) : ToQString(c.name));
     }
     if (!listsFilled_) FillLists();
+    ShowBusy();
     Q_EMIT slotsRead();
 }
 
