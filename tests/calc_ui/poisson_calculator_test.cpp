@@ -292,7 +292,10 @@ TEST_F(CalculatorFixture, EquationWindowLinesUpWithItsOwner)
         EXPECT_EQ(info.frameGeometry().right(), owner.frameGeometry().right());
         EXPECT_EQ(info.geometry().top(), owner.frameGeometry().top());
         testsupport::SaveScreenshot(info, QString::fromLatin1(name));
-        info.reject();
+        // The first click outside closes it as Cancel.
+        QTest::mouseClick(&info, Qt::LeftButton, Qt::NoModifier, QPoint(-20, info.height() / 2));
+        EXPECT_FALSE(info.isVisible());
+        EXPECT_EQ(info.result(), QDialog::Rejected);
     }
 }
 

@@ -46,7 +46,7 @@ protected:
     {
         Store(u"Poly", ctPolynomial, {u"0", u"0", u"0.01", u"-10"});
         Store(u"Expo", ctExponential, {u"1.5", u"0.0007", u"0", u"0"});
-        Store(u"Sonreb", ctSonReb, {u"0.00000001", u"1.9", u"0.6", u"0"}, u"3000", u"5000");
+        Store(u"Sonreb", ctSonReb, {u"0.0000000012", u"2.446", u"1.058", u"0"}, u"3000", u"5000");
     }
     int Index(const char16_t* name) const
     {

@@ -98,7 +98,7 @@ TEST_F(CurveUploadTest, UploadsIntoOneSlotAndDeletesAllReadingTheSlotsBack)
     EXPECT_EQ(uploaded[2].type, ctSonReb);
     EXPECT_EQ(uploaded[2].vMin, 3000u);
     EXPECT_EQ(uploaded[2].vMax, 5000u);
-    EXPECT_NEAR(uploaded[2].coef[1], 1.9, 1e-6);
+    EXPECT_NEAR(uploaded[2].coef[1], 2.446, 1e-6);
     for (int i : {0, 1, 3, 4}) {
         EXPECT_EQ(uploaded[std::size_t(i)].name, before[std::size_t(i)].name) << i;
         EXPECT_EQ(uploaded[std::size_t(i)].type, before[std::size_t(i)].type) << i;
