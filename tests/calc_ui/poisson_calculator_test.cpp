@@ -248,6 +248,8 @@ TEST_F(CalculatorFixture, FreeCalculatorRecalculatesOnLeavingAnEditAndEnterCycle
     auto* e = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kEEdit);
     EXPECT_TRUE(vp->isEnabled());
     EXPECT_TRUE(vp->hasFocus());
+    EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kVsUnit)->text(), QStringLiteral("m/s"));
+    EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kEUnit)->text(), QStringLiteral("MPa"));
     EXPECT_EQ(nu->text(), QStringLiteral("0.0"));
 
     QTest::keyClicks(vp, "4000");

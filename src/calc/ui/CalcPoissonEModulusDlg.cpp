@@ -22,6 +22,7 @@
 #include "calc/ui/ShowEquationInfoDlg.h"
 #include "curves/ConvCurve.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringTable.h"
 #include "views/ChoicePopup.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr int kDensityText = 60835;
 constexpr int kEText = 60836;
 constexpr int kDensityUnitText = 60837;
 constexpr int kInfoText = 60838;
+constexpr int kVelocityUnitText = 60841;
 constexpr int kOkText = 60312;
 constexpr int kCancelText = 60311;
 constexpr int kCancelId = 2;
@@ -161,8 +163,11 @@ void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
     if (vsShown > 0.0) vsEdit_->setText(Whole(vsShown));
     if (rho_ > 0.0) densityEdit_->setText(Whole(rho_));
 
-    vpUnit_->setText(ToQString(setup.velocityUnit));
-    vsUnit_->setText(ToQString(setup.velocityUnit));
+    const std::u16string velocityUnit = setup.velocityUnit.empty()
+                                            ? Text::Format(Strings::Load(kVelocityUnitText), {LengthUnitName(0)})
+                                            : setup.velocityUnit;
+    vpUnit_->setText(ToQString(velocityUnit));
+    vsUnit_->setText(ToQString(velocityUnit));
     SetEUnit(eUnitId_);
     vpEdit_->setEnabled(setup.velocitiesEditable);
     vsEdit_->setEnabled(setup.velocitiesEditable);

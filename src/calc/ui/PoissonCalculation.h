@@ -14,7 +14,7 @@ struct SCalcSetup {
     double vp = 0.0;  // m/s
     double vs = 0.0;  // m/s
     double lengthFactor = 1.0;  // display unit per metre
-    std::u16string velocityUnit = u"m/s";
+    std::u16string velocityUnit;  // empty: metres per second
     double rho = 0.0;  // kg/m³
     bool velocitiesEditable = true;
 };
