@@ -247,22 +247,22 @@ TEST_F(CalculatorFixture, FreeCalculatorRecalculatesOnLeavingAnEditAndEnterCycle
     auto* nu = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kPoissonEdit);
     auto* e = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kEEdit);
     EXPECT_TRUE(vp->isEnabled());
-    EXPECT_TRUE(vp->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), vp);
     EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kVsUnit)->text(), QStringLiteral("m/s"));
     EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kEUnit)->text(), QStringLiteral("MPa"));
     EXPECT_EQ(nu->text(), QStringLiteral("0.0"));
 
     QTest::keyClicks(vp, "4000");
     QTest::keyClick(&dialog, Qt::Key_Return);
-    EXPECT_TRUE(vs->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), vs);
     QTest::keyClicks(vs, "2500");
     QTest::keyClick(&dialog, Qt::Key_Return);
-    EXPECT_TRUE(density->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), density);
     EXPECT_EQ(nu->text(), QStringLiteral("0.18"));
     EXPECT_TRUE(e->text().isEmpty());
     QTest::keyClicks(density, "2400");
     QTest::keyClick(&dialog, Qt::Key_Return);
-    EXPECT_TRUE(vp->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), vp);
     EXPECT_TRUE(dialog.isVisible());  // Enter never closes it
     EXPECT_EQ(e->text(), QStringLiteral("35384.62"));
 
@@ -309,7 +309,7 @@ TEST_F(CalculatorFixture, DensityDialogFallsBackOnTheStoredDensityAndStoresNonZe
     answers.Then([](QWidget* dialog) {
         auto* edit = Control<QLineEdit>(*dialog, CMatDensityDlg::kDensityEdit);
         EXPECT_EQ(edit->text(), QStringLiteral("2300.0"));
-        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(dialog->focusWidget(), edit);
         testsupport::SaveScreenshot(*dialog, QStringLiteral("density"));
         edit->setText(QStringLiteral("2450.5"));
         ModalAnswers::Click(dialog, QStringLiteral("c1"));

@@ -51,7 +51,7 @@ TEST_F(CurveEditTest, NameIsFilteredAsTypedWithBeepAndCaretAtTheEnd)
 {
     auto d = Open(-1, NCurveEditMode::create);
     auto* name = Control<QLineEdit>(*d, Dlg::kNameEdit);
-    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(d->focusWidget(), name);
     QTest::keyClicks(name, "Ab c#1%-._xyz");
     EXPECT_EQ(name->text(), QStringLiteral("Ab c#1%-._"));
     EXPECT_EQ(beeps, 3);  // x, y and z were each refused
@@ -76,7 +76,7 @@ TEST_F(CurveEditTest, ModesEnableWhatTheyMayChange)
         EXPECT_FALSE(Coef(*d, 0)->isEnabled());
         EXPECT_FALSE(Coef(*d, 2)->isVisible());
         EXPECT_FALSE(Control<QPushButton>(*d, Dlg::kCreate)->isEnabled());
-        EXPECT_TRUE(Control<QPushButton>(*d, Dlg::kDone)->hasFocus());
+        EXPECT_EQ(d->focusWidget(), Control<QPushButton>(*d, Dlg::kDone));
         EXPECT_TRUE(Control<QLabel>(*d, Dlg::kNameHint)->text().isEmpty());
         EXPECT_EQ(Coef(*d, 0)->text(), QStringLiteral("1.5000000000e+00"));
         testsupport::SaveScreenshot(*d, QStringLiteral("curve_edit_view_exponential"));
@@ -176,7 +176,7 @@ TEST_F(CurveEditTest, RangeRulesApplyWhenAnEditIsLeftAndEnterActsAsTab)
     vMax->setFocus();
     Type(vMax, QStringLiteral("20000"));
     QTest::keyClick(d.get(), Qt::Key_Return);  // Tab: the edit is left
-    EXPECT_FALSE(vMax->hasFocus());
+    EXPECT_NE(d->focusWidget(), vMax);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(vMax->text(), QStringLiteral("10000"));
     vMin->setFocus();
