@@ -24,6 +24,8 @@
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
 #include "base/Places.h"
+#include "calc/ui/CalcPoissonEModulusDlg.h"
+#include "curves/ui/ChangeConvCurveDlg.h"
 #include "data/SonarkDoc.h"
 #include "views/TabGrid.h"
 #include "views/TabSummary.h"
@@ -123,6 +125,9 @@ void CMainFrame::BuildTabSheet()
         const QWidget* live = clientView_->LiveView();
         return live && live->isVisible();
     });
+    objectPage_->SetCurveChooser([this](const TConvCurve& current) { return ChooseConvCurve(this, *doc_, current); });
+    objectPage_->SetPairCalculation(
+        [this](int first, int second) { RunPairCalculation(this, *doc_, shell_.Settings(), first, second); });
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     tabSheet_->AddPage(summaryPage_, summaryPage_);
@@ -217,6 +222,7 @@ SCommandState CMainFrame::CommandState() const
     s.liveVisible = live && live->isVisible();
     s.liveBusy = s.liveVisible && doc_->liveActive;
     s.updateCheck = static_cast<bool>(updateCheck_);
+    s.curveDialog = true;
     if (ICommandTarget* target = clientView_->CommandTarget())
         s.sheetAnswer = [target](int id) { return target->IsCommandEnabled(id); };
     return s;

@@ -10,6 +10,7 @@
 #include "app/HelpFiles.h"
 #include "app/MainFrame.h"
 #include "app/QtText.h"
+#include "curves/ui/CustomCurvesDlg.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
 
@@ -52,6 +53,7 @@ void CMainFrame::RunCommand(int commandId)
     case cmdDeleteAll: StartFlow(flows_->DeleteAll()); break;
     case cmdResetCounter: StartFlow(flows_->ResetCounter()); break;
     case cmdUpgrade: Upgrade(); break;
+    case cmdCurves: RunCurvesDialog(this, *doc_, flows_.get()); break;
     case cmdDisconnect: StartFlow(flows_->Disconnect(false)); break;
     case cmdCheckUpdates: CheckForUpdates(); break;
     case cmdManual: OpenHelpFile(kManualText); break;

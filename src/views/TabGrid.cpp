@@ -89,9 +89,11 @@ bool CTabGrid::IsCommandEnabled(int commandId) const
     case cmdExportGraphic:
     case cmdPrint: return objects && HasHandler(commandId);
     case cmdPoisson: {
-        // The calculation takes a pair of objects, or none for the empty dialog.
+        // The calculation takes a pair of objects, or none for the empty
+        // dialog; not while the live view shows.
         const std::size_t chosen = ActionObjects().size();
-        return pairCalculation_ && (chosen == 0 || chosen == 2);
+        const bool live = liveViewVisible_ && liveViewVisible_();
+        return pairCalculation_ && !live && (chosen == 0 || chosen == 2);
     }
     default: return HasHandler(commandId);
     }

@@ -237,6 +237,10 @@ TEST_F(TabGridSelection, CommandsFollowTheSelection)
     EXPECT_FALSE(page->IsCommandEnabled(cmdPoisson));  // one object
     Click(5, colName, Qt::ControlModifier);
     ASSERT_TRUE(page->IsCommandEnabled(cmdPoisson));
+    bool liveShown = true;
+    page->SetLiveViewVisible([&] { return liveShown; });
+    EXPECT_FALSE(page->IsCommandEnabled(cmdPoisson));  // not beside the live view
+    liveShown = false;
     page->RunCommand(cmdPoisson);
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 2}}));
 

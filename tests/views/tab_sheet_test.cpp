@@ -106,8 +106,9 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
 {
     MakeFrame();
     // An empty project: Select all, Delete and Copy are off.
-    for (const int id : {cmdSelectAll, cmdDelete, cmdCopy, cmdPaste, cmdPoisson, cmdPrint, cmdExportGraphic})
+    for (const int id : {cmdSelectAll, cmdDelete, cmdCopy, cmdPaste, cmdPrint, cmdExportGraphic})
         EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(cmdPoisson));  // the free calculator
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
     EXPECT_EQ(Grid().GetRowCount(), 7);
     EXPECT_TRUE(Enabled(cmdSelectAll));
@@ -115,7 +116,8 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
     Click(3, colName);
     EXPECT_TRUE(Enabled(cmdDelete));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Selected objects: 1")));
-    // Copy, paste, print, the exports and Poisson's ratio wait for their parts.
+    // Copy, paste, print and the exports wait for their parts; Poisson's
+    // ratio takes no object or a pair, not one.
     for (const int id : {cmdCopy, cmdPaste, cmdPrint, cmdExportGraphic, cmdExportCsv, cmdPoisson})
         EXPECT_FALSE(Enabled(id)) << id;
 

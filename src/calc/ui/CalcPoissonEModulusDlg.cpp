@@ -1,0 +1,293 @@
+#include "calc/ui/CalcPoissonEModulusDlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "base/Text.h"
+#include "calc/ui/ArrowGeometry.h"
+#include "calc/ui/CalculatorSettings.h"
+#include "calc/ui/EquationPicture.h"
+#include "calc/ui/ShowEquationInfoDlg.h"
+#include "curves/ConvCurve.h"
+#include "data/SonarkDoc.h"
+#include "resources/StringTable.h"
+#include "views/ChoicePopup.h"
+
+namespace {
+
+constexpr int kCaptionText = 60831;
+constexpr int kVpText = 60832;
+constexpr int kVsText = 60833;
+constexpr int kPoissonText = 60834;
+constexpr int kDensityText = 60835;
+constexpr int kEText = 60836;
+constexpr int kDensityUnitText = 60837;
+constexpr int kInfoText = 60838;
+constexpr int kVelocityUnitText = 60841;
+constexpr int kOkText = 60312;
+constexpr int kCancelText = 60311;
+constexpr int kCancelId = 2;
+constexpr int kArrowGap = 56;  // the column the arrows cross
+constexpr int kEditWidth = 110;
+
+QString Whole(double value)
+{
+    return ToQString(Text::Format(u"%.0f", {value}));
+}
+
+}  // namespace
+
+CCalcPoissonEModulusDlg::CCalcPoissonEModulusDlg(ISettingsStore& settings, const SCalcSetup& setup, QWidget* parent)
+    : QDialog(parent), settings_(settings)
+{
+    setWindowTitle(LoadString(kCaptionText));
+    NameWindow(this, kResourceId);
+    BuildControls();
+    Initialise(setup);
+}
+
+QLineEdit* CCalcPoissonEModulusDlg::MakeEdit(int id, bool readOnly)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setReadOnly(readOnly);
+    edit->setFixedWidth(kEditWidth);
+    edit->setAlignment(Qt::AlignRight);
+    NameControl(edit, id);
+    return edit;
+}
+
+QLabel* CCalcPoissonEModulusDlg::MakeLabel(int id, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    if (id) NameControl(label, id, text);
+    return label;
+}
+
+void CCalcPoissonEModulusDlg::BuildControls()
+{
+    vpEdit_ = MakeEdit(kVpEdit, false);
+    vsEdit_ = MakeEdit(kVsEdit, false);
+    poissonEdit_ = MakeEdit(kPoissonEdit, true);
+    densityEdit_ = MakeEdit(kDensityEdit, false);
+    eEdit_ = MakeEdit(kEEdit, true);
+    vpUnit_ = MakeLabel(kVpUnit, {});
+    vsUnit_ = MakeLabel(kVsUnit, {});
+    eUnit_ = MakeLabel(kEUnit, {});
+    eUnit_->setCursor(Qt::PointingHandCursor);
+    for (auto [edit, text] : {std::pair{vpEdit_, kVpText}, std::pair{vsEdit_, kVsText},
+                              std::pair{poissonEdit_, kPoissonText}, std::pair{densityEdit_, kDensityText},
+                              std::pair{eEdit_, kEText}})
+        edit->setAccessibleName(PlainLabel(LoadString(text)));
+
+    auto* poissonInfo = new QPushButton(LoadString(kInfoText), this);
+    auto* eInfo = new QPushButton(LoadString(kInfoText), this);
+    NameControl(poissonInfo, kPoissonInfo, LoadString(kPoissonText));
+    NameControl(eInfo, kEInfo, LoadString(kEText));
+    for (QPushButton* b : {poissonInfo, eInfo}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(28);
+    }
+    connect(poissonInfo, &QPushButton::clicked, this, [this] { ShowEquation(kPoissonInfo); });
+    connect(eInfo, &QPushButton::clicked, this, [this] { ShowEquation(kEInfo); });
+
+    // Inputs on the left; ν beside the velocities, E beside the density;
+    // column 3 is left free for the arrows.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->addWidget(MakeLabel(0, LoadString(kVpText)), 0, 0);
+    grid->addWidget(vpEdit_, 0, 1);
+    grid->addWidget(vpUnit_, 0, 2);
+    grid->addWidget(MakeLabel(0, LoadString(kVsText)), 1, 0);
+    grid->addWidget(vsEdit_, 1, 1);
+    grid->addWidget(vsUnit_, 1, 2);
+    grid->addWidget(MakeLabel(0, LoadString(kPoissonText)), 0, 4, Qt::AlignBottom);
+    grid->addWidget(poissonEdit_, 1, 4);
+    grid->addWidget(poissonInfo, 1, 5);
+    grid->setRowMinimumHeight(2, 28);
+    grid->addWidget(MakeLabel(0, LoadString(kDensityText)), 3, 0);
+    grid->addWidget(densityEdit_, 3, 1);
+    densityUnit_ = MakeLabel(kDensityUnit, LoadString(kDensityUnitText));
+    grid->addWidget(densityUnit_, 3, 2);
+    grid->addWidget(eEdit_, 3, 4);
+    auto* eSide = new QHBoxLayout;
+    eSide->addWidget(eUnit_);
+    eSide->addWidget(eInfo);
+    grid->addLayout(eSide, 3, 5);
+    grid->addWidget(MakeLabel(0, LoadString(kEText)), 4, 4, Qt::AlignTop);
+    grid->setColumnMinimumWidth(3, kArrowGap);
+
+    auto* ok = new QPushButton(LoadString(kOkText), this);
+    auto* cancel = new QPushButton(LoadString(kCancelText), this);
+    NameControl(ok, kOk, ok->text());
+    NameControl(cancel, kCancelId, cancel->text());
+    // Enter moves between the inputs: no button takes it.
+    for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    for (QLineEdit* edit : {vpEdit_, vsEdit_, densityEdit_})
+        connect(edit, &QLineEdit::editingFinished, this, &CCalcPoissonEModulusDlg::Recalculate);
+}
+
+void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
+{
+    lengthFactor_ = setup.lengthFactor > 0.0 ? setup.lengthFactor : 1.0;
+    eUnitId_ = CalculatorSettings::ReadEModulusUnit(settings_);
+    rho_ = setup.rho;
+    if (rho_ == 0.0) rho_ = CalculatorSettings::ReadMaterialDensity(settings_);
+    if (rho_ < 0.0) rho_ = 0.0;
+    const double vpShown = setup.vp * lengthFactor_;
+    const double vsShown = setup.vs * lengthFactor_;
+    if (vpShown > 0.0) vpEdit_->setText(Whole(vpShown));
+    if (vsShown > 0.0) vsEdit_->setText(Whole(vsShown));
+    if (rho_ > 0.0) densityEdit_->setText(Whole(rho_));
+
+    const std::u16string velocityUnit = setup.velocityUnit.empty()
+                                            ? Text::Format(Strings::Load(kVelocityUnitText), {LengthUnitName(0)})
+                                            : setup.velocityUnit;
+    vpUnit_->setText(ToQString(velocityUnit));
+    vsUnit_->setText(ToQString(velocityUnit));
+    SetEUnit(eUnitId_);
+    vpEdit_->setEnabled(setup.velocitiesEditable);
+    vsEdit_->setEnabled(setup.velocitiesEditable);
+
+    for (QLineEdit* edit : {vpEdit_, vsEdit_, densityEdit_})
+        if (edit->isEnabled() && edit->text().isEmpty()) {
+            edit->setFocus();
+            return;
+        }
+    densityEdit_->setFocus();
+}
+
+void CCalcPoissonEModulusDlg::SetEUnit(int unitId)
+{
+    eUnitId_ = unitId >= 0 && unitId <= 3 ? unitId : 0;
+    eUnit_->setText(ToQString(StrengthUnitName(eUnitId_)));
+    eUnitFactor_ = ConvertStrength(suMPa, eUnitId_);
+    Recalculate();
+}
+
+void CCalcPoissonEModulusDlg::Recalculate()
+{
+    const SCalcResult r = ::Recalculate(
+        {FromQString(vpEdit_->text()), FromQString(vsEdit_->text()), FromQString(densityEdit_->text())},
+        lengthFactor_, eUnitFactor_);
+    vp_ = r.vp;
+    vs_ = r.vs;
+    poisson_ = r.poisson;
+    poissonEdit_->setText(ToQString(r.poissonText));
+    // Without a density E stays as it was.
+    if (r.eValue) {
+        rho_ = *r.rho;
+        eValue_ = *r.eValue;
+        eEdit_->setText(ToQString(r.eText));
+    }
+}
+
+double CCalcPoissonEModulusDlg::EModulusMPa() const
+{
+    return eUnitFactor_ != 0.0 ? eValue_ / eUnitFactor_ : eValue_;
+}
+
+bool CCalcPoissonEModulusDlg::HitsUnitLabel(QPoint pos) const
+{
+    return eUnit_->geometry().adjusted(-kUnitSlack, -kUnitSlack, kUnitSlack, kUnitSlack).contains(pos);
+}
+
+void CCalcPoissonEModulusDlg::ShowEquation(int which)
+{
+    const NCalcEquation equation = which == kPoissonInfo ? NCalcEquation::poisson : NCalcEquation::eModulus;
+    CShowEquationInfoDlg info(RenderCalcEquation(equation, devicePixelRatioF()), this);
+    info.exec();
+}
+
+void CCalcPoissonEModulusDlg::accept()
+{
+    Recalculate();
+    CalculatorSettings::Write(settings_, eUnitId_, FromQString(densityEdit_->text()));
+    QDialog::accept();
+}
+
+void CCalcPoissonEModulusDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QWidget* focus = focusWidget();
+    QLineEdit* next = focus == vpEdit_ ? vsEdit_ : focus == vsEdit_ ? densityEdit_ : focus == densityEdit_ ? vpEdit_ : nullptr;
+    if (next && !next->isEnabled()) next = densityEdit_;
+    if (next) next->setFocus();
+}
+
+void CCalcPoissonEModulusDlg::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && HitsUnitLabel(pos)) {
+        const std::optional<int> unit = ChoosePopup(this, event->globalPosition().toPoint(),
+                                                    {{1226, 0}, {1227, 1}, {1228, 2}, {1229, 3}});
+        if (unit) SetEUnit(*unit);
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CCalcPoissonEModulusDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect vp = vpEdit_->geometry();
+    const QRect vs = vsEdit_->geometry();
+    const QRect nu = poissonEdit_->geometry();
+    const QRect rho = densityEdit_->geometry();
+    const QRect e = eEdit_->geometry();
+    const QPointF toNu(nu.left() - 2, nu.center().y());
+    const QPointF toE(e.left() - 2, e.center().y());
+    const SArrow arrows[] = {
+        {QPointF(vpUnit_->geometry().right() + 4, vp.center().y()), toNu},
+        {QPointF(vsUnit_->geometry().right() + 4, vs.center().y()), toNu},
+        {QPointF(nu.center().x(), nu.bottom() + 3), QPointF(e.center().x(), e.top() - 3)},
+        {QPointF(densityUnit_->geometry().right() + 4, rho.center().y()), toE},
+    };
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::black);
+    for (const SArrow& a : arrows) {
+        const SArrowHead head = ArrowHead(a, 5.0, 3.0);
+        painter.drawLine(a.from, head.base);
+        painter.drawPolygon(QPolygonF({a.to, head.left, head.right}));
+    }
+}
+
+void RunPairCalculation(QWidget* parent, CSonarkDoc& doc, ISettingsStore& settings, int first, int second)
+{
+    const CSonarkData& objects = doc.Objects();
+    const bool pair = first >= 0 && second >= 0 && first < objects.GetCount() && second < objects.GetCount();
+    const SCalcSetup setup = pair ? PairSetup(objects.At(first), objects.At(second)) : SCalcSetup{};
+    CCalcPoissonEModulusDlg dialog(settings, setup, parent);
+    if (dialog.exec() != QDialog::Accepted || !pair) return;
+    WritePairResult(doc, first, second,
+                    {dialog.Poisson(), dialog.EModulusMPa(), dialog.EUnitId(), dialog.Density()});
+}

@@ -1,0 +1,53 @@
+#include "calc/ui/CalculatorSettings.h"
+
+#include <cmath>
+#include <optional>
+
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+
+namespace {
+
+constexpr std::string_view kGroup = "Settings/Calculator";
+constexpr std::string_view kUnitKey = "EModulusUnitId";
+constexpr std::string_view kDensityKey = "MaterialDensity";
+constexpr std::size_t kDensityChars = 100;
+
+std::optional<std::u16string> ReadValue(const ISettingsStore& store, std::string_view key)
+{
+    for (const SSettingEntry& e : store.ReadGroup(kGroup))
+        if (e.key == key) return e.value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace CalculatorSettings {
+
+int ReadEModulusUnit(const ISettingsStore& store)
+{
+    const std::optional<std::u16string> text = ReadValue(store, kUnitKey);
+    if (!text) return 0;
+    const std::optional<int> unit = ParseDecimalSetting(*text);
+    return unit && *unit >= 0 && *unit <= 3 ? *unit : 0;
+}
+
+double ReadMaterialDensity(const ISettingsStore& store)
+{
+    const std::optional<std::u16string> text = ReadValue(store, kDensityKey);
+    if (!text) return 0.0;
+    return std::trunc(Text::ToNumber(std::u16string_view(*text).substr(0, kDensityChars)));
+}
+
+void Write(ISettingsStore& store, int eUnitId, std::u16string_view densityText)
+{
+    store.WriteGroupValue(kGroup, kUnitKey, Text::Format(u"%d", {eUnitId}));
+    store.WriteGroupValue(kGroup, kDensityKey, densityText);
+}
+
+void WriteMaterialDensity(ISettingsStore& store, double density)
+{
+    store.WriteGroupValue(kGroup, kDensityKey, Text::Format(u"%.2f", {density}));
+}
+
+}  // namespace CalculatorSettings

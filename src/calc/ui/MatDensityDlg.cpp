@@ -1,0 +1,56 @@
+#include "calc/ui/MatDensityDlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/DialogButtons.h"
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "base/Text.h"
+#include "calc/ui/CalculatorSettings.h"
+#include "data/SonarkDoc.h"
+
+namespace {
+
+constexpr int kCaptionText = 60839;
+constexpr int kLabelText = 60840;
+constexpr int kOkText = 60313;
+
+}  // namespace
+
+CMatDensityDlg::CMatDensityDlg(ISettingsStore& settings, double density, QWidget* parent)
+    : QDialog(parent), settings_(settings), density_(density)
+{
+    setWindowTitle(LoadString(kCaptionText));
+    NameWindow(this, kResourceId);
+    if (density_ == 0.0) density_ = CalculatorSettings::ReadMaterialDensity(settings_);
+
+    edit_ = new QLineEdit(ToQString(Text::Format(u"%.1f", {density_})), this);
+    NameControl(edit_, kDensityEdit, PlainLabel(LoadString(kLabelText)));
+    auto* form = new QFormLayout;
+    form->addRow(LoadString(kLabelText), edit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(MakeOkCancel(*this, kOkText));
+    edit_->selectAll();
+    edit_->setFocus();
+}
+
+void CMatDensityDlg::accept()
+{
+    density_ = Text::ToNumber(FromQString(edit_->text()));
+    if (density_ != 0.0) CalculatorSettings::WriteMaterialDensity(settings_, density_);
+    QDialog::accept();
+}
+
+bool EditObjectDensity(QWidget* parent, CSonarkDoc& doc, ISettingsStore& settings, int index)
+{
+    if (index < 0 || index >= doc.Objects().GetCount()) return false;
+    CMatDensityDlg dialog(settings, doc.Objects().At(index).density, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    doc.SetDensity(index, dialog.Density());
+    return true;
+}

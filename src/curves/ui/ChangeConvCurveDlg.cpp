@@ -1,0 +1,52 @@
+#include "curves/ui/ChangeConvCurveDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "app/DialogButtons.h"
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "data/SonarkDoc.h"
+
+namespace {
+
+constexpr int kCaptionText = 60827;
+constexpr int kLabelText = 60828;
+constexpr int kOkText = 60313;
+
+}  // namespace
+
+CChangeConvCurveDlg::CChangeConvCurveDlg(const CSonarkDoc& doc, std::u16string name, QWidget* parent)
+    : QDialog(parent), name_(std::move(name))
+{
+    setWindowTitle(LoadString(kCaptionText));
+    NameWindow(this, kResourceId);
+    list_ = new QComboBox(this);
+    NameControl(list_, kCurveList, PlainLabel(LoadString(kLabelText)));
+    list_->setMinimumWidth(200);
+    for (const TConvCurve& c : doc.Curves().GetCurves()) list_->addItem(ToQString(c.name));
+    int found = list_->findText(ToQString(name_), Qt::MatchStartsWith);
+    if (found < 0 && list_->count() > 0) found = 0;
+    list_->setCurrentIndex(found);
+
+    auto* form = new QFormLayout;
+    form->addRow(LoadString(kLabelText), list_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(MakeOkCancel(*this, kOkText));
+}
+
+void CChangeConvCurveDlg::accept()
+{
+    if (list_->currentIndex() >= 0) name_ = FromQString(list_->currentText());
+    QDialog::accept();
+}
+
+std::optional<TConvCurve> ChooseConvCurve(QWidget* parent, const CSonarkDoc& doc, const TConvCurve& current)
+{
+    CChangeConvCurveDlg dialog(doc, current.name, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return doc.FindCurve(dialog.Name());
+}

@@ -1,0 +1,112 @@
+#include "curves/ui/CustomCurvesDlg.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
+#include "curves/ui/CustomCurveEditDlg.h"
+#include "curves/ui/CustomCurvesUploadDlg.h"
+#include "data/SonarkDoc.h"
+
+namespace {
+
+constexpr int kCaptionText = 60800;
+constexpr int kUploadText = 60801;
+constexpr int kViewText = 60802;
+constexpr int kEditText = 60803;
+constexpr int kCreateText = 60804;
+constexpr int kCopyText = 60805;
+constexpr int kDeleteText = 60806;
+constexpr int kDoneText = 60807;
+constexpr int kDeleteQuestion = 1341;
+
+}  // namespace
+
+CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWidget* parent)
+    : QDialog(parent), doc_(doc), flows_(flows)
+{
+    setWindowTitle(LoadString(kCaptionText));
+    NameWindow(this, kResourceId);
+    ask_ = [this](const QString& text) {
+        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    run_ = [](QDialog& dialog) { return dialog.exec(); };
+
+    list_ = new QListWidget(this);
+    NameControl(list_, kList, LoadString(kCaptionText));
+    list_->setMinimumSize(220, 220);
+
+    auto* buttons = new QVBoxLayout;
+    auto add = [this, buttons](int id, int textId, auto handler) {
+        auto* b = new QPushButton(LoadString(textId), this);
+        NameControl(b, id, b->text());
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        buttons->addWidget(b);
+        return b;
+    };
+    add(kView, kViewText, [this] { OpenEditor(int(NCurveEditMode::view), true); });
+    add(kEdit, kEditText, [this] { OpenEditor(int(NCurveEditMode::edit), true); });
+    add(kCreate, kCreateText, [this] { OpenEditor(int(NCurveEditMode::create), false); });
+    add(kCopy, kCopyText, [this] { OpenEditor(int(NCurveEditMode::create), true); });
+    add(kDelete, kDeleteText, [this] { DeleteSelected(); });
+    QPushButton* upload = add(kUpload, kUploadText, [this] { Upload(); });
+    upload->setEnabled(flows_ != nullptr);
+    buttons->addStretch(1);
+    add(kDone, kDoneText, [this] { accept(); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    Refill();
+}
+
+void CCustomCurvesDlg::Refill()
+{
+    list_->clear();
+    for (const TConvCurve& c : doc_.Curves().GetCurves()) list_->addItem(ToQString(c.name));
+    if (list_->count() > 0) list_->setCurrentRow(0);
+}
+
+int CCustomCurvesDlg::Selected() const
+{
+    return list_->currentItem() && list_->currentItem()->isSelected() ? list_->currentRow() : -1;
+}
+
+void CCustomCurvesDlg::OpenEditor(int mode, bool withSelection)
+{
+    const int index = withSelection ? Selected() : -1;
+    // View and Edit need a curve; a copy of nothing is a new curve.
+    if (index < 0 && mode != int(NCurveEditMode::create)) return;
+    CCustomCurveEditDlg editor(doc_, index, static_cast<NCurveEditMode>(mode), this);
+    run_(editor);
+    Refill();
+}
+
+void CCustomCurvesDlg::DeleteSelected()
+{
+    if (list_->count() == 0) return;
+    if (!ask_(LoadString(kDeleteQuestion))) return;
+    if (const int index = Selected(); index >= 0) doc_.DeleteCurve(index);
+    Refill();
+}
+
+void CCustomCurvesDlg::Upload()
+{
+    if (!flows_) return;
+    CCustomCurvesUploadDlg upload(doc_, *flows_, this);
+    run_(upload);
+    Refill();
+}
+
+void RunCurvesDialog(QWidget* parent, CSonarkDoc& doc, CInstrumentFlows* flows)
+{
+    doc.ReloadCurves();
+    CCustomCurvesDlg dialog(doc, flows, parent);
+    dialog.exec();
+}

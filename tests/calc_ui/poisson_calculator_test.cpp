@@ -1,0 +1,338 @@
+// The Poisson's ratio and E-modulus calculator: its arithmetic from the
+// edits' texts, the dialog over a pair of objects writing both, the unit
+// of E, Enter moving between the inputs, the settings kept on Ok only, and
+// the density dialog.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+#include "app/ModalAnswers.h"
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+#include "calc/ui/ArrowGeometry.h"
+#include "calc/ui/CalcPoissonEModulusDlg.h"
+#include "calc/ui/CalculatorSettings.h"
+#include "calc/ui/EquationPicture.h"
+#include "calc/ui/MatDensityDlg.h"
+#include "calc/ui/ShowEquationInfoDlg.h"
+#include "data/SonarkDoc.h"
+#include "session/Runtime.h"
+#include "support/RecordBuilder.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using apptest::ModalAnswers;
+using testsupport::RecordBuilder;
+
+constexpr char kGroup[] = "Settings/Calculator";
+
+std::optional<std::u16string> Stored(const ISettingsStore& store, std::string_view key)
+{
+    for (const SSettingEntry& e : store.ReadGroup(kGroup))
+        if (e.key == key) return e.value;
+    return std::nullopt;
+}
+
+template <class T>
+T* Control(QWidget& dialog, int id)
+{
+    T* w = dialog.findChild<T*>(QStringLiteral("c%1").arg(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+// --- arithmetic -------------------------------------------------------------
+
+struct RecalcCase {
+    const char* what;
+    std::u16string vp, vs, density;
+    double lengthFactor;
+    double eUnitFactor;
+    const char16_t* poissonText;
+    std::optional<double> e;  // nullopt: E left alone
+};
+
+TEST(PoissonRecalculation, ReadsTheEditsAndComputesNuAndE)
+{
+    const RecalcCase cases[] = {
+        {"the worked example", u"4000", u"2500", u"2400", 1.0, 1.0, u"0.18", 35384.6},
+        {"Vs at Vp gives no ratio", u"3000", u"3000", u"2400", 1.0, 1.0, u"0.00", 2 * 2400 * 9e6 / 1e6},
+        {"Vs above Vp gives no ratio", u"2000", u"2500", u"2400", 1.0, 1.0, u"0.00", 2 * 2400 * 6.25e6 / 1e6},
+        {"Vs = 0.8 Vp is negative", u"5000", u"4000", u"", 1.0, 1.0, u"-0.39", std::nullopt},
+        {"no Vp", u"", u"2500", u"2400", 1.0, 1.0, u"0.0", 2 * 2400 * 6.25e6 / 1e6},
+        {"no Vs", u"4000", u"", u"", 1.0, 1.0, u"0.0", std::nullopt},
+        {"feet per second", u"13123.3596", u"8202.09975", u"2400", 3.2808399, 1.0, u"0.18", 35384.6},
+        {"E in psi", u"4000", u"2500", u"2400", 1.0, 145.037, u"0.18", 35384.6 * 145.037},
+        {"a decimal comma ends the number", u"4000,9", u"2500", u"2400,7", 1.0, 1.0, u"0.18", 35384.6},
+        {"text that is no number reads as 0", u"4000", u"abc", u"x", 1.0, 1.0, u"0.50", 0.0},
+    };
+    for (const RecalcCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SCalcResult r = Recalculate({c.vp, c.vs, c.density}, c.lengthFactor, c.eUnitFactor);
+        EXPECT_EQ(r.poissonText, std::u16string(c.poissonText));
+        ASSERT_EQ(r.eValue.has_value(), c.e.has_value());
+        if (c.e) {
+            EXPECT_NEAR(*r.eValue, *c.e, std::abs(*c.e) * 1e-4 + 1e-9);
+        }
+    }
+}
+
+TEST(PoissonRecalculation, ArrowHeadsSitAtTheTip)
+{
+    const SArrowHead h = ArrowHead({QPointF(0, 0), QPointF(10, 0)}, 5, 3);
+    EXPECT_EQ(h.base, QPointF(5, 0));
+    EXPECT_EQ(h.left, QPointF(5, 3));
+    EXPECT_EQ(h.right, QPointF(5, -3));
+    const SArrowHead none = ArrowHead({QPointF(4, 4), QPointF(4, 4)}, 5, 3);
+    EXPECT_EQ(none.left, QPointF(4, 4));
+}
+
+TEST(PoissonRecalculation, StoredValuesAreReadByTheirRules)
+{
+    struct Case {
+        const char16_t* unit;
+        int expectedUnit;
+        const char16_t* density;
+        double expectedDensity;
+    };
+    const Case cases[] = {
+        {u"2", 2, u"2400", 2400}, {u"4", 0, u"2350.75", 2350}, {u"-1", 0, u"abc", 0}, {u"x", 0, u"", 0},
+    };
+    for (const Case& c : cases) {
+        CMemorySettingsStore store;
+        store.WriteGroupValue(kGroup, "EModulusUnitId", c.unit);
+        store.WriteGroupValue(kGroup, "MaterialDensity", c.density);
+        EXPECT_EQ(CalculatorSettings::ReadEModulusUnit(store), c.expectedUnit) << Text::ToUtf8(c.unit);
+        EXPECT_EQ(CalculatorSettings::ReadMaterialDensity(store), c.expectedDensity) << Text::ToUtf8(c.density);
+    }
+    CMemorySettingsStore empty;
+    EXPECT_EQ(CalculatorSettings::ReadEModulusUnit(empty), 0);
+    EXPECT_EQ(CalculatorSettings::ReadMaterialDensity(empty), 0.0);
+}
+
+// --- the dialogs over a project -------------------------------------------------
+
+class CalculatorFixture : public ::testing::Test {
+protected:
+    /// Objects A (4000 m/s) and B (2500 m/s), both 0.2 m; A imperial when asked.
+    void AddPair(std::uint8_t unitSystemA = 0)
+    {
+        std::vector<TSonarkObject> records = {
+            RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(5000).Velocity(400000).Build(),
+            RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(8000).Velocity(250000).Build(),
+        };
+        bool refresh = false;
+        ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+        if (unitSystemA) doc.SetUnitSystem(0, unitSystemA);
+        doc.SetModified(false);
+    }
+
+    CRuntime runtime{CRuntime::SOptions{}};
+    testsupport::TempDir dir;
+    testsupport::ScriptedUi ui;
+    CSonarkDoc doc{dir.Path() / "curves", ui};
+    CMemorySettingsStore settings;
+};
+
+TEST_F(CalculatorFixture, OkOverAPairWritesBothObjects)
+{
+    AddPair();
+    settings.WriteGroupValue(kGroup, "MaterialDensity", u"2400");
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* d = qobject_cast<CCalcPoissonEModulusDlg*>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kVpEdit)->isEnabled());
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kVpEdit)->text(), QStringLiteral("4000"));
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kVsEdit)->text(), QStringLiteral("2500"));
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kPoissonEdit)->text(), QStringLiteral("0.18"));
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kEEdit)->text(), QStringLiteral("35384.62"));
+        testsupport::SaveScreenshot(*d, QStringLiteral("calc_pair"));
+        ModalAnswers::Click(d, QStringLiteral("c40306"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+
+    const TObject& a = doc.Objects().At(0);
+    const TObject& b = doc.Objects().At(1);
+    const double nu = (16e6 - 12.5e6) / (2 * 9.75e6);
+    const double e = 2 * 2400 * 6.25e6 * (1 + nu) / 1e6;
+    for (const TObject* o : {&a, &b}) {
+        EXPECT_NEAR(o->poissonsRatio, nu, 1e-12);
+        EXPECT_NEAR(o->eModulus, e, 1e-6);
+        EXPECT_EQ(o->eModulusUnit, 0);
+        EXPECT_EQ(o->density, 2400.0);
+        EXPECT_EQ(o->time2Off, 1);
+    }
+    EXPECT_EQ(a.time2, 8000u);  // 0.2 m at 2500 m/s: 80 µs
+    EXPECT_EQ(b.time2, 5000u);  // A's Time 1
+    EXPECT_DOUBLE_EQ(a.velocity2, 2500.0);
+    EXPECT_DOUBLE_EQ(b.velocity2, 4000.0);
+    EXPECT_EQ(a.linkedGuid, b.guid);
+    EXPECT_EQ(b.linkedGuid, a.guid);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Stored(settings, "EModulusUnitId"), u"0");
+    EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+TEST_F(CalculatorFixture, TheSlowerObjectFirstStillGivesVpTheLargerVelocity)
+{
+    AddPair();
+    settings.WriteGroupValue(kGroup, "EModulusUnitId", u"3");
+    doc.SetDensity(1, 2400);
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* d = qobject_cast<CCalcPoissonEModulusDlg*>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kVpEdit)->text(), QStringLiteral("4000"));
+        EXPECT_EQ(Control<QLabel>(*d, CCalcPoissonEModulusDlg::kEUnit)->text(), QStringLiteral("psi"));
+        ModalAnswers::Click(d, QStringLiteral("c40306"));
+    });
+    // B first: its density (2400) is the one taken; E shown in psi, stored in MPa.
+    RunPairCalculation(nullptr, doc, settings, 1, 0);
+    ASSERT_TRUE(answers.Done());
+    const TObject& b = doc.Objects().At(1);
+    EXPECT_NEAR(b.eModulus, 35384.6, 0.1);
+    EXPECT_EQ(b.eModulusUnit, 3);
+    EXPECT_EQ(doc.Objects().At(1).time2, 5000u);  // 0.2 m at 4000 m/s
+    EXPECT_EQ(doc.Objects().At(0).time2, 8000u);  // B's Time 1
+}
+
+TEST_F(CalculatorFixture, ImperialObjectsShowFeetPerSecond)
+{
+    AddPair(1);
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kVpEdit)->text(), QStringLiteral("13123"));
+        EXPECT_EQ(Control<QLabel>(*dialog, CCalcPoissonEModulusDlg::kVpUnit)->text(), QStringLiteral("ft/s"));
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kPoissonEdit)->text(), QStringLiteral("0.18"));
+        ModalAnswers::Click(dialog, QStringLiteral("c2"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+}
+
+TEST_F(CalculatorFixture, CancelWritesNeitherObjectsNorSettings)
+{
+    AddPair();
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        QTest::keyClicks(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kDensityEdit), "2400");
+        ModalAnswers::Click(dialog, QStringLiteral("c2"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(doc.Objects().At(0).poissonsRatio, 0.0);
+    EXPECT_FALSE(doc.Objects().At(0).linkedGuid == doc.Objects().At(1).guid);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(settings.ReadGroup(kGroup).empty());
+}
+
+TEST_F(CalculatorFixture, FreeCalculatorRecalculatesOnLeavingAnEditAndEnterCycles)
+{
+    CCalcPoissonEModulusDlg dialog(settings, SCalcSetup{});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* vp = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVpEdit);
+    auto* vs = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVsEdit);
+    auto* density = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kDensityEdit);
+    auto* nu = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kPoissonEdit);
+    auto* e = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kEEdit);
+    EXPECT_TRUE(vp->isEnabled());
+    EXPECT_EQ(dialog.focusWidget(), vp);
+    EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kVsUnit)->text(), QStringLiteral("m/s"));
+    EXPECT_EQ(Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kEUnit)->text(), QStringLiteral("MPa"));
+    EXPECT_EQ(nu->text(), QStringLiteral("0.0"));
+
+    QTest::keyClicks(vp, "4000");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), vs);
+    QTest::keyClicks(vs, "2500");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), density);
+    EXPECT_EQ(nu->text(), QStringLiteral("0.18"));
+    EXPECT_TRUE(e->text().isEmpty());
+    QTest::keyClicks(density, "2400");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), vp);
+    EXPECT_TRUE(dialog.isVisible());  // Enter never closes it
+    EXPECT_EQ(e->text(), QStringLiteral("35384.62"));
+
+    dialog.SetEUnit(3);
+    EXPECT_NEAR(dialog.EValue(), 35384.615 * 145.037, 1.0);
+    EXPECT_NEAR(dialog.EModulusMPa(), 35384.615, 0.01);
+    const QRect unit = Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kEUnit)->geometry();
+    EXPECT_TRUE(dialog.HitsUnitLabel(unit.topLeft() - QPoint(5, 5)));
+    EXPECT_FALSE(dialog.HitsUnitLabel(unit.topLeft() - QPoint(6, 0)));
+    testsupport::SaveScreenshot(dialog, QStringLiteral("calc_free"));
+
+    dialog.accept();
+    EXPECT_EQ(Stored(settings, "EModulusUnitId"), u"3");
+    EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+TEST_F(CalculatorFixture, EquationWindowLinesUpWithItsOwner)
+{
+    EXPECT_EQ(CShowEquationInfoDlg::AlignedPosition(QRect(100, 50, 400, 300), QSize(150, 60)), QPoint(350, 50));
+    QWidget owner;
+    owner.setGeometry(200, 100, 500, 300);
+    owner.show();
+    for (const auto& [equation, name] : {std::pair{NCalcEquation::poisson, "equation_poisson"},
+                                         std::pair{NCalcEquation::eModulus, "equation_emodulus"}}) {
+        const QImage picture = RenderCalcEquation(equation);
+        EXPECT_GT(picture.width(), 100);
+        CShowEquationInfoDlg info(picture, &owner);
+        info.show();
+        EXPECT_EQ(info.frameGeometry().right(), owner.frameGeometry().right());
+        EXPECT_EQ(info.geometry().top(), owner.frameGeometry().top());
+        testsupport::SaveScreenshot(info, QString::fromLatin1(name));
+        // The first click outside closes it as Cancel.
+        QTest::mouseClick(&info, Qt::LeftButton, Qt::NoModifier, QPoint(-20, info.height() / 2));
+        EXPECT_FALSE(info.isVisible());
+        EXPECT_EQ(info.result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(CalculatorFixture, DensityDialogFallsBackOnTheStoredDensityAndStoresNonZero)
+{
+    AddPair();
+    settings.WriteGroupValue(kGroup, "MaterialDensity", u"2300.9");
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* edit = Control<QLineEdit>(*dialog, CMatDensityDlg::kDensityEdit);
+        EXPECT_EQ(edit->text(), QStringLiteral("2300.0"));
+        EXPECT_EQ(dialog->focusWidget(), edit);
+        testsupport::SaveScreenshot(*dialog, QStringLiteral("density"));
+        edit->setText(QStringLiteral("2450.5"));
+        ModalAnswers::Click(dialog, QStringLiteral("c1"));
+    });
+    // A zero typed is taken but not remembered.
+    answers.Then([](QWidget* dialog) {
+        auto* edit = Control<QLineEdit>(*dialog, CMatDensityDlg::kDensityEdit);
+        EXPECT_EQ(edit->text(), QStringLiteral("2450.5"));
+        edit->setText(QStringLiteral("0"));
+        ModalAnswers::Click(dialog, QStringLiteral("c1"));
+    });
+    answers.Then([](QWidget* dialog) { ModalAnswers::Click(dialog, QStringLiteral("c2")); });
+
+    EXPECT_TRUE(EditObjectDensity(nullptr, doc, settings, 0));
+    EXPECT_EQ(doc.Objects().At(0).density, 2450.5);
+    EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2450.50");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(EditObjectDensity(nullptr, doc, settings, 0));
+    EXPECT_EQ(doc.Objects().At(0).density, 0.0);
+    EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2450.50");
+    EXPECT_FALSE(EditObjectDensity(nullptr, doc, settings, 1));
+    EXPECT_FALSE(EditObjectDensity(nullptr, doc, settings, 5));
+    ASSERT_TRUE(answers.Done());
+}
+
+}  // namespace
