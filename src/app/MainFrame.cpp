@@ -25,6 +25,7 @@
 #include "app/UpgradeTool.h"
 #include "base/Places.h"
 #include "calc/ui/CalcPoissonEModulusDlg.h"
+#include "calc/ui/MatDensityDlg.h"
 #include "curves/ui/ChangeConvCurveDlg.h"
 #include "data/SonarkDoc.h"
 #include "views/TabGrid.h"
@@ -128,6 +129,8 @@ void CMainFrame::BuildTabSheet()
     objectPage_->SetCurveChooser([this](const TConvCurve& current) { return ChooseConvCurve(this, *doc_, current); });
     objectPage_->SetPairCalculation(
         [this](int first, int second) { RunPairCalculation(this, *doc_, shell_.Settings(), first, second); });
+    connect(objectPage_, &CTabGrid::densityClicked, this,
+            [this](int k) { EditObjectDensity(this, *doc_, shell_.Settings(), k); });
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     tabSheet_->AddPage(summaryPage_, summaryPage_);

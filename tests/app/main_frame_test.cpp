@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -30,6 +31,7 @@
 #include "app/FrameFixture.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "views/TabGrid.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -461,6 +463,29 @@ TEST_F(MainFrameTest, Pictures)
         testsupport::SaveScreenshot(*menu, names[i]);
         menu->hide();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A click on an expanded object's density value opens the density dialog
+// for that object; its answer is stored on the object.
+TEST_F(MainFrameTest, TheDensityClickOfTheObjectPageEditsThatObjectsDensity)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("2450.5"));
+        ModalAnswers::Click(dialog, QStringLiteral("c1"));
+    });
+    Q_EMIT frame->ObjectPage().densityClicked(0);
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(frame->Document().Objects().At(0).density, 2450.5);
+    EXPECT_TRUE(frame->Document().IsModified());
 }
 
 }  // namespace
