@@ -55,7 +55,8 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();
-    auto job = jobs_.Run(AtTransferRate(lab, [lab, start, &curves, all](CCancelToken& cancel) {
+    // The job owns its curves: the flow's frame may end while the worker still writes.
+    auto job = jobs_.Run(AtTransferRate(lab, [lab, start, curves = std::move(curves), all](CCancelToken& cancel) {
         return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
     }));
     const NCurveTransfer written = co_await job;
