@@ -18,7 +18,6 @@
 // The values of the settings group "LiveView" are read at creation and
 // written at destruction.
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -186,7 +185,7 @@ private:
 
     QTimer settingsTimer_;
     QTimer runTimer_;
-    QPointer<CRcAdvDlg> advanced_;
+    CRcAdvDlg* advanced_ = nullptr;  // while the modal dialog runs
 
     QLineEdit* distance_ = nullptr;
     QLineEdit* velocity_ = nullptr;
