@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -119,7 +120,7 @@ void CMainFrame::BuildWindow()
 void CMainFrame::BuildLiveView()
 {
     // Made once, hidden; command 1330 opens it with the instrument and shows or hides it.
-    auto* live = new CRcDlg(*doc_, ui_, connection_, shell_.Settings(), clientView_);
+    auto* live = new CRcDlg(*doc_, ui_, connection_, shell_.Settings(), queue_, clientView_);
     clientView_->SetLiveView(live);
     connect(live, &CRcDlg::stateChanged, this, &CMainFrame::UpdateCommands);
     connect(live, &CRcDlg::reconnected, this, &CMainFrame::UpdateCommands);
@@ -129,13 +130,20 @@ void CMainFrame::ToggleLiveView()
 {
     auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
     if (!live) return;
-    if (live->isVisible()) return live->hide();
+    // The pages end above the strip, so that it covers no row.
+    QLayout* pages = clientView_->layout();
+    if (live->isVisible()) {
+        live->hide();
+        pages->setContentsMargins(0, 0, 0, 0);
+        return;
+    }
     const bool ctrlShift =
         (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
         (Qt::ControlModifier | Qt::ShiftModifier);
     if (!live->IsOpen() && !live->Open(ctrlShift)) return;
     live->SetForceDefaultSpeed(ctrlShift);
     live->show();
+    pages->setContentsMargins(0, 0, 0, live->height() + 8);
 }
 
 void CMainFrame::BuildTabSheet()

@@ -19,6 +19,7 @@
 #include "base/SettingsStore.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "liveview/LiveExchanges.h"
 #include "liveview/LiveFlags.h"
 #include "liveview/LiveSounds.h"
 #include "liveview/LiveTexts.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kSettingsPeriodMs = 1000;
+constexpr int kRetryMs = 10;  // a timer that found a step running tries again
 // The group of the program's registry key ...\Settings\LiveView.
 constexpr const char* kGroup = "Settings/LiveView";
 
@@ -44,9 +46,9 @@ bool SameRecord(const TSonarkSettings& a, const TSonarkSettings& b)
 bool CRcDlg::NextPressed() { return LiveFlags::nextPressed; }
 
 CRcDlg::CRcDlg(CSonarkDoc& doc, IDocumentUi& ui, CSonarkConnection& connection, ISettingsStore& settings,
-               QWidget* parent)
-    : QWidget(parent), doc_(doc), ui_(ui), connection_(connection), store_(settings),
-      sounds_(std::make_unique<CLiveSounds>())
+               IUiQueue& queue, QWidget* parent)
+    : QWidget(parent), doc_(doc), ui_(ui), connection_(connection), store_(settings), queue_(queue),
+      sounds_(std::make_unique<CLiveSounds>()), jobs_(std::make_unique<CJobRunner>(queue))
 {
     settingsTimer_.setSingleShot(true);
     settingsTimer_.setInterval(kSettingsPeriodMs);
@@ -65,6 +67,7 @@ CRcDlg::~CRcDlg()
 {
     settingsTimer_.stop();
     runTimer_.stop();
+    StopSteps();
     if (running_) {
         if (Device::CSonarkLabDevice* lab = Lab()) lab->LeaveRemoteMode();
         doc_.liveActive = false;
@@ -150,6 +153,7 @@ void CRcDlg::hideEvent(QHideEvent* event)
     settingsTimer_.stop();
     const bool wasRunning = running_;
     runTimer_.stop();
+    StopSteps();
     stopRequested_ = true;
     running_ = false;
     logging_ = false;
@@ -168,45 +172,95 @@ void CRcDlg::SetLinkSpeed(int baud)
         lab->SetLinkSpeed(baud);
 }
 
+void CRcDlg::StartStep(CTask<> step)
+{
+    step_.emplace(std::move(step));
+    // The step calls back from its last line: it is taken apart from the event loop.
+    step_->Start([this] { QMetaObject::invokeMethod(this, &CRcDlg::FinishStep, Qt::QueuedConnection); });
+}
+
+void CRcDlg::FinishStep()
+{
+    if (!step_ || !step_->IsDone()) return;
+    try {
+        step_->Result();
+    } catch (const std::exception&) {
+        // A failed exchange counts as a lost link; the next reading checks it.
+        linkOk_ = false;
+    }
+    step_.reset();
+}
+
+void CRcDlg::StopSteps()
+{
+    if (!step_) return;
+    jobs_.reset();
+    step_.reset();
+    jobs_ = std::make_unique<CJobRunner>(queue_);
+}
+
 void CRcDlg::SettingsTick()
+{
+    if (IsBusy()) return settingsTimer_.start(kRetryMs);
+    StartStep(SettingsStep());
+}
+
+CTask<> CRcDlg::SettingsStep()
 {
     if (settingsPending_) {
         settingsPending_ = false;
-        SendSettings(true);
-        return;
-    }
-    Device::CSonarkLabDevice* lab = Lab();
-    TSonarkSettings read;
-    if (lab && !running_ && lab->ReadSettings(read)) {
-        settings_ = read;
-        if (!SameRecord(settings_, sentSettings_)) {
-            filling_ = true;
-            RefreshControls(false);
-            filling_ = false;
-            if (advanced_) advanced_->Refresh();
+        auto send = SendSettings(true);
+        co_await send;
+    } else if (Device::CSonarkLabDevice* lab = Lab()) {
+        auto job = jobs_->Run([lab](CCancelToken& cancel) { return ReadSettingsExchange(*lab, cancel); });
+        const std::optional<TSonarkSettings> read = co_await job;
+        // A change the user made meanwhile is sent next instead.
+        if (read && !settingsPending_) {
+            ++settingsReads_;
+            settings_ = *read;
+            if (!SameRecord(settings_, sentSettings_)) {
+                filling_ = true;
+                RefreshControls(false);
+                filling_ = false;
+                if (advanced_) advanced_->Refresh();
+            }
+            sentSettings_ = settings_;
         }
-        sentSettings_ = settings_;
     }
-    if (isVisible()) settingsTimer_.start();
+    if (isVisible()) settingsTimer_.start(kSettingsPeriodMs);
 }
 
-void CRcDlg::SendSettings(bool forced)
+CTask<> CRcDlg::SendStep()
 {
-    if (!forced && SameRecord(settings_, sentSettings_)) return;
+    auto send = SendSettings(false);
+    co_await send;
+}
+
+CTask<bool> CRcDlg::SendSettings(bool forced)
+{
+    if (!forced && SameRecord(settings_, sentSettings_)) co_return true;
     settingsTimer_.stop();
     Device::CSonarkLabDevice* lab = Lab();
-    if (lab && lab->WriteSettings(settings_)) {
-        sentSettings_ = settings_;
-        LiveFlags::settingsSent = true;
+    const TSonarkSettings record = settings_;
+    bool ok = false;
+    if (lab) {
+        auto job = jobs_->Run(
+            [lab, record](CCancelToken& cancel) { return WriteSettingsExchange(*lab, cancel, record); });
+        ok = co_await job;
+    }
+    LiveFlags::settingsSent = ok;
+    if (ok) {
+        sentSettings_ = record;
     } else {
         // The instrument refused: the user's change is undone everywhere.
-        LiveFlags::settingsSent = false;
         settings_ = sentSettings_;
+        settingsPending_ = false;
         filling_ = true;
         RefreshControls(true);
         filling_ = false;
     }
-    if (isVisible()) settingsTimer_.start();
+    if (isVisible()) settingsTimer_.start(kSettingsPeriodMs);
+    co_return ok;
 }
 
 void CRcDlg::RefreshControls(bool all)
@@ -243,10 +297,12 @@ void CRcDlg::ShowLengths()
 
 void CRcDlg::ChangeSettings()
 {
-    if (running_)
+    // While the instrument is busy the settings go before the next reading
+    // or at the next settings tick.
+    if (running_ || IsBusy())
         settingsPending_ = true;
     else
-        SendSettings(false);
+        StartStep(SendStep());
 }
 
 void CRcDlg::AmplitudeChosen(int index)
@@ -275,7 +331,7 @@ void CRcDlg::OpenAdvanced()
     ShowUnits();
     ShowLengths();
     filling_ = false;
-    SendSettings(false);
+    ChangeSettings();
 }
 
 void CRcDlg::Refuse(QLineEdit* edit, const std::u16string& rangeText)

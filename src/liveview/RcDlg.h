@@ -11,9 +11,13 @@
 //
 // Two single-shot timers drive it on the user-interface thread: the
 // settings timer (1 s) sends pending settings or reads the instrument's,
-// and the run timer takes the readings. Each exchange is one bounded call
-// of the driver (the driver's time-outs end it when the instrument is
-// gone), so the window never waits longer than one exchange.
+// and the run timer takes the readings. Each tick that talks to the
+// instrument is a step (a CTask) whose exchanges run as jobs on a worker
+// and whose results come back through the queue, one step at a time, so
+// the window keeps painting while the instrument answers or times out.
+// Only opening, showing, hiding, starting and ending a run, and
+// reconnecting after a lost link talk to the instrument directly (short,
+// bounded exchanges, never while a step's job runs).
 //
 // The values of the settings group "LiveView" are read at creation and
 // written at destruction.
@@ -24,10 +28,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/Version.h"
 #include "device/lab/SonarkSettings.h"
 #include "liveview/LiveRules.h"
+#include "session/JobRunner.h"
+#include "session/Task.h"
 
 class CLiveSounds;
 class CLiveTrendPlot;
@@ -35,6 +42,7 @@ class CRcAdvDlg;
 class CSonarkConnection;
 class CSonarkDoc;
 class IDocumentUi;
+class IUiQueue;
 class ISettingsStore;
 class QButtonGroup;
 class QCheckBox;
@@ -53,10 +61,11 @@ class CRcDlg : public QWidget {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    /// `doc`, `ui`, `connection` and `settings` must outlive the strip;
-    /// messages go to `ui`. Hidden until opened and shown.
+    /// `doc`, `ui`, `connection`, `settings` and `queue` must outlive the
+    /// strip; messages go to `ui`, the jobs' results come back through
+    /// `queue`. Hidden until opened and shown.
     CRcDlg(CSonarkDoc& doc, IDocumentUi& ui, CSonarkConnection& connection, ISettingsStore& settings,
-           QWidget* parent);
+           IUiQueue& queue, QWidget* parent);
     /// Stops a run and writes the "LiveView" values.
     ~CRcDlg() override;
 
@@ -78,6 +87,10 @@ public:
     bool IsLogging() const { return logging_; }
     int LinkRate() const { return linkRate_; }
     int ReadingCount() const { return readingCount_; }
+    /// A step talks to the instrument right now.
+    bool IsBusy() const { return step_.has_value() && !step_->IsDone(); }
+    /// How often the settings timer has read the instrument's settings.
+    int SettingsReadCount() const { return settingsReads_; }
     const TSonarkSettings& WorkingSettings() const { return settings_; }
     CLiveTrendPlot& TrendPlot() { return *trend_; }
     /// The advanced settings dialog while it is open, else null.
@@ -117,8 +130,14 @@ private:
     bool IsLabPlus() const;
     bool Imperial() const { return settings_.UnitSystem() == 1; }
     void SetLinkSpeed(int baud);
+    void StartStep(CTask<> step);
+    void FinishStep();
+    /// Stops the running job and waits for its thread; the step is dropped.
+    void StopSteps();
     void SettingsTick();
-    void SendSettings(bool forced);
+    CTask<> SettingsStep();
+    CTask<> SendStep();
+    CTask<bool> SendSettings(bool forced);
     void RefreshControls(bool all);
     void ShowLengths();
     void ShowUnits();
@@ -143,10 +162,11 @@ private:
     void RequestStop() { stopRequested_ = true; }
     bool BeginRun(bool logging);
     void RunTick();
+    CTask<> RunStep();
     void EndRun();
-    bool TakeOneReading();
-    bool CheckLink();
-    void Beep(int which);
+    CTask<bool> TakeOneReading();
+    CTask<bool> CheckLink();
+    bool Reconnect();
     void ShowDiagnostics(double callSeconds);
     std::chrono::steady_clock::time_point Now() const { return clock_(); }
 
@@ -154,6 +174,7 @@ private:
     IDocumentUi& ui_;
     CSonarkConnection& connection_;
     ISettingsStore& store_;
+    IUiQueue& queue_;
     std::unique_ptr<CLiveSounds> sounds_;
 
     TSonarkSettings settings_;
@@ -180,6 +201,7 @@ private:
     int linkRate_ = 115200;
     int readingCount_ = 0;
     int lastObjectCount_ = 0;
+    int settingsReads_ = 0;
     CVersion firmware_;
     Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 
@@ -214,4 +236,9 @@ private:
     QCheckBox* averaging_ = nullptr;
     CLiveTrendPlot* trend_ = nullptr;
     bool filling_ = false;  // the controls are being filled: no change handlers
+
+    // The runner after the step: it goes first, stopping and joining a job
+    // that still writes into the step's frame (see StopSteps).
+    std::optional<CTask<>> step_;
+    std::unique_ptr<CJobRunner> jobs_;
 };

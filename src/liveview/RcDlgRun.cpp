@@ -1,7 +1,7 @@
 // The live view's runs: data logging and live mode driven by the run
-// timer, one reading at a time with the link check before it, the
-// readings added to the project, the beeps, the trend plot and the
-// diagnostics text.
+// timer, one reading at a time as a step whose exchanges run on the worker,
+// with the link check before it, the readings added to the project, the
+// beeps, the trend plot and the diagnostics text.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "liveview/LiveExchanges.h"
 #include "liveview/LiveFlags.h"
 #include "liveview/LiveSounds.h"
 #include "liveview/LiveTexts.h"
@@ -20,6 +21,7 @@
 #include "liveview/RcDlg.h"
 #include "resources/StringTable.h"
 #include "session/Connection.h"
+#include "session/InstrumentJobs.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ constexpr auto kWaitTick = 100ms;     // data logging before the next event
 constexpr auto kEventGap = 333ms;     // after an event's last reading
 constexpr auto kNextReading = 1ms;
 constexpr int kLinkCheckEvery = 20;
+constexpr auto kRetry = 10ms;  // a step still runs: the timer tries again
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -37,6 +40,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 bool CRcDlg::BeginRun(bool logging)
 {
     if (!connection_.Connect(false)) return false;
+    // Connect may have found another driver: the worker's steps start afresh.
     if (Device::CSonarkLabDevice* lab = Lab()) lab->EnterRemoteMode();
     stopRequested_ = false;
     running_ = true;
@@ -52,7 +56,10 @@ bool CRcDlg::BeginRun(bool logging)
 
 void CRcDlg::StartLogging()
 {
-    if (running_ || !BeginRun(true)) return;
+    if (running_) return;
+    // The settings timer's exchange ends first; starting talks to the instrument.
+    if (IsBusy()) return void(QTimer::singleShot(kRetry, this, &CRcDlg::StartLogging));
+    if (!BeginRun(true)) return;
     intervalSeconds_ = IntervalSeconds();
     nextEventTime_ = Now() + std::chrono::seconds(intervalSeconds_);
     beepAllowed_ = intervalSeconds_ > 4;
@@ -67,7 +74,9 @@ void CRcDlg::StartLogging()
 
 void CRcDlg::StartLive()
 {
-    if (running_ || !BeginRun(false)) return;
+    if (running_) return;
+    if (IsBusy()) return void(QTimer::singleShot(kRetry, this, &CRcDlg::StartLive));
+    if (!BeginRun(false)) return;
     liveLeft_ = LiveRules::EditNumber(FromQString(limitedCount_->text()));
     runTimer_.start(kNextReading);
     stopLive_->setFocus();
@@ -95,24 +104,37 @@ void CRcDlg::EndRun()
 void CRcDlg::RunTick()
 {
     runTimer_.stop();
+    if (IsBusy()) return runTimer_.start(kRetry);
     if (stopRequested_) return EndRun();
-    if (!logging_) {
-        TakeOneReading();
-        if (limited_->isChecked() && liveLeft_-- == 1) stopRequested_ = true;
-        return runTimer_.start(kNextReading);
-    }
-    const auto now = Now();
-    if (now < nextEventTime_) {
-        const int remaining = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(nextEventTime_ - now).count());
-        if (beepAllowed_ && remaining < 3 && remaining != lastBeepCount_ && beep_->isChecked()) {
-            lastBeepCount_ = remaining;
-            sounds_->Play(CLiveSounds::countdown);
+    if (logging_) {
+        const auto now = Now();
+        if (now < nextEventTime_) {
+            const auto left = std::chrono::duration_cast<std::chrono::seconds>(nextEventTime_ - now);
+            const int remaining = static_cast<int>(left.count());
+            if (beepAllowed_ && remaining < 3 && remaining != lastBeepCount_ && beep_->isChecked()) {
+                lastBeepCount_ = remaining;
+                sounds_->Play(CLiveSounds::countdown);
+            }
+            return runTimer_.start(kWaitTick);
         }
-        return runTimer_.start(kWaitTick);
     }
-    TakeOneReading();
+    StartStep(RunStep());
+}
+
+CTask<> CRcDlg::RunStep()
+{
+    auto reading = TakeOneReading();
+    co_await reading;
+    if (!logging_) {
+        if (limited_->isChecked() && liveLeft_-- == 1) stopRequested_ = true;
+        runTimer_.start(kNextReading);
+        co_return;
+    }
     if (beepAllowed_ && beep_->isChecked()) sounds_->Play(CLiveSounds::captured);
-    if (--readingsLeft_ >= 1) return runTimer_.start(kNextReading);
+    if (--readingsLeft_ >= 1) {
+        runTimer_.start(kNextReading);
+        co_return;
+    }
     readingsLeft_ = LiveRules::EditNumber(FromQString(perEvent_->text()));
     if (eventsLeft_-- == 1) stopRequested_ = true;
     nextEventTime_ = Now() + std::chrono::seconds(intervalSeconds_);
@@ -120,24 +142,34 @@ void CRcDlg::RunTick()
     runTimer_.start(kEventGap);
 }
 
-bool CRcDlg::CheckLink()
+CTask<bool> CRcDlg::CheckLink()
 {
-    if (connection_.IsAlive()) return true;
-    bool ok = connection_.Connect(true);
+    if (Device::CZvDevice* device = connection_.GetDevice()) {
+        auto probe = jobs_->Run([device](CCancelToken& cancel) { return ProbeJob(*device, cancel); });
+        const bool alive = co_await probe;
+        if (alive) co_return true;
+        connection_.DropLost();
+    }
+    co_return Reconnect();
+}
+
+bool CRcDlg::Reconnect()
+{
+    bool ok = connection_.ConnectNew(true);
     if (!ok && linkRate_ > Device::kDefaultLinkSpeed) {
         // An instrument that was switched off starts again at the default speed.
         Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
-        ok = connection_.Connect(true);
+        ok = connection_.ConnectNew(true);
     }
-    if (!ok) {
+    if (ok) {
+        Q_EMIT reconnected();
+    } else {
         ui_.ShowMessage(Strings::Load(LiveText::lostConnection), NMessageKind::Information);
         if (!connection_.Connect(false)) {
             stopRequested_ = true;
             settingsTimer_.stop();
             return false;
         }
-    } else {
-        Q_EMIT reconnected();
     }
     SetLinkSpeed(linkRate_);
     if (Device::CSonarkLabDevice* lab = Lab(); lab && running_) lab->EnterRemoteMode();
@@ -145,18 +177,24 @@ bool CRcDlg::CheckLink()
     return true;
 }
 
-bool CRcDlg::TakeOneReading()
+CTask<bool> CRcDlg::TakeOneReading()
 {
-    const bool check = settingsPending_ || !LiveFlags::settingsSent || readingCount_ % kLinkCheckEvery == kLinkCheckEvery - 1 ||
-                       !linkOk_;
-    if (check && !CheckLink()) return false;
-    ++readingCount_;
-    Device::CSonarkLabDevice* lab = Lab();
-    if (!lab) return false;
-    if (settingsPending_ || !LiveFlags::settingsSent) {
-        SendSettings(true);
-        settingsPending_ = false;
+    const bool check = settingsPending_ || !LiveFlags::settingsSent ||
+                       readingCount_ % kLinkCheckEvery == kLinkCheckEvery - 1 || !linkOk_;
+    if (check) {
+        auto link = CheckLink();
+        const bool linked = co_await link;
+        if (!linked) co_return false;
     }
+    ++readingCount_;
+    if (!Lab()) co_return false;
+    if (settingsPending_ || !LiveFlags::settingsSent) {
+        settingsPending_ = false;
+        auto send = SendSettings(true);
+        co_await send;
+    }
+    Device::CSonarkLabDevice* lab = Lab();
+    if (!lab) co_return false;
     LiveRules::SReadingState state;
     state.objectCount = doc_.Objects().GetCount();
     state.lastObjectCount = lastObjectCount_;
@@ -169,32 +207,30 @@ bool CRcDlg::TakeOneReading()
     request.newObject = LiveRules::NewObjectFlag(state);
     request.eightBit = diagnostics_ && LiveRules::EditNumber(FromQString(events_->text())) % 2 == 1;
     request.pulsesAveraged = LiveRules::PulsesAveraged(firmware_, averaging_->isChecked());
-    std::vector<TSonarkObject> taken;
-    const auto callStart = Now();
-    const bool ok = lab->TakeReadings(taken, request) && !taken.empty();
-    const double callSeconds = Seconds(Now() - callStart);
-    if (!ok) {
+    auto job = jobs_->Run([lab, request](CCancelToken& cancel) { return ReadingExchange(*lab, cancel, request); });
+    SLiveReading reading = co_await job;
+    if (!reading.ok) {
         linkOk_ = false;
-        return false;
+        co_return false;
     }
-    settings_.CompleteReading(taken.front(), lab->SettingsSize(), request.newObject);
+    settings_.CompleteReading(reading.objects.front(), lab->SettingsSize(), request.newObject);
     const int mode = LiveRules::MergeMode(state);
     LiveFlags::nextPressed = false;
     bool needRefresh = doc_.refreshPending;
     if (lab->IsLabPlus()) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
-    doc_.AddObjects(taken, mode, false, true, needRefresh);
+    doc_.AddObjects(reading.objects, mode, false, true, needRefresh);
     lastObjectCount_ = doc_.Objects().GetCount();
     doc_.counterReset = false;
     doc_.refreshPending = false;
-    if (logging_ && doc_.Objects().GetCount() > 0) {
+    if (logging_ && lastObjectCount_ > 0) {
         // The newest reading is the first object after a live add.
         const CSonarkData& objects = doc_.Objects();
         const double velocity = objects.GetVelocity(0, !Imperial());
         trend_->AddPoint(Seconds(Now() - runStart_), velocity > 0 ? velocity : objects.GetTime1Us(0), velocity > 0);
     }
-    ShowDiagnostics(callSeconds);
+    ShowDiagnostics(reading.callSeconds);
     UpdateControls();
-    return true;
+    co_return true;
 }
 
 void CRcDlg::ShowDiagnostics(double callSeconds)
