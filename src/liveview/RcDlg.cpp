@@ -199,8 +199,20 @@ void CRcDlg::StopSteps()
     jobs_ = std::make_unique<CJobRunner>(queue_);
 }
 
+void CRcDlg::SetPaused(bool paused)
+{
+    paused_ = paused;
+    if (paused) {
+        settingsTimer_.stop();
+        StopSteps();
+    } else if (isVisible()) {
+        settingsTimer_.start(kSettingsPeriodMs);
+    }
+}
+
 void CRcDlg::SettingsTick()
 {
+    if (paused_) return;
     if (IsBusy()) return settingsTimer_.start(kRetryMs);
     StartStep(SettingsStep());
 }
@@ -299,7 +311,7 @@ void CRcDlg::ChangeSettings()
 {
     // While the instrument is busy the settings go before the next reading
     // or at the next settings tick.
-    if (running_ || IsBusy())
+    if (running_ || IsBusy() || paused_)
         settingsPending_ = true;
     else
         StartStep(SendStep());

@@ -76,6 +76,10 @@ public:
     bool Open(bool diagnostics = false);
     bool IsOpen() const { return opened_; }
 
+    /// While paused (another flow of the window uses the instrument) the
+    /// strip sends and reads nothing; a step that runs is stopped first.
+    void SetPaused(bool paused);
+
     /// Ctrl and Shift held when the strip is shown: the link stays at 115200.
     void SetForceDefaultSpeed(bool force) { forceDefaultSpeed_ = force; }
     /// The sound files' folder (the program's share folder by default).
@@ -87,6 +91,8 @@ public:
     bool IsLogging() const { return logging_; }
     int LinkRate() const { return linkRate_; }
     int ReadingCount() const { return readingCount_; }
+    /// Runs started since the strip was made.
+    int RunCount() const { return runCount_; }
     /// A step talks to the instrument right now.
     bool IsBusy() const { return step_.has_value() && !step_->IsDone(); }
     /// How often the settings timer has read the instrument's settings.
@@ -188,6 +194,7 @@ private:
     bool beepAllowed_ = false;
     bool forceDefaultSpeed_ = false;
     bool opened_ = false;
+    bool paused_ = false;
     int intervalSeconds_ = 1;
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;
@@ -202,6 +209,7 @@ private:
     int readingCount_ = 0;
     int lastObjectCount_ = 0;
     int settingsReads_ = 0;
+    int runCount_ = 0;
     CVersion firmware_;
     Clock clock_ = [] { return std::chrono::steady_clock::now(); };
 

@@ -46,6 +46,7 @@ bool CRcDlg::BeginRun(bool logging)
     running_ = true;
     logging_ = logging;
     readingCount_ = 0;
+    ++runCount_;
     UpdateControls();
     sampleCount_ = LiveRules::SampleCount(FromQString(timeFrame_->currentText()), settings_.SamplingRate());
     doc_.liveActive = true;

@@ -68,19 +68,27 @@ protected:
 
     void SetText(int id, const QString& text) { Control<QLineEdit>(id)->setText(text); }
 
-    bool WaitForRunEnd()
+    /// Presses `key` and waits until the run it starts has ended.
+    bool Run(Qt::Key key)
     {
-        return QTest::qWaitFor([this] { return !strip->IsRunning(); }, kWaitMs);
+        const int runs = strip->RunCount() + 1;
+        QTest::keyClick(strip, key);
+        return WaitForRunEnd(runs);
+    }
+
+    bool WaitForRunEnd(int runs)
+    {
+        return QTest::qWaitFor([this, runs] { return strip->RunCount() == runs && !strip->IsRunning(); }, kWaitMs);
     }
 
     const CSonarkData& Objects() { return frame->Document().Objects(); }
 
-    /// The instrument's settings record as it holds it now.
+    /// The instrument's settings record as the strip's next read brings it.
     TSonarkSettings InstrumentSettings()
     {
-        TSonarkSettings record;
-        EXPECT_TRUE(frame->Connection().GetLab()->ReadSettings(record));
-        return record;
+        const int reads = strip->SettingsReadCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return strip->SettingsReadCount() > reads && !strip->IsBusy(); }, kWaitMs));
+        return strip->WorkingSettings();
     }
 
     CRcDlg* strip = nullptr;
@@ -130,16 +138,25 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     SetText(1375, QStringLiteral("2"));
     SetText(1376, QStringLiteral("3"));
     const TSonarkSettings settings = strip->WorkingSettings();
+    // The run's waits follow a clock of the test's own.
+    auto now = std::chrono::steady_clock::now();
+    strip->SetClock([&now] { return now; });
     QTest::keyClick(strip, Qt::Key_F5);
-    ASSERT_TRUE(strip->IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->IsRunning(); }, kWaitMs));
     EXPECT_TRUE(frame->Document().liveActive);
     EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(1370)->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
-    // Nothing before the first interval has passed.
+    // Nothing before the first interval has passed, however often the run timer ticks.
     QTest::qWait(300);
     EXPECT_EQ(Objects().GetCount(), 0);
-    ASSERT_TRUE(WaitForRunEnd());
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Objects().GetCount() == 3 && !strip->IsBusy(); }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(Objects().GetCount(), 3) << "one burst per event";
+    EXPECT_TRUE(strip->IsRunning());
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(WaitForRunEnd(1));
     EXPECT_EQ(strip->ReadingCount(), 6);
     ASSERT_EQ(Objects().GetCount(), 6);
     EXPECT_FALSE(frame->Document().liveActive);
@@ -164,8 +181,7 @@ TEST_F(LiveView, LiveModeLimitedUpdatesOneObjectAndNextStartsAnother)
     OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
     Control<QRadioButton>(1374)->setChecked(true);
     SetText(1336, QStringLiteral("5"));
-    QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(Run(Qt::Key_F7));
     EXPECT_EQ(strip->ReadingCount(), 5);
     EXPECT_EQ(Objects().GetCount(), 1) << "live readings update the live object";
     EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
@@ -174,8 +190,7 @@ TEST_F(LiveView, LiveModeLimitedUpdatesOneObjectAndNextStartsAnother)
     EXPECT_TRUE(CRcDlg::NextPressed());
     EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
     SetText(1336, QStringLiteral("2"));
-    QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(Run(Qt::Key_F7));
     EXPECT_EQ(Objects().GetCount(), 2);
     EXPECT_FALSE(CRcDlg::NextPressed());
     EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
@@ -192,7 +207,7 @@ TEST_F(LiveView, StopEndsLiveModeAtTheNextTick)
     ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 3; }, kWaitMs));
     EXPECT_TRUE(Control<QPushButton>(1372)->isEnabled());
     QTest::keyClick(strip, Qt::Key_F8);
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(WaitForRunEnd(1));
     EXPECT_FALSE(CRcDlg::NextPressed()) << "only a logging run presses Next";
     EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
 }
@@ -205,7 +220,7 @@ TEST_F(LiveView, RefusedSettingsWriteRestoresTheControls)
     const int other = (before + 1) % amplitude->count();
     amplitude->setCurrentIndex(other);
     Q_EMIT amplitude->activated(other);
-    EXPECT_EQ(amplitude->currentIndex(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return amplitude->currentIndex() == before; }, kWaitMs));
     EXPECT_EQ(strip->WorkingSettings().PulseAmplitude(), before);
     EXPECT_FALSE(LiveFlags::settingsSent);
 }
@@ -275,7 +290,7 @@ TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
     answers.Press(QStringLiteral("c1"));
     wizard->port = 0;  // the user gives up in the connection wizard
     sim->Stop();
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(WaitForRunEnd(1));
     QTest::qWait(200);
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
