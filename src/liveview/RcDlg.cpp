@@ -348,7 +348,11 @@ void CRcDlg::OpenAdvanced()
 
 void CRcDlg::Refuse(QLineEdit* edit, const std::u16string& rangeText)
 {
+    // The message takes the focus from the edit, which must not ask again.
+    if (refusing_) return;
+    refusing_ = true;
     ui_.ShowMessage(Strings::Load(LiveText::outOfRange) + rangeText, NMessageKind::Warning);
+    refusing_ = false;
     edit->setFocus();
     edit->selectAll();
 }

@@ -195,6 +195,7 @@ private:
     bool forceDefaultSpeed_ = false;
     bool opened_ = false;
     bool paused_ = false;
+    bool refusing_ = false;  // a range message shows
     int intervalSeconds_ = 1;
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;

@@ -41,6 +41,8 @@ protected:
     {
         StartSim(simOptions);
         MakeFrame();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         Trigger(1330);
         strip = frame->findChild<CRcDlg*>();
         EXPECT_NE(strip, nullptr);
@@ -258,6 +260,15 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
     EXPECT_TRUE(Control<QCheckBox>(40305)->isEnabled());
     Enter(1327, QStringLiteral("4"));
     EXPECT_FALSE(Control<QCheckBox>(40305)->isEnabled());
+
+    // Enter walks the edits; Esc never closes the strip.
+    Control<QLineEdit>(1312)->setFocus();
+    for (const int next : {1310, 1321, 1324, 1327, 1375, 1376}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(Control<QLineEdit>(next)->hasFocus()) << next;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(strip->isVisible());
 }
 
 TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
