@@ -143,7 +143,11 @@ bool CRcAdvDlg::CheckEntry(QLineEdit* edit, bool pulseWidth)
     const std::u16string text = FromQString(edit->text());
     const auto entry = pulseWidth ? LiveRules::CheckPulseWidth(text) : LiveRules::CheckCorrectionFactor(text);
     if (entry.ok) return true;
-    ui_.ShowMessage(Strings::Load(21) + entry.rangeText, NMessageKind::Warning);
+    // The message takes the focus from the edit, which must not ask again.
+    if (refusing_) return false;
+    refusing_ = true;
+    ui_.ShowMessage(Strings::Load(LiveText::outOfRange) + entry.rangeText, NMessageKind::Warning);
+    refusing_ = false;
     edit->setFocus();
     edit->selectAll();
     return false;

@@ -56,4 +56,5 @@ private:
     QLabel* strengthLabel_ = nullptr;
     QLabel* curveLabel_ = nullptr;
     QLabel* reboundLabel_ = nullptr;
+    bool refusing_ = false;  // a range message shows
 };
