@@ -114,7 +114,7 @@ TEST(LiveEntries, Velocity)
     EXPECT_EQ(metric.value, 432100u);
     const SVelocityEntry feet = CheckVelocity(u"32808", true);
     ASSERT_TRUE(feet.ok);
-    EXPECT_EQ(feet.value, 999987u);  // 32808 / 3.280839895 m/s = 9999.8784, in hundredths rounded half up
+    EXPECT_EQ(feet.value, 999988u);  // 32808 / 3.280839895 m/s = 9999.8784, in hundredths rounded half up
     const SVelocityEntry tooFast = CheckVelocity(u"32809", true);
     EXPECT_FALSE(tooFast.ok);
     EXPECT_EQ(tooFast.rangeText, u" 0 .. 32808");

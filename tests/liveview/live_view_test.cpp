@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
@@ -69,6 +70,9 @@ protected:
     }
 
     void SetText(int id, const QString& text) { Control<QLineEdit>(id)->setText(text); }
+
+    /// The window's focus widget (also while a message box was the active window).
+    QWidget* Focused() const { return frame->focusWidget(); }
 
     /// Presses `key` and waits until the run it starts has ended.
     bool Run(Qt::Key key)
@@ -240,7 +244,7 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
     Enter(1312, QStringLiteral("10.001"));
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(answers.texts, (std::vector<QString>{"Value out of range! Valid range: 0.000 .. 10.000"}));
-    EXPECT_TRUE(Control<QLineEdit>(1312)->hasFocus());
+    EXPECT_EQ(Focused(), Control<QLineEdit>(1312));
     EXPECT_EQ(InstrumentSettings().Distance(), 1000000u);
 
     Enter(1310, QStringLiteral("4500"));
@@ -262,12 +266,14 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
     EXPECT_FALSE(Control<QCheckBox>(40305)->isEnabled());
 
     // Enter walks the edits; Esc never closes the strip.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     Control<QLineEdit>(1312)->setFocus();
     for (const int next : {1310, 1321, 1324, 1327, 1375, 1376}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(Control<QLineEdit>(next)->hasFocus()) << next;
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        ASSERT_EQ(Focused(), Control<QLineEdit>(next)) << next;
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(Focused(), Qt::Key_Escape);
     EXPECT_TRUE(strip->isVisible());
 }
 
@@ -285,6 +291,7 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
         EXPECT_FALSE(strip->isVisible());
         EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
         frame.reset();
+        wizard = nullptr;  // the frame owned it
         ports.reset();
         sim.reset();
     }
@@ -316,7 +323,8 @@ TEST_F(LiveView, AdvancedSettingsOfALabPlus)
         testsupport::SaveScreenshot(*dialog, QStringLiteral("liveview_advanced_labplus"));
         auto* correction = dialog->findChild<QLineEdit*>(QStringLiteral("c1353"));
         correction->setText(QStringLiteral("0.69"));
-        Q_EMIT correction->editingFinished();
+        // Left once this step has returned, so that the next step answers the message.
+        QTimer::singleShot(0, correction, [correction] { Q_EMIT correction->editingFinished(); });
     });
     answers.Press(QStringLiteral("c1"));  // the range message
     answers.Then([](QWidget* dialog) {
