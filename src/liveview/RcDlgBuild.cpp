@@ -55,9 +55,11 @@ void CRcDlg::BuildControls()
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
-    row->addWidget(BuildSettingsGroup());
-    row->addWidget(BuildLoggingGroup());
-    row->addWidget(BuildLiveGroup());
+    // The groups keep the room their texts need; the trend plot takes the rest.
+    for (QWidget* group : {BuildSettingsGroup(), BuildLoggingGroup(), BuildLiveGroup()}) {
+        group->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        row->addWidget(group);
+    }
     trend_ = new CLiveTrendPlot(this);
     trend_->setObjectName(QStringLiteral("trend"));
     row->addWidget(trend_, 1);

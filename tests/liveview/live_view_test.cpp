@@ -42,6 +42,7 @@ protected:
     {
         StartSim(simOptions);
         MakeFrame();
+        frame->resize(1440, 720);
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         Trigger(1330);
