@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,6 +315,25 @@ TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
     EXPECT_FALSE(frame->Document().liveActive);
+}
+
+TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
+{
+    StartSim({"--model", "lab", "--objects", "0", "--samples", "64"});
+    MakeFrame();
+    strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(strip->Open(true));  // as with Ctrl and Shift held
+    Trigger(1330);
+    ASSERT_TRUE(strip->isVisible());
+    SetText(1375, QStringLiteral("3"));  // odd: 8-bit samples
+    Control<QRadioButton>(1374)->setChecked(true);
+    SetText(1336, QStringLiteral("2"));
+    ASSERT_TRUE(Run(Qt::Key_F7));
+    const QString text = Control<QLabel>(40132)->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0000002,  Speed: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("kbps, 8bit"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Trig.: "))) << text.toStdString();
+    EXPECT_EQ(Objects().GetCount(), 1);
 }
 
 TEST_F(LiveView, AdvancedSettingsOfALabPlus)
