@@ -430,6 +430,8 @@ void CRcDlg::UpdateControls()
 
 bool CRcDlg::HandleKey(int key)
 {
+    // The frame passes F5 to F9 also while the strip is hidden.
+    if (!isVisible() || !opened_) return false;
     auto press = [](QPushButton* button, bool when) {
         if (when && button->isEnabled()) button->click();
         return true;

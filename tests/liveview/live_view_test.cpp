@@ -279,6 +279,17 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
     EXPECT_TRUE(strip->isVisible());
 }
 
+TEST_F(LiveView, FunctionKeysStartNothingWhileTheStripIsHidden)
+{
+    StartSim({"--model", "lab", "--objects", "0"});
+    MakeFrame();
+    strip = frame->findChild<CRcDlg*>();
+    for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F9}) QTest::keyClick(frame.get(), key);
+    EXPECT_EQ(strip->RunCount(), 0);
+    EXPECT_FALSE(CRcDlg::NextPressed());
+    EXPECT_EQ(wizard->runs, 0) << "no connection was asked for";
+}
+
 TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
 {
     struct Case {
