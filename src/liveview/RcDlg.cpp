@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +125,8 @@ bool CRcDlg::Open(bool diagnostics)
 void CRcDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The window coming back from the task bar changes nothing.
+    if (event->spontaneous()) return;
     Place();
     if (!opened_) return;
     if (!connection_.IsAlive()) connection_.Connect(false);
@@ -150,6 +154,8 @@ void CRcDlg::showEvent(QShowEvent* event)
 void CRcDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // A minimised window goes on measuring.
+    if (event->spontaneous()) return;
     settingsTimer_.stop();
     const bool wasRunning = running_;
     runTimer_.stop();
