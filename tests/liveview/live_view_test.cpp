@@ -279,6 +279,33 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
     EXPECT_TRUE(strip->isVisible());
 }
 
+TEST_F(LiveView, StripStaysClosedWithoutAnInstrument)
+{
+    MakeFrame();  // the wizard finds nothing
+    Trigger(1330);
+    strip = frame->findChild<CRcDlg*>();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(strip->IsOpen());
+    EXPECT_EQ(wizard->runs, 1);
+}
+
+TEST_F(LiveView, LabPlusRefusedBesideAnOlderProject)
+{
+    StartSim({"--model", "labplus", "--objects", "0"});
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    const CVersion version = frame->Document().GetDataVersion();
+    ASSERT_LT(version, CVersion(2, 0, 0, 0));
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    Trigger(1330);
+    ASSERT_TRUE(answers.Done());
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_TRUE(answers.texts[0].startsWith("The data structure of the device")) << answers.texts[0].toStdString();
+    EXPECT_FALSE(frame->findChild<CRcDlg*>()->isVisible());
+    EXPECT_EQ(frame->Document().GetDataVersion(), version) << "the project keeps its version";
+}
+
 TEST_F(LiveView, FunctionKeysStartNothingWhileTheStripIsHidden)
 {
     StartSim({"--model", "lab", "--objects", "0"});
