@@ -102,6 +102,11 @@ QWidget* CRcDlg::BuildSettingsGroup()
     grid->addWidget(autoScale_, 3, 0, 1, 3);
     grid->addWidget(averaging_, 3, 3, 1, 2);
     for (int i = 0; i < LiveRules::kTimeFrameCount; ++i) timeFrame_->addItem(LoadString(LiveText::timeFrameFirst + i));
+    // The lists are as wide as their longest entry, filled or not.
+    for (QComboBox* list : {amplitude_, gain_, timeFrame_}) {
+        list->setMinimumContentsLength(6);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     connect(amplitude_, &QComboBox::activated, this, &CRcDlg::AmplitudeChosen);
     connect(gain_, &QComboBox::activated, this, &CRcDlg::GainChosen);
     connect(advancedButton_, &QPushButton::clicked, this, &CRcDlg::OpenAdvanced);
