@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -28,6 +30,7 @@
 #include "calc/ui/MatDensityDlg.h"
 #include "curves/ui/ChangeConvCurveDlg.h"
 #include "data/SonarkDoc.h"
+#include "liveview/RcDlg.h"
 #include "views/TabGrid.h"
 #include "views/TabSummary.h"
 #include "views/TabSheet.h"
@@ -110,12 +113,43 @@ void CMainFrame::BuildWindow()
 
     upgradeTool_ = new CUpgradeTool(this);
 
+    BuildLiveView();
+
     // F5 to F9 belong to the live view, wherever the focus is in the window.
     for (const int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, [this, key] { ForwardToLiveView(key); });
         liveKeys_.push_back(shortcut);
     }
+}
+
+void CMainFrame::BuildLiveView()
+{
+    // Made once, hidden; command 1330 opens it with the instrument and shows or hides it.
+    auto* live = new CRcDlg(*doc_, ui_, connection_, shell_.Settings(), queue_, clientView_);
+    clientView_->SetLiveView(live);
+    connect(live, &CRcDlg::stateChanged, this, &CMainFrame::UpdateCommands);
+    connect(live, &CRcDlg::reconnected, this, &CMainFrame::UpdateCommands);
+}
+
+void CMainFrame::ToggleLiveView()
+{
+    auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
+    if (!live) return;
+    // The pages end above the strip, so that it covers no row.
+    QLayout* pages = clientView_->layout();
+    if (live->isVisible()) {
+        live->hide();
+        pages->setContentsMargins(0, 0, 0, 0);
+        return;
+    }
+    const bool ctrlShift =
+        (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
+        (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!live->IsOpen() && !live->Open(ctrlShift)) return;
+    live->SetForceDefaultSpeed(ctrlShift);
+    live->show();
+    pages->setContentsMargins(0, 0, 0, live->height() + 8);
 }
 
 void CMainFrame::BuildTabSheet()

@@ -113,6 +113,8 @@ private:
 
     void BuildWindow();
     void BuildTabSheet();
+    void BuildLiveView();
+    void ToggleLiveView();
     void ConnectSignals();
     void PlaceOnScreen();
     void OpenFromArguments(const QStringList& files);

@@ -60,6 +60,7 @@ void CMainFrame::RunCommand(int commandId)
     case cmdUpgradeHelp: OpenHelpFile(kUpgradeHelpText); break;
     case cmdFeedback: OpenPage(kFeedbackPageSetting, kFeedbackText); break;
     case cmdAbout: shell_.ShowAbout(this); break;
+    case cmdLiveView: ToggleLiveView(); break;
     default:
         if (IsSheetCommand(commandId)) clientView_->CommandTarget()->RunCommand(commandId);
         break;

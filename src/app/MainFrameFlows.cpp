@@ -14,6 +14,7 @@
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
 #include "data/SonarkDoc.h"
+#include "liveview/RcDlg.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr int kStoppedText = 60123;
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
     if (running_) return;  // one at a time; the commands are disabled meanwhile
+    // The live view leaves the instrument to the flow meanwhile.
+    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(true);
     running_.emplace(std::move(flow));
     then_ = std::move(then);
     UpdateCommands();
@@ -43,6 +46,7 @@ void CMainFrame::FinishFlow()
         shell_.ReportError(NReportKind::error, QString::fromUtf8(e.what()));
     }
     running_.reset();
+    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(false);
     FlowThen then = std::move(then_);
     then_ = nullptr;
     if (result == NFlowResult::stopped) Tell(LoadString(kStoppedText));

@@ -1,0 +1,56 @@
+#pragma once
+// String ids of the live view's texts (the string table holds them).
+
+namespace LiveText {
+
+enum : int {
+    lostConnection = 11,
+    timeFrameFirst = 12,  // 12-19: the eight time frames
+    outOfRange = 21,
+    structureMismatch = 1350,
+    metre = 40104,
+    foot = 40105,
+    distance = 60850,
+    velocity = 60851,
+    amplitude = 60852,
+    gain = 60853,
+    timeFrame = 60854,
+    advancedButton = 60855,
+    interval = 60856,
+    eventCount = 60857,
+    readingsPerEvent = 60858,
+    beep = 60859,
+    continuous = 60860,
+    limited = 60861,
+    startLogging = 60862,
+    stopLogging = 60863,
+    startLive = 60864,
+    stopLive = 60865,
+    next = 60866,
+    autoScale = 60867,
+    averaging = 60868,
+    metrePerSecond = 60869,
+    footPerSecond = 60870,
+    settingsGroup = 60871,
+    loggingGroup = 60872,
+    liveGroup = 60873,
+    advancedTitle = 60874,
+    probe = 60875,
+    pulseWidth = 60876,
+    microseconds = 60877,
+    correctionFactor = 60878,
+    lengthUnit = 60879,
+    strengthUnit = 60880,
+    curve = 60881,
+    rebound = 60882,
+    diagnostics = 60883,
+    diagnosticsTrigger = 60884,
+    trendTime = 60885,
+    trendVelocity = 60886,
+    trendTime1 = 60887,
+    seconds = 60888,
+    stripTitle = 60889,
+    trendTitle = 60890,
+};
+
+}  // namespace LiveText

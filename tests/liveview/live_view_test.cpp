@@ -1,0 +1,425 @@
+// The live view strip in the main window against sonark-sim: opening with
+// the stored values, data logging and live mode with the objects they add,
+// "Next (F9)", a refused settings write, a lost instrument, the entries, the
+// link speed and the advanced settings; screenshots for people to look at.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/FrameFixture.h"
+#include "app/ModalAnswers.h"
+#include "data/SonarkDoc.h"
+#include "device/lab/SonarkLabDevice.h"
+#include "liveview/LiveFlags.h"
+#include "liveview/LiveTrendPlot.h"
+#include "liveview/RcAdvDlg.h"
+#include "liveview/RcDlg.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using apptest::kWaitMs;
+using apptest::ModalAnswers;
+
+constexpr const char* kGroup = "Settings/LiveView";
+
+class LiveView : public apptest::FrameFixture {
+protected:
+    LiveView()
+    {
+        LiveFlags::nextPressed = false;
+        LiveFlags::settingsSent = true;
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
+    }
+
+    /// The frame with an instrument, the strip opened and shown by command 1330.
+    CRcDlg& OpenStrip(const std::vector<std::string>& simOptions)
+    {
+        StartSim(simOptions);
+        MakeFrame();
+        frame->resize(1440, 720);
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        Trigger(1330);
+        strip = frame->findChild<CRcDlg*>();
+        EXPECT_NE(strip, nullptr);
+        EXPECT_TRUE(strip && strip->isVisible());
+        return *strip;
+    }
+
+    template <class T = QWidget>
+    T* Control(int id) const
+    {
+        T* control = strip->findChild<T*>(QStringLiteral("c%1").arg(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+
+    /// Types `text` into edit `id` and leaves it, as a user would.
+    void Enter(int id, const QString& text)
+    {
+        auto* edit = Control<QLineEdit>(id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        Q_EMIT edit->editingFinished();
+    }
+
+    void SetText(int id, const QString& text) { Control<QLineEdit>(id)->setText(text); }
+
+    /// The window's focus widget (also while a message box was the active window).
+    QWidget* Focused() const { return frame->focusWidget(); }
+
+    /// Presses `key` and waits until the run it starts has ended.
+    bool Run(Qt::Key key)
+    {
+        const int runs = strip->RunCount() + 1;
+        QTest::keyClick(strip, key);
+        return WaitForRunEnd(runs);
+    }
+
+    bool WaitForRunEnd(int runs)
+    {
+        return QTest::qWaitFor([this, runs] { return strip->RunCount() == runs && !strip->IsRunning(); }, kWaitMs);
+    }
+
+    const CSonarkData& Objects() { return frame->Document().Objects(); }
+
+    /// The instrument's settings record as the strip's next read brings it.
+    TSonarkSettings InstrumentSettings()
+    {
+        const int reads = strip->SettingsReadCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return strip->SettingsReadCount() > reads && !strip->IsBusy(); }, kWaitMs));
+        return strip->WorkingSettings();
+    }
+
+    CRcDlg* strip = nullptr;
+};
+
+TEST_F(LiveView, StoredValuesAreReadWithFallbacksAndWrittenBack)
+{
+    shell.settings.WriteGroupValue(kGroup, "Hours", u"121");
+    shell.settings.WriteGroupValue(kGroup, "Minutes", u"3");
+    shell.settings.WriteGroupValue(kGroup, "Seconds", u"99");
+    shell.settings.WriteGroupValue(kGroup, "RecordingTime", u"4");
+    shell.settings.WriteGroupValue(kGroup, "LiveMode", u"1");
+    shell.settings.WriteGroupValue(kGroup, "LiveModePulseCount", u"0");
+    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+    EXPECT_EQ(Control<QLineEdit>(1321)->text(), "0");
+    EXPECT_EQ(Control<QLineEdit>(1324)->text(), "3");
+    EXPECT_EQ(Control<QLineEdit>(1327)->text(), "59");
+    EXPECT_EQ(Control<QComboBox>(1344)->currentText(), "0.5 ms");
+    EXPECT_TRUE(Control<QRadioButton>(1374)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(1336)->text(), "1");
+    EXPECT_EQ(Control<QLineEdit>(1375)->text(), "100");
+    EXPECT_EQ(Control<QComboBox>(1339)->count(), 5);
+    EXPECT_EQ(Control<QComboBox>(1341)->count(), 4);  // a Lab's gains
+    SetText(1375, QStringLiteral("12"));
+    Control<QRadioButton>(1360)->setChecked(true);
+    frame.reset();
+    const auto group = shell.settings.ReadGroup(kGroup);
+    auto value = [&group](const char* key) {
+        for (const auto& e : group)
+            if (e.key == key) return e.value;
+        return std::u16string(u"missing");
+    };
+    EXPECT_EQ(value("Hours"), u"0");
+    EXPECT_EQ(value("Seconds"), u"59");
+    EXPECT_EQ(value("DataLoggingEventCount"), u"12");
+    EXPECT_EQ(value("LiveMode"), u"0");
+    EXPECT_EQ(value("RecordingTime"), u"4");
+}
+
+TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
+{
+    OpenStrip({"--model", "labplus", "--objects", "0", "--samples", "64"});
+    testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_idle"));
+    SetText(1321, QStringLiteral("0"));
+    SetText(1324, QStringLiteral("0"));
+    SetText(1327, QStringLiteral("1"));
+    SetText(1375, QStringLiteral("2"));
+    SetText(1376, QStringLiteral("3"));
+    const TSonarkSettings settings = strip->WorkingSettings();
+    // The run's waits follow a clock of the test's own.
+    auto now = std::chrono::steady_clock::now();
+    strip->SetClock([&now] { return now; });
+    QTest::keyClick(strip, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->IsRunning(); }, kWaitMs));
+    EXPECT_TRUE(frame->Document().liveActive);
+    EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(1370)->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
+    // Nothing before the first interval has passed, however often the run timer ticks.
+    QTest::qWait(300);
+    EXPECT_EQ(Objects().GetCount(), 0);
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Objects().GetCount() == 3 && !strip->IsBusy(); }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(Objects().GetCount(), 3) << "one burst per event";
+    EXPECT_TRUE(strip->IsRunning());
+    now += std::chrono::seconds(1);
+    ASSERT_TRUE(WaitForRunEnd(1));
+    EXPECT_EQ(strip->ReadingCount(), 6);
+    ASSERT_EQ(Objects().GetCount(), 6);
+    EXPECT_FALSE(frame->Document().liveActive);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < Objects().GetCount(); ++i) {
+        const TObject& o = Objects().At(i);
+        ids.push_back(o.objectId);
+        EXPECT_EQ(o.distance, settings.Distance());
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each reading its own object";
+    EXPECT_EQ(strip->TrendPlot().Points().size(), 6u);
+    // A logging run leaves "Next" pressed: the next reading starts a new object.
+    EXPECT_TRUE(CRcDlg::NextPressed());
+    EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(1359)->isEnabled());
+    testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_logging"));
+}
+
+TEST_F(LiveView, LiveModeLimitedUpdatesOneObjectAndNextStartsAnother)
+{
+    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+    Control<QRadioButton>(1374)->setChecked(true);
+    SetText(1336, QStringLiteral("5"));
+    ASSERT_TRUE(Run(Qt::Key_F7));
+    EXPECT_EQ(strip->ReadingCount(), 5);
+    EXPECT_EQ(Objects().GetCount(), 1) << "live readings update the live object";
+    EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
+
+    QTest::keyClick(strip, Qt::Key_F9);
+    EXPECT_TRUE(CRcDlg::NextPressed());
+    EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
+    SetText(1336, QStringLiteral("2"));
+    ASSERT_TRUE(Run(Qt::Key_F7));
+    EXPECT_EQ(Objects().GetCount(), 2);
+    EXPECT_FALSE(CRcDlg::NextPressed());
+    EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
+    const auto a = Objects().At(0).objectId;
+    const auto b = Objects().At(1).objectId;
+    EXPECT_NE(a, b);
+}
+
+TEST_F(LiveView, StopEndsLiveModeAtTheNextTick)
+{
+    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+    Control<QRadioButton>(1360)->setChecked(true);
+    QTest::keyClick(strip, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 3; }, kWaitMs));
+    EXPECT_TRUE(Control<QPushButton>(1372)->isEnabled());
+    QTest::keyClick(strip, Qt::Key_F8);
+    ASSERT_TRUE(WaitForRunEnd(1));
+    EXPECT_FALSE(CRcDlg::NextPressed()) << "only a logging run presses Next";
+    EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
+}
+
+TEST_F(LiveView, RefusedSettingsWriteRestoresTheControls)
+{
+    OpenStrip({"--model", "lab", "--objects", "0", "--fault-refuse", "13=241"});
+    auto* amplitude = Control<QComboBox>(1339);
+    const int before = amplitude->currentIndex();
+    const int other = (before + 1) % amplitude->count();
+    amplitude->setCurrentIndex(other);
+    Q_EMIT amplitude->activated(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return amplitude->currentIndex() == before; }, kWaitMs));
+    EXPECT_EQ(strip->WorkingSettings().PulseAmplitude(), before);
+    EXPECT_FALSE(LiveFlags::settingsSent);
+}
+
+TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
+{
+    OpenStrip({"--model", "lab", "--objects", "0"});
+    ModalAnswers answers;
+    Enter(1312, QStringLiteral("10.0004"));
+    EXPECT_EQ(Control<QLineEdit>(1312)->text(), "10.000");
+    EXPECT_EQ(Control<QLineEdit>(1310)->text(), "0");
+    EXPECT_EQ(InstrumentSettings().Distance(), 1000000u);
+
+    answers.Press(QStringLiteral("c1"));
+    Enter(1312, QStringLiteral("10.001"));
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"Value out of range! Valid range: 0.000 .. 10.000"}));
+    EXPECT_EQ(Focused(), Control<QLineEdit>(1312));
+    EXPECT_EQ(InstrumentSettings().Distance(), 1000000u);
+
+    Enter(1310, QStringLiteral("4500"));
+    EXPECT_EQ(Control<QLineEdit>(1312)->text(), "0.000");
+    const TSonarkSettings sent = InstrumentSettings();
+    EXPECT_EQ(sent.Velocity(), 450000u);
+    EXPECT_EQ(sent.Distance(), 0u);
+
+    // An interval of zero becomes one second; the beep needs more than 4 s.
+    SetText(1321, QStringLiteral("0"));
+    SetText(1324, QStringLiteral("0"));
+    SetText(1327, QStringLiteral("0"));
+    Enter(1324, QStringLiteral("0"));
+    EXPECT_EQ(Control<QLineEdit>(1327)->text(), "1");
+    EXPECT_FALSE(Control<QCheckBox>(40305)->isEnabled());
+    Enter(1327, QStringLiteral("5"));
+    EXPECT_TRUE(Control<QCheckBox>(40305)->isEnabled());
+    Enter(1327, QStringLiteral("4"));
+    EXPECT_FALSE(Control<QCheckBox>(40305)->isEnabled());
+
+    // Enter walks the edits; Esc never closes the strip.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    Control<QLineEdit>(1312)->setFocus();
+    for (const int next : {1310, 1321, 1324, 1327, 1375, 1376}) {
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        ASSERT_EQ(Focused(), Control<QLineEdit>(next)) << next;
+    }
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_TRUE(strip->isVisible());
+}
+
+TEST_F(LiveView, StripStaysClosedWithoutAnInstrument)
+{
+    MakeFrame();  // the wizard finds nothing
+    Trigger(1330);
+    strip = frame->findChild<CRcDlg*>();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(strip->IsOpen());
+    EXPECT_EQ(wizard->runs, 1);
+}
+
+TEST_F(LiveView, LabPlusRefusedBesideAnOlderProject)
+{
+    StartSim({"--model", "labplus", "--objects", "0"});
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    const CVersion version = frame->Document().GetDataVersion();
+    ASSERT_LT(version, CVersion(2, 0, 0, 0));
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    Trigger(1330);
+    ASSERT_TRUE(answers.Done());
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_TRUE(answers.texts[0].startsWith("The data structure of the device")) << answers.texts[0].toStdString();
+    EXPECT_FALSE(frame->findChild<CRcDlg*>()->isVisible());
+    EXPECT_EQ(frame->Document().GetDataVersion(), version) << "the project keeps its version";
+}
+
+TEST_F(LiveView, FunctionKeysStartNothingWhileTheStripIsHidden)
+{
+    StartSim({"--model", "lab", "--objects", "0"});
+    MakeFrame();
+    strip = frame->findChild<CRcDlg*>();
+    for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F9}) QTest::keyClick(frame.get(), key);
+    EXPECT_EQ(strip->RunCount(), 0);
+    EXPECT_FALSE(CRcDlg::NextPressed());
+    EXPECT_EQ(wizard->runs, 0) << "no connection was asked for";
+}
+
+TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
+{
+    struct Case {
+        const char* firmware;
+        int rate;
+    };
+    for (const Case c : {Case{"1.0.9", 160000}, Case{"1.0.8", 115200}, Case{"2.3.0", 200000}}) {
+        SCOPED_TRACE(c.firmware);
+        OpenStrip({"--model", "lab", "--objects", "0", "--firmware", c.firmware});
+        EXPECT_EQ(strip->LinkRate(), c.rate);
+        Trigger(1330);
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
+        frame.reset();
+        wizard = nullptr;  // the frame owned it
+        ports.reset();
+        sim.reset();
+    }
+}
+
+TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
+{
+    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+    frame->Connection().SetSilentWait(std::chrono::milliseconds(300));
+    Control<QRadioButton>(1360)->setChecked(true);
+    QTest::keyClick(strip, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    wizard->port = 0;  // the user gives up in the connection wizard
+    sim->Stop();
+    ASSERT_TRUE(WaitForRunEnd(1));
+    QTest::qWait(200);
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
+    EXPECT_FALSE(frame->Document().liveActive);
+}
+
+TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
+{
+    StartSim({"--model", "lab", "--objects", "0", "--samples", "64"});
+    MakeFrame();
+    strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(strip->Open(true));  // as with Ctrl and Shift held
+    Trigger(1330);
+    ASSERT_TRUE(strip->isVisible());
+    SetText(1375, QStringLiteral("3"));  // odd: 8-bit samples
+    Control<QRadioButton>(1374)->setChecked(true);
+    SetText(1336, QStringLiteral("2"));
+    ASSERT_TRUE(Run(Qt::Key_F7));
+    const QString text = Control<QLabel>(40132)->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0000002,  Speed: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("kbps, 8bit"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Trig.: "))) << text.toStdString();
+    EXPECT_EQ(Objects().GetCount(), 1);
+}
+
+TEST_F(LiveView, AdvancedSettingsOfALabPlus)
+{
+    OpenStrip({"--model", "labplus", "--objects", "0"});
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        testsupport::SaveScreenshot(*dialog, QStringLiteral("liveview_advanced_labplus"));
+        auto* correction = dialog->findChild<QLineEdit*>(QStringLiteral("c1353"));
+        correction->setText(QStringLiteral("0.69"));
+        // Left once this step has returned, so that the next step answers the message.
+        QTimer::singleShot(0, correction, [correction] { Q_EMIT correction->editingFinished(); });
+    });
+    answers.Press(QStringLiteral("c1"));  // the range message
+    answers.Then([](QWidget* dialog) {
+        auto* probe = dialog->findChild<QComboBox*>(QStringLiteral("c1349"));
+        auto* pulse = dialog->findChild<QLineEdit*>(QStringLiteral("c1351"));
+        const int code54 = probe->findText(QStringLiteral("54 kHz"));
+        ASSERT_GE(code54, 0);
+        probe->setCurrentIndex(code54);
+        Q_EMIT probe->activated(code54);
+        EXPECT_EQ(pulse->text(), "9.3");
+        dialog->findChild<QLineEdit*>(QStringLiteral("c1353"))->setText(QStringLiteral("1.30"));
+        EXPECT_TRUE(dialog->findChild<QComboBox*>(QStringLiteral("c40242"))->isVisible());
+        ModalAnswers::Click(dialog, QStringLiteral("c1"));
+    });
+    Control<QPushButton>(1356)->click();
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"Value out of range! Valid range: 0.7 .. 1.3"}));
+    const TSonarkSettings sent = InstrumentSettings();
+    EXPECT_EQ(sent.CorrectionFactor(), 130);
+    EXPECT_EQ(sent.PulseLength(), 93);
+}
+
+TEST_F(LiveView, AdvancedSettingsOfALabHideTheCurveControls)
+{
+    OpenStrip({"--model", "lab", "--objects", "0"});
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        EXPECT_FALSE(dialog->findChild<QComboBox*>(QStringLiteral("c40242"))->isVisible());
+        EXPECT_FALSE(dialog->findChild<QComboBox*>(QStringLiteral("c40240"))->isVisible());
+        testsupport::SaveScreenshot(*dialog, QStringLiteral("liveview_advanced_lab"));
+        ModalAnswers::Click(dialog, QStringLiteral("c2"));
+    });
+    const TSonarkSettings before = InstrumentSettings();
+    Control<QPushButton>(1356)->click();
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(InstrumentSettings().bytes, before.bytes);
+}
+
+}  // namespace
