@@ -20,6 +20,7 @@
 #include "app/HelpFiles.h"
 #include "app/LogoButton.h"
 #include "app/ObjectNames.h"
+#include "app/ObjectPageCommands.h"
 #include "app/ProgressWindow.h"
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
@@ -120,6 +121,7 @@ void CMainFrame::BuildTabSheet()
         const QWidget* live = clientView_->LiveView();
         return live && live->isVisible();
     });
+    InstallObjectPageCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     // The summary page's place, until the summary view takes it.
     tabSheet_->AddPage(new QWidget(tabSheet_), nullptr);

@@ -570,6 +570,12 @@ constexpr Entry kTable[] = {
     {60403, u"Remove all measurements from summary"},
     {60404, u"Add selected measurements to summary"},
     {60405, u"Remove selected measurements from summary"},
+    // export dialogs and printing of the object grid
+    {60750, u"Export to Microsoft Excel CSV (Comma separated values) file"},
+    {60751, u"Write header information for each measurement"},
+    {60752, u"Export waveform data (if available)"},
+    {60753, u"Export"},
+    {60754, u"Export as graphic"},
 };
 
 constexpr bool IsSortedAndUnique()
