@@ -576,6 +576,7 @@ constexpr Entry kTable[] = {
     {60752, u"Export waveform data (if available)"},
     {60753, u"Export"},
     {60754, u"Export as graphic"},
+    {60755, u"Print Pre&view..."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -5,8 +5,11 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 
+#include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "cli/CliProcess.h"
 #include "data/SonarkDoc.h"
