@@ -54,7 +54,7 @@ protected:
         const auto [pid, out] = StartWithOutput(argv, display.Env());
         const std::string line = ReadLine(out, 30000);
         ::close(out);
-        EXPECT_EQ(testsupport::StopChild(pid), 0);
+        EXPECT_EQ(testsupport::WaitChild(pid, 30000), 0);
         return line;
     }
     std::string Xclip(const std::string& target)
@@ -98,6 +98,10 @@ TEST_F(ClipboardBetweenPrograms, PastedObjectsKeepEveryFieldAndTheTextReadsAsThe
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text, expected->text().toStdString());
     EXPECT_EQ(text.find(';'), std::string::npos);
+    // The block reaches another program byte for byte.
+    const std::string block = Xclip(ObjectClipboard::kMimeType);
+    const std::vector<std::uint8_t> built = AllObjectsBlock(source);
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.end()), built);
 
     const std::string out = (dir.Path() / "pasted.zvl").string();
     EXPECT_EQ(Paste({out}), "pasted " + std::to_string(count));
@@ -110,7 +114,12 @@ TEST_F(ClipboardBetweenPrograms, PastedObjectsKeepEveryFieldAndTheTextReadsAsThe
         EXPECT_EQ(pasted.Objects().At(k).waveform, source.Objects().At(k).waveform) << k;
         EXPECT_EQ(pasted.Objects().At(k).guid, source.Objects().At(k).guid) << k;
     }
-    EXPECT_EQ(AllObjectsBlock(pasted), AllObjectsBlock(source));
+    // Every field: the pasted project holds what the same block pasted here
+    // gives (the list keeps the pasting project's sort order, so the source
+    // itself differs in that byte).
+    CSonarkDoc reference(dir.Path() / "reference-curves", ui);
+    ASSERT_TRUE(reference.PasteClipboardBlock(AllObjectsBlock(source)));
+    EXPECT_EQ(AllObjectsBlock(pasted), AllObjectsBlock(reference));
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -85,8 +85,10 @@ TEST(TileLayout, TilesStandInTheirColumnsAndTheHighlightFollowsHoverAndChoice)
     EXPECT_EQ(Tiles::ColoursFor(true, true).fill, qRgb(197, 232, 250));
 
     const auto measure = [](const QString& s) { return static_cast<int>(s.size()) * 10; };
-    EXPECT_EQ(Tiles::BreakText("Each object to a separate file", 120, measure),
+    EXPECT_EQ(Tiles::BreakText("Each object to a separate file", 140, measure),
               (QStringList{"Each object to", "a separate file"}));
+    EXPECT_EQ(Tiles::BreakText("Each object to a separate file", 120, measure),
+              (QStringList{"Each object", "to a separate file"}));
     EXPECT_EQ(Tiles::BreakText("All", 120, measure), QStringList{"All"});
 }
 

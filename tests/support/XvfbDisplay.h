@@ -66,6 +66,18 @@ inline std::string ReadLine(int fd, int timeoutMs)
     return line;
 }
 
+/// Waits up to `timeoutMs` for the process to end by itself (then ends it);
+/// its exit code, or -signal number.
+inline int WaitChild(pid_t pid, int timeoutMs)
+{
+    int status = 0;
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        SleepMs(10);
+    }
+    return StopChild(pid);
+}
+
 class XvfbDisplay {
 public:
     XvfbDisplay()
@@ -95,7 +107,9 @@ public:
     /// The environment of a Qt program on this display.
     std::vector<std::pair<std::string, std::string>> Env() const
     {
-        return {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", "/tmp"}};
+        return {{"DISPLAY", display_},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"LSAN_OPTIONS", "suppressions=" SONARK_TEST_DATA "/../support/xcb_leaks.supp"}};
     }
 
 private:

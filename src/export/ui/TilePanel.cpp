@@ -6,6 +6,12 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitExportIcons()
+{
+    Q_INIT_RESOURCE(ExportIcons);
+}
+
 namespace Tiles {
 namespace {
 
@@ -78,6 +84,7 @@ QStringList BreakText(const QString& text, int width, const std::function<int(co
 CTilePanel::CTilePanel(std::vector<STileColumn> columns, FPreview preview, QWidget* parent)
     : QWidget(parent), columns_(std::move(columns)), preview_(std::move(preview))
 {
+    InitExportIcons();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     layout_ = Tiles::LayoutTiles(columns_, QFontMetrics(HeadingFont()).height() + 8);
