@@ -1,6 +1,8 @@
 #include "views/GridPrinter.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -24,6 +26,12 @@ QFont PrinterFont(bool bold)
     font.setPixelSize(kFontHeight);
     font.setBold(bold);
     return font;
+}
+
+int ScreenResolution()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 }  // namespace
@@ -96,6 +104,9 @@ std::vector<int> CGridPrinter::Pages(QPrinter& printer, std::span<const int> row
 
 bool CGridPrinter::Print(QPrinter& printer, bool selectionOnly, const QDateTime& now)
 {
+    // The cells' fonts are in points: at the screen's resolution they keep
+    // the proportions they have on screen once the page is scaled to the grid.
+    printer.setResolution(ScreenResolution());
     const std::vector<int> rows = PrintedRows(selectionOnly);
     const std::vector<int> pages = Pages(printer, rows);
     const int count = pages.empty() ? 1 : pages.back();

@@ -108,6 +108,9 @@ protected:
             page->DetailCell(k)->Expand(Grid(), 2 * k + 2, 1, true);
             doc.SetExpanded(k, true);
         }
+        // Nothing chosen yet: no selection and no focus.
+        Grid().ClearSelection();
+        Grid().SetFocusCell(-1, -1);
         for (int row = 0; row < Grid().GetRowCount(); ++row) heights.push_back(Grid().RowHeight(row));
         for (int k = 0; k < doc.Objects().GetCount(); ++k) expanded.push_back(page->DetailCell(k)->IsExpanded());
     }
@@ -165,6 +168,10 @@ TEST_F(GraphicExportRun, OneFileShowsTheChosenObjectsUnderOneHeaderRow)
     for (int k = 0; k < doc.Objects().GetCount(); ++k) page->DetailCell(k)->Collapse(Grid(), 2 * k + 2, true);
     const QImage screen = Grid().RenderWhole(true).value();
     EXPECT_TRUE(SameBand(picture, 0, screen, 0, header));
+    // For people to look at.
+    std::filesystem::create_directories(SONARK_BINARY_DIR "/screenshots");
+    std::filesystem::copy_file(dir.Path() / "grid.png", SONARK_BINARY_DIR "/screenshots/graphic_export_one_file.png",
+                               std::filesystem::copy_options::overwrite_existing);
     int top = header;
     for (const int k : {0, 2, 5}) {
         EXPECT_TRUE(SameBand(picture, top, screen, header + 22 * k, 22)) << k;

@@ -114,7 +114,8 @@ TEST_F(GridPrinting, TheSelectionPrintsOnlyItsRows)
 {
     Download(1, 40);
     MakePage();
-    Grid().SelectRowAsUser(2 * 3 + 1, true);
+    Grid().ClearSelection();
+    Grid().SetRowSelected(2 * 3 + 1, true);
     Grid().SetRowSelected(2 * 20 + 1, true);
     const std::string pdf = PrintPdf(true, "selection.pdf");
     EXPECT_EQ(PdfPages(pdf), 1);

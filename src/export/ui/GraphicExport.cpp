@@ -129,9 +129,11 @@ void CGraphicExport::Restore(const SKept& kept)
 bool CGraphicExport::Run(const SGraphicExport& job)
 {
     CGridCtrl& grid = page_.Grid();
+    // The page stays enabled: a disabled grid would draw itself greyed into
+    // the pictures. The modal progress window keeps the user out meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    page_.setEnabled(false);
     auto* progress = new CExportProgress(&page_);
+    progress->setWindowModality(Qt::ApplicationModal);
     progress->SetText(LoadString(txtPreparing));
     progress->SetPosition(0);
     progress->show();
@@ -175,7 +177,6 @@ bool CGraphicExport::Run(const SGraphicExport& job)
 
     Restore(kept);
     grid.SetRedraw(true);
-    page_.setEnabled(true);
     progress->Finish();
     QApplication::restoreOverrideCursor();
     return done;
