@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitExportIcons()
@@ -87,6 +88,11 @@ CTilePanel::CTilePanel(std::vector<STileColumn> columns, FPreview preview, QWidg
     InitExportIcons();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A heading wider than its tiles (a translation, a larger font) widens its column.
+    const QFontMetrics heading(HeadingFont());
+    for (STileColumn& column : columns_)
+        column.textWidth = std::max(column.textWidth,
+                                    heading.horizontalAdvance(column.heading) + 10 - Tiles::kPictureSize - 5);
     layout_ = Tiles::LayoutTiles(columns_, QFontMetrics(HeadingFont()).height() + 8);
 }
 
