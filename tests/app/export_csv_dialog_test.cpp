@@ -246,3 +246,48 @@ TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// Files that cannot be created: one file tells and stops; separate files
+// ask Abort / Retry / Ignore for each failure.
+TEST_F(CsvDialogMatchesCli, FailuresAreToldOrAskedAsTheTargetSays)
+{
+    CSonarkDoc doc(dir.Path() / "curves", ui);
+    ASSERT_TRUE(doc.Open(Text::FromUtf8(SONARK_TEST_DATA "/golden/current_extended.zvl")));
+    ASSERT_GE(doc.Objects().GetCount(), 2);
+    SCsvExportChoice choice;
+    choice.all = true;
+    choice.path = Text::FromUtf8((dir.Path() / "missing" / "out.csv").string());
+
+    std::vector<std::u16string> told;
+    std::deque<int> answers;
+    std::vector<std::u16string> asked;
+    SCsvRunQuestions questions;
+    questions.fileFailed = [&](QWidget*, const std::u16string& m) { told.push_back(m); };
+    questions.askFileFailed = [&](QWidget*, const std::u16string& m) {
+        asked.push_back(m);
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+
+    choice.target = NCsvTarget::OneFile;
+    const std::vector<bool> none(static_cast<std::size_t>(doc.Objects().GetCount()), false);
+    EXPECT_FALSE(RunCsvExportWithProgress(nullptr, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], u"Failed to open file " + choice.path + u"!");
+    EXPECT_TRUE(asked.empty());
+
+    // Retry the first file, then go on without it, then stop at the second.
+    choice.target = NCsvTarget::SeparateFiles;
+    answers = {ffRetry, ffIgnore, ffAbort};
+    EXPECT_FALSE(RunCsvExportWithProgress(nullptr, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], asked[1]);
+    EXPECT_NE(asked[1], asked[2]);
+    EXPECT_NE(asked[2].find(u"out2.csv"), std::u16string::npos);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+}  // namespace
