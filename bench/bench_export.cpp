@@ -214,8 +214,8 @@ int main(int argc, char** argv)
         const auto size = fs::file_size(folder / "grid.png");
         std::printf("graphic export, one PNG: %d expanded objects, %.3f s, %.2f ms per object, %.1f MB file\n",
                     pictureObjects, time, 1000 * time / pictureObjects, size / 1e6);
-        const int detail = page.DetailCell(0) ? page.Grid().TotalWidth() : 0;
-        std::printf("  picture width %d px (the detail rows draw what the page's detail cell draws)\n", detail);
+        std::printf("  picture %d px wide; the detail rows draw what the page's detail cell draws\n",
+                    page.Grid().TotalWidth());
     }
     std::error_code ignored;
     if (!env) fs::remove_all(folder, ignored);

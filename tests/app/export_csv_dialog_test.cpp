@@ -168,6 +168,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScriptedUi ui;
     CMemorySettingsStore settings;
+    QWidget owner;  // the progress windows close themselves later; the owner ends them with the test
 };
 
 TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
@@ -222,7 +223,7 @@ TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         const SCsvExport job =
             CsvExportRules::MakeJob(dialog.Choice(), chosen, doc.IsExtended(), CsvExportRules::VariantFor(c.keys));
-        ASSERT_TRUE(RunCsvExportWithProgress(nullptr, doc.Objects(), job));
+        ASSERT_TRUE(RunCsvExportWithProgress(&owner, doc.Objects(), job));
 
         std::vector<std::string> args{"export-csv", project, "-o", (cli / "out.csv").string()};
         args.insert(args.end(), c.cli.begin(), c.cli.end());
@@ -274,7 +275,7 @@ TEST_F(CsvDialogMatchesCli, FailuresAreToldOrAskedAsTheTargetSays)
 
     choice.target = NCsvTarget::OneFile;
     const std::vector<bool> none(static_cast<std::size_t>(doc.Objects().GetCount()), false);
-    EXPECT_FALSE(RunCsvExportWithProgress(nullptr, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
+    EXPECT_FALSE(RunCsvExportWithProgress(&owner, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], u"Failed to open file " + choice.path + u"!");
     EXPECT_TRUE(asked.empty());
@@ -282,7 +283,7 @@ TEST_F(CsvDialogMatchesCli, FailuresAreToldOrAskedAsTheTargetSays)
     // Retry the first file, then go on without it, then stop at the second.
     choice.target = NCsvTarget::SeparateFiles;
     answers = {ffRetry, ffIgnore, ffAbort};
-    EXPECT_FALSE(RunCsvExportWithProgress(nullptr, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
+    EXPECT_FALSE(RunCsvExportWithProgress(&owner, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0], asked[1]);
     EXPECT_NE(asked[1], asked[2]);

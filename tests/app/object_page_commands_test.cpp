@@ -24,6 +24,8 @@ protected:
         InstallObjectPageCommands(*page, doc, shell);
         QApplication::clipboard()->clear();
     }
+    // The application's clipboard outlives the test: leave nothing for the next one.
+    void TearDown() override { QApplication::clipboard()->clear(); }
 };
 
 TEST_F(ObjectPageCommands, CopyThenPasteAppendsTheChosenObjects)
