@@ -18,6 +18,7 @@
 
 #include "pictures/PictureFormat.h"
 
+class CExportProgress;
 class CSonarkDoc;
 class CTabGrid;
 class QWidget;
@@ -62,7 +63,7 @@ private:
     void Show(const std::vector<bool>& shown, const std::vector<bool>& expand);
     void Restore(const SKept& kept);
     bool RunFiles(const SGraphicExport& job, const std::vector<int>& exported, const std::vector<bool>& expand,
-                  class CExportProgress& progress);
+                  CExportProgress& progress);
     void Tell(int textId, const QString& path = {});
 
     CTabGrid& page_;
