@@ -1,6 +1,8 @@
 #include "export/CsvExport.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "base/Text.h"
@@ -33,9 +35,13 @@ public:
         if (!stream_ || failed_) return false;
         // UTF-16LE whatever the machine's byte order.
         std::string bytes(text.size() * 2, '\0');
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-            bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!text.empty()) std::memcpy(bytes.data(), text.data(), bytes.size());
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+            }
         }
         try {
             failed_ = stream_->Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size());

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace FixedText {
 namespace {
@@ -24,17 +25,18 @@ void AppendFixed1(std::u16string& out, double value)
         std::fabs(tenths - std::floor(tenths) - 0.5) > 1e-6) {
         const long long rounded = std::llround(tenths);
         unsigned long long magnitude = static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
-        char digits[24];
-        char* p = digits + sizeof digits;
-        *--p = static_cast<char>('0' + magnitude % 10);
-        *--p = '.';
+        char16_t digits[24];
+        char16_t* const end = digits + std::size(digits);
+        char16_t* p = end;
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+        *--p = u'.';
         magnitude /= 10;
         do {
-            *--p = static_cast<char>('0' + magnitude % 10);
+            *--p = static_cast<char16_t>(u'0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (std::signbit(value)) *--p = '-';  // printf keeps the sign of a small negative: "-0.0"
-        AppendChars(out, p, digits + sizeof digits);
+        if (std::signbit(value)) *--p = u'-';  // printf keeps the sign of a small negative: "-0.0"
+        out.append(p, static_cast<std::size_t>(end - p));
         return;
     }
     char digits[400];
