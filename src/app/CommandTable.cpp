@@ -24,6 +24,7 @@ enum : int {
     txtExportCsv = 60264,
     txtExportGraphic = 60265,
     txtPrint = 60266,
+    txtPrintPreview = 60755,
     txtSettings = 60267,
     txtExit = 60268,
     txtDeleteAll = 60269,
@@ -74,6 +75,7 @@ std::vector<SMenuEntry> BuildLayout()
                   Separator(),
                   Popup(txtExport, {Command(cmdExportCsv, txtExportCsv), Command(cmdExportGraphic, txtExportGraphic)}),
                   Command(cmdPrint, txtPrint),
+                  Command(cmdPrintPreview, txtPrintPreview),
                   Separator(),
                   {NMenuEntry::recentFiles, 0, 0, {}},
                   Command(cmdExit, txtExit),
@@ -176,6 +178,7 @@ bool IsSheetCommand(int commandId)
     case cmdExportCsv:
     case cmdExportGraphic:
     case cmdPrint:
+    case cmdPrintPreview:
     case cmdSelectAll:
     case cmdCopy:
     case cmdPaste:

@@ -21,6 +21,7 @@ enum NCommand : int {
     cmdExportCsv = 1072,
     cmdExportGraphic = 1070,
     cmdPrint = 102,
+    cmdPrintPreview = 57609,
     cmdSettings = 110,
     cmdExit = 57665,
     cmdDeleteAll = 1044,

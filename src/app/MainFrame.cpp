@@ -22,6 +22,7 @@
 #include "app/HelpFiles.h"
 #include "app/LogoButton.h"
 #include "app/ObjectNames.h"
+#include "app/ObjectPageCommands.h"
 #include "app/ProgressWindow.h"
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
@@ -165,6 +166,7 @@ void CMainFrame::BuildTabSheet()
         [this](int first, int second) { RunPairCalculation(this, *doc_, shell_.Settings(), first, second); });
     connect(objectPage_, &CTabGrid::densityClicked, this,
             [this](int k) { EditObjectDensity(this, *doc_, shell_.Settings(), k); });
+    InstallObjectPageCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     tabSheet_->AddPage(summaryPage_, summaryPage_);

@@ -1,6 +1,8 @@
 #include "export/CsvExport.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "base/Text.h"
@@ -31,11 +33,15 @@ public:
     bool Write(std::u16string_view text)
     {
         if (!stream_ || failed_) return false;
-        std::string bytes;
-        bytes.reserve(text.size() * 2);
-        for (char16_t c : text) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
+        // UTF-16LE whatever the machine's byte order.
+        std::string bytes(text.size() * 2, '\0');
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!text.empty()) std::memcpy(bytes.data(), text.data(), bytes.size());
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+            }
         }
         try {
             failed_ = stream_->Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size());

@@ -8,12 +8,14 @@
 #include "data/ObjectText.h"
 #include "data/SonarkData.h"
 #include "data/WaveformAnalysis.h"
+#include "export/FixedText.h"
 
 namespace CsvText {
 namespace {
 
 constexpr char16_t kField[] = u" \t";
 constexpr std::size_t kSamplesPerLine = 10000;
+constexpr char16_t kSampleTail[] = u"  \t";  // "%0.1f %s" with the field end
 
 const char16_t kBasicHeadings[] =
     u"    ID                \tName              \tDate & Time       \tMeasurement Type  \tVelocity [m/s]    "
@@ -113,6 +115,7 @@ void AppendSamples(std::u16string& out, const CSonarkData& list, int i, bool mul
 {
     const TObject& o = list.At(i);
     if (multiHeader) out += u"Curve Data\r\n";
+    out.reserve(out.size() + o.waveform.size() * 9 + 4);
     const SWaveformLevels levels = AnalyzeWaveform(list, i);
     const double zero = levels.zeroLevel;
     double scale = zero != 0 ? 100.0 / zero : 0.0;
@@ -120,7 +123,8 @@ void AppendSamples(std::u16string& out, const CSonarkData& list, int i, bool mul
     for (std::size_t k = 0; k < o.waveform.size(); ++k) {
         if (multiHeader && k == kSamplesPerLine) out += u"\r\n";
         const double value = scale * (o.waveform[k] - zero) + 0.0;  // + 0.0: no "-0.0" on the zero line
-        out += Text::Format(u"%0.1f %s", {value, kField});
+        FixedText::AppendFixed1(out, value);
+        out += kSampleTail;
     }
     out += u"\r\n";
 }
@@ -159,7 +163,10 @@ const std::u16string& Separator()
 std::u16string RawSamplesLine(const CSonarkData& list, int index)
 {
     std::u16string line;
-    for (std::uint16_t s : list.At(index).waveform) line += Text::Format(u"%d%s", {static_cast<int>(s), u"\t"});
+    for (std::uint16_t s : list.At(index).waveform) {
+        FixedText::AppendInt(line, s);
+        line += u'\t';
+    }
     return line + u"\r\n";
 }
 

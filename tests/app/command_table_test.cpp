@@ -37,6 +37,7 @@ const SCommandText kCommandTexts[] = {
     {1072, "Export as CSV file(s)"},
     {1070, "Export as graphic"},
     {102, "&Print"},
+    {57609, "Print Pre&view..."},
     {110, "Application &settings"},
     {57665, "E&xit"},
     {1044, "Delete all measurement objects on Sonark"},
@@ -74,7 +75,7 @@ TEST_F(MenusTest, EveryCommandIsThereWithItsText)
         });
         EXPECT_TRUE(found) << c.id << " " << c.text;
     }
-    EXPECT_EQ(MenuCommands().size(), 29u);
+    EXPECT_EQ(MenuCommands().size(), 30u);
 }
 
 TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)

@@ -52,9 +52,9 @@ struct SEnableRow {
 const SEnableRow kEnableTable[] = {
     {1092, true, true},    {1052, true, true},   {1101, false, true},  {1121, false, true},
     {57602, false, true},  {57603, false, false}, {1040, false, true}, {1050, false, true},
-    {1072, false, false},  {1070, false, false}, {102, false, false},  {110, true, true},
+    {1072, false, true},   {1070, false, true},  {102, false, true},   {57609, false, true}, {110, true, true},
     {57665, true, true},   {1044, true, true},   {40133, true, true},  {40142, true, true},
-    {1330, true, true},     {103, true, true},    {40145, false, false}, {1054, false, true},
+    {1330, true, true},    {103, true, true},    {40145, false, false}, {1054, false, true},
     {105, false, false},   {1082, false, false}, {1051, false, false}, {40148, true, true},
     {1055, false, false},  {57670, true, true},  {104, true, true},    {40302, true, true},
     {57664, true, true},

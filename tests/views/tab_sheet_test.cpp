@@ -106,7 +106,7 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
 {
     MakeFrame();
     // An empty project: Select all, Delete and Copy are off.
-    for (const int id : {cmdSelectAll, cmdDelete, cmdCopy, cmdPaste, cmdPrint, cmdExportGraphic})
+    for (const int id : {cmdSelectAll, cmdDelete, cmdCopy, cmdPaste, cmdPrint, cmdPrintPreview, cmdExportGraphic})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(cmdPoisson));  // the free calculator
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
@@ -116,10 +116,12 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
     Click(3, colName);
     EXPECT_TRUE(Enabled(cmdDelete));
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Selected objects: 1")));
-    // Copy, paste, print and the exports wait for their parts; Poisson's
-    // ratio takes no object or a pair, not one.
-    for (const int id : {cmdCopy, cmdPaste, cmdPrint, cmdExportGraphic, cmdExportCsv, cmdPoisson})
-        EXPECT_FALSE(Enabled(id)) << id;
+    // Copy takes the selection; print, its preview and the exports the objects;
+    // paste waits for objects on the clipboard; Poisson's ratio takes no
+    // object or a pair, not one.
+    for (const int id : {cmdCopy, cmdPrint, cmdPrintPreview, cmdExportGraphic, cmdExportCsv})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (const int id : {cmdPaste, cmdPoisson}) EXPECT_FALSE(Enabled(id)) << id;
 
     Trigger(cmdSelectAll);
     EXPECT_EQ(Grid().SelectedRowCount(), 6);

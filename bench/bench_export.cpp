@@ -1,0 +1,223 @@
+// bench_export: the exports of the object page, on Qt's offscreen platform.
+//
+// 1. The text export of N objects with waveforms into one file (header
+//    block and samples for each object), beside a plain write of the same
+//    bytes to the same folder: the ratio is the export's cost over the
+//    disk's. Goal: at most 2.
+// 2. The one-picture graphic export of M expanded objects (rows "headers
+//    and details", PNG): the time per object, the picture's size, and the
+//    part the encoder takes.
+//
+// Times are the best of a few runs (the machine may be shared).
+//
+// Usage: bench_export [objects [samples [pictureObjects [runs]]]]
+//        defaults: 20000 objects, 2000 samples, 200 picture objects, 3 runs.
+//        Files go to $SONARK_BENCH_DIR, else a fresh folder in the temporary folder.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+#include "data/DocumentUi.h"
+#include "data/ProjectFile.h"
+#include "data/SonarkDoc.h"
+#include "export/CsvExport.h"
+#include "export/ui/GraphicExport.h"
+#include "session/Runtime.h"
+#include "streamio/ZVArchive.h"
+#include "views/GridCellDetail.h"
+#include "views/GridCtrl.h"
+#include "views/TabGrid.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class CBenchUi : public IDocumentUi {
+public:
+    int AskYesNoCancel(const std::u16string&) override { return ynNo; }
+    void ShowMessage(const std::u16string& text, NMessageKind) override
+    {
+        std::fprintf(stderr, "message: %s\n", Text::ToUtf8(text).c_str());
+    }
+    int AskSynchronize(int, int) override { return answerAll; }
+    std::optional<std::u16string> AskOpenPath() override { return std::nullopt; }
+    std::optional<std::u16string> AskSavePath(const std::u16string&) override { return std::nullopt; }
+};
+
+class CBenchShell : public IAppShell {
+public:
+    ISettingsStore& Settings() override { return settings_; }
+    QString DateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
+    QString TimeFormat() const override { return QStringLiteral("HH:mm"); }
+    QString WorkingFolder() const override { return {}; }
+    bool RunSettingsDialog(QWidget*) override { return false; }
+    void ShowAbout(QWidget*) override {}
+    int ReportError(NReportKind, const QString&) override { return 0; }
+
+private:
+    CMemorySettingsStore settings_;
+};
+
+class CQuietCsvUi : public ICsvExportUi {
+public:
+    void Progress(const std::u16string&, int) override {}
+    void FileFailed(const std::u16string& m) override { std::fprintf(stderr, "%s\n", Text::ToUtf8(m).c_str()); }
+    int AskFileFailed(const std::u16string&) override { return ffAbort; }
+};
+
+std::unique_ptr<TObject> MakeObject(int i, int samples)
+{
+    auto o = std::make_unique<TObject>();
+    o->version = CVersion(2, 1, 0, 0);
+    o->deviceName = u"Sonark Lab+";
+    o->serialNumber = u"SL-00421";
+    o->softwareVersion = u"2.3.1";
+    o->hardwareRevision = u"C";
+    o->objectId = static_cast<std::uint32_t>(i + 1);
+    o->name = u"Object " + Text::FromUtf8(std::to_string(i + 1));
+    o->comment = u"north face";
+    o->dateTime = 1700000000 + i * 60;
+    o->measurementType = 4;
+    o->correctionFactor = 100;
+    o->velocity = 380000 + static_cast<std::uint32_t>(i % 5000) * 10;
+    o->distance = 150000;
+    o->time1 = o->measuredTime1 = 30000 + static_cast<std::uint32_t>(i % 1000) * 10;
+    o->time2 = 41000;
+    o->samplingRate = 2000;
+    o->guid = TGuid::NewRandom();
+    o->waveform.resize(static_cast<std::size_t>(samples));
+    std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u + 1;
+    for (auto& s : o->waveform) {
+        x = x * 1664525u + 1013904223u;
+        s = static_cast<std::uint16_t>(1024 + (x >> 21));
+    }
+    o->sampleCount = static_cast<std::uint16_t>(samples);
+    return o;
+}
+
+void WriteProjectFile(const fs::path& file, int objects, int samples)
+{
+    CSonarkData original, list;
+    for (int i = 0; i < objects; ++i) list.Append(MakeObject(i, samples));
+    StreamIO::CZVArchive ar(Text::FromUtf8(file.string()), StreamIO::CZVArchive::modeStore, 1024);
+    WriteProject(ar, {.originalData = &original, .objects = &list, .extended = false});
+    ar.Close();
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Best(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int k = 0; k < runs; ++k) best = std::min(best, Seconds(work));
+    return best;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The same bytes written as plainly as possible: one write, then closed.
+void PlainWrite(const fs::path& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int objects = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int samples = argc > 2 ? std::atoi(argv[2]) : 2000;
+    const int pictureObjects = argc > 3 ? std::atoi(argv[3]) : 200;
+    const int runs = argc > 4 ? std::atoi(argv[4]) : 3;
+    const char* env = std::getenv("SONARK_BENCH_DIR");
+    const fs::path folder =
+        env ? fs::path(env) : fs::temp_directory_path() / ("bench_export_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+
+    CRuntime runtime{CRuntime::SOptions{}};
+    CBenchUi ui;
+    CBenchShell shell;
+
+    // 1. The text export against a plain write of its bytes.
+    {
+        const fs::path project = folder / "text.zvl";
+        WriteProjectFile(project, objects, samples);
+        CSonarkDoc doc(folder / "curves", ui);
+        if (!doc.OpenReadOnly(Text::FromUtf8(project.string()))) return 1;
+        SCsvExport job;
+        job.path = Text::FromUtf8((folder / "export.csv").string());
+        for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
+        CQuietCsvUi csvUi;
+        const double exportTime = Best(runs, [&] { RunCsvExport(doc.Objects(), job, csvUi, nullptr); });
+        const std::string bytes = ReadAll(folder / "export.csv");
+        const double writeTime = Best(runs, [&] { PlainWrite(folder / "plain.csv", bytes); });
+        std::printf("text export: %d objects x %d samples, %.1f MB\n", objects, samples, bytes.size() / 1e6);
+        std::printf("  export %.3f s, plain write of the same bytes %.3f s, ratio %.2f (goal <= 2)\n", exportTime,
+                    writeTime, exportTime / writeTime);
+        fs::remove(folder / "export.csv");
+        fs::remove(folder / "plain.csv");
+    }
+
+    // 2. One picture of expanded objects.
+    {
+        const fs::path project = folder / "picture.zvl";
+        WriteProjectFile(project, pictureObjects, samples);
+        CSonarkDoc doc(folder / "curves", ui);
+        if (!doc.Open(Text::FromUtf8(project.string()))) return 1;
+        CTabGrid page(doc, shell, ui);
+        page.resize(1600, 900);
+        page.show();
+        SGraphicExport job;
+        job.all = true;
+        job.rows = NGraphicRows::headersAndDetails;
+        job.path = Text::FromUtf8((folder / "grid.png").string());
+        CGraphicExport run(page, doc);
+        run.SetMessage([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+        const double time = Best(runs, [&] { run.Run(job); });
+        const auto size = fs::file_size(folder / "grid.png");
+        std::printf("graphic export, one PNG: %d expanded objects, %.3f s, %.2f ms per object, %.1f MB file\n",
+                    pictureObjects, time, 1000 * time / pictureObjects, size / 1e6);
+        std::printf("  picture %d px wide; the detail rows draw what the page's detail cell draws\n",
+                    page.Grid().TotalWidth());
+    }
+    std::error_code ignored;
+    if (!env) fs::remove_all(folder, ignored);
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "export/ui/ExportCsvDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+#include "base/SettingsKey.h"
+#include "base/SettingsStore.h"
+#include "export/ui/TilePanel.h"
+
+namespace {
+
+enum : int {
+    txtFailedToOpen = 20,
+    txtSettingsKey = 145,
+    txtSelectTarget = 1275,
+    txtOneFile = 1253,
+    txtSeparateFiles = 1254,
+    txtClipboard = 1255,
+    txtSelectData = 1280,
+    txtAll = 1261,
+    txtSelection = 1262,
+    txtPreview = 1263,
+    txtAllFiles = 1271,
+    txtDefaultName = 1273,
+    txtCsvFilter = 1274,
+    txtCaption = 60750,
+    txtMultiHeader = 60751,
+    txtCurveData = 60752,
+    txtExport = 60753,
+};
+
+constexpr char kMultiHeader[] = "MultiHeader";
+constexpr char kCurveData[] = "ExportCurveData";
+
+QString Icon(const char* name)
+{
+    return QStringLiteral(":/export/icons/") + QLatin1String(name) + QStringLiteral(".svg");
+}
+
+bool ReadFlag(const std::vector<SSettingEntry>& entries, const char* key, bool fallback)
+{
+    for (const SSettingEntry& e : entries)
+        if (e.key == key) return e.value == u"0" ? false : e.value == u"1" ? true : fallback;
+    return fallback;
+}
+
+void DrawPicture(QPainter& painter, const QString& path, QPoint at)
+{
+    QSvgRenderer renderer(path);
+    renderer.render(&painter, QRectF(at, renderer.defaultSize()));
+}
+
+}  // namespace
+
+namespace CsvExportRules {
+
+bool IsCsvPath(const QString& path)
+{
+    return path.size() > 5 && path.right(4).compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0;
+}
+
+NCsvVariant VariantFor(Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & Qt::ControlModifier)) return NCsvVariant::Normal;
+    if (modifiers & Qt::ShiftModifier) return NCsvVariant::RawSamples;
+    if (modifiers & Qt::AltModifier) return NCsvVariant::SamplesTable;
+    return NCsvVariant::Normal;
+}
+
+SCsvExport MakeJob(const SCsvExportChoice& choice, const std::vector<bool>& chosen, bool extended, NCsvVariant variant)
+{
+    SCsvExport job;
+    job.target = choice.target;
+    // The hidden variants write files only.
+    job.variant = choice.target == NCsvTarget::Clipboard ? NCsvVariant::Normal : variant;
+    job.multiHeader = choice.multiHeader;
+    job.curveData = choice.curveData;
+    job.extended = extended;
+    job.path = choice.path;
+    for (std::size_t k = 0; k < chosen.size(); ++k)
+        if (choice.all || chosen[k]) job.indexes.push_back(static_cast<int>(k));
+    return job;
+}
+
+std::string SettingsGroup()
+{
+    return SettingsGroupOfKey(FromQString(LoadString(txtSettingsKey) + QStringLiteral("\\CSVExport")));
+}
+
+}  // namespace CsvExportRules
+
+CExportCsvDialog::CExportCsvDialog(ISettingsStore& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings), savePath_(&CExportCsvDialog::AskSavePath)
+{
+    setWindowTitle(LoadString(txtCaption));
+    setObjectName(QStringLiteral("dlg1071"));
+
+    std::vector<STileColumn> columns(3);
+    columns[colTarget] = {LoadString(txtSelectTarget),
+                          {{static_cast<int>(NCsvTarget::OneFile), Icon("tile-one-file"), LoadString(txtOneFile)},
+                           {static_cast<int>(NCsvTarget::SeparateFiles), Icon("tile-separate-files"), LoadString(txtSeparateFiles)},
+                           {static_cast<int>(NCsvTarget::Clipboard), Icon("tile-clipboard"), LoadString(txtClipboard)}},
+                          130,
+                          static_cast<int>(NCsvTarget::OneFile)};
+    columns[colData] = {LoadString(txtSelectData),
+                        {{dataAll, Icon("tile-all"), LoadString(txtAll)},
+                         {dataSelection, Icon("tile-selection"), LoadString(txtSelection)}},
+                        110,
+                        dataSelection};
+    columns[colPreview] = {LoadString(txtPreview), {}, 190, 0};
+    panel_ = new CTilePanel(std::move(columns), [this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this);
+
+    const auto stored = settings_.ReadGroup(CsvExportRules::SettingsGroup());
+    multiHeader_ = new QCheckBox(LoadString(txtMultiHeader), this);
+    multiHeader_->setObjectName(QStringLiteral("chk40138"));
+    multiHeader_->setChecked(ReadFlag(stored, kMultiHeader, true));
+    curveData_ = new QCheckBox(LoadString(txtCurveData), this);
+    curveData_->setObjectName(QStringLiteral("chk40139"));
+    curveData_->setChecked(ReadFlag(stored, kCurveData, true));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* exportButton = buttons->addButton(LoadString(txtExport), QDialogButtonBox::AcceptRole);
+    exportButton->setObjectName(QStringLiteral("IDOK"));
+    exportButton->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CExportCsvDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel_);
+    layout->addWidget(multiHeader_);
+    layout->addWidget(curveData_);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(panel_, &CTilePanel::chosenChanged, this, &CExportCsvDialog::UpdateBoxes);
+    UpdateBoxes();
+}
+
+CExportCsvDialog::~CExportCsvDialog() = default;
+
+int CExportCsvDialog::PreviewStacks(NCsvTarget target, bool all)
+{
+    if (target != NCsvTarget::SeparateFiles) return 1;
+    return all ? 3 : 2;
+}
+
+void CExportCsvDialog::UpdateBoxes()
+{
+    multiHeader_->setEnabled(panel_->Chosen(colTarget) != static_cast<int>(NCsvTarget::SeparateFiles));
+}
+
+void CExportCsvDialog::PaintPreview(QPainter& painter, const QRect& column) const
+{
+    const auto target = static_cast<NCsvTarget>(panel_->Chosen(colTarget));
+    const bool all = panel_->Chosen(colData) == dataAll;
+    const int stacks = PreviewStacks(target, all);
+    for (int s = 0; s < stacks; ++s) {
+        int x = column.left() + 20 + s * 65;
+        int y = column.top() + 60;
+        auto put = [&](const char* name) {
+            const QString path = Icon(name);
+            DrawPicture(painter, path, {x, y});
+            y += QSvgRenderer(path).defaultSize().height();
+        };
+        put("stack-top");
+        put("stack-row");
+        put("stack-detail");
+        if (target != NCsvTarget::SeparateFiles) {
+            put("stack-row");
+            put("stack-detail");
+            put("stack-row");
+            put("stack-detail");
+            if (all) {
+                put("stack-row");
+                put("stack-more");
+            }
+        }
+        DrawPicture(painter, Icon(target == NCsvTarget::Clipboard ? "clipboard" : "file"), {x - 5, y - 20});
+    }
+}
+
+std::optional<QString> CExportCsvDialog::AskSavePath(QWidget* parent)
+{
+    const QString filters = LoadString(txtCsvFilter) + QStringLiteral(" (*.csv);;") + LoadString(txtAllFiles) +
+                            QStringLiteral(" (*)");
+    QFileDialog dialog(parent, QString(), LoadString(txtDefaultName) + QStringLiteral(".csv"), filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void CExportCsvDialog::accept()
+{
+    SCsvExportChoice choice;
+    choice.target = static_cast<NCsvTarget>(panel_->Chosen(colTarget));
+    choice.all = panel_->Chosen(colData) == dataAll;
+    choice.multiHeader = multiHeader_->isChecked();
+    choice.curveData = curveData_->isChecked();
+    if (choice.target != NCsvTarget::Clipboard) {
+        const std::optional<QString> path = savePath_ ? savePath_(this) : std::nullopt;
+        if (!path || !CsvExportRules::IsCsvPath(*path)) return;  // the dialog stays open
+        choice.path = FromQString(*path);
+    }
+    choice_ = choice;
+    const std::string group = CsvExportRules::SettingsGroup();
+    settings_.WriteGroupValue(group, kMultiHeader, multiHeader_->isChecked() ? u"1" : u"0");
+    settings_.WriteGroupValue(group, kCurveData, curveData_->isChecked() ? u"1" : u"0");
+    QDialog::accept();
+}

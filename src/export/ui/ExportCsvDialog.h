@@ -1,0 +1,79 @@
+#pragma once
+// CExportCsvDialog: what the text export writes. Three painted columns
+// (target, data, preview), the two options kept in the settings
+// ("CSVExport": MultiHeader, ExportCurveData) and the save dialog for the
+// file targets: only a path ending in ".csv" closes the dialog.
+//
+// User-interface thread only.
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "export/CsvExport.h"
+
+class CTilePanel;
+class ISettingsStore;
+class QCheckBox;
+class QPainter;
+
+/// What the dialog chose.
+struct SCsvExportChoice {
+    NCsvTarget target = NCsvTarget::OneFile;
+    bool all = false;
+    bool multiHeader = true;
+    bool curveData = true;
+    std::u16string path;
+};
+
+namespace CsvExportRules {
+
+/// A save path the text export takes: more than 5 characters, ending in ".csv" (any case).
+bool IsCsvPath(const QString& path);
+/// The hidden variants: Ctrl+Shift the raw samples, Ctrl+Alt the samples table.
+NCsvVariant VariantFor(Qt::KeyboardModifiers modifiers);
+/// The job for `choice`: all objects or those whose flag in `chosen` is set, in grid order.
+SCsvExport MakeJob(const SCsvExportChoice& choice, const std::vector<bool>& chosen, bool extended, NCsvVariant variant);
+/// The settings group of the two options.
+std::string SettingsGroup();
+
+}  // namespace CsvExportRules
+
+class CExportCsvDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum NColumn { colTarget = 0, colData = 1, colPreview = 2 };
+    enum NData { dataAll = 0, dataSelection = 1 };
+
+    /// Reads the two options from `settings`; writes them back after Export.
+    CExportCsvDialog(ISettingsStore& settings, QWidget* parent = nullptr);
+    ~CExportCsvDialog() override;
+
+    /// The save dialog (tests answer it): the chosen path, or nullopt when cancelled.
+    using FSavePath = std::function<std::optional<QString>(QWidget* parent)>;
+    void SetSavePathChooser(FSavePath chooser) { savePath_ = std::move(chooser); }
+
+    SCsvExportChoice Choice() const { return choice_; }
+    CTilePanel& Panel() const { return *panel_; }
+    QCheckBox& MultiHeaderBox() const { return *multiHeader_; }
+    QCheckBox& CurveDataBox() const { return *curveData_; }
+    /// Number of preview stacks: one per file that the choice writes (at most 3 shown).
+    static int PreviewStacks(NCsvTarget target, bool all);
+
+public Q_SLOTS:
+    /// The Export button.
+    void accept() override;
+
+private:
+    void PaintPreview(QPainter& painter, const QRect& column) const;
+    void UpdateBoxes();
+    static std::optional<QString> AskSavePath(QWidget* parent);
+
+    ISettingsStore& settings_;
+    CTilePanel* panel_ = nullptr;
+    QCheckBox* multiHeader_ = nullptr;
+    QCheckBox* curveData_ = nullptr;
+    FSavePath savePath_;
+    SCsvExportChoice choice_;
+};
