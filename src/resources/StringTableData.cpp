@@ -620,6 +620,13 @@ constexpr Entry kTable[] = {
     {60704, u"Add all measurements"},
     {60705, u"%d (%s)"},
     {60706, u"SonarkLink"},
+    // export dialogs and printing of the object grid
+    {60750, u"Export to Microsoft Excel CSV (Comma separated values) file"},
+    {60751, u"Write header information for each measurement"},
+    {60752, u"Export waveform data (if available)"},
+    {60753, u"Export"},
+    {60754, u"Export as graphic"},
+    {60755, u"Print Pre&view..."},
     // curve dialogs
     {60800, u"Conversion Curves"},
     {60801, u"Upload..."},
@@ -708,13 +715,6 @@ constexpr Entry kTable[] = {
     {60888, u"s"},
     {60889, u"Live View"},
     {60890, u"Trend"},
-    // export dialogs and printing of the object grid
-    {60750, u"Export to Microsoft Excel CSV (Comma separated values) file"},
-    {60751, u"Write header information for each measurement"},
-    {60752, u"Export waveform data (if available)"},
-    {60753, u"Export"},
-    {60754, u"Export as graphic"},
-    {60755, u"Print Pre&view..."},
 };
 
 constexpr bool IsSortedAndUnique()
