@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSamples.h"
+#include "BenchShell.h"
 #include "app/AppShell.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
@@ -49,6 +51,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using bench::CBenchShell;
+using bench::CBenchUi;
+
 struct SConfig {
     int objects = 20000;
     int samples = 2000;
@@ -57,32 +62,6 @@ struct SConfig {
 };
 
 // ------------------------------------------------------------- surroundings
-
-class CBenchUi : public IDocumentUi {
-public:
-    int AskYesNoCancel(const std::u16string&) override { return ynNo; }
-    void ShowMessage(const std::u16string& text, NMessageKind) override
-    {
-        std::fprintf(stderr, "message: %s\n", Text::ToUtf8(text).c_str());
-    }
-    int AskSynchronize(int, int) override { return answerAll; }
-    std::optional<std::u16string> AskOpenPath() override { return std::nullopt; }
-    std::optional<std::u16string> AskSavePath(const std::u16string&) override { return std::nullopt; }
-};
-
-class CBenchShell : public IAppShell {
-public:
-    ISettingsStore& Settings() override { return settings_; }
-    QString DateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
-    QString TimeFormat() const override { return QStringLiteral("HH:mm"); }
-    QString WorkingFolder() const override { return {}; }
-    bool RunSettingsDialog(QWidget*) override { return false; }
-    void ShowAbout(QWidget*) override {}
-    int ReportError(NReportKind, const QString&) override { return 0; }
-
-private:
-    CMemorySettingsStore settings_;
-};
 
 // The same texts in a plain table model.
 class CTextModel : public QAbstractTableModel {
@@ -144,12 +123,7 @@ std::unique_ptr<TObject> MakeObject(int i, int samples)
     o->curve.type = ctPolynomial;
     o->curve.coef = {0, 0, 0.01, -5};
     o->curve.name = u"Std";
-    o->waveform.resize(static_cast<std::size_t>(samples));
-    std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u + 1;
-    for (auto& s : o->waveform) {
-        x = x * 1664525u + 1013904223u;
-        s = static_cast<std::uint16_t>(x >> 20);
-    }
+    bench::FillNoise(o->waveform, samples, i);
     o->sampleCount = static_cast<std::uint16_t>(samples);
     return o;
 }

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSamples.h"
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkData.h"
@@ -115,12 +116,7 @@ std::unique_ptr<TObject> MakeObject(int i, int samples)
     o->curve.type = ctPolynomial;
     o->curve.coef = {0, 0, 0.01, -5};
     o->curve.name = u"Std";
-    o->waveform.resize(static_cast<std::size_t>(samples));
-    std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u + 1;
-    for (auto& s : o->waveform) {
-        x = x * 1664525u + 1013904223u;
-        s = static_cast<std::uint16_t>(x >> 20);  // 12-bit samples
-    }
+    bench::FillNoise(o->waveform, samples, i);
     o->sampleCount = static_cast<std::uint16_t>(samples);
     return o;
 }
