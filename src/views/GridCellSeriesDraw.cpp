@@ -320,7 +320,10 @@ void CGridCellSeries::DrawMarker(QPainter& painter, const SContext& c, QRect plo
         const int zero = c.levels.zeroLevel;
         const double amplitude = SeriesAmplitudeAt(c.object.waveform, c.base, t, zero, c.falling);
         const QString value = ToQString(Text::Format(u"%.1f%%", {amplitude}));
-        TextAt(painter, {ix + kAmplitudeOffset, plot.top() + (marker == 1 ? kAmplitude1 : kAmplitude2)}, value);
+        const int left = SeriesMarkerTextLeft(ix, fm.horizontalAdvance(value), kAmplitudeOffset, plot.right());
+        // Left of the line the dimension line runs through the text's place: it goes below.
+        const int top = left > ix ? plot.top() + (marker == 1 ? kAmplitude1 : kAmplitude2) : dimY + 2;
+        TextAt(painter, {left, top}, value);
     }
     const QRect line(QPoint(ix, plot.top()), QPoint(ix, plot.bottom() + kTickOverhang));
     areas_.Add(line.adjusted(-2, -2, 2, 2), 2, 0, marker == 1 ? saMarker1 : saMarker2);

@@ -87,6 +87,12 @@ double SeriesMarkerTime(double t, const SSeriesTimeBase& base)
     return std::clamp(rounded, 0.0, base.count * base.dt);
 }
 
+int SeriesMarkerTextLeft(int markerX, int textWidth, int gap, int right)
+{
+    const int beside = markerX + gap;
+    return beside + textWidth <= right ? beside : markerX - gap - textWidth;
+}
+
 QRect SSeriesScrollBar::Thumb(int offset) const
 {
     return {trackStart + offset, strip.top(), thumbWidth, strip.height()};

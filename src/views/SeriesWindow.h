@@ -43,6 +43,10 @@ double SeriesAmplitudeAt(const std::vector<std::uint16_t>& samples, const SSerie
                          int zero, bool falling);
 /// A dragged marker's time at plot pixel time `t`: 0.1 µs steps within [0, N·dt].
 double SeriesMarkerTime(double t, const SSeriesTimeBase& base);
+/// Where a marker's amplitude text starts: `gap` right of the marker line,
+/// or left of it when it would run past the plot's right edge `right`
+/// (the caller then moves it below the dimension line).
+int SeriesMarkerTextLeft(int markerX, int textWidth, int gap, int right);
 
 /// Times and amplitudes to pixels of the plot rectangle and back.
 struct SSeriesMapping {

@@ -91,6 +91,20 @@ TEST(SeriesScale, AmplitudesAndInterpolationAtMarkers)
     EXPECT_DOUBLE_EQ(SeriesMarkerTime(-3, wide), 0.0);
 }
 
+TEST(SeriesMarkerText, StaysInsideThePlot)
+{
+    struct SCase {
+        int markerX, width, expected;
+    } const cases[] = {
+        {100, 40, 125},  // room beside the marker line
+        {435, 40, 460},  // ends exactly at the right edge
+        {436, 40, 371},  // one pixel more: left of the line
+        {500, 40, 435},  // a marker at the edge of the plot
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(SeriesMarkerTextLeft(c.markerX, c.width, 25, 500), c.expected) << c.markerX;
+}
+
 TEST(SeriesMapping, BothWays)
 {
     const SSeriesMapping m{100, 20, 500, 220, 50, 150, 25};
