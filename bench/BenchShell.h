@@ -3,15 +3,13 @@
 // benchmark: questions answered without asking, messages on stderr, settings
 // in memory.
 
-#include <QString>
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "app/AppShell.h"
-#include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
+#include "support/QuietShell.h"
 
 namespace bench {
 
@@ -27,18 +25,6 @@ public:
     std::optional<std::u16string> AskSavePath(const std::u16string&) override { return std::nullopt; }
 };
 
-class CBenchShell : public IAppShell {
-public:
-    ISettingsStore& Settings() override { return settings_; }
-    QString DateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
-    QString TimeFormat() const override { return QStringLiteral("HH:mm"); }
-    QString WorkingFolder() const override { return {}; }
-    bool RunSettingsDialog(QWidget*) override { return false; }
-    void ShowAbout(QWidget*) override {}
-    int ReportError(NReportKind, const QString&) override { return 0; }
-
-private:
-    CMemorySettingsStore settings_;
-};
+using CBenchShell = testsupport::CQuietShell;
 
 }  // namespace bench

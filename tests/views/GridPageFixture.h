@@ -21,6 +21,7 @@
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
 #include "session/Runtime.h"
+#include "support/QuietShell.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -37,18 +38,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace viewtest {
 
-class FakeShell : public IAppShell {
-public:
-    ISettingsStore& Settings() override { return settings; }
-    QString DateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
-    QString TimeFormat() const override { return QStringLiteral("HH:mm"); }
-    QString WorkingFolder() const override { return {}; }
-    bool RunSettingsDialog(QWidget*) override { return false; }
-    void ShowAbout(QWidget*) override {}
-    int ReportError(NReportKind, const QString&) override { return 0; }
-
-    CMemorySettingsStore settings;
-};
+using FakeShell = testsupport::CQuietShell;
 
 /// Instrument records with ids first..last, one minute apart.
 inline std::vector<TSonarkObject> Records(std::uint32_t first, std::uint32_t last)

@@ -21,25 +21,14 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "session/Runtime.h"
+#include "support/QuietShell.h"
 #include "support/ScriptedUi.h"
 #include "views/GridCtrl.h"
 #include "views/TabGrid.h"
 
 namespace {
 
-class CPeerShell : public IAppShell {
-public:
-    ISettingsStore& Settings() override { return settings_; }
-    QString DateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
-    QString TimeFormat() const override { return QStringLiteral("HH:mm"); }
-    QString WorkingFolder() const override { return {}; }
-    bool RunSettingsDialog(QWidget*) override { return false; }
-    void ShowAbout(QWidget*) override {}
-    int ReportError(NReportKind, const QString&) override { return 0; }
-
-private:
-    CMemorySettingsStore settings_;
-};
+using CPeerShell = testsupport::CQuietShell;
 
 void Say(const std::string& line)
 {
