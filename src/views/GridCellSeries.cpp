@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/QtText.h"
 #include "data/SonarkDoc.h"
 #include "views/GridCellSeriesContext.h"
 #include "views/GridCtrl.h"
@@ -76,10 +77,42 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     const int w = std::max(cell.rect.width(), kMinWidth);
     const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
     paint_ = &cell;
-    if (c.hasWave) DrawCurveArea(painter, c, curveWidth);
+    std::optional<SCurveLayout> layout;
+    if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth);
     paint_ = nullptr;
-    LayoutPanels(&painter, &areas_, c, w, curveWidth);
+    // What stays put while the curve is drawn again: the frame and the panels.
+    const auto drawStill = [&](QPainter& p) {
+        if (layout) DrawCurveFrame(p, c, *layout);
+        LayoutPanels(&p, &areas_, c, w, curveWidth);
+        return layout ? CurvePoints(c) : std::vector<QPointF>();
+    };
+    if (!cell.printing && CSeriesPaintCache::Usable(painter, cell.back)) {
+        SSeriesPaintKey key = PaintKey(painter, c, cell);
+        if (!cache_.Holds(key, c.object)) cache_.Redraw(std::move(key), c.object, painter, areas_, drawStill);
+        cache_.Paint(painter, areas_);
+        if (layout) DrawCurveContent(painter, c, *layout, cache_.Curve());
+    } else {
+        // Printing and export: vectors, drawn directly.
+        const std::vector<QPointF> points = drawStill(painter);
+        if (layout) DrawCurveContent(painter, c, *layout, points);
+    }
     painter.restore();
+}
+
+SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const
+{
+    SSeriesPaintKey key = CSeriesPaintCache::TargetKey(painter, cell.rect.size(), cell.back, cell.fore);
+    key.zoomX = zoomX_;
+    key.zoomY = zoomY_;
+    key.start = view_.start;
+    key.end = view_.end;
+    key.thumb = view_.thumb;
+    key.hovered = hovered_;
+    key.amplitudeRange = c.amplitudeRange;
+    const int linked = LinkedIndex();
+    key.linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
+    key.language = LoadString(40113);
+    return key;
 }
 
 std::optional<QPoint> CGridCellSeries::AreaCentre(int id) const

@@ -9,6 +9,8 @@
 //
 // The drawing arithmetic lives in SeriesWindow (time base, scale, window,
 // mapping); the hit areas are rebuilt at every paint in cell coordinates.
+// On the screen a paint copies the parts that stay put from a picture kept
+// in CSeriesPaintCache and draws only the curve and the markers.
 // Measuring (the detail row's height) runs the same layout without a
 // painter. User-interface thread only.
 
@@ -17,9 +19,11 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "views/GridCellDetail.h"
 #include "views/SensitiveArea.h"
+#include "views/SeriesPaintCache.h"
 #include "views/SeriesWindow.h"
 
 class CSonarkDoc;
@@ -107,12 +111,27 @@ private:
     struct SFonts;
     struct SContext;
 
+    struct SCurveLayout;
+
     // Drawing (GridCellSeriesDraw.cpp).
-    void DrawCurveArea(QPainter& painter, const SContext& c, int width);
-    QRect DrawFrameControls(QPainter& painter, const SContext& c, int width, QRect frame);
-    void DrawScrollBar(QPainter& painter, QRect plot, int frameBottom);
-    void DrawCurve(QPainter& painter, const SContext& c, QRect plot) const;
+    /// Lays the curve area `width` wide out for this paint: the frame, the
+    /// visible window (moved by the view's rules), its scroll bar and the
+    /// plot mapping (mapping_). Draws nothing.
+    SCurveLayout LayOutCurveArea(QPainter& painter, const SContext& c, int width);
+    /// The parts of the curve area that stay put while the curve is drawn
+    /// again: title, frame, zoom controls, axes, scroll bar, reset text.
+    void DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l);
+    /// The curve (`points`, in pixels) and the markers.
+    void DrawCurveContent(QPainter& painter, const SContext& c, const SCurveLayout& l,
+                          const std::vector<QPointF>& points);
+    void DrawFrameControls(QPainter& painter, const SContext& c, QRect frame);
+    void DrawScrollBar(QPainter& painter);
+    /// The visible samples mapped to pixels through mapping_.
+    std::vector<QPointF> CurvePoints(const SContext& c) const;
+    void DrawCurve(QPainter& painter, QRect plot, const std::vector<QPointF>& points) const;
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
+    /// The key of the cached picture for this paint.
+    SSeriesPaintKey PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const;
     /// Moves the dragged marker to the mouse (through the document's
     /// setters; never while painting). True when an object changed.
     bool ApplyDrags();
@@ -151,4 +170,5 @@ private:
     bool held_ = false;  // an arrow or the track is held
     std::optional<QFont> font_;
     const SCellPaint* paint_ = nullptr;  // the paint under way
+    CSeriesPaintCache cache_;
 };

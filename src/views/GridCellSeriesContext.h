@@ -6,6 +6,7 @@
 
 #include "data/SonarkData.h"
 #include "data/WaveformAnalysis.h"
+#include "views/GraphGrid.h"
 #include "views/GridCellSeries.h"
 
 struct CGridCellSeries::SFonts {
@@ -27,6 +28,14 @@ struct CGridCellSeries::SContext {
     int amplitudeRange = 100;  // Y
     int hovered = saNone;
     QColor text;               // the cell's text colour
+};
+
+/// Where the curve area's parts lie at one paint (cell coordinates).
+struct CGridCellSeries::SCurveLayout {
+    int width = 0;     // the curve area's
+    QRect frame;       // the white frame around plot and controls
+    CGraphGrid grid;   // the plot frame of the visible window
+    QRect plot;
 };
 
 namespace seriescolours {

@@ -62,6 +62,35 @@ QString ZoomLabel(int index)
     }
 }
 
+/// Where the zoom controls lie in `frame`, and the room they leave the plot frame.
+struct SFrameControls {
+    QString xLabel;
+    QString yLabel;
+    QRect xIcon;
+    QPoint xText;  // top-left
+    QRect yIcon;
+    QRect yText;   // the upward label's column
+    QRect outer;   // the plot frame's
+};
+
+SFrameControls FrameControls(const QFontMetrics& fm, QRect frame, int zoomX, int zoomY)
+{
+    SFrameControls f;
+    f.xLabel = ZoomLabel(zoomX);
+    f.xIcon = QRect(frame.center().x() - kIconSize / 2, frame.top() + 5, kIconSize, kIconSize);
+    f.xText = QPoint(f.xIcon.right() + 4, f.xIcon.top() + (kIconSize - fm.height()) / 2);
+    f.yLabel = ZoomLabel(zoomY);
+    const int yLabelLength = fm.horizontalAdvance(f.yLabel);
+    const int columnWidth = std::max(kIconSize, fm.height());
+    const int yTop = frame.center().y() - (kIconSize + 4 + yLabelLength) / 2;
+    f.yIcon = QRect(frame.right() - 5 - columnWidth + (columnWidth - kIconSize) / 2, yTop, kIconSize, kIconSize);
+    f.yText = QRect(frame.right() - 5 - columnWidth, f.yIcon.bottom() + 4, columnWidth, yLabelLength);
+    const int plotTop = std::max(f.xIcon.bottom(), f.xText.y() + fm.height()) + 4;
+    constexpr int m = CGridCellSeries::kMargin;
+    f.outer = QRect(QPoint(frame.left() + m, plotTop), QPoint(f.yText.left() - m, frame.bottom() - m));
+    return f;
+}
+
 /// Draws `text` with its top-left corner at `at`.
 void TextAt(QPainter& p, QPoint at, const QString& text)
 {
@@ -92,22 +121,17 @@ void UpdateVelocity2(CSonarkDoc& doc, int k)
 
 }  // namespace
 
-void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int width)
+CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter, const SContext& c, int width)
 {
-    // Marker texts near the right edge stay out of the panels.
     painter.save();
-    painter.setClipRect(QRect(0, 0, width, kCurveHeight), Qt::IntersectClip);
     painter.setFont(c.fonts.bold);
     const int titleHeight = painter.fontMetrics().height();
-    TextAt(painter, {kMargin, kMargin}, LoadString(40113));
     painter.setFont(c.fonts.normal);
+    painter.setPen(c.text);
     const int top = kMargin + static_cast<int>(1.2 * titleHeight);
     const QRect frame(QPoint(kMargin, top), QPoint(width - kMargin, kCurveHeight - top));
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawRect(frame);
-    painter.setPen(c.text);
 
-    QRect outer = DrawFrameControls(painter, c, width, frame);
+    QRect outer = FrameControls(painter.fontMetrics(), frame, zoomX_, zoomY_).outer;
     const int range = c.base.range;
     const int window = c.base.Window(zoomX_);
     const bool full = window >= range;
@@ -170,22 +194,37 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
         });
     }
 
-    CGraphGrid frameGrid = layOut(view_.start);
-    frameGrid.Draw(painter);
-    const SPlotRect& pr = frameGrid.PlotRect();
-    const QRect plot(QPoint(pr.left, pr.top), QPoint(pr.right, pr.bottom));
+    SCurveLayout l{width, frame, layOut(view_.start), {}};
+    const SPlotRect& pr = l.grid.PlotRect();
+    l.plot = QRect(QPoint(pr.left, pr.top), QPoint(pr.right, pr.bottom));
     mapping_ = {static_cast<double>(pr.left), static_cast<double>(pr.top), static_cast<double>(pr.right),
                 static_cast<double>(pr.bottom), view_.start, view_.end, static_cast<double>(c.amplitudeRange)};
+    painter.restore();
+    return l;
+}
 
-    if (scrollBar_) DrawScrollBar(painter, plot, frame.bottom());
-    DrawCurve(painter, c, plot);
-    DrawMarker(painter, c, plot, 1, o.time1 / 100.0);
-    DrawMarker(painter, c, plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
+void CGridCellSeries::DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l)
+{
+    // Marker texts near the right edge stay out of the panels.
+    painter.save();
+    painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
+    painter.setFont(c.fonts.bold);
+    TextAt(painter, {kMargin, kMargin}, LoadString(40113));
+    painter.setFont(c.fonts.normal);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRect(l.frame);
+    painter.setPen(c.text);
 
+    DrawFrameControls(painter, c, l.frame);
+    CGraphGrid grid = l.grid;
+    grid.Draw(painter);
+    if (scrollBar_) DrawScrollBar(painter);
+
+    const TObject& o = c.object;
     if (o.time1 != o.measuredTime1) {
         painter.setFont(c.hovered == saResetTime1 ? c.fonts.underlined : c.fonts.normal);
         const QString text = LoadString(40124);
-        const QPoint at(frame.left(), frame.bottom() + 2);
+        const QPoint at(l.frame.left(), l.frame.bottom() + 2);
         TextAt(painter, at, text);
         areas_.AddText(painter.fontMetrics(), at.x(), at.y(), text, 0, 0, saResetTime1);
         painter.setFont(c.fonts.normal);
@@ -193,40 +232,43 @@ void CGridCellSeries::DrawCurveArea(QPainter& painter, const SContext& c, int wi
     painter.restore();
 }
 
-QRect CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, int, QRect frame)
+void CGridCellSeries::DrawCurveContent(QPainter& painter, const SContext& c, const SCurveLayout& l,
+                                       const std::vector<QPointF>& points)
 {
-    const QFontMetrics fm = painter.fontMetrics();
-    // Horizontal zoom: icon and label at the frame's horizontal centre.
-    const QString xLabel = ZoomLabel(zoomX_);
-    const QRect xIcon(frame.center().x() - kIconSize / 2, frame.top() + 5, kIconSize, kIconSize);
-    DrawIcon(painter, "series-zoom-h", xIcon);
-    const QPoint xText(xIcon.right() + 4, xIcon.top() + (kIconSize - fm.height()) / 2);
-    painter.setFont(c.hovered == saZoomX ? c.fonts.underlined : c.fonts.normal);
-    TextAt(painter, xText, xLabel);
-    areas_.Add(xIcon.united(QRect(xText, QSize(fm.horizontalAdvance(xLabel), fm.height()))), 0, 0, saZoomX);
-
-    // Vertical zoom: icon at the frame's right edge, the label reading upwards below it.
-    const QString yLabel = ZoomLabel(zoomY_);
-    const int yLabelLength = fm.horizontalAdvance(yLabel);
-    const int columnWidth = std::max(kIconSize, fm.height());
-    const int yTop = frame.center().y() - (kIconSize + 4 + yLabelLength) / 2;
-    const QRect yIcon(frame.right() - 5 - columnWidth + (columnWidth - kIconSize) / 2, yTop, kIconSize, kIconSize);
-    DrawIcon(painter, "series-zoom-v", yIcon);
-    const QRect yText(frame.right() - 5 - columnWidth, yIcon.bottom() + 4, columnWidth, yLabelLength);
     painter.save();
-    painter.setFont(c.hovered == saZoomY ? c.fonts.underlined : c.fonts.normal);
-    painter.translate(yText.left() + (columnWidth - fm.height()) / 2, yText.bottom());
-    painter.rotate(-90);
-    painter.drawText(QPoint(0, fm.ascent()), yLabel);
-    painter.restore();
+    painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
     painter.setFont(c.fonts.normal);
-    areas_.Add(yIcon.united(yText), 0, 0, saZoomY);
-
-    const int plotTop = std::max(xIcon.bottom(), xText.y() + fm.height()) + 4;
-    return QRect(QPoint(frame.left() + kMargin, plotTop), QPoint(yText.left() - kMargin, frame.bottom() - kMargin));
+    painter.setPen(c.text);
+    const TObject& o = c.object;
+    DrawCurve(painter, l.plot, points);
+    DrawMarker(painter, c, l.plot, 1, o.time1 / 100.0);
+    DrawMarker(painter, c, l.plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
+    painter.restore();
 }
 
-void CGridCellSeries::DrawScrollBar(QPainter& painter, QRect, int)
+void CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, QRect frame)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const SFrameControls f = FrameControls(fm, frame, zoomX_, zoomY_);
+    // Horizontal zoom: icon and label at the frame's horizontal centre.
+    DrawIcon(painter, "series-zoom-h", f.xIcon);
+    painter.setFont(c.hovered == saZoomX ? c.fonts.underlined : c.fonts.normal);
+    TextAt(painter, f.xText, f.xLabel);
+    areas_.Add(f.xIcon.united(QRect(f.xText, QSize(fm.horizontalAdvance(f.xLabel), fm.height()))), 0, 0, saZoomX);
+
+    // Vertical zoom: icon at the frame's right edge, the label reading upwards below it.
+    DrawIcon(painter, "series-zoom-v", f.yIcon);
+    painter.save();
+    painter.setFont(c.hovered == saZoomY ? c.fonts.underlined : c.fonts.normal);
+    painter.translate(f.yText.left() + (f.yText.width() - fm.height()) / 2, f.yText.bottom());
+    painter.rotate(-90);
+    painter.drawText(QPoint(0, fm.ascent()), f.yLabel);
+    painter.restore();
+    painter.setFont(c.fonts.normal);
+    areas_.Add(f.yIcon.united(f.yText), 0, 0, saZoomY);
+}
+
+void CGridCellSeries::DrawScrollBar(QPainter& painter)
 {
     const SSeriesScrollBar& b = *scrollBar_;
     painter.save();
@@ -276,21 +318,27 @@ bool CGridCellSeries::ApplyDrags()
     return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
 }
 
-void CGridCellSeries::DrawCurve(QPainter& painter, const SContext& c, QRect plot) const
+std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const
 {
     const TObject& o = c.object;
     const SSeriesTimeBase& b = c.base;
     const int first = std::max(static_cast<int>(view_.start / b.dt), 0);
     const int last = std::min({static_cast<int>(view_.end / b.dt), b.count - b.k0,
                                static_cast<int>(o.waveform.size()) - 1 - b.k0});
-    if (last < first) return;
     std::vector<QPointF> points;
+    if (last < first) return points;
     points.reserve(static_cast<std::size_t>(last - first + 1));
     const int zero = c.levels.zeroLevel;
     for (int i = first; i <= last; ++i) {
         const double v = SeriesAmplitude(o.waveform[static_cast<std::size_t>(b.k0 + i)], zero, c.falling);
         points.emplace_back(mapping_.X(b.TimeOf(i)), mapping_.Y(v));
     }
+    return points;
+}
+
+void CGridCellSeries::DrawCurve(QPainter& painter, QRect plot, const std::vector<QPointF>& points) const
+{
+    if (points.empty()) return;
     painter.save();
     painter.setClipRect(plot.adjusted(0, 0, 1, 1), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);

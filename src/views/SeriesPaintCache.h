@@ -1,0 +1,90 @@
+#pragma once
+// CSeriesPaintCache: what a waveform cell's paint can reuse from the paint
+// before: a picture of the parts that stay put while the curve is drawn
+// again (background, frame, axes, labels, zoom controls, scroll bar,
+// panels), the hit areas registered while it was drawn, and the curve's
+// points mapped to pixels. All of it belongs to one key (SSeriesPaintKey)
+// of everything the picture shows; a paint with another key draws it anew.
+//
+// Only a raster paint through a whole-pixel translation (at the device's
+// pixel ratio) with an opaque background uses it: printing and graphic
+// export keep drawing vectors. User-interface thread only.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "data/Object.h"
+#include "views/SensitiveArea.h"
+
+class QPainter;
+
+/// What the cached picture depends on besides the object's values.
+struct SSeriesPaintKey {
+    // The target.
+    QSize size;  // the cell, logical pixels
+    qreal ratio = 1;
+    int dpiX = 0;
+    int dpiY = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    QColor back;
+    QColor fore;
+    QFont font;
+    // The cell's state.
+    int zoomX = 0;
+    int zoomY = 0;
+    double start = 0;
+    double end = 0;
+    int thumb = 0;
+    int hovered = 0;
+    int amplitudeRange = 0;
+    // What the panels and the frame show.
+    int linkedId = -1;
+    QString language;  // a text of the active string table: a switch of language draws anew
+
+    friend bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b);
+};
+
+/// Whether two objects hold the same values, field by field (waveform included).
+bool SameObjectValues(const TObject& a, const TObject& b);
+
+
+class CSeriesPaintCache {
+public:
+    /// Whether a paint through `painter` onto a `back` background can use a
+    /// cached picture: raster, translated by whole device pixels, opaque.
+    static bool Usable(const QPainter& painter, const QColor& back);
+    /// The key's target part for a paint through `painter`.
+    static SSeriesPaintKey TargetKey(const QPainter& painter, QSize size, const QColor& back, const QColor& fore);
+
+    /// Whether the cache holds the picture of `key` and of `object`'s values.
+    bool Holds(const SSeriesPaintKey& key, const TObject& object) const
+    {
+        return key_ && *key_ == key && SameObjectValues(object_, object);
+    }
+    /// Draws the picture of `key` and `object` anew: `draw` paints it in cell coordinates
+    /// on the key's background, with the state of `like` (font, pen, brush,
+    /// hints), registering its hit areas in `areas` (cleared first), and
+    /// returns the curve's points, which are kept with it.
+    void Redraw(SSeriesPaintKey key, const TObject& object, const QPainter& like, CSensitiveArea& areas,
+                const std::function<std::vector<QPointF>(QPainter&)>& draw);
+    /// Copies the picture to `painter` at the cell's origin and its hit areas to `areas`.
+    void Paint(QPainter& painter, CSensitiveArea& areas) const;
+    /// The curve's points of the cached picture.
+    const std::vector<QPointF>& Curve() const { return curve_; }
+    /// Forgets the picture (the next paint draws it anew).
+    void Clear();
+
+private:
+    std::optional<SSeriesPaintKey> key_;
+    TObject object_;
+    QImage picture_;
+    CSensitiveArea areas_;
+    std::vector<QPointF> curve_;
+};
