@@ -107,6 +107,9 @@ SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContex
     key.start = view_.start;
     key.end = view_.end;
     key.thumb = view_.thumb;
+    key.plot = QRect(QPoint(static_cast<int>(mapping_.left), static_cast<int>(mapping_.top)),
+                     QPoint(static_cast<int>(mapping_.right), static_cast<int>(mapping_.bottom)));
+    key.scrollBar = scrollBar_ ? scrollBar_->strip : QRect();
     key.hovered = hovered_;
     key.amplitudeRange = c.amplitudeRange;
     const int linked = LinkedIndex();

@@ -59,7 +59,8 @@ bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b)
 {
     return a.size == b.size && a.ratio == b.ratio && a.dpiX == b.dpiX && a.dpiY == b.dpiY && a.format == b.format &&
            a.back == b.back && a.fore == b.fore && a.zoomX == b.zoomX && a.zoomY == b.zoomY && a.start == b.start &&
-           a.end == b.end && a.thumb == b.thumb && a.hovered == b.hovered &&
+           a.end == b.end && a.thumb == b.thumb && a.plot == b.plot &&
+           a.scrollBar == b.scrollBar && a.hovered == b.hovered &&
            a.amplitudeRange == b.amplitudeRange && a.linkedId == b.linkedId && a.font == b.font &&
            a.language == b.language;
 }

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -42,6 +43,8 @@ struct SSeriesPaintKey {
     double start = 0;
     double end = 0;
     int thumb = 0;
+    QRect plot;      // the plot frame's inner rectangle
+    QRect scrollBar; // its strip (empty: none); it follows the labels of the paint before
     int hovered = 0;
     int amplitudeRange = 0;
     // What the panels and the frame show.
