@@ -20,7 +20,8 @@
 //    a bare drawPolyline (anti-aliased, the cell's pen) on the same image:
 //    "waveform paint / drawPolyline: N.NNx" for each zoom (goal: at most 1.5x).
 //
-// Usage: bench_waveform [runs]   (default 3). Files go to a fresh folder in
+// Usage: bench_waveform [runs] [png|plot|cell]   (default 3 runs, all
+// parts; a part's name runs that part only, for profiling). Files go to a fresh folder in
 // the temporary folder, removed at the end. ImageMagick's system policy
 // refuses pictures taller than 16384 pixels; the run hands convert a
 // policy of its own (MAGICK_CONFIGURE_PATH) that allows this one.
@@ -356,6 +357,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
 
     std::string pattern = (fs::temp_directory_path() / "bench_waveform-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -363,9 +366,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const fs::path folder = pattern;
-    int result = PngPart(folder, runs);
-    result |= PlotPart(runs);
-    result |= CellPart(runs);
+    int result = 0;
+    if (wanted("png")) result |= PngPart(folder, runs);
+    if (wanted("plot")) result |= PlotPart(runs);
+    if (wanted("cell")) result |= CellPart(runs);
     fs::remove_all(folder);
     return result;
 }

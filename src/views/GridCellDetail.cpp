@@ -68,7 +68,7 @@ void CGridCellDetail::Collapse(CGridCtrl& grid, int row, bool immediate)
 void CGridCellDetail::Draw(QPainter& painter, const SCellPaint& cell)
 {
     if (!IsBound() || cell.rect.height() <= 0) return;
-    painter.fillRect(cell.rect, cell.back);
+    if (!CoversBackground(painter, cell)) painter.fillRect(cell.rect, cell.back);
     DrawContent(painter, cell);
     if (!cell.printing && cell.grid) Step(cell);
 }

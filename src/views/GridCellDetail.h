@@ -53,6 +53,9 @@ protected:
     virtual int MeasureContent(int width) const;
     /// Paints the content into `cell.rect`.
     virtual void DrawContent(QPainter& painter, const SCellPaint& cell);
+    /// Whether this paint's content covers `cell.rect` with the background
+    /// itself (the background is then not filled first).
+    virtual bool CoversBackground(const QPainter&, const SCellPaint&) const { return false; }
 
 private:
     /// Moves the animation one step and asks the grid for the new height.

@@ -76,9 +76,10 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     painter.setPen(cell.fore);
     const int w = std::max(cell.rect.width(), kMinWidth);
     const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
+    const bool cached = !cell.printing && CSeriesPaintCache::Usable(painter, cell.back);
     paint_ = &cell;
     std::optional<SCurveLayout> layout;
-    if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth);
+    if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth, cached);
     paint_ = nullptr;
     // What stays put while the curve is drawn again: the frame and the panels.
     const auto drawStill = [&](QPainter& p) {
@@ -86,7 +87,7 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
         LayoutPanels(&p, &areas_, c, w, curveWidth);
         return layout ? CurvePoints(c) : std::vector<QPointF>();
     };
-    if (!cell.printing && CSeriesPaintCache::Usable(painter, cell.back)) {
+    if (cached) {
         SSeriesPaintKey key = PaintKey(painter, c, cell);
         if (!cache_.Holds(key, c.object)) cache_.Redraw(std::move(key), c.object, painter, areas_, drawStill);
         cache_.Paint(painter, areas_);
@@ -97,6 +98,13 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
         if (layout) DrawCurveContent(painter, c, *layout, points);
     }
     painter.restore();
+}
+
+bool CGridCellSeries::CoversBackground(const QPainter& painter, const SCellPaint& cell) const
+{
+    // A paint through the kept picture copies the background with it.
+    return &doc_ == Document() && ObjectIndex() < doc_.Objects().GetCount() && !cell.printing &&
+           CSeriesPaintCache::Usable(painter, cell.back);
 }
 
 SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const

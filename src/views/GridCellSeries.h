@@ -106,6 +106,7 @@ public:
 
 protected:
     void DrawContent(QPainter& painter, const SCellPaint& cell) override;
+    bool CoversBackground(const QPainter& painter, const SCellPaint& cell) const override;
 
 private:
     struct SFonts;
@@ -116,8 +117,9 @@ private:
     // Drawing (GridCellSeriesDraw.cpp).
     /// Lays the curve area `width` wide out for this paint: the frame, the
     /// visible window (moved by the view's rules), its scroll bar and the
-    /// plot mapping (mapping_). Draws nothing.
-    SCurveLayout LayOutCurveArea(QPainter& painter, const SContext& c, int width);
+    /// plot mapping (mapping_). Draws nothing. With `reuse` the plot frames
+    /// laid out by recent paints are taken again.
+    SCurveLayout LayOutCurveArea(QPainter& painter, const SContext& c, int width, bool reuse);
     /// The parts of the curve area that stay put while the curve is drawn
     /// again: title, frame, zoom controls, axes, scroll bar, reset text.
     void DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l);

@@ -2,6 +2,7 @@
 // plot frame's axes, the visible window and its scroll bar, the curve and
 // the markers with their drags.
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -121,7 +122,8 @@ void UpdateVelocity2(CSonarkDoc& doc, int k)
 
 }  // namespace
 
-CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter, const SContext& c, int width)
+CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter, const SContext& c, int width,
+                                                               bool reuse)
 {
     painter.save();
     painter.setFont(c.fonts.bold);
@@ -151,12 +153,18 @@ CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter
     s.vZeroFlags = 0;
     s.hGrid = 0;
     s.vGrid = 0;
+    const QPaintDevice* device = painter.device();
     const auto layOut = [&](double start) {
         s.xMin = start;
         s.xMax = start + std::max(window, 1);
+        SSeriesLayoutKey key{s.rect, s.xMin, s.xMax, s.yMin, s.yMax, s.xTitle, s.yTitle, painter.font(),
+                             device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0};
+        if (reuse)
+            if (const CGraphGrid* kept = cache_.FindLayout(key)) return *kept;
         CGraphGrid::AutoScale(s, painter, false, false);
         CGraphGrid g;
         g.SetSettings(s, painter);
+        if (reuse) cache_.KeepLayout(std::move(key), g);
         return g;
     };
     // The plot's width depends a little on the labels; the first layout

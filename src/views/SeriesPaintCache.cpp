@@ -145,4 +145,20 @@ void CSeriesPaintCache::Clear()
     picture_ = QImage();
     areas_.Clear();
     curve_.clear();
+    layouts_.clear();
+}
+
+const CGraphGrid* CSeriesPaintCache::FindLayout(const SSeriesLayoutKey& key) const
+{
+    for (const auto& [k, grid] : layouts_)
+        if (k == key) return &grid;
+    return nullptr;
+}
+
+void CSeriesPaintCache::KeepLayout(SSeriesLayoutKey key, const CGraphGrid& grid)
+{
+    // A zoomed paint lays out twice (the scroll bar's frame, then the window's).
+    constexpr std::size_t kKept = 4;
+    if (layouts_.size() >= kKept) layouts_.erase(layouts_.begin());
+    layouts_.emplace_back(std::move(key), grid);
 }

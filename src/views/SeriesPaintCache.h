@@ -5,6 +5,8 @@
 // panels), the hit areas registered while it was drawn, and the curve's
 // points mapped to pixels. All of it belongs to one key (SSeriesPaintKey)
 // of everything the picture shows; a paint with another key draws it anew.
+// Beside it, the plot frames laid out by the last paints (laying out
+// measures every axis label), found again by what they were laid out for.
 //
 // Only a raster paint through a whole-pixel translation (at the device's
 // pixel ratio) with an opaque background uses it: printing and graphic
@@ -19,9 +21,12 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Object.h"
+#include "views/GraphGrid.h"
 #include "views/SensitiveArea.h"
 
 class QPainter;
@@ -58,6 +63,22 @@ struct SSeriesPaintKey {
 bool SameObjectValues(const TObject& a, const TObject& b);
 
 
+/// What a plot frame of the waveform cell is laid out for.
+struct SSeriesLayoutKey {
+    SPlotRect rect;
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+    double yMax = 0;
+    std::u16string xTitle;
+    std::u16string yTitle;
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+
+    friend bool operator==(const SSeriesLayoutKey&, const SSeriesLayoutKey&) = default;
+};
+
 class CSeriesPaintCache {
 public:
     /// Whether a paint through `painter` onto a `back` background can use a
@@ -84,10 +105,16 @@ public:
     /// Forgets the picture (the next paint draws it anew).
     void Clear();
 
+    /// The plot frame laid out for `key` by a recent paint; null when none.
+    const CGraphGrid* FindLayout(const SSeriesLayoutKey& key) const;
+    /// Keeps `grid`, laid out for `key` (the last few only).
+    void KeepLayout(SSeriesLayoutKey key, const CGraphGrid& grid);
+
 private:
     std::optional<SSeriesPaintKey> key_;
     TObject object_;
     QImage picture_;
     CSensitiveArea areas_;
     std::vector<QPointF> curve_;
+    std::vector<std::pair<SSeriesLayoutKey, CGraphGrid>> layouts_;
 };
