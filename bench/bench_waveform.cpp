@@ -19,6 +19,8 @@
 //    samples, at 100 % and zoomed in, beside drawing the same samples with
 //    a bare drawPolyline (anti-aliased, the cell's pen) on the same image:
 //    "waveform paint / drawPolyline: N.NNx" for each zoom (goal: at most 1.5x).
+//    The copy of a picture of the cell's size, the least a paint of the
+//    whole cell costs, is shown beside them.
 //
 // Usage: bench_waveform [runs] [png|plot|cell]   (default 3 runs, all
 // parts; a part's name runs that part only, for profiling). Files go to a fresh folder in
@@ -340,9 +342,20 @@ int CellPart(int runs)
             for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(points);
         });
         painter.restore();
+        // What a paint cannot go below: one copy of a picture of the cell's size.
+        QImage picture(image.size(), image.format());
+        picture.fill(Qt::white);
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const double copy = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) painter.drawImage(QPoint(0, 0), picture);
+        });
+        painter.restore();
         std::printf("\nwaveform cell at zoom %s, %lld samples in view: paint %.3f ms, bare drawPolyline %.3f ms\n",
                     zoom == 0 ? "100%" : "max", static_cast<long long>(points.size()), cellTime * 1000 / kRepeats,
                     bare * 1000 / kRepeats);
+        std::printf("copy of a %d x %d picture alone: %.3f ms (%.2fx the bare drawPolyline)\n", image.width(),
+                    image.height(), copy * 1000 / kRepeats, copy / bare);
         std::printf("waveform paint / drawPolyline: %.2fx\n", cellTime / bare);
         if (image.isNull()) result = 1;
     }
