@@ -1141,7 +1141,7 @@ Die Objekte davor wurden heruntergeladen; auf dem Gerät wurde nichts gelöscht.
     </message>
     <message id="60203">
         <source>&amp;Time format:</source>
-        <translation>&amp;Zeitformat:</translation>
+        <translation>&amp;Uhrzeitformat:</translation>
     </message>
     <message id="60204">
         <source>&amp;Reset</source>
@@ -1191,7 +1191,7 @@ Schließen Sie einige Programme und starten Sie Sonarklink erneut.</translation>
     </message>
     <message id="60216">
         <source>&amp;Browse...</source>
-        <translation>&amp;Durchsuchen...</translation>
+        <translation>Du&amp;rchsuchen...</translation>
     </message>
     <message id="60217">
         <source>Choose the working folder</source>
@@ -1409,7 +1409,7 @@ Zelvar im Internet</translation>
     </message>
     <message id="60302">
         <source>or enter COM &amp;port number:</source>
-        <translation>oder COM-&amp;Port-Nummer eingeben:</translation>
+        <translation>oder &amp;COM-Port-Nummer eingeben:</translation>
     </message>
     <message id="60303">
         <source>&amp;IP address:</source>
@@ -1441,7 +1441,7 @@ Zelvar im Internet</translation>
     </message>
     <message id="60310">
         <source>&amp;Retry</source>
-        <translation>&amp;Wiederholen</translation>
+        <translation>&amp;Erneut suchen</translation>
     </message>
     <message id="60311">
         <source>Cancel</source>
