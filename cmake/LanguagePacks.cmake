@@ -31,7 +31,7 @@ function(sonark_add_language_pack target ts)
   set(sources ${ts})
   if(arg_PROGRAM_VERSION)
     set(version_ts ${CMAKE_CURRENT_BINARY_DIR}/langpacks/${name}.version.ts)
-    _sonark_write_pack_version(${version_ts} ${name}.qm)
+    _sonark_write_pack_version(${version_ts} ${name}.qm ${ts})
     list(APPEND sources ${version_ts})
   endif()
   add_custom_command(OUTPUT ${qm}
@@ -47,8 +47,12 @@ function(sonark_add_language_pack target ts)
 endfunction()
 
 # Writes the generated version messages of a pack (see PROGRAM_VERSION) as
-# an id-based .ts that lrelease merges with the pack's own.
-function(_sonark_write_pack_version file qm_name)
+# an id-based .ts that lrelease merges after the pack's own, so they win.
+# It repeats the pack's language: lrelease keeps the last file's, and the
+# program loads Qt's own translation for that language.
+function(_sonark_write_pack_version file qm_name ts)
+  file(STRINGS ${ts} ts_head REGEX "<TS [^>]*language=\"[^\"]*\"" LIMIT_COUNT 1)
+  string(REGEX MATCH " language=\"[^\"]*\"" language "${ts_head}")
   set(version ${Sonarklink_VERSION_MAJOR}.${Sonarklink_VERSION_MINOR})
   foreach(part IN ITEMS PATCH TWEAK)
     if("${Sonarklink_VERSION_${part}}" STREQUAL "")
@@ -59,7 +63,7 @@ function(_sonark_write_pack_version file qm_name)
   endforeach()
   set(company "${SONARK_COMPANY_NAME}")
   set(product "${SONARK_PRODUCT_NAME}")
-  set(text "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n<context>\n    <name></name>\n")
+  set(text "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\"${language}>\n<context>\n    <name></name>\n")
   foreach(pair IN ITEMS "FileVersion=${version}" "ProductVersion=${version}" "ProductName=${product}"
                         "CompanyName=${company}" "OriginalFileName=${qm_name}")
     string(FIND "${pair}" "=" eq)
