@@ -441,7 +441,7 @@ Es wurden daher keine Daten gelöscht.</translation>
     </message>
     <message id="1300">
         <source>Id</source>
-        <translation>Id</translation>
+        <translation>ID</translation>
     </message>
     <message id="1303">
         <source>Name</source>
@@ -615,7 +615,7 @@ Speichern und schließen Sie zuerst das aktuelle Projekt!</translation>
     </message>
     <message id="1390">
         <source>Density:</source>
-        <translation>Dichte:</translation>
+        <translation>Rohdichte:</translation>
     </message>
     <message id="1391">
         <source>Poisson's Ratio:</source>

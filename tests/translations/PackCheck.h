@@ -138,6 +138,8 @@ struct SPackReport {
     QStringList placeholders;  ///< ids whose placeholders differ
     QStringList form;          ///< ids whose tabs or accelerators differ
     QStringList duplicates;
+    /// The messages the pack lacks, ready to paste into it and translate.
+    QString toAdd;
 
     bool Clean() const
     {
@@ -151,6 +153,17 @@ inline QString Quoted(QString text)
     text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
     text.replace(u'\r', QStringLiteral("\\r")).replace(u'\t', QStringLiteral("\\t"));
     return u'"' + text + u'"';
+}
+
+/// An id-based message with its English and no translation yet.
+inline QString MessageXml(int id, const QString& english)
+{
+    QString source = english.toHtmlEscaped();
+    source.replace(u'\r', QStringLiteral("&#xd;"));
+    return QStringLiteral("    <message id=\"%1\">\n        <source>%2</source>\n"
+                          "        <translation type=\"unfinished\"></translation>\n    </message>\n")
+        .arg(id)
+        .arg(source);
 }
 
 inline SPackReport CheckPack(const std::vector<STsMessage>& messages, std::span<const Strings::detail::Entry> table)
@@ -179,6 +192,7 @@ inline SPackReport CheckPack(const std::vector<STsMessage>& messages, std::span<
         const QString head = QString::number(id) + QStringLiteral(": ") + Quoted(text);
         if (it == byId.end() || it->second->translation.isEmpty()) {
             report.missing << head;
+            if (it == byId.end()) report.toAdd += MessageXml(id, text);
             continue;
         }
         const STsMessage& m = *it->second;
@@ -208,6 +222,7 @@ inline QString Describe(const SPackReport& report)
     section("Placeholders differ from the English", report.placeholders);
     section("Tabs or accelerators differ from the English", report.form);
     section("Ids given more than once", report.duplicates);
+    if (!report.toAdd.isEmpty()) text += QStringLiteral("To add to the pack and translate:\n") + report.toAdd;
     return text;
 }
 

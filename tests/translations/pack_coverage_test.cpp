@@ -122,6 +122,21 @@ TEST(PackCheck, EachFaultIsReportedWithItsIdAndEnglish)
     }
 }
 
+// The lacking messages come ready to paste; pasted and translated, the pack
+// is whole again.
+TEST(PackCheck, MissingMessagesComeReadyToPaste)
+{
+    const QByteArray lacking = Pack({"1021", nullptr, nullptr});
+    const SPackReport report = Check(lacking);
+    EXPECT_EQ(report.toAdd, QStringLiteral("    <message id=\"1021\">\n        <source>Page %d of %d</source>\n"
+                                           "        <translation type=\"unfinished\"></translation>\n"
+                                           "    </message>\n"));
+    QByteArray pasted = report.toAdd.toUtf8();
+    pasted.replace("<translation type=\"unfinished\"></translation>", "<translation>Seite %d von %d</translation>");
+    const SPackReport after = Check(lacking + pasted);
+    EXPECT_TRUE(after.Clean()) << Describe(after).toStdString();
+}
+
 TEST(PackCheck, PlaceholdersAreFoundAsPrintfAndQtReadThem)
 {
     struct SCase {
