@@ -1951,7 +1951,7 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     </message>
     <message id="60853">
         <source>Rx probe gain:</source>
-        <translation>Empfängerverstärkung:</translation>
+        <translation>Rx-Verstärkung:</translation>
     </message>
     <message id="60854">
         <source>Time frame:</source>
