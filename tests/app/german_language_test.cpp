@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTabWidget>
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
@@ -131,11 +130,6 @@ TEST_F(GermanLanguageTest, ChosenInTheSettingsItTurnsMenusAndDatesGerman)
 
     frame->ObjectPage().ExpandAll(true);
     testsupport::SaveScreenshot(*frame, QStringLiteral("main_window_german"));
-    if (auto* tabs = frame->findChild<QTabWidget*>()) {
-        tabs->setCurrentIndex(1);
-        testsupport::SaveScreenshot(*frame, QStringLiteral("main_window_german_summary"));
-        tabs->setCurrentIndex(0);
-    }
 
     // The dialog itself now speaks German, its German lists too.
     QString title;
