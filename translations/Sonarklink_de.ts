@@ -353,7 +353,7 @@ Es wurden daher keine Daten gelöscht.</translation>
     </message>
     <message id="1255">
         <source>Copy to clipboard</source>
-        <translation>In die Zwischenablage kopieren</translation>
+        <translation>Zwischenablage</translation>
     </message>
     <message id="1260">
         <source>3. Select data</source>
