@@ -1,5 +1,6 @@
 #include "app/AppSettingsDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -31,6 +32,7 @@ constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
+constexpr int kSuggestId = 60973;
 
 // A group box titled `title` around one list; the title's mnemonic focuses it.
 QGroupBox* FormatGroup(const QString& title, QComboBox* list, int listId)
@@ -106,6 +108,9 @@ void CAppSettings::BuildControls()
     formats->addWidget(FormatGroup(LoadString(60202), dateFormat_, kDateFormatId));
     formats->addWidget(FormatGroup(LoadString(60203), timeFormat_, kTimeFormatId));
 
+    suggest_ = new QCheckBox(LoadString(kSuggestId));
+    NameControl(suggest_, kSuggestId, suggest_->text());
+
     auto* buttons = new QDialogButtonBox;
     QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
     QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
@@ -123,9 +128,10 @@ void CAppSettings::BuildControls()
     grid->addWidget(folder_, 1, 1);
     grid->addWidget(browse, 1, 2);
     grid->addWidget(example_, 2, 0, 1, 3);
-    grid->addWidget(buttons, 3, 0, 1, 3);
+    grid->addWidget(suggest_, 3, 0, 1, 3);
+    grid->addWidget(buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    QWidget* const order[] = {language_, folder_, browse, dateFormat_, timeFormat_, reset, ok};
+    QWidget* const order[] = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_, reset, ok};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -138,15 +144,18 @@ void CAppSettings::SelectCurrent()
     dateFormat_->setCurrentIndex(DateFormatIndex(current_.dateTimeFormat));
     timeFormat_->setCurrentIndex(TimeFormatIndex(current_.dateTimeFormat));
     folder_->setText(current_.workingFolder);
+    suggest_->setChecked(current_.suggestFirstArrival);
 }
 
-// Reset chooses the built-in language and the first formats; the folder
-// has no default the user would want back.
+// Reset chooses the built-in language, the first formats and the
+// suggested first arrival on; the folder has no default the user would
+// want back.
 void CAppSettings::Reset()
 {
     language_->setCurrentIndex(0);
     dateFormat_->setCurrentIndex(0);
     timeFormat_->setCurrentIndex(0);
+    suggest_->setChecked(true);
     RefreshExample();
 }
 
@@ -177,5 +186,6 @@ void CAppSettings::accept()
     chosen_.languageFile = languages_.at(static_cast<std::size_t>(language)).file;
     chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());
     chosen_.workingFolder = folder;
+    chosen_.suggestFirstArrival = suggest_->isChecked();
     QDialog::accept();
 }

@@ -12,6 +12,7 @@
 
 #include "app/LanguagePack.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -28,6 +29,7 @@ struct SAppSettingsValues {
     QString languageFile;
     int dateTimeFormat = 0;
     QString workingFolder;
+    bool suggestFirstArrival = true;  ///< the waveform's suggested first arrival (AIC)
 };
 
 /// Entry 0 the built-in language (string 60207, standing for
@@ -50,6 +52,7 @@ public:
     bool LanguageChanged() const { return chosen_.languageFile != current_.languageFile; }
     bool FormatChanged() const { return chosen_.dateTimeFormat != current_.dateTimeFormat; }
     bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
+    bool SuggestChanged() const { return chosen_.suggestFirstArrival != current_.suggestFirstArrival; }
 
     void accept() override;
 
@@ -69,4 +72,5 @@ private:
     QComboBox* timeFormat_ = nullptr;
     QGroupBox* example_ = nullptr;
     QLineEdit* folder_ = nullptr;
+    QCheckBox* suggest_ = nullptr;
 };

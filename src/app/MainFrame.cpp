@@ -22,6 +22,7 @@
 #include "app/HelpFiles.h"
 #include "app/LogoButton.h"
 #include "app/ObjectNames.h"
+#include "app/FirstArrivalSetting.h"
 #include "app/ObjectPageCommands.h"
 #include "app/ProgressWindow.h"
 #include "app/QtText.h"
@@ -157,6 +158,7 @@ void CMainFrame::BuildTabSheet()
 {
     tabSheet_ = new CTabSheet(*doc_, clientView_);
     objectPage_ = new CTabGrid(*doc_, shell_, ui_, tabSheet_);
+    objectPage_->SetSuggestFirstArrival([this] { return ReadSuggestFirstArrival(shell_.Settings()); });
     objectPage_->SetLiveViewVisible([this] {
         const QWidget* live = clientView_->LiveView();
         return live && live->isVisible();

@@ -10,6 +10,7 @@
 #include "app/AppSettingsDlg.h"
 #include "app/DateTimeFormats.h"
 #include "app/ErrorReport.h"
+#include "app/FirstArrivalSetting.h"
 #include "app/LanguagePack.h"
 #include "app/ProgramPlaces.h"
 #include "app/QtText.h"
@@ -163,7 +164,8 @@ QString CSonarklinkApp::FormatDateTime(qint64 seconds) const
 bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
 {
     const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
-    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder()};
+    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder(),
+                                     ReadSuggestFirstArrival(store_)};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     const SAppSettingsValues& chosen = dialog.Chosen();
@@ -174,8 +176,9 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
         written = settings_.SetLanguageFile(chosen.languageFile) && written;
         ApplyLanguage();
     }
+    if (dialog.SuggestChanged()) WriteSuggestFirstArrival(store_, chosen.suggestFirstArrival);
     if (!written) ShowMessage(ErrorMessage(1000, kAppTitle));
-    return dialog.LanguageChanged() || dialog.FormatChanged();
+    return dialog.LanguageChanged() || dialog.FormatChanged() || dialog.SuggestChanged();
 }
 
 void CSonarklinkApp::ShowAbout(QWidget* parent)

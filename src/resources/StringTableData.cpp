@@ -715,6 +715,10 @@ constexpr Entry kTable[] = {
     {60888, u"s"},
     {60889, u"Live View"},
     {60890, u"Trend"},
+    {60970, u"AIC"},
+    {60971, u"Suggested Time 1:"},
+    {60972, u"Use suggested Time 1"},
+    {60973, u"Suggest a first arrival (AIC) in the waveform"},
 };
 
 constexpr bool IsSortedAndUnique()

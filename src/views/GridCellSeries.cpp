@@ -31,7 +31,7 @@ CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
     fonts.boldUnderlined = fonts.bold;
     fonts.boldUnderlined.setUnderline(true);
     SContext c{fonts, list, k, o, SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset),
-               AnalyzeWaveform(list, k), false, false, 100, saNone, QColor()};
+               AnalyzeWaveform(list, k), false, false, 100, saNone, QColor(), std::nullopt};
     c.hasWave = !o.waveform.empty() && c.base.dt > 0;
     if (c.hasWave) {
         const int sample = static_cast<int>((o.measuredTime1 / 100.0 - c.base.t0) / c.base.dt);
@@ -41,6 +41,7 @@ CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
     c.amplitudeRange =
         SeriesAmplitudeRange(zoomY_, autoScale, c.levels.zeroLevel, c.levels.minimum, c.levels.maximum);
     c.hovered = hovered_;
+    c.pick = SuggestedFirstArrival();
     return c;
 }
 
@@ -76,6 +77,7 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     const int w = std::max(cell.rect.width(), kMinWidth);
     const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
     paint_ = &cell;
+    curveArea_ = c.hasWave ? QRect(0, 0, curveWidth, kCurveHeight) : QRect();
     if (c.hasWave) DrawCurveArea(painter, c, curveWidth);
     paint_ = nullptr;
     LayoutPanels(&painter, &areas_, c, w, curveWidth);

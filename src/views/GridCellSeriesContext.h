@@ -27,6 +27,7 @@ struct CGridCellSeries::SContext {
     int amplitudeRange = 100;  // Y
     int hovered = saNone;
     QColor text;               // the cell's text colour
+    std::optional<SFirstArrivalPick> pick;  // the suggested first arrival, when shown
 };
 
 namespace seriescolours {

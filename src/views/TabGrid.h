@@ -74,6 +74,8 @@ public:
     SSeriesHooks SeriesHooks();
     /// Whether the live view window shows (right clicks are ignored then).
     void SetLiveViewVisible(std::function<bool()> visible) { liveViewVisible_ = std::move(visible); }
+    /// Whether the waveform cells suggest a first arrival (AIC); none: they do.
+    void SetSuggestFirstArrival(std::function<bool()> shown) { suggestFirstArrival_ = std::move(shown); }
 
     // --- operations ----------------------------------------------------------------
     /// The Time 1 bars again when the largest Time 1 changed.
@@ -170,6 +172,8 @@ private:
     void ChangeCurve(const std::vector<int>& objects);
     void ChangeRebound(const std::vector<int>& objects);
     QPoint PopupAt(int row, int col, QPoint globalPos) const;
+    /// A right click on an open detail row: the waveform's menu in its curve area (TabGridSeries.cpp).
+    void SeriesContextMenu(int row, int col, QPoint globalPos);
 
     CSonarkDoc& doc_;
     IAppShell& shell_;
@@ -186,6 +190,7 @@ private:
     FPairCalculation pairCalculation_;
     FDetailCellFactory detailFactory_;
     std::function<bool()> liveViewVisible_;
+    std::function<bool()> suggestFirstArrival_;
 
     int barScale_ = 1;
     QString selectionText_;
