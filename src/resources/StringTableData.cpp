@@ -719,6 +719,12 @@ constexpr Entry kTable[] = {
     {60921, u"Good"},
     {60922, u"Medium"},
     {60923, u"Doubtful"},
+    {60924, u"P- and S-wave"},
+    {60925, u"P-wave only"},
+    {60926, u"Shear modulus (G):"},
+    {60927, u"Bulk modulus (K):"},
+    {60928, u"ν assumed: 0 to 0.49"},
+    {60929, u"ν must be 0 to 0.49"},
 };
 
 constexpr bool IsSortedAndUnique()
