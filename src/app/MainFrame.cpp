@@ -33,6 +33,7 @@
 #include "data/SonarkDoc.h"
 #include "liveview/RcDlg.h"
 #include "views/TabGrid.h"
+#include "views/SummaryView.h"
 #include "views/TabSummary.h"
 #include "views/TabSheet.h"
 
@@ -169,6 +170,7 @@ void CMainFrame::BuildTabSheet()
     InstallObjectPageCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
+    summaryPage_->View().SetGrading(objectPage_->GradingTable());
     tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }

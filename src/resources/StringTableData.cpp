@@ -725,6 +725,21 @@ constexpr Entry kTable[] = {
     {60927, u"Bulk modulus (K):"},
     {60928, u"ν assumed: 0 to 0.49"},
     {60929, u"ν must be 0 to 0.49"},
+    {60930, u"Quality grading"},
+    {60931, u"&Grade objects by pulse velocity"},
+    {60932, u"Name"},
+    {60933, u"Lower bound [km/s]"},
+    {60934, u"Colour"},
+    {60935, u"&Add band"},
+    {60936, u"Re&move band"},
+    {60937, u"De&fault"},
+    {60938, u"Every band needs a name."},
+    {60939, u"Each band's lower bound must be below the bound of the band above it."},
+    {60940, u"A lower bound must be a number of 0 or more, in km/s (for example 3.5)."},
+    {60941, u"Colour of the Band"},
+    {60942, u"Grade: %s"},
+    {60943, u"Grades by velocity"},
+    {60944, u"No grade"},
 };
 
 constexpr bool IsSortedAndUnique()
