@@ -740,6 +740,7 @@ constexpr Entry kTable[] = {
     {60942, u"Grade: %s"},
     {60943, u"Grades by velocity"},
     {60944, u"No grade"},
+    {60945, u"Add a grade column (quality by velocity)"},
 };
 
 constexpr bool IsSortedAndUnique()
