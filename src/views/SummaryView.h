@@ -46,6 +46,7 @@ public:
     /// The quality grading: when on, a panel beside the statistics counts
     /// the members per grade with their shares.
     void SetGrading(const TGradingTable& grading);
+    const TGradingTable& GradingTable() const { return grading_; }
 
     /// Where the last drawing placed its parts (view coordinates, unscrolled).
     struct SLayout {
