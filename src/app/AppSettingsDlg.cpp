@@ -13,8 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "app/DateTimeFormats.h"
 #include "app/ErrorReport.h"
+#include "app/GradingEditor.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "app/ShellSettings.h"
@@ -33,6 +37,20 @@ constexpr int kCancelId = 2;
 constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
 constexpr int kSuggestId = 60973;
+constexpr int kGradingTitle = 60930;
+constexpr int kNoNameText = 60938;
+constexpr int kNotDescendingText = 60939;
+constexpr int kBadBoundText = 60940;
+
+// The message for a fault of the grading rows and the column it points at.
+std::pair<int, int> GradingFault(NGradingCheck check)
+{
+    switch (check) {
+    case gcEmptyName: return {kNoNameText, CGradingEditor::kNameColumn};
+    case gcNotDescending: return {kNotDescendingText, CGradingEditor::kBoundColumn};
+    default: return {kBadBoundText, CGradingEditor::kBoundColumn};
+    }
+}
 
 // A group box titled `title` around one list; the title's mnemonic focuses it.
 QGroupBox* FormatGroup(const QString& title, QComboBox* list, int listId)
@@ -67,7 +85,8 @@ std::vector<SLanguageChoice> LanguageChoices(const QString& programFile, const s
 CAppSettings::CAppSettings(std::vector<SLanguageChoice> languages, SAppSettingsValues current, QWidget* parent,
                            CClock now)
     : QDialog(parent), languages_(std::move(languages)), current_(std::move(current)), chosen_(current_),
-      now_(now ? std::move(now) : CClock(DateTime::Now))
+      now_(now ? std::move(now) : CClock(DateTime::Now)), currentGrading_(Grading::DefaultTable()),
+      chosenGrading_(currentGrading_)
 {
     setWindowTitle(LoadString(60200));
     NameWindow(this, kDialogId);
@@ -111,6 +130,9 @@ void CAppSettings::BuildControls()
     suggest_ = new QCheckBox(LoadString(kSuggestId));
     NameControl(suggest_, kSuggestId, suggest_->text());
 
+    grading_ = new CGradingEditor;
+    grading_->SetTable(currentGrading_);
+
     auto* buttons = new QDialogButtonBox;
     QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
     QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
@@ -129,10 +151,14 @@ void CAppSettings::BuildControls()
     grid->addWidget(browse, 1, 2);
     grid->addWidget(example_, 2, 0, 1, 3);
     grid->addWidget(suggest_, 3, 0, 1, 3);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    grid->addWidget(grading_, 4, 0, 1, 3);
+    grid->addWidget(buttons, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    QWidget* const order[] = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_, reset, ok};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    std::vector<QWidget*> order = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_};
+    for (QWidget* w : grading_->TabChain()) order.push_back(w);
+    order.push_back(reset);
+    order.push_back(ok);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void CAppSettings::SelectCurrent()
@@ -172,6 +198,13 @@ void CAppSettings::RefreshExample()
     example_->setTitle(LoadString(1015) + QStringLiteral("  ") + example);
 }
 
+void CAppSettings::SetGrading(const TGradingTable& table)
+{
+    currentGrading_ = table;
+    chosenGrading_ = table;
+    grading_->SetTable(table);
+}
+
 void CAppSettings::accept()
 {
     const QString folder = folder_->text().trimmed();
@@ -182,6 +215,14 @@ void CAppSettings::accept()
             return;
         }
     }
+    const SGradingRowsResult grading = grading_->Read();
+    if (grading.check != gcOk) {
+        const auto [text, column] = GradingFault(grading.check);
+        ExecMessageBox(ErrorMessage(text, kGradingTitle), this);
+        grading_->FocusCell(grading.row, column);
+        return;
+    }
+    chosenGrading_ = grading.table;
     const int language = std::max(0, language_->currentIndex());
     chosen_.languageFile = languages_.at(static_cast<std::size_t>(language)).file;
     chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());

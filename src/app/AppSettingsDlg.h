@@ -1,8 +1,9 @@
 #pragma once
 // CAppSettings: the dialog "Application Settings" (130): the user-interface
 // language (the built-in one and every pack of the program's version), the
-// date and time formats with an example, and the working folder. The caller
-// stores what changed (CSonarklinkApp::RunSettingsDialog).
+// date and time formats with an example, the working folder, and the quality
+// grading of objects by velocity (CGradingEditor). The caller stores what
+// changed (CSonarklinkApp::RunSettingsDialog).
 
 #include <QDialog>
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "app/LanguagePack.h"
+#include "data/Grading.h"
 
+class CGradingEditor;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -54,6 +57,13 @@ public:
     bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
     bool SuggestChanged() const { return chosen_.suggestFirstArrival != current_.suggestFirstArrival; }
 
+    /// The grading shown (the default bands, off, until set).
+    void SetGrading(const TGradingTable& table);
+    /// The grading chosen (valid after OK).
+    const TGradingTable& ChosenGrading() const { return chosenGrading_; }
+    bool GradingChanged() const { return chosenGrading_ != currentGrading_; }
+    CGradingEditor& GradingEditor() const { return *grading_; }
+
     void accept() override;
 
 private:
@@ -73,4 +83,7 @@ private:
     QGroupBox* example_ = nullptr;
     QLineEdit* folder_ = nullptr;
     QCheckBox* suggest_ = nullptr;
+    CGradingEditor* grading_ = nullptr;
+    TGradingTable currentGrading_;
+    TGradingTable chosenGrading_;
 };

@@ -34,6 +34,7 @@
 #include "data/SonarkDoc.h"
 #include "liveview/RcDlg.h"
 #include "views/TabGrid.h"
+#include "views/SummaryView.h"
 #include "views/TabSummary.h"
 #include "views/TabSheet.h"
 
@@ -171,6 +172,7 @@ void CMainFrame::BuildTabSheet()
     InstallObjectPageCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
+    summaryPage_->View().SetGrading(objectPage_->GradingTable());
     tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }

@@ -8,6 +8,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSettingsDlg.h"
+#include "data/Grading.h"
 #include "app/DateTimeFormats.h"
 #include "app/ErrorReport.h"
 #include "app/FirstArrivalSetting.h"
@@ -167,11 +168,13 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
     const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder(),
                                      ReadSuggestFirstArrival(store_)};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
+    dialog.SetGrading(Grading::Load(store_));
     if (dialog.exec() != QDialog::Accepted) return false;
     const SAppSettingsValues& chosen = dialog.Chosen();
     bool written = true;
     if (dialog.FormatChanged()) written = settings_.SetDateTimeFormat(chosen.dateTimeFormat) && written;
     if (dialog.FolderChanged()) written = settings_.SetWorkingFolder(chosen.workingFolder) && written;
+    if (dialog.GradingChanged()) written = Grading::Save(store_, dialog.ChosenGrading()) && written;
     if (dialog.LanguageChanged()) {
         written = settings_.SetLanguageFile(chosen.languageFile) && written;
         ApplyLanguage();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "curves/ConvCurve.h"
+#include "data/Grading.h"
 #include "views/GridImageList.h"
 #include "views/SheetPage.h"
 
@@ -72,6 +73,13 @@ public:
     /// What the waveform cells of this page ask of it (dialogs, selection,
     /// the density click as densityClicked); the default factory's hooks.
     SSeriesHooks SeriesHooks();
+    /// The quality grading: when on, each graded object's velocity cell is
+    /// tinted with its band's colour and its row's tool tip names the grade.
+    /// The page starts with the grading of the shell's settings.
+    void SetGrading(const TGradingTable& grading);
+    const TGradingTable& GradingTable() const { return grading_; }
+    /// The tool tip of a grid cell (empty: none).
+    QString CellToolTip(int row, int col) const;
     /// Whether the live view window shows (right clicks are ignored then).
     void SetLiveViewVisible(std::function<bool()> visible) { liveViewVisible_ = std::move(visible); }
     /// Whether the waveform cells suggest a first arrival (AIC); none: they do.
@@ -192,6 +200,7 @@ private:
     std::function<bool()> liveViewVisible_;
     std::function<bool()> suggestFirstArrival_;
 
+    TGradingTable grading_;
     int barScale_ = 1;
     QString selectionText_;
     QString progressText_;

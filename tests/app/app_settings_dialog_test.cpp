@@ -230,8 +230,9 @@ TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
     EXPECT_EQ(QApplication::focusWidget(), language);
     QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), folder);
-    // Tab walks on from the folder: its button, the two lists, the check box, Reset, OK, Cancel.
-    const char* order[] = {"c60216", "c133", "c132", "c60973", "c131", "c1", "c2"};
+    // Tab walks on from the folder: its button, the two lists, the check box,
+    // the grading (switch, bands, add, remove, default), Reset, OK, Cancel.
+    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60931", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
