@@ -1,12 +1,16 @@
 #include "app/ActiveLanguage.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "app/LanguagePack.h"
 #include "app/QtText.h"
 #include "resources/StringTable.h"
 
-CActiveLanguage::CActiveLanguage(CFileVersionInfo program) : program_(std::move(program))
+CActiveLanguage::CActiveLanguage(CFileVersionInfo program, QString qtTranslations)
+    : program_(std::move(program)), qtFolder_(std::move(qtTranslations))
 {
     UseBuiltIn();
 }
@@ -30,6 +34,7 @@ bool CActiveLanguage::Apply(const QString& languageFile)
             });
             active_ = lookup;
             packInfo_ = std::move(info);
+            UseQtTexts(pack->language());
             loaded_.push_back(std::move(pack));
             return true;
         }
@@ -43,4 +48,24 @@ void CActiveLanguage::UseBuiltIn()
     Strings::SetOverride({});
     active_ = nullptr;
     packInfo_.Reset();
+    UseQtTexts({});
+}
+
+QString CActiveLanguage::QtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// `language` is the pack's ("de_DE"); Qt's file may be for the language
+// alone (qtbase_de.qm), which QTranslator::load finds from the locale.
+void CActiveLanguage::UseQtTexts(const QString& language)
+{
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+    }
+    if (language.isEmpty() || !QCoreApplication::instance()) return;
+    auto qt = std::make_unique<QTranslator>();
+    if (!qt->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder_)) return;
+    if (QCoreApplication::installTranslator(qt.get())) qtTexts_ = std::move(qt);
 }

@@ -1,5 +1,6 @@
 #include "app/AppSettingsDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,8 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 #include "app/DateTimeFormats.h"
 #include "app/ErrorReport.h"
+#include "app/GradingEditor.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "app/ShellSettings.h"
@@ -31,6 +36,21 @@ constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
+constexpr int kSuggestId = 60973;
+constexpr int kGradingTitle = 60930;
+constexpr int kNoNameText = 60938;
+constexpr int kNotDescendingText = 60939;
+constexpr int kBadBoundText = 60940;
+
+// The message for a fault of the grading rows and the column it points at.
+std::pair<int, int> GradingFault(NGradingCheck check)
+{
+    switch (check) {
+    case gcEmptyName: return {kNoNameText, CGradingEditor::kNameColumn};
+    case gcNotDescending: return {kNotDescendingText, CGradingEditor::kBoundColumn};
+    default: return {kBadBoundText, CGradingEditor::kBoundColumn};
+    }
+}
 
 // A group box titled `title` around one list; the title's mnemonic focuses it.
 QGroupBox* FormatGroup(const QString& title, QComboBox* list, int listId)
@@ -65,7 +85,8 @@ std::vector<SLanguageChoice> LanguageChoices(const QString& programFile, const s
 CAppSettings::CAppSettings(std::vector<SLanguageChoice> languages, SAppSettingsValues current, QWidget* parent,
                            CClock now)
     : QDialog(parent), languages_(std::move(languages)), current_(std::move(current)), chosen_(current_),
-      now_(now ? std::move(now) : CClock(DateTime::Now))
+      now_(now ? std::move(now) : CClock(DateTime::Now)), currentGrading_(Grading::DefaultTable()),
+      chosenGrading_(currentGrading_)
 {
     setWindowTitle(LoadString(60200));
     NameWindow(this, kDialogId);
@@ -106,6 +127,12 @@ void CAppSettings::BuildControls()
     formats->addWidget(FormatGroup(LoadString(60202), dateFormat_, kDateFormatId));
     formats->addWidget(FormatGroup(LoadString(60203), timeFormat_, kTimeFormatId));
 
+    suggest_ = new QCheckBox(LoadString(kSuggestId));
+    NameControl(suggest_, kSuggestId, suggest_->text());
+
+    grading_ = new CGradingEditor;
+    grading_->SetTable(currentGrading_);
+
     auto* buttons = new QDialogButtonBox;
     QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
     QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
@@ -123,10 +150,15 @@ void CAppSettings::BuildControls()
     grid->addWidget(folder_, 1, 1);
     grid->addWidget(browse, 1, 2);
     grid->addWidget(example_, 2, 0, 1, 3);
-    grid->addWidget(buttons, 3, 0, 1, 3);
+    grid->addWidget(suggest_, 3, 0, 1, 3);
+    grid->addWidget(grading_, 4, 0, 1, 3);
+    grid->addWidget(buttons, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    QWidget* const order[] = {language_, folder_, browse, dateFormat_, timeFormat_, reset, ok};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    std::vector<QWidget*> order = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_};
+    for (QWidget* w : grading_->TabChain()) order.push_back(w);
+    order.push_back(reset);
+    order.push_back(ok);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void CAppSettings::SelectCurrent()
@@ -138,15 +170,18 @@ void CAppSettings::SelectCurrent()
     dateFormat_->setCurrentIndex(DateFormatIndex(current_.dateTimeFormat));
     timeFormat_->setCurrentIndex(TimeFormatIndex(current_.dateTimeFormat));
     folder_->setText(current_.workingFolder);
+    suggest_->setChecked(current_.suggestFirstArrival);
 }
 
-// Reset chooses the built-in language and the first formats; the folder
-// has no default the user would want back.
+// Reset chooses the built-in language, the first formats and the
+// suggested first arrival on; the folder has no default the user would
+// want back.
 void CAppSettings::Reset()
 {
     language_->setCurrentIndex(0);
     dateFormat_->setCurrentIndex(0);
     timeFormat_->setCurrentIndex(0);
+    suggest_->setChecked(true);
     RefreshExample();
 }
 
@@ -163,6 +198,13 @@ void CAppSettings::RefreshExample()
     example_->setTitle(LoadString(1015) + QStringLiteral("  ") + example);
 }
 
+void CAppSettings::SetGrading(const TGradingTable& table)
+{
+    currentGrading_ = table;
+    chosenGrading_ = table;
+    grading_->SetTable(table);
+}
+
 void CAppSettings::accept()
 {
     const QString folder = folder_->text().trimmed();
@@ -173,9 +215,18 @@ void CAppSettings::accept()
             return;
         }
     }
+    const SGradingRowsResult grading = grading_->Read();
+    if (grading.check != gcOk) {
+        const auto [text, column] = GradingFault(grading.check);
+        ExecMessageBox(ErrorMessage(text, kGradingTitle), this);
+        grading_->FocusCell(grading.row, column);
+        return;
+    }
+    chosenGrading_ = grading.table;
     const int language = std::max(0, language_->currentIndex());
     chosen_.languageFile = languages_.at(static_cast<std::size_t>(language)).file;
     chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());
     chosen_.workingFolder = folder;
+    chosen_.suggestFirstArrival = suggest_->isChecked();
     QDialog::accept();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // CAppSettings: the dialog "Application Settings" (130): the user-interface
 // language (the built-in one and every pack of the program's version), the
-// date and time formats with an example, and the working folder. The caller
-// stores what changed (CSonarklinkApp::RunSettingsDialog).
+// date and time formats with an example, the working folder, and the quality
+// grading of objects by velocity (CGradingEditor). The caller stores what
+// changed (CSonarklinkApp::RunSettingsDialog).
 
 #include <QDialog>
 
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "app/LanguagePack.h"
+#include "data/Grading.h"
 
+class CGradingEditor;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -28,6 +32,7 @@ struct SAppSettingsValues {
     QString languageFile;
     int dateTimeFormat = 0;
     QString workingFolder;
+    bool suggestFirstArrival = true;  ///< the waveform's suggested first arrival (AIC)
 };
 
 /// Entry 0 the built-in language (string 60207, standing for
@@ -50,6 +55,14 @@ public:
     bool LanguageChanged() const { return chosen_.languageFile != current_.languageFile; }
     bool FormatChanged() const { return chosen_.dateTimeFormat != current_.dateTimeFormat; }
     bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
+    bool SuggestChanged() const { return chosen_.suggestFirstArrival != current_.suggestFirstArrival; }
+
+    /// The grading shown (the default bands, off, until set).
+    void SetGrading(const TGradingTable& table);
+    /// The grading chosen (valid after OK).
+    const TGradingTable& ChosenGrading() const { return chosenGrading_; }
+    bool GradingChanged() const { return chosenGrading_ != currentGrading_; }
+    CGradingEditor& GradingEditor() const { return *grading_; }
 
     void accept() override;
 
@@ -69,4 +82,8 @@ private:
     QComboBox* timeFormat_ = nullptr;
     QGroupBox* example_ = nullptr;
     QLineEdit* folder_ = nullptr;
+    QCheckBox* suggest_ = nullptr;
+    CGradingEditor* grading_ = nullptr;
+    TGradingTable currentGrading_;
+    TGradingTable chosenGrading_;
 };

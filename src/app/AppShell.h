@@ -33,9 +33,9 @@ public:
     /// The working folder ("Pfad").
     virtual QString WorkingFolder() const = 0;
 
-    /// The application settings dialog, modal; true when the language or
-    /// the date and time format changed (the frame then rebuilds its menu
-    /// and the views redraw).
+    /// The application settings dialog, modal; true when the language, the
+    /// date and time format or the suggested first arrival changed (the
+    /// frame then rebuilds its menu and the views redraw).
     virtual bool RunSettingsDialog(QWidget* parent) = 0;
     /// The About dialog, modal.
     virtual void ShowAbout(QWidget* parent) = 0;

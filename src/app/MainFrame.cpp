@@ -22,6 +22,7 @@
 #include "app/HelpFiles.h"
 #include "app/LogoButton.h"
 #include "app/ObjectNames.h"
+#include "app/FirstArrivalSetting.h"
 #include "app/ObjectPageCommands.h"
 #include "app/ProgressWindow.h"
 #include "app/QtText.h"
@@ -33,6 +34,7 @@
 #include "data/SonarkDoc.h"
 #include "liveview/RcDlg.h"
 #include "views/TabGrid.h"
+#include "views/SummaryView.h"
 #include "views/TabSummary.h"
 #include "views/TabSheet.h"
 
@@ -157,6 +159,7 @@ void CMainFrame::BuildTabSheet()
 {
     tabSheet_ = new CTabSheet(*doc_, clientView_);
     objectPage_ = new CTabGrid(*doc_, shell_, ui_, tabSheet_);
+    objectPage_->SetSuggestFirstArrival([this] { return ReadSuggestFirstArrival(shell_.Settings()); });
     objectPage_->SetLiveViewVisible([this] {
         const QWidget* live = clientView_->LiveView();
         return live && live->isVisible();
@@ -169,6 +172,7 @@ void CMainFrame::BuildTabSheet()
     InstallObjectPageCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
+    summaryPage_->View().SetGrading(objectPage_->GradingTable());
     tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }

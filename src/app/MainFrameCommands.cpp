@@ -11,8 +11,12 @@
 #include "app/MainFrame.h"
 #include "app/QtText.h"
 #include "curves/ui/CustomCurvesDlg.h"
+#include "data/Grading.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
+#include "views/SummaryView.h"
+#include "views/TabGrid.h"
+#include "views/TabSummary.h"
 
 namespace {
 
@@ -145,6 +149,10 @@ void CMainFrame::RunSettings()
         // The views show dates and texts again in the new form.
         signals_->OnDocumentChanged({NDocChange::rowsRebuilt});
     }
+    // The grading may have changed with the dialog's OK; the pages redraw only when it did.
+    const TGradingTable grading = Grading::Load(shell_.Settings());
+    objectPage_->SetGrading(grading);
+    summaryPage_->View().SetGrading(grading);
     if (liveShown) live->show();
 }
 

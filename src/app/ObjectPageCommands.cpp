@@ -28,9 +28,10 @@ void ExportCsv(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
     const NCsvVariant variant = CsvExportRules::VariantFor(QGuiApplication::queryKeyboardModifiers());
     CExportCsvDialog dialog(shell.Settings(), &page);
     if (dialog.exec() != QDialog::Accepted) return;
-    const SCsvExport job =
+    SCsvExport job =
         CsvExportRules::MakeJob(dialog.Choice(), ObjectClipboard::ChosenObjects(page.Grid(), doc.Objects().GetCount()),
                                 doc.IsExtended(), variant);
+    job.grading = page.GradingTable();
     RunCsvExportWithProgress(&page, doc.Objects(), job);
 }
 

@@ -8,8 +8,10 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppSettingsDlg.h"
+#include "data/Grading.h"
 #include "app/DateTimeFormats.h"
 #include "app/ErrorReport.h"
+#include "app/FirstArrivalSetting.h"
 #include "app/LanguagePack.h"
 #include "app/ProgramPlaces.h"
 #include "app/QtText.h"
@@ -163,19 +165,23 @@ QString CSonarklinkApp::FormatDateTime(qint64 seconds) const
 bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
 {
     const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
-    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder()};
+    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder(),
+                                     ReadSuggestFirstArrival(store_)};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
+    dialog.SetGrading(Grading::Load(store_));
     if (dialog.exec() != QDialog::Accepted) return false;
     const SAppSettingsValues& chosen = dialog.Chosen();
     bool written = true;
     if (dialog.FormatChanged()) written = settings_.SetDateTimeFormat(chosen.dateTimeFormat) && written;
     if (dialog.FolderChanged()) written = settings_.SetWorkingFolder(chosen.workingFolder) && written;
+    if (dialog.GradingChanged()) written = Grading::Save(store_, dialog.ChosenGrading()) && written;
     if (dialog.LanguageChanged()) {
         written = settings_.SetLanguageFile(chosen.languageFile) && written;
         ApplyLanguage();
     }
+    if (dialog.SuggestChanged()) WriteSuggestFirstArrival(store_, chosen.suggestFirstArrival);
     if (!written) ShowMessage(ErrorMessage(1000, kAppTitle));
-    return dialog.LanguageChanged() || dialog.FormatChanged();
+    return dialog.LanguageChanged() || dialog.FormatChanged() || dialog.SuggestChanged();
 }
 
 void CSonarklinkApp::ShowAbout(QWidget* parent)

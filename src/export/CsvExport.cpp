@@ -77,6 +77,12 @@ std::u16string CreatingText(const std::u16string& path)
     return Text::Format(Strings::Load(1290), {path});
 }
 
+// The table of the grade column, or null when the job has none.
+const TGradingTable* GradingOf(const SCsvExport& job)
+{
+    return job.gradeColumn ? &job.grading : nullptr;
+}
+
 // The part of a one-file export that object k (from 0 in the job) adds.
 std::u16string OneFilePart(const CSonarkData& list, const SCsvExport& job, int k)
 {
@@ -84,7 +90,7 @@ std::u16string OneFilePart(const CSonarkData& list, const SCsvExport& job, int k
     if (job.variant == NCsvVariant::RawSamples) return CsvText::RawSamplesLine(list, index);
     std::u16string text;
     if (k > 0 && job.multiHeader) text = CsvText::Separator();
-    CsvText::AppendObject(text, list, index, job.extended, job.multiHeader, job.curveData, k == 0);
+    CsvText::AppendObject(text, list, index, job.extended, job.multiHeader, job.curveData, k == 0, GradingOf(job));
     return text;
 }
 
@@ -139,7 +145,7 @@ std::u16string ClipboardText(const CSonarkData& list, const SCsvExport& job, ICs
         ui.Progress(Strings::Load(1281), 400 + 600 * k / std::max(n, 1));
         if (k > 0) text += CsvText::Separator();
         CsvText::AppendObject(text, list, job.indexes[static_cast<std::size_t>(k)], job.extended, job.multiHeader,
-                              job.curveData, k == 0);
+                              job.curveData, k == 0, GradingOf(job));
     }
     std::replace(text.begin(), text.end(), u';', u'\t');
     return text;
@@ -166,7 +172,7 @@ std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, 
     const int index = job.indexes[static_cast<std::size_t>(k - 1)];
     std::u16string text;
     if (job.variant == NCsvVariant::RawSamples) text = CsvText::RawSamplesLine(list, index);
-    else CsvText::AppendObject(text, list, index, job.extended, true, true, true);
+    else CsvText::AppendObject(text, list, index, job.extended, true, true, true, GradingOf(job));
     return text;
 }
 

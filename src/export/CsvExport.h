@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Grading.h"
+
 class CSonarkData;
 
 enum class NCsvTarget { OneFile, SeparateFiles, Clipboard };
@@ -19,6 +21,8 @@ struct SCsvExport {
     bool extended = false;
     std::u16string path;       // file targets
     std::vector<int> indexes;  // objects to export, in grid order
+    bool gradeColumn = false;  // a "Grade" column after the last value, by `grading`
+    TGradingTable grading;
 };
 
 /// Answers of the separate-files failure question.

@@ -5,6 +5,7 @@
 
 #include "base/DateTime.h"
 #include "base/Text.h"
+#include "data/Grading.h"
 #include "data/ObjectText.h"
 #include "data/SonarkData.h"
 #include "data/WaveformAnalysis.h"
@@ -32,15 +33,28 @@ constexpr int kBasicDashes[] = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 15, 18, 
 constexpr int kExtendedDashes[] = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 26, 28,
                                    18, 15, 9,  18, 20, 22, 29, 16, 17, 16, 16};
 
+// The optional grade column: its heading and its dashes after the last column.
+constexpr char16_t kGradeHeading[] = u"\tGrade             ";
+constexpr int kGradeDashes = 18;
+
 template <std::size_t N>
-std::u16string DashLine(const int (&widths)[N])
+std::u16string DashLine(const int (&widths)[N], bool grade)
 {
     std::u16string line = u"    ";
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0) line += u'\t';
         line.append(static_cast<std::size_t>(widths[i]), u'-');
     }
+    if (grade) line += u'\t' + std::u16string(kGradeDashes, u'-');
     return line + u"\r\n";
+}
+
+// The headings line, with the grade column before its line end when asked for.
+std::u16string Headings(bool extended, bool grade)
+{
+    std::u16string line = extended ? kExtendedHeadings : kBasicHeadings;
+    if (grade) line.insert(line.size() - 2, kGradeHeading);
+    return line;
 }
 
 bool HasSamples(const TObject& o)
@@ -48,7 +62,7 @@ bool HasSamples(const TObject& o)
     return !o.waveform.empty();
 }
 
-void AppendHeader(std::u16string& out, const CSonarkData& list, int index, bool extended, bool curveData)
+void AppendHeader(std::u16string& out, const CSonarkData& list, int index, bool extended, bool curveData, bool grade)
 {
     const TObject& o = list.At(index);
     out += u"SonarkLab Data File Version       \t\t\t'" + o.version.ToString(4) + u"'\r\n\r\n";
@@ -68,8 +82,8 @@ void AppendHeader(std::u16string& out, const CSonarkData& list, int index, bool 
     } else {
         out += u"\r\n";
     }
-    out += extended ? kExtendedHeadings : kBasicHeadings;
-    out += extended ? DashLine(kExtendedDashes) : DashLine(kBasicDashes);
+    out += Headings(extended, grade);
+    out += extended ? DashLine(kExtendedDashes, grade) : DashLine(kBasicDashes, grade);
 }
 
 std::u16string DateField(std::int64_t seconds)
@@ -79,7 +93,7 @@ std::u16string DateField(std::int64_t seconds)
                         {f.day, f.month, f.year, f.hour, f.minute, f.second, kField});
 }
 
-void AppendDataLine(std::u16string& out, const CSonarkData& list, int i, bool extended)
+void AppendDataLine(std::u16string& out, const CSonarkData& list, int i, bool extended, const TGradingTable* grading)
 {
     const TObject& o = list.At(i);
     out += Text::Format(u"%d %s", {static_cast<unsigned>(o.objectId), kField});
@@ -109,6 +123,7 @@ void AppendDataLine(std::u16string& out, const CSonarkData& list, int i, bool ex
     field(Velocity2Text);
     field(PoissonText);
     out += EModulusText(list, i, true, false);
+    if (grading) out += kField + Grading::GradeName(*grading, o);
 }
 
 void AppendSamples(std::u16string& out, const CSonarkData& list, int i, bool multiHeader)
@@ -141,10 +156,10 @@ int FirstArrivalSample(const CSonarkData& list, int index)
 }
 
 void AppendObject(std::u16string& out, const CSonarkData& list, int index, bool extended, bool multiHeader,
-                  bool curveData, bool first)
+                  bool curveData, bool first, const TGradingTable* grading)
 {
-    if (multiHeader || first) AppendHeader(out, list, index, extended, curveData);
-    AppendDataLine(out, list, index, extended);
+    if (multiHeader || first) AppendHeader(out, list, index, extended, curveData, grading != nullptr);
+    AppendDataLine(out, list, index, extended, grading);
     const bool samples = curveData && HasSamples(list.At(index));
     out += !multiHeader && samples ? kField : u"\r\n";
     if (samples) AppendSamples(out, list, index, multiHeader);

@@ -7,15 +7,18 @@
 #include <vector>
 
 class CSonarkData;
+struct TGradingTable;
 
 namespace CsvText {
 
 /// Appends the text of object `index`. The header block is written when
 /// `multiHeader` is set or the object is the `first` of its file or clipboard
 /// text. `extended` adds the Lab+ columns. Samples follow when `curveData`
-/// is set and the object has any.
+/// is set and the object has any. With `grading` a "Grade" column follows
+/// the last value: the object's band in that table (whatever its on/off
+/// flag), empty without a grade; without it the text is as it always was.
 void AppendObject(std::u16string& out, const CSonarkData& list, int index, bool extended, bool multiHeader,
-                  bool curveData, bool first);
+                  bool curveData, bool first, const TGradingTable* grading = nullptr);
 
 /// Blank lines and three rules of dashes between two objects.
 const std::u16string& Separator();

@@ -32,7 +32,7 @@ CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
     fonts.boldUnderlined = fonts.bold;
     fonts.boldUnderlined.setUnderline(true);
     SContext c{fonts, list, k, o, SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset),
-               AnalyzeWaveform(list, k), false, false, 100, saNone, QColor()};
+               AnalyzeWaveform(list, k), false, false, 100, saNone, QColor(), std::nullopt};
     c.hasWave = !o.waveform.empty() && c.base.dt > 0;
     if (c.hasWave) {
         const int sample = static_cast<int>((o.measuredTime1 / 100.0 - c.base.t0) / c.base.dt);
@@ -42,6 +42,7 @@ CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
     c.amplitudeRange =
         SeriesAmplitudeRange(zoomY_, autoScale, c.levels.zeroLevel, c.levels.minimum, c.levels.maximum);
     c.hovered = hovered_;
+    c.pick = SuggestedFirstArrival();
     return c;
 }
 
@@ -78,6 +79,7 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
     const bool cached = !cell.printing && CSeriesPaintCache::Usable(painter, cell.back);
     paint_ = &cell;
+    curveArea_ = c.hasWave ? QRect(0, 0, curveWidth, kCurveHeight) : QRect();
     std::optional<SCurveLayout> layout;
     if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth, cached);
     paint_ = nullptr;
@@ -123,6 +125,7 @@ SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContex
     const int linked = LinkedIndex();
     key.linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
     key.language = LoadString(40113);
+    key.suggest = SuggestsFirstArrival();
     return key;
 }
 

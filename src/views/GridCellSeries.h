@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/FirstArrivalPick.h"
 #include "views/GridCellDetail.h"
 #include "views/SensitiveArea.h"
 #include "views/SeriesPaintCache.h"
@@ -43,6 +44,8 @@ struct SSeriesHooks {
     std::function<void(int objectIndex, int linkedIndex)> selectObjects;
     /// After every click: the Time 1 bars rescaled and the grid repainted.
     std::function<void()> afterClick;
+    /// Whether the suggested first arrival (AIC) is shown and offered; none: shown.
+    std::function<bool()> suggestFirstArrival;
 };
 
 /// Ids of the cell's hit areas.
@@ -104,6 +107,19 @@ public:
     /// The content's height at `width` (measuring mode, no painting).
     int MeasureContent(int width) const override;
 
+    // --- the suggested first arrival (GridCellSeriesPick.cpp) ---------------------
+    /// The suggestion is switched on: its marker, its line in the settings
+    /// panel and its command show.
+    bool SuggestsFirstArrival() const;
+    /// The AIC pick of the bound object; none when switched off, unbound or
+    /// without a signal to pick in.
+    std::optional<SFirstArrivalPick> SuggestedFirstArrival() const;
+    /// True when `cellPoint` lies in the curve area of the last paint.
+    bool InCurveArea(QPoint cellPoint) const;
+    /// Sets Time 1 to the suggested first arrival as dragging t1 does (the
+    /// linked object's Time 2 follows); false when there is none.
+    bool UseSuggestedTime1();
+
 protected:
     void DrawContent(QPainter& painter, const SCellPaint& cell) override;
     bool CoversBackground(const QPainter& painter, const SCellPaint& cell) const override;
@@ -134,6 +150,10 @@ private:
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
     /// The key of the cached picture for this paint.
     SSeriesPaintKey PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const;
+    /// The suggested first arrival's thin marker with its label (GridCellSeriesPick.cpp).
+    void DrawPickMarker(QPainter& painter, const SContext& c, QRect plot) const;
+    /// Time 1 of object k through the document, with the linked object's Time 2.
+    void SetTime1Following(int k, std::uint32_t time1);
     /// Moves the dragged marker to the mouse (through the document's
     /// setters; never while painting). True when an object changed.
     bool ApplyDrags();
@@ -159,6 +179,7 @@ private:
     SSeriesView view_;
     SSeriesMapping mapping_;
     std::optional<SSeriesScrollBar> scrollBar_;
+    QRect curveArea_;  // of the last paint; empty without a waveform
     CSensitiveArea areas_;
     int hovered_ = saNone;
     // Drags: the mouse position while a marker is dragged.

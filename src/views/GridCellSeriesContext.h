@@ -28,6 +28,7 @@ struct CGridCellSeries::SContext {
     int amplitudeRange = 100;  // Y
     int hovered = saNone;
     QColor text;               // the cell's text colour
+    std::optional<SFirstArrivalPick> pick;  // the suggested first arrival, when shown
 };
 
 /// Where the curve area's parts lie at one paint (cell coordinates).

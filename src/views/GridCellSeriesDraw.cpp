@@ -251,6 +251,7 @@ void CGridCellSeries::DrawCurveContent(QPainter& painter, const SContext& c, con
     DrawCurve(painter, l.plot, points);
     DrawMarker(painter, c, l.plot, 1, o.time1 / 100.0);
     DrawMarker(painter, c, l.plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
+    DrawPickMarker(painter, c, l.plot);
     painter.restore();
 }
 
@@ -306,14 +307,7 @@ bool CGridCellSeries::ApplyDrags()
     const std::uint8_t offBefore = o.time2Off;
     if (dragging1_ && drag1_) {
         const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag1_->x()), base) * 100));
-        if (t1 != o.time1) {
-            doc_.SetTime1(k, t1);
-            // The linked object measured the same path: its Time 2 follows.
-            if (const int linked = LinkedIndex(); linked >= 0 && linked != k) {
-                doc_.SetTime2(linked, t1);
-                UpdateVelocity2(doc_, linked);
-            }
-        }
+        if (t1 != o.time1) SetTime1Following(k, t1);
     }
     if (dragging2_ && drag2_) {
         const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), base) * 100));
@@ -324,6 +318,16 @@ bool CGridCellSeries::ApplyDrags()
         }
     }
     return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
+}
+
+void CGridCellSeries::SetTime1Following(int k, std::uint32_t time1)
+{
+    doc_.SetTime1(k, time1);
+    // The linked object measured the same path: its Time 2 follows.
+    if (const int linked = LinkedIndex(); linked >= 0 && linked != k) {
+        doc_.SetTime2(linked, time1);
+        UpdateVelocity2(doc_, linked);
+    }
 }
 
 std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/QtText.h"
 #include "base/Text.h"
@@ -57,6 +60,12 @@ void TextAt(QPainter* p, int x, int y, const QString& text)
     if (p) p->drawText(QPoint(x, y + p->fontMetrics().ascent()), text);
 }
 
+/// The suggested first arrival's time, or "--" when there is none.
+QString SuggestedTime1Text(const std::optional<SFirstArrivalPick>& pick)
+{
+    return pick ? ToQString(Text::Format(u"%0.1f µs", {pick->timeUs})) : QStringLiteral("--");
+}
+
 /// A value not set (zero) shows as "--".
 QString OrDashes(double value, const std::u16string& text)
 {
@@ -73,17 +82,21 @@ QSize CGridCellSeries::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
     const QString title = LoadString(1154);
     TextAt(p, at.x() + kPad, at.y() + kPad, title);
     int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    std::vector<std::pair<QString, QString>> lines;
+    for (const SSettingLine& line : kSettings) {
+        lines.emplace_back(LoadString(line.label), line.value ? ToQString(line.value(c.list, c.index, false, true))
+                                                              : InstrumentText(c.object, line.label));
+    }
+    if (SuggestsFirstArrival()) lines.emplace_back(LoadString(60971), SuggestedTime1Text(c.pick));
     int widest = 0;
-    for (const SSettingLine& line : kSettings) widest = std::max(widest, normal.horizontalAdvance(LoadString(line.label)));
+    for (const auto& line : lines) widest = std::max(widest, normal.horizontalAdvance(line.first));
     const int valueX = at.x() + kPad + static_cast<int>(1.4 * widest);
     int right = at.x() + kPad + bold.horizontalAdvance(title);
-    for (const SSettingLine& line : kSettings) {
-        const QString value =
-            line.value ? ToQString(line.value(c.list, c.index, false, true)) : InstrumentText(c.object, line.label);
+    for (const auto& [label, value] : lines) {
         if (p) {
             p->setFont(c.fonts.normal);
             p->setPen(c.text);
-            TextAt(p, at.x() + kPad, y, LoadString(line.label));
+            TextAt(p, at.x() + kPad, y, label);
             p->setPen(seriescolours::kLink);
             TextAt(p, valueX, y, value);
         }

@@ -175,6 +175,10 @@ public:
     /// Draws `rows` one under another with their full width, the first one's
     /// top-left corner at `origin` (printing draws pages with this).
     void DrawRows(QPainter& painter, QPoint origin, std::span<const int> rows, bool printing);
+    /// The tool tip of a cell under the mouse (empty: none); without a
+    /// provider the grid shows no tool tips.
+    using FToolTip = std::function<QString(int row, int col)>;
+    void SetToolTipProvider(FToolTip provider) { toolTip_ = std::move(provider); }
     /// Runs `call` once after the current paint has ended.
     void CallAfterPaint(std::function<void()> call);
     /// The geometry as the viewport shows it now.
@@ -266,6 +270,7 @@ private:
     const CGridImageList* images_ = nullptr;
     CGridCell plainCell_;
     std::vector<std::function<void()>> afterPaint_;
+    FToolTip toolTip_;
     bool afterPaintQueued_ = false;
 
     // The mouse: the cell the left button went down in, and what it does.

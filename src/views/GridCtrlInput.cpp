@@ -3,9 +3,11 @@
 // into the focused editable cell starts editing; the arrows, Page Up and
 // Down, Home and End move the focus cell with the same modifiers.
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "views/GridCtrl.h"
@@ -161,6 +163,18 @@ void CGridCtrl::HoverAt(QPoint pos)
 bool CGridCtrl::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave) HoverAt({-1, -1});
+    if (event->type() == QEvent::ToolTip && toolTip_) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const SCellId cell = CellAt(Geometry(), help->pos());
+        const QString tip = cell.IsValid() ? toolTip_(cell.row, cell.col) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 

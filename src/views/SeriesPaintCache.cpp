@@ -62,7 +62,7 @@ bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b)
            a.end == b.end && a.thumb == b.thumb && a.plot == b.plot &&
            a.scrollBar == b.scrollBar && a.hovered == b.hovered &&
            a.amplitudeRange == b.amplitudeRange && a.linkedId == b.linkedId && a.font == b.font &&
-           a.language == b.language;
+           a.language == b.language && a.suggest == b.suggest;
 }
 
 bool CSeriesPaintCache::Usable(const QPainter& painter, const QColor& back)

@@ -55,6 +55,7 @@ struct SSeriesPaintKey {
     // What the panels and the frame show.
     int linkedId = -1;
     QString language;  // a text of the active string table: a switch of language draws anew
+    bool suggest = false;  // the suggested first arrival's line in the settings panel is switched on
 
     friend bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b);
 };

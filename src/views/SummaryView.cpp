@@ -65,6 +65,14 @@ void CSummaryView::Refresh()
     UpdateScrollSize(Draw(p, viewport()->width(), true).extent);
 }
 
+void CSummaryView::SetGrading(const TGradingTable& grading)
+{
+    if (grading == grading_) return;
+    grading_ = grading;
+    cachedStack_.reset();  // the panels beside the values changed width
+    Refresh();
+}
+
 int CSummaryView::LogicalWidth() const
 {
     return std::max(layout_.extent.width(), viewport()->width());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/Grading.h"
 #include "views/SensitiveArea.h"
 #include "views/SummaryLayout.h"
 
@@ -42,11 +43,16 @@ public:
 
     /// Reads the summary again and repaints.
     void Refresh();
+    /// The quality grading: when on, a panel beside the statistics counts
+    /// the members per grade with their shares.
+    void SetGrading(const TGradingTable& grading);
+    const TGradingTable& GradingTable() const { return grading_; }
 
     /// Where the last drawing placed its parts (view coordinates, unscrolled).
     struct SLayout {
         int width = 0;  // W
         QRect title, diagram, values, statistics, comment;
+        QRect grades;  // empty while grading is off
         SBarWidth bar;
         bool stacked = false;
         QSize extent;  // what was drawn
@@ -89,9 +95,12 @@ private:
     QRect DrawValues(QPainter& p, const SFonts& f, QPoint at, int height);
     int StatisticsWidth(const SFonts& f) const;
     QRect DrawStatistics(QPainter& p, const SFonts& f, QPoint at);
+    int GradesWidth(const SFonts& f) const;
+    QRect DrawGrades(QPainter& p, const SFonts& f, QPoint at);
     QRect DrawComment(QPainter& p, const SFonts& f, QPoint at, int wrapWidth, bool printing);
 
     CSonarkDoc& doc_;
+    TGradingTable grading_;
     std::function<std::optional<QString>(const QString&)> editComment_;
     std::vector<SBarValueIndex> bars_;
     QString unit_;

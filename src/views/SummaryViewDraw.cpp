@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/QtText.h"
 #include "base/Text.h"
@@ -21,6 +23,8 @@ constexpr int kMinWidth = 800;
 constexpr int kLabelGap = 20;
 constexpr int kNamesRoom = 150;
 constexpr int kStackGap = 10;
+constexpr int kGradesTitle = 60943;
+constexpr int kNoGradeText = 60944;
 
 void TextAt(QPainter& p, int x, int y, const QString& text)
 {
@@ -59,7 +63,9 @@ CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool prin
     // The values panel's height is kept while the width and the members stay.
     const int count = static_cast<int>(bars_.size());
     if (cachedForWidth_ != l.width || cachedForCount_ != count) cachedStack_.reset();
-    const int statisticsWidth = StatisticsWidth(f);
+    // The grades panel stands beside the statistics: the values make room for both.
+    const int gradesWidth = grading_.enabled ? GradesWidth(f) + kMargin : 0;
+    const int statisticsWidth = StatisticsWidth(f) + gradesWidth;
     const int lineHeight = QFontMetrics(f.normal).height();
     const int oneColumn = QFontMetrics(f.bold).height() * 2 + (count + 1) * lineHeight;
     const SPanelStack stack = cachedStack_ ? *cachedStack_
@@ -74,10 +80,16 @@ CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool prin
     l.values = DrawValues(p, f, {kMargin, panelsTop}, stack.valuesHeight);
     const QPoint statsAt(l.values.right() + kMargin, panelsTop);
     l.statistics = DrawStatistics(p, f, statsAt);
-    const QPoint commentAt = stack.stacked ? QPoint(kMargin, l.statistics.bottom() + kStackGap)
-                                           : QPoint(l.statistics.right() + kMargin, panelsTop);
+    QRect beside = l.statistics;
+    if (grading_.enabled) {
+        l.grades = DrawGrades(p, f, {l.statistics.right() + kMargin, panelsTop});
+        beside = l.statistics.united(l.grades);
+    }
+    const QPoint commentAt = stack.stacked ? QPoint(kMargin, beside.bottom() + kStackGap)
+                                           : QPoint(beside.right() + kMargin, panelsTop);
     l.comment = DrawComment(p, f, commentAt, std::max(l.width - commentAt.x() - 20, 100), printing);
-    const QRect all = l.title.united(l.diagram).united(l.values).united(l.statistics).united(l.comment);
+    QRect all = l.title.united(l.diagram).united(l.values).united(l.statistics).united(l.comment);
+    if (!l.grades.isNull()) all = all.united(l.grades);
     l.extent = QSize(all.right() + 1, all.bottom() + 1);
     p.restore();
     layout_ = l;
@@ -288,6 +300,72 @@ QRect CSummaryView::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
         y += fm.height();
     }
     const int right = std::max(valueX + widestValue, at.x() + kMargin + QFontMetrics(f.bold).horizontalAdvance(title));
+    return QRect(at, QPoint(right + kMargin, y + kMargin));
+}
+
+int CSummaryView::GradesWidth(const SFonts& f) const
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    return const_cast<CSummaryView*>(this)->DrawGrades(p, f, {0, 0}).width();
+}
+
+// Count and share of each grade among the members, a colour square before
+// each name; the members without a grade last, when there are any.
+QRect CSummaryView::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
+{
+    std::vector<const TObject*> members;
+    const CSonarkData& list = doc_.Objects();
+    for (int k = 0; k < list.GetCount(); ++k)
+        if (list.At(k).inSummary) members.push_back(&list.At(k));
+    const SGradeCounts counts = Grading::CountGrades(grading_, members);
+
+    p.save();
+    p.setFont(f.bold);
+    const QString title = LoadString(kGradesTitle);
+    TextAt(p, at.x() + kMargin, at.y() + kMargin, title);
+    const int top = at.y() + kMargin + static_cast<int>(1.2 * QFontMetrics(f.bold).height());
+    p.setFont(f.normal);
+    const QFontMetrics fm(f.normal);
+    struct SLine {
+        QString name, count, share;
+        std::optional<QColor> colour;
+    };
+    std::vector<SLine> lines;
+    for (std::size_t i = 0; i < grading_.bands.size(); ++i) {
+        const TGradeBand& band = grading_.bands[i];
+        lines.push_back({ToQString(band.name), ToQString(Text::Format(u"= %d", {counts.counts[i]})),
+                         ToQString(Text::Format(u"(%.1f %%)", {100.0 * counts.Share(i)})),
+                         QColor(band.red, band.green, band.blue)});
+    }
+    if (counts.ungraded > 0)
+        lines.push_back({LoadString(kNoGradeText), ToQString(Text::Format(u"= %d", {counts.ungraded})), {}, {}});
+    const int swatch = fm.ascent() - 2;
+    int widestName = 0, widestCount = 0, widestShare = 0;
+    for (const SLine& line : lines) {
+        widestName = std::max(widestName, fm.horizontalAdvance(line.name));
+        widestCount = std::max(widestCount, fm.horizontalAdvance(line.count));
+        widestShare = std::max(widestShare, fm.horizontalAdvance(line.share));
+    }
+    const int nameX = at.x() + kMargin + swatch + fm.horizontalAdvance(QLatin1Char(' '));
+    const int countX = nameX + static_cast<int>(1.1 * widestName) + fm.horizontalAdvance(QLatin1Char(' '));
+    const int shareX = countX + widestCount + 2 * fm.horizontalAdvance(QLatin1Char(' '));
+    int y = top;
+    for (const SLine& line : lines) {
+        if (line.colour) {
+            const QRect square(at.x() + kMargin, y + fm.ascent() - swatch, swatch, swatch);
+            p.fillRect(square, *line.colour);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(square.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::Text));
+        }
+        TextAt(p, nameX, y, line.name);
+        TextAt(p, countX, y, line.count);
+        TextAt(p, shareX, y, line.share);
+        y += fm.height();
+    }
+    p.restore();
+    const int right = std::max(shareX + widestShare, at.x() + kMargin + QFontMetrics(f.bold).horizontalAdvance(title));
     return QRect(at, QPoint(right + kMargin, y + kMargin));
 }
 

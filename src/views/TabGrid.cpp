@@ -6,9 +6,11 @@
 #include "app/CommandTable.h"
 #include "app/DocumentSignals.h"
 #include "app/ObjectNames.h"
+#include "app/AppShell.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
 #include "views/GridCellSeries.h"
+#include "views/GradeColours.h"
 #include "views/GridCtrl.h"
 
 // Resources of a static library are linked only when asked for by name.
@@ -45,6 +47,8 @@ CTabGrid::CTabGrid(CSonarkDoc& doc, IAppShell& shell, IDocumentUi& ui, QWidget* 
     grid_->SetImageList(&images_);
     detailFactory_ = [this] { return std::make_unique<CGridCellSeries>(doc_, SeriesHooks()); };
 
+    grading_ = Grading::Load(shell_.Settings());
+    grid_->SetToolTipProvider([this](int row, int col) { return CellToolTip(row, col); });
     connect(grid_, &CGridCtrl::cellClicked, this, &CTabGrid::OnCellClicked);
     connect(grid_, &CGridCtrl::cellRightClicked, this, &CTabGrid::OnRightClick);
     connect(grid_, &CGridCtrl::selectionChanging, this, &CTabGrid::OnSelectionChanging);
@@ -63,6 +67,21 @@ void CTabGrid::SetCommandHandler(int commandId, std::function<void()> handler, s
     if (handler) handlers_[commandId] = {std::move(handler), std::move(enabled)};
     else handlers_.erase(commandId);
     Q_EMIT commandStateChanged();
+}
+
+void CTabGrid::SetGrading(const TGradingTable& grading)
+{
+    if (grading == grading_) return;
+    grading_ = grading;
+    RefreshValues();
+}
+
+QString CTabGrid::CellToolTip(int row, int /*col*/) const
+{
+    // Main rows are odd; the detail row below belongs to the waveform cell.
+    const int k = (row - 1) / 2;
+    if (!grading_.enabled || row < 1 || row % 2 == 0 || k >= doc_.Objects().GetCount()) return {};
+    return GradeToolTip(grading_, doc_.Objects().At(k));
 }
 
 void CTabGrid::SetDetailCellFactory(FDetailCellFactory factory)

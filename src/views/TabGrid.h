@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "curves/ConvCurve.h"
+#include "data/Grading.h"
 #include "views/GridImageList.h"
 #include "views/SheetPage.h"
 
@@ -72,8 +73,17 @@ public:
     /// What the waveform cells of this page ask of it (dialogs, selection,
     /// the density click as densityClicked); the default factory's hooks.
     SSeriesHooks SeriesHooks();
+    /// The quality grading: when on, each graded object's velocity cell is
+    /// tinted with its band's colour and its row's tool tip names the grade.
+    /// The page starts with the grading of the shell's settings.
+    void SetGrading(const TGradingTable& grading);
+    const TGradingTable& GradingTable() const { return grading_; }
+    /// The tool tip of a grid cell (empty: none).
+    QString CellToolTip(int row, int col) const;
     /// Whether the live view window shows (right clicks are ignored then).
     void SetLiveViewVisible(std::function<bool()> visible) { liveViewVisible_ = std::move(visible); }
+    /// Whether the waveform cells suggest a first arrival (AIC); none: they do.
+    void SetSuggestFirstArrival(std::function<bool()> shown) { suggestFirstArrival_ = std::move(shown); }
 
     // --- operations ----------------------------------------------------------------
     /// The Time 1 bars again when the largest Time 1 changed.
@@ -170,6 +180,8 @@ private:
     void ChangeCurve(const std::vector<int>& objects);
     void ChangeRebound(const std::vector<int>& objects);
     QPoint PopupAt(int row, int col, QPoint globalPos) const;
+    /// A right click on an open detail row: the waveform's menu in its curve area (TabGridSeries.cpp).
+    void SeriesContextMenu(int row, int col, QPoint globalPos);
 
     CSonarkDoc& doc_;
     IAppShell& shell_;
@@ -186,7 +198,9 @@ private:
     FPairCalculation pairCalculation_;
     FDetailCellFactory detailFactory_;
     std::function<bool()> liveViewVisible_;
+    std::function<bool()> suggestFirstArrival_;
 
+    TGradingTable grading_;
     int barScale_ = 1;
     QString selectionText_;
     QString progressText_;

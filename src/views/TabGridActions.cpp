@@ -53,6 +53,10 @@ constexpr SMenuItem kIdMenu[] = {
 
 void CTabGrid::OnRightClick(int row, int col, QPoint globalPos)
 {
+    if (row >= 2 && row % 2 == 0) {
+        SeriesContextMenu(row, col, globalPos);
+        return;
+    }
     if (row < 1 || row % 2 == 0 || !RowsMatch()) return;
     if (liveViewVisible_ && liveViewVisible_()) return;
     if (!grid_->IsRowSelected(row)) SelectOnly(row, col);

@@ -6,6 +6,7 @@
 #include "app/AppShell.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "views/GradeColours.h"
 #include "views/GridCellBar.h"
 #include "views/GridCellDetail.h"
 #include "views/GridCellDetailGripper.h"
@@ -138,6 +139,12 @@ void CTabGrid::FillMainRow(int k)
         NoteText(col, text);
         if (IsAccentColumn(o, col)) g.SetItemBackColour(main, col, kAccent);
         else if (col != colId) g.SetItemBackColour(main, col, kNormal);
+    }
+    if (grading_.enabled) {
+        if (const std::optional<std::size_t> band = Grading::BandOfObject(grading_, o)) {
+            const QRgb base = IsAccentColumn(o, colVelocity) ? kAccent : kNormal;
+            g.SetItemBackColour(main, colVelocity, GradeTint(base, grading_.bands[*band]));
+        }
     }
     if (auto* gripper = dynamic_cast<CGridCellDetailGripper*>(g.GetCell(main, colId))) {
         gripper->SetCollapsed(!o.expanded);

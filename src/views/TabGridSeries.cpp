@@ -1,8 +1,11 @@
 // The object page's side of the waveform cells: the dialogs and popups
 // they open and what their clicks change in the page.
 #include <QDialog>
+#include <QMenu>
 
 #include "app/CommentDlg.h"
+#include "app/ObjectNames.h"
+#include "app/QtText.h"
 #include "data/SonarkDoc.h"
 #include "views/ChoicePopup.h"
 #include "views/GridCellSeries.h"
@@ -34,5 +37,24 @@ SSeriesHooks CTabGrid::SeriesHooks()
         RescaleBars();
         grid_->viewport()->update();
     };
+    // Asked at every paint: a change of the setting shows at once.
+    h.suggestFirstArrival = [this] { return !suggestFirstArrival_ || suggestFirstArrival_(); };
     return h;
+}
+
+void CTabGrid::SeriesContextMenu(int row, int col, QPoint globalPos)
+{
+    constexpr int kUseSuggestedTime1 = 60972;
+    if (liveViewVisible_ && liveViewVisible_()) return;
+    auto* cell = dynamic_cast<CGridCellSeries*>(grid_->GetCell(row, col));
+    if (!cell || !cell->IsBound() || !cell->SuggestsFirstArrival()) return;
+    const QPoint inCell = grid_->viewport()->mapFromGlobal(globalPos) - grid_->CellRect(row, col).topLeft();
+    if (!cell->InCurveArea(inCell)) return;
+    QMenu menu(this);
+    QAction* use = menu.addAction(LoadString(kUseSuggestedTime1));
+    NameAction(use, kUseSuggestedTime1);
+    use->setEnabled(cell->SuggestedFirstArrival().has_value());
+    if (menu.exec(globalPos) != use) return;
+    // The row may have been rebuilt while the menu was open.
+    if (grid_->GetCell(row, col) == cell && cell->UseSuggestedTime1()) grid_->UpdateCell(row, col);
 }

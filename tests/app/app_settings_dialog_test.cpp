@@ -3,6 +3,7 @@
 // returns, the working-folder check, keyboard use, and a picture of it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -183,6 +184,39 @@ TEST_F(AppSettingsDialogTest, AWorkingFolderThatCannotBeUsedKeepsTheDialogOpen)
     EXPECT_EQ(dialog->Chosen().workingFolder, other);
 }
 
+TEST_F(AppSettingsDialogTest, TheSuggestedFirstArrivalCheckBoxShowsAndReturnsTheSetting)
+{
+    struct Case {
+        const char* name;
+        bool stored;
+        bool click;   // toggle the box
+        bool reset;   // then Reset
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"on, kept", true, false, false, true},
+        {"on, switched off", true, true, false, false},
+        {"off, kept", false, false, false, false},
+        {"off, switched on", false, true, false, true},
+        {"off, Reset switches it on", false, false, true, true},
+        {"switched off, Reset switches it on again", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SAppSettingsValues current{kProgram, 0, work};
+        current.suggestFirstArrival = c.stored;
+        auto dialog = Open(current);
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("c60973"));
+        ASSERT_TRUE(box) << c.name;
+        EXPECT_EQ(box->text(), QStringLiteral("Suggest a first arrival (AIC) in the waveform")) << c.name;
+        EXPECT_EQ(box->isChecked(), c.stored) << c.name;
+        if (c.click) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        if (c.reset) QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(dialog->Chosen().suggestFirstArrival, c.chosen) << c.name;
+        EXPECT_EQ(dialog->SuggestChanged(), c.chosen != c.stored) << c.name;
+    }
+}
+
 TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
 {
     auto dialog = Open({kProgram, 0, work});
@@ -196,8 +230,9 @@ TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
     EXPECT_EQ(QApplication::focusWidget(), language);
     QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), folder);
-    // Tab walks on from the folder: its button, the two lists, Reset, OK, Cancel.
-    const char* order[] = {"c60216", "c133", "c132", "c131", "c1", "c2"};
+    // Tab walks on from the folder: its button, the two lists, the check box,
+    // the grading (switch, bands, add, remove, default), Reset, OK, Cancel.
+    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60931", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));

@@ -11,6 +11,7 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "data/Grading.h"
 #include "cli/CliProcess.h"
 #include "data/SonarkDoc.h"
 #include "export/ui/CsvExportRun.h"
@@ -142,7 +143,33 @@ TEST_F(ExportCsvDialogTest, SavePathRulesSettingsAndTheHeaderBox)
     EXPECT_FALSE(choice.curveData);
     EXPECT_EQ(choice.path, u"/tmp/data.CSV");
     const auto stored = settings.ReadGroup(CsvExportRules::SettingsGroup());
-    EXPECT_EQ(stored, (std::vector<SSettingEntry>{{"ExportCurveData", u"0"}, {"MultiHeader", u"0"}}));
+    EXPECT_EQ(stored, (std::vector<SSettingEntry>{{"ExportCurveData", u"0"}, {"GradeColumn", u"0"}, {"MultiHeader", u"0"}}));
+}
+
+TEST_F(ExportCsvDialogTest, TheGradeColumnIsOffUntilChosenAndRemembered)
+{
+    const std::string group = CsvExportRules::SettingsGroup();
+    struct Case { std::optional<std::u16string> stored; bool checked; };
+    const Case cases[] = {{std::nullopt, false}, {u"1", true}, {u"0", false}, {u"yes", false}};
+    for (const Case& c : cases) {
+        CMemorySettingsStore store;
+        if (c.stored) store.WriteGroupValue(group, "GradeColumn", *c.stored);
+        CExportCsvDialog dialog(store);
+        EXPECT_EQ(dialog.GradeColumnBox().isChecked(), c.checked) << (c.stored ? Text::ToUtf8(*c.stored) : "none");
+    }
+
+    CExportCsvDialog dialog(settings);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Click(dialog, CExportCsvDialog::colTarget, 2);  // the clipboard: no save dialog
+    dialog.GradeColumnBox().setChecked(true);
+    testsupport::SaveScreenshot(dialog, "export_csv_dialog_grade");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.Choice().gradeColumn);
+    EXPECT_TRUE(CsvExportRules::MakeJob(dialog.Choice(), {true}, false, NCsvVariant::Normal).gradeColumn);
+    EXPECT_FALSE(CsvExportRules::MakeJob(SCsvExportChoice{}, {true}, false, NCsvVariant::Normal).gradeColumn);
+    EXPECT_EQ(CExportCsvDialog(settings).GradeColumnBox().isChecked(), true);  // remembered
 }
 
 TEST_F(ExportCsvDialogTest, ClipboardTargetNeedsNoPath)
@@ -190,17 +217,20 @@ TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
         bool all;
         bool multiHeader;
         bool curveData;
+        bool grade;
         Qt::KeyboardModifiers keys;
         std::vector<std::string> cli;
     } cases[] = {
-        {"all", 0, true, true, true, Qt::NoModifier, {}},
-        {"selection", 0, false, true, true, Qt::NoModifier, {"--ids", ids}},
-        {"no_header", 0, true, false, true, Qt::NoModifier, {"--no-header"}},
-        {"no_waveform", 0, false, true, false, Qt::NoModifier, {"--no-waveform", "--ids", ids}},
-        {"each", 1, true, true, true, Qt::NoModifier, {"--each"}},
-        {"raw", 0, true, true, true, Qt::ControlModifier | Qt::ShiftModifier, {"--raw"}},
-        {"raw_each", 1, false, true, true, Qt::ControlModifier | Qt::ShiftModifier, {"--raw", "--each", "--ids", ids}},
-        {"table", 0, true, true, true, Qt::ControlModifier | Qt::AltModifier, {"--table"}},
+        {"all", 0, true, true, true, false, Qt::NoModifier, {}},
+        {"selection", 0, false, true, true, false, Qt::NoModifier, {"--ids", ids}},
+        {"no_header", 0, true, false, true, false, Qt::NoModifier, {"--no-header"}},
+        {"no_waveform", 0, false, true, false, false, Qt::NoModifier, {"--no-waveform", "--ids", ids}},
+        {"each", 1, true, true, true, false, Qt::NoModifier, {"--each"}},
+        {"raw", 0, true, true, true, false, Qt::ControlModifier | Qt::ShiftModifier, {"--raw"}},
+        {"raw_each", 1, false, true, true, false, Qt::ControlModifier | Qt::ShiftModifier, {"--raw", "--each", "--ids", ids}},
+        {"table", 0, true, true, true, false, Qt::ControlModifier | Qt::AltModifier, {"--table"}},
+        {"grade", 0, true, true, true, true, Qt::NoModifier, {"--grade"}},
+        {"grade_each", 1, false, true, true, true, Qt::NoModifier, {"--grade", "--each", "--ids", ids}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,12 +247,14 @@ TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
         QTest::mouseClick(&dialog.Panel(), Qt::LeftButton, Qt::NoModifier, tiles[1][c.all ? 0 : 1].center());
         dialog.MultiHeaderBox().setChecked(c.multiHeader);
         dialog.CurveDataBox().setChecked(c.curveData);
+        dialog.GradeColumnBox().setChecked(c.grade);
         const QString path = QString::fromStdString((gui / "out.csv").string());
         dialog.SetSavePathChooser([&](QWidget*) { return std::optional<QString>(path); });
         QTest::mouseClick(dialog.findChild<QWidget*>("IDOK"), Qt::LeftButton);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        const SCsvExport job =
+        SCsvExport job =
             CsvExportRules::MakeJob(dialog.Choice(), chosen, doc.IsExtended(), CsvExportRules::VariantFor(c.keys));
+        job.grading = Grading::Load(settings);  // as the object page keeps it; neither side has stored bands
         ASSERT_TRUE(RunCsvExportWithProgress(&owner, doc.Objects(), job));
 
         std::vector<std::string> args{"export-csv", project, "-o", (cli / "out.csv").string()};
@@ -242,6 +274,9 @@ TEST_F(CsvDialogMatchesCli, EveryChoiceWritesTheSameBytes)
             const std::string bytes = clitest::ReadAll(gui / name);
             EXPECT_GT(bytes.size(), 2u) << name;
             EXPECT_EQ(bytes, clitest::ReadAll(cli / name)) << name;
+            // The grade column is there when chosen and only then.
+            const std::string heading("\t\0G\0r\0a\0d\0e\0", 12);
+            EXPECT_EQ(bytes.find(heading) != std::string::npos, c.grade) << name;
         }
     }
 }

@@ -31,7 +31,9 @@
 #include "app/FrameFixture.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "views/SummaryView.h"
 #include "views/TabGrid.h"
+#include "views/TabSummary.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -282,6 +284,28 @@ TEST_F(MainFrameTest, SettingsAndAboutGoToTheShell)
     EXPECT_EQ(frame->menuBar()->actions().last()->menu(), frame->Menus().NewVersionMenu());
     Trigger(57664);
     EXPECT_EQ(shell.aboutRuns, 1);
+}
+
+// The pages start with the stored grading and take what the settings
+// dialog stored, even when the language and formats stayed.
+TEST_F(MainFrameTest, TheSettingsDialogsGradingReachesBothPages)
+{
+    TGradingTable stored = Grading::DefaultTable();
+    stored.enabled = true;
+    stored.bands[0].name = u"Top";
+    ASSERT_TRUE(Grading::Save(shell.settings, stored));
+    MakeFrame();
+    EXPECT_EQ(frame->ObjectPage().GradingTable(), stored);
+    EXPECT_EQ(frame->SummaryPage().View().GradingTable(), stored);
+
+    TGradingTable changed = stored;
+    changed.enabled = false;
+    ASSERT_TRUE(Grading::Save(shell.settings, changed));
+    shell.settingsChange = false;
+    Trigger(110);
+    EXPECT_EQ(shell.settingsRuns, 1);
+    EXPECT_EQ(frame->ObjectPage().GradingTable(), changed);
+    EXPECT_EQ(frame->SummaryPage().View().GradingTable(), changed);
 }
 
 TEST_F(MainFrameTest, CheckForUpdatesClosesTheProjectFirstAndEndsWhenAsked)

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
 
 #include "app/ModalAnswers.h"
+#include "app/QtText.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "calc/ui/ArrowGeometry.h"
@@ -83,6 +85,96 @@ TEST(PoissonRecalculation, ReadsTheEditsAndComputesNuAndE)
             EXPECT_NEAR(*r.eValue, *c.e, std::abs(*c.e) * 1e-4 + 1e-9);
         }
     }
+}
+
+TEST(PoissonRecalculation, ShearAndBulkModuliNeedTheDensityAndVs)
+{
+    struct Case {
+        const char* what;
+        std::u16string vp, vs, density;
+        double eUnitFactor;
+        std::optional<double> g, k;
+    };
+    const Case cases[] = {
+        {"the worked example", u"4000", u"2500", u"2400", 1.0, 15000.0, 18400.0},
+        {"in psi", u"4000", u"2500", u"2400", 145.037, 15000.0 * 145.037, 18400.0 * 145.037},
+        {"Vs too close to Vp for a bulk modulus", u"4000", u"3500", u"2400", 1.0, 2400 * 12.25, std::nullopt},
+        {"no density", u"4000", u"2500", u"", 1.0, std::nullopt, std::nullopt},
+        {"no Vs", u"4000", u"", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"no Vp: G alone", u"", u"2500", u"2400", 1.0, 15000.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SCalcResult r = Recalculate({c.vp, c.vs, c.density}, 1.0, c.eUnitFactor);
+        ASSERT_EQ(r.gValue.has_value(), c.g.has_value());
+        ASSERT_EQ(r.kValue.has_value(), c.k.has_value());
+        if (c.g) {
+            EXPECT_NEAR(*r.gValue, *c.g, 1e-6 * *c.g);
+        }
+        if (c.k) {
+            EXPECT_NEAR(*r.kValue, *c.k, 1e-6 * *c.k);
+        }
+        EXPECT_EQ(r.gText.empty(), !c.g);
+        EXPECT_EQ(r.kText.empty(), !c.k);
+    }
+    EXPECT_EQ(Recalculate({u"4000", u"2500", u"2400"}, 1.0, 1.0).kText, u"18400.00");
+}
+
+TEST(PoissonRecalculation, PWaveOnlyTakesAnAssumedRatio)
+{
+    struct Case {
+        const char* what;
+        std::u16string vp, poisson, density;
+        double lengthFactor;
+        std::optional<double> nu, e;
+    };
+    // 2400 · 4000² · (1.2 · 0.6 / 0.8) = 34.56·10⁹ Pa.
+    const Case cases[] = {
+        {"the worked example", u"4000", u"0.2", u"2400", 1.0, 0.2, 34560.0},
+        {"blanks around ν", u"4000", u" 0.25 ", u"2400", 1.0, 0.25, 38400.0 * 1.25 * 0.5 / 0.75},
+        {"feet per second", u"13123.3596", u"0.2", u"2400", 3.2808399, 0.2, 34560.0},
+        {"ν of 0", u"4000", u"0", u"2400", 1.0, 0.0, 38400.0},
+        {"ν at the top of the range", u"4000", u"0.49", u"2400", 1.0, 0.49, 38400.0 * 1.49 * 0.02 / 0.51},
+        {"ν above the range", u"4000", u"0.5", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"ν negative", u"4000", u"-0.1", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"ν no number", u"4000", u"abc", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"ν with a comma", u"4000", u"0,2", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"ν empty", u"4000", u"", u"2400", 1.0, std::nullopt, std::nullopt},
+        {"no density", u"4000", u"0.2", u"", 1.0, 0.2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SPWaveResult r = RecalculatePWaveOnly({c.vp, c.poisson, c.density}, c.lengthFactor, 1.0);
+        EXPECT_NEAR(r.vp, 4000.0, 1e-3);
+        EXPECT_EQ(r.poisson, c.nu);
+        ASSERT_EQ(r.eValue.has_value(), c.e.has_value());
+        if (c.e) {
+            EXPECT_NEAR(*r.eValue, *c.e, 1e-6 * *c.e);
+        }
+        EXPECT_EQ(r.eText.empty(), !c.e);
+    }
+    EXPECT_EQ(RecalculatePWaveOnly({u"4000", u"0.2", u"2400"}, 1.0, 1.0).eText, u"34560.00");
+}
+
+TEST(PoissonRecalculation, TheAssumedRatioAndModeAreReadByTheirRules)
+{
+    struct Case { const char16_t* stored; double expected; };
+    const Case cases[] = {{u"0.3", 0.3}, {u"0", 0.0}, {u"0.49", 0.49}, {u"0.6", 0.2}, {u"-0.1", 0.2}, {u"x", 0.2}};
+    for (const Case& c : cases) {
+        CMemorySettingsStore store;
+        store.WriteGroupValue(kGroup, "AssumedPoisson", c.stored);
+        EXPECT_DOUBLE_EQ(CalculatorSettings::ReadAssumedPoisson(store), c.expected) << Text::ToUtf8(c.stored);
+    }
+    CMemorySettingsStore store;
+    EXPECT_DOUBLE_EQ(CalculatorSettings::ReadAssumedPoisson(store), 0.2);
+    EXPECT_FALSE(CalculatorSettings::ReadPWaveOnly(store));
+    CalculatorSettings::WritePWaveMode(store, true, 0.275);
+    EXPECT_TRUE(CalculatorSettings::ReadPWaveOnly(store));
+    EXPECT_DOUBLE_EQ(CalculatorSettings::ReadAssumedPoisson(store), 0.275);
+    // A ratio outside the range is not stored over a good one.
+    CalculatorSettings::WritePWaveMode(store, false, 0.7);
+    EXPECT_FALSE(CalculatorSettings::ReadPWaveOnly(store));
+    EXPECT_DOUBLE_EQ(CalculatorSettings::ReadAssumedPoisson(store), 0.275);
 }
 
 TEST(PoissonRecalculation, ArrowHeadsSitAtTheTip)
@@ -277,6 +369,91 @@ TEST_F(CalculatorFixture, FreeCalculatorRecalculatesOnLeavingAnEditAndEnterCycle
     dialog.accept();
     EXPECT_EQ(Stored(settings, "EModulusUnitId"), u"3");
     EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+TEST_F(CalculatorFixture, PWaveOnlyModeTakesTheTypedRatioAndRemembersIt)
+{
+    settings.WriteGroupValue(kGroup, "AssumedPoisson", u"0.25");
+    CCalcPoissonEModulusDlg dialog(settings, SCalcSetup{});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* vp = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVpEdit);
+    auto* vs = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVsEdit);
+    auto* nu = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kPoissonEdit);
+    auto* density = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kDensityEdit);
+    auto* e = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kEEdit);
+    auto* shear = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kShearEdit);
+    auto* hint = Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kPoissonHint);
+
+    // P and S waves first: G and K beside E, the ratio computed.
+    EXPECT_FALSE(dialog.IsPWaveOnly());
+    vp->setText(QStringLiteral("4000"));
+    vs->setText(QStringLiteral("2500"));
+    density->setText(QStringLiteral("2400"));
+    dialog.Recalculate();
+    EXPECT_EQ(shear->text(), QStringLiteral("15000.00"));
+    EXPECT_EQ(Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kBulkEdit)->text(), QStringLiteral("18400.00"));
+    EXPECT_TRUE(shear->isVisible());
+    EXPECT_TRUE(nu->isReadOnly());
+    testsupport::SaveScreenshot(dialog, QStringLiteral("calc_moduli"));
+
+    ModalAnswers::Click(&dialog, QStringLiteral("c60925"));
+    ASSERT_TRUE(dialog.IsPWaveOnly());
+    EXPECT_FALSE(vs->isEnabled());
+    EXPECT_FALSE(nu->isReadOnly());
+    EXPECT_FALSE(shear->isVisible());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(nu->text(), QStringLiteral("0.25"));  // the remembered ratio
+    EXPECT_EQ(e->text(), QStringLiteral("32000.00"));  // 38400 · 1.25 · 0.5 / 0.75
+
+    nu->setFocus();
+    nu->selectAll();
+    QTest::keyClicks(nu, "0.2");
+    QTest::keyClick(&dialog, Qt::Key_Return);  // leaves ν for the density
+    EXPECT_EQ(dialog.focusWidget(), density);
+    EXPECT_EQ(e->text(), QStringLiteral("34560.00"));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QTest::keyClick(&dialog, Qt::Key_Return);  // Vp -> ν, Vs is skipped
+    EXPECT_EQ(dialog.focusWidget(), nu);
+    testsupport::SaveScreenshot(dialog, QStringLiteral("calc_pwave"));
+
+    // A ratio out of range is refused: no E, the hint says why, the good one is kept.
+    nu->setText(QStringLiteral("0.6"));
+    dialog.Recalculate();
+    EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(hint->text(), LoadString(60929));
+    testsupport::SaveScreenshot(dialog, QStringLiteral("calc_pwave_refused"));
+    dialog.accept();
+    EXPECT_EQ(Stored(settings, "PWaveOnly"), u"1");
+    EXPECT_DOUBLE_EQ(CalculatorSettings::ReadAssumedPoisson(settings), 0.2);
+
+    // The next free calculator opens in the P-wave mode with that ratio.
+    CCalcPoissonEModulusDlg again(settings, SCalcSetup{});
+    EXPECT_TRUE(again.IsPWaveOnly());
+    EXPECT_EQ(Control<QLineEdit>(again, CCalcPoissonEModulusDlg::kPoissonEdit)->text(), QStringLiteral("0.20"));
+}
+
+TEST_F(CalculatorFixture, ThePairStaysWithBothWaves)
+{
+    AddPair();
+    settings.WriteGroupValue(kGroup, "PWaveOnly", u"1");
+    doc.SetDensity(0, 2400);
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* d = qobject_cast<CCalcPoissonEModulusDlg*>(dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->IsPWaveOnly());
+        EXPECT_FALSE(Control<QRadioButton>(*d, CCalcPoissonEModulusDlg::kModePWave)->isEnabled());
+        d->SetPWaveOnly(true);
+        EXPECT_FALSE(d->IsPWaveOnly());
+        EXPECT_EQ(Control<QLineEdit>(*d, CCalcPoissonEModulusDlg::kShearEdit)->text(), QStringLiteral("15000.00"));
+        ModalAnswers::Click(d, QStringLiteral("c40306"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+    // Only what the pair always wrote: ν and E of both waves; the moduli are shown, not stored.
+    EXPECT_NEAR(doc.Objects().At(0).eModulus, 35384.6, 0.1);
+    EXPECT_EQ(Stored(settings, "PWaveOnly"), u"1");  // the free calculator's choice stays
 }
 
 TEST_F(CalculatorFixture, EquationWindowLinesUpWithItsOwner)

@@ -1,5 +1,7 @@
 // sonarklink-cli on project files: info with every stored field, and the
 // text export compared byte for byte with the program's own export.
+#include <fstream>
+
 #include "CliFixture.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
@@ -161,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
         SExportCase{"ChosenIdsEach", false, {"--ids", "2", "--each", "--raw"}, NCsvTarget::SeparateFiles,
                     NCsvVariant::RawSamples, true, true, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --grade adds the Grade column by the bands of the user's settings file,
+// as the program's export does; it has no place in --raw or --table.
+TEST_F(CliProjectTest, ExportGradeColumnTakesTheStoredBands)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "3", "--samples", "8"}, "p.zvl");
+    std::filesystem::create_directories(dir.Path() / "config" / "Zelvar");
+    std::ofstream(dir.Path() / "config" / "Zelvar" / "Sonarklink.conf", std::ios::app)
+        << "\n[Grading]\nEnabled=0\nCount=1\nBand1Name=Any speed\nBand1Lower=1\nBand1Color=#102030\n";
+
+    ASSERT_EQ(Cli({"export-csv", project, "-o", File("grade.csv"), "--grade"}).exitCode, 0);
+    SCsvExport job;
+    job.gradeColumn = true;
+    job.grading.bands = {{u"Any speed", 1.0, 0x10, 0x20, 0x30}};
+    LibraryExport(project, job, File("lib.csv"));
+    const std::string graded = ReadAll(File("lib.csv"));
+    EXPECT_EQ(ReadAll(File("grade.csv")), graded);
+    const std::u16string name = u"\tAny speed";
+    EXPECT_NE(graded.find(std::string(reinterpret_cast<const char*>(name.data()), name.size() * 2)), std::string::npos);
+
+    // Without --grade the stored bands change nothing.
+    ASSERT_EQ(Cli({"export-csv", project, "-o", File("plain.csv")}).exitCode, 0);
+    LibraryExport(project, SCsvExport{}, File("lib_plain.csv"));
+    EXPECT_EQ(ReadAll(File("plain.csv")), ReadAll(File("lib_plain.csv")));
+
+    for (const char* variant : {"--raw", "--table"}) {
+        const auto r = Cli({"export-csv", project, "-o", File("x.csv"), "--grade", variant});
+        EXPECT_EQ(r.exitCode, 2) << variant;
+        EXPECT_TRUE(Contains(r.err, "--grade")) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("x.csv")));
+}
 
 // An ID the project lacks is wrong usage (it was a failure, status 1,
 // before IDs became a selection shared with list and extract).

@@ -9,6 +9,7 @@
 
 #include "base/DateTime.h"
 #include "base/Text.h"
+#include "data/Grading.h"
 #include "data/SonarkData.h"
 #include "support/FakeDataOwner.h"
 #include "support/RecordBuilder.h"
@@ -153,6 +154,40 @@ TEST_F(CsvTextTest, ExtendedColumns)
     EXPECT_NE(text.find(u"\t------------------\t--------------------------\t----------------------------\t------------------\t---------------\t---------\t"),
               std::u16string::npos);
     EXPECT_NE(text.find(u"\t1.00 \t-3.5 \t40.0 \tLin \t-- \t10 \t500 \t"), std::u16string::npos);
+}
+
+TEST_F(CsvTextTest, GradeColumnAfterTheLastValue)
+{
+    TGradingTable grading = Grading::DefaultTable();
+    grading.enabled = false;  // the column names the band whether the views show grades or not
+    const std::u16string gradeColumns = [] {
+        std::u16string c = kBasicColumns;
+        c.insert(c.find(u"E-Modulus [MPa] ") + 16, u"\tGrade             ");
+        return c.insert(c.size() - 2, u"\t------------------");
+    }();
+    AddObject(0x10);
+    std::u16string text;
+    CsvText::AppendObject(text, list, 0, false, true, true, true, &grading);
+    EXPECT_EQ(Text::ToUtf8(text),
+              Text::ToUtf8(kBasicHeader + u"\r\n" + gradeColumns + kBasicLine + u" \tGood\r\n"));
+
+    // Without a velocity the field is empty; samples follow the grade on the same line.
+    AddObject(0x10, std::vector<std::uint16_t>(4, 2048));
+    list.GetObject(1)->velocity = 0;
+    std::u16string second;
+    CsvText::AppendObject(second, list, 1, false, false, true, false, &grading);
+    EXPECT_TRUE(second.starts_with(u"7  \tPillar A ")) << "no header for a later object";
+    EXPECT_NE(second.find(u"\t0.00 \t0.00 \t \t0.0  \t"), std::u16string::npos) << Text::ToUtf8(second);
+
+    // With a custom table the band's own name; with none the text as before.
+    TGradingTable custom;
+    custom.bands = {{u"Sound; dry", 3000, 0, 0, 0}};
+    std::u16string named;
+    CsvText::AppendObject(named, list, 0, false, false, false, false, &custom);
+    EXPECT_EQ(named, kBasicLine + u" \tSound; dry\r\n");
+    std::u16string none;
+    CsvText::AppendObject(none, list, 0, false, false, false, false, nullptr);
+    EXPECT_EQ(none, kBasicLine + u"\r\n");
 }
 
 TEST(CsvTextVariants, SeparatorRawAndTable)

@@ -17,6 +17,7 @@
 
 #include "base/Text.h"
 #include "curves/CurveLibrary.h"
+#include "data/Grading.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
 #include "streamio/StreamRegistry.h"
@@ -105,7 +106,7 @@ private:
 
 /// Exports every object of a project opened read-only into `out`.
 void ExportReadOnly(const fs::path& curveFolder, const std::string& golden, const fs::path& out, bool raw,
-                    testsupport::ScriptedUi& ui)
+                    testsupport::ScriptedUi& ui, const TGradingTable& grading = {})
 {
     CSonarkDoc doc(curveFolder, ui);
     ASSERT_TRUE(doc.OpenReadOnly(Text::FromUtf8((kData / "golden" / (golden + ".zvl")).string())));
@@ -113,6 +114,7 @@ void ExportReadOnly(const fs::path& curveFolder, const std::string& golden, cons
     job.variant = raw ? NCsvVariant::RawSamples : NCsvVariant::Normal;
     job.extended = doc.IsExtended();
     job.path = Text::FromUtf8(out.string());
+    job.grading = grading;
     for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
     NullExportUi exportUi;
     ASSERT_TRUE(RunCsvExport(doc.Objects(), job, exportUi, nullptr));
@@ -136,6 +138,20 @@ TEST_P(GoldenExportTest, MatchesTheReferenceByteForByte)
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_FALSE(fs::exists(dir.Path() / "curves")) << "reading creates no curve folder";
     }
+}
+
+// Grading switched on in the program adds nothing to an export whose grade
+// column is off (as it is unless chosen).
+TEST_P(GoldenExportTest, GradingOnWithoutTheGradeColumnKeepsTheBytes)
+{
+    TGradingTable grading = Grading::DefaultTable();
+    grading.enabled = true;
+    testsupport::TempDir dir;
+    testsupport::ScriptedUi ui;
+    ExportReadOnly(dir.Path() / "curves", GetParam().name, dir.Path() / "out.csv", false, ui, grading);
+    std::string reference = ReadAll(kData / "cli_reference" / ("export_" + std::string(GetParam().name) + ".csv"));
+    ReplaceAll(reference, u" \t0.0 \t-- \t-- \t", u" \t-- \t-- \t-- \t");
+    EXPECT_EQ(ReadAll(dir.Path() / "out.csv"), reference);
 }
 
 // The project's own curves are used over local ones of the same name, and

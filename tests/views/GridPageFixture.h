@@ -65,6 +65,8 @@ public:
     QStringList texts;
     /// Whether each entry had an icon.
     std::vector<bool> icons;
+    /// Whether each entry could be chosen.
+    std::vector<bool> enabled;
 
 private:
     void Poll()
@@ -76,12 +78,14 @@ private:
         for (QAction* a : menu->actions()) {
             texts << a->text();
             icons.push_back(!a->icon().isNull());
+            enabled.push_back(a->isEnabled());
         }
         QAction* chosen = action_.isEmpty() ? nullptr : menu->findChild<QAction*>(action_);
         if (!action_.isEmpty() && !chosen) ADD_FAILURE() << "no entry " << action_.toStdString();
         // As a user picks it: the entry highlighted, then Enter.
         QMetaObject::invokeMethod(menu, [menu, chosen] {
-            if (!chosen) {
+            // A disabled entry cannot be chosen: the user gives up.
+            if (!chosen || !chosen->isEnabled()) {
                 QTest::keyClick(menu, Qt::Key_Escape);
                 return;
             }

@@ -7,10 +7,12 @@
 #include "support/Screenshot.h"
 #include "views/GridCellSeries.h"
 #include "views/GridPageFixture.h"
+#include "views/SeriesPickMarker.h"
 
 namespace {
 
 using viewtest::GridPageFixture;
+using viewtest::PopupAnswer;
 
 /// A burst after 100 µs at 0.5 µs a sample: 1000 samples, 500 µs.
 std::vector<std::uint16_t> Burst()
@@ -256,6 +258,135 @@ TEST_F(SeriesCell, Screenshots)
     ClickArea(saZoomY);
     Paint();
     testsupport::SaveScreenshot(*page, QStringLiteral("waveform_row_zoomed"));
+}
+
+// The suggested first arrival (AIC). Object 2's instrument put Time 1 at
+// 120 µs, 20 µs after its burst starts (100 µs).
+class SeriesPick : public SeriesCell {
+protected:
+    /// Both objects, the second expanded, the suggestion on or off.
+    void OpenSecond(bool suggest = true)
+    {
+        Add({Record(1, 10000), Record(2, 12000)});
+        MakePage({1250, 520});
+        page->SetSuggestFirstArrival([suggest] { return suggest; });
+        doc.SetExpanded(1, true);
+        Paint();
+        doc.SetModified(false);
+    }
+    /// A right click in object k's cell at `cellPoint`.
+    void RightClickCell(QPoint cellPoint, int k = 1)
+    {
+        QTest::mouseClick(Grid().viewport(), Qt::RightButton, Qt::NoModifier,
+                          Grid().CellRect(2 * k + 2, 1).topLeft() + cellPoint);
+    }
+    /// A point inside the plot, away from the markers.
+    QPoint InPlot(int k = 1) const
+    {
+        const SSeriesMapping& m = Cell(k).Mapping();
+        return {static_cast<int>(m.X(400)), static_cast<int>((m.top + m.bottom) / 2)};
+    }
+    /// Pixels of the marker's colour in the plot column at time `t` of object k's cell.
+    int MarkerPixels(double t, int k = 1) const
+    {
+        const QImage image = Grid().viewport()->grab().toImage();
+        const QPoint origin = Grid().CellRect(2 * k + 2, 1).topLeft();
+        const SSeriesMapping& m = Cell(k).Mapping();
+        int n = 0;
+        const int x = origin.x() + static_cast<int>(m.X(t));
+        for (int y = origin.y() + static_cast<int>(m.top); y <= origin.y() + static_cast<int>(m.bottom); ++y)
+            if (image.pixelColor(x, y) == kPickMarkerColour) ++n;
+        return n;
+    }
+};
+
+TEST_F(SeriesPick, TheMarkerStandsAtTheBurstsStartAndTheCommandMakesItTime1)
+{
+    OpenSecond();
+    doc.SetLinkedGuid(1, Object(0).guid);
+    const auto pick = Cell(1).SuggestedFirstArrival();
+    ASSERT_TRUE(pick);
+    EXPECT_NEAR(pick->timeUs, 100, 1.0);
+    EXPECT_GT(MarkerPixels(pick->timeUs), 20);
+    EXPECT_EQ(Object(1).time1, 12000u);
+    {
+        PopupAnswer popup(QStringLiteral("cmd60972"));
+        RightClickCell(InPlot());
+        ASSERT_TRUE(popup.Answered());
+        EXPECT_EQ(popup.texts, QStringList{QStringLiteral("Use suggested Time 1")});
+        EXPECT_EQ(popup.enabled, std::vector<bool>{true});
+    }
+    EXPECT_EQ(Object(1).time1, pick->time1);
+    EXPECT_EQ(Object(1).measuredTime1, 12000u);
+    EXPECT_TRUE(doc.IsModified());
+    // Velocity follows (0.5 m), and the linked object's Time 2.
+    EXPECT_NEAR(Object(1).velocity / 100.0, 0.5 / (pick->time1 * 1e-8), 1.0);
+    EXPECT_EQ(Object(0).time2, pick->time1);
+    // The t1 marker moved onto the suggestion; "[Reset Time1]" takes it back.
+    Paint();
+    EXPECT_NEAR(Cell(1).Mapping().Time(Cell(1).AreaCentre(saMarker1)->x()), pick->timeUs, 1.0);
+    ClickArea(saResetTime1, 1);
+    EXPECT_EQ(Object(1).time1, 12000u);
+    EXPECT_NEAR(Object(1).velocity / 100.0, 0.5 / 120e-6, 1.0);
+}
+
+TEST_F(SeriesPick, TheMenuOpensOnlyInTheCurveAreaAndOnlyWhenSwitchedOn)
+{
+    struct Case {
+        const char* name;
+        bool suggest;
+        bool inPlot;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"in the plot", true, true, true},
+        {"on the panels", true, false, false},
+        {"switched off", false, true, false},
+    };
+    for (const Case& c : cases) {
+        OpenSecond(c.suggest);
+        const QPoint at = c.inPlot ? InPlot() : QPoint(Grid().CellRect(4, 1).width() - 40, 40);
+        PopupAnswer popup(QString{});  // Escape
+        RightClickCell(at);
+        EXPECT_EQ(popup.Answered(), c.menu) << c.name;
+        EXPECT_EQ(Object(1).time1, 12000u) << c.name;
+        page.reset();
+    }
+}
+
+TEST_F(SeriesPick, SwitchedOffOrWithoutASignalThereIsNoMarker)
+{
+    OpenSecond(false);
+    EXPECT_FALSE(Cell(1).SuggestedFirstArrival());
+    EXPECT_EQ(MarkerPixels(100), 0);
+    page.reset();
+
+    // A flat signal: nothing to suggest, the command shows but cannot be chosen.
+    Add({testsupport::RecordBuilder().Id(1).Type(4).Time1(10000).Distance(50000).SampleCount(1000)
+             .SamplingRate(2000).Wave(std::vector<std::uint16_t>(1000, 2048)).Build()});
+    MakePage({1250, 520});
+    doc.SetExpanded(0, true);
+    Paint();
+    doc.SetModified(false);
+    EXPECT_FALSE(Cell(0).SuggestedFirstArrival());
+    {
+        PopupAnswer popup(QStringLiteral("cmd60972"));
+        RightClickCell(InPlot(0), 0);
+        ASSERT_TRUE(popup.Answered());
+        EXPECT_EQ(popup.enabled, std::vector<bool>{false});
+    }
+    EXPECT_EQ(Object(0).time1, 10000u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SeriesPick, Screenshots)
+{
+    OpenSecond();
+    Paint();
+    testsupport::SaveScreenshot(*page, QStringLiteral("waveform_aic"));
+    ClickArea(saZoomX, 1);
+    Paint();
+    testsupport::SaveScreenshot(*page, QStringLiteral("waveform_aic_zoomed"));
 }
 
 }  // namespace

@@ -97,8 +97,13 @@ protected:
     testsupport::ScriptedUi ui;
     CSonarkDoc doc{dir.Path() / "curves", ui};
     bool autoScale = false;
-    CGridCellSeries cell{doc, SSeriesHooks{[this] { return autoScale; }, {}, {}, {}, {}, {}}};
-    CGridCellSeries direct{doc, SSeriesHooks{[this] { return autoScale; }, {}, {}, {}, {}, {}}};
+    bool suggest = true;
+    SSeriesHooks Hooks()
+    {
+        return SSeriesHooks{[this] { return autoScale; }, {}, {}, {}, {}, {}, [this] { return suggest; }};
+    }
+    CGridCellSeries cell{doc, Hooks()};
+    CGridCellSeries direct{doc, Hooks()};
     SCellPaint paint;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
 };
@@ -137,6 +142,8 @@ TEST_F(SeriesPaintCache, KeptPictureShowsWhatADirectPaintShows)
          }},
         {"linked to the second object", [&](CGridCellSeries&) { doc.SetLinkedGuid(0, doc.Objects().At(1).guid); }},
         {"auto scale on", [&](CGridCellSeries&) { autoScale = true; }},
+        {"suggested first arrival off", [&](CGridCellSeries&) { suggest = false; }},
+        {"suggested first arrival on again", [&](CGridCellSeries&) { suggest = true; }},
         {"measured at another width", [](CGridCellSeries& c) { (void)c.MeasureContent(1900); }},
         {"wider cell", [&](CGridCellSeries&) { paint.rect.setWidth(1500); }},
         {"selected colours",

@@ -5,6 +5,7 @@
 #include "CliFiles.h"
 #include "CliProject.h"
 #include "CliSelection.h"
+#include "CliSettings.h"
 #include "CliTextFile.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
@@ -53,6 +54,7 @@ std::optional<std::string> CheckOptions(const CArgs& args, const std::optional<s
     if (!toStdout && !EndsWithCsv(*output)) return "the text file must end in .csv";
     if (args.Has("--raw") && args.Has("--table")) return "--raw or --table, not both";
     if (args.Has("--table") && args.Has("--each")) return "--table writes one file only";
+    if (args.Has("--grade") && (args.Has("--raw") || args.Has("--table"))) return "--grade adds a column to the objects' lines, which --raw and --table leave out";
     if (toStdout && args.Has("--each")) return "--each writes files; -o - writes one text";
     if (toStdout && OutputMode().json) return "-o - puts the text on standard output, where --json would go";
     return std::nullopt;
@@ -70,6 +72,9 @@ SCsvExport Job(const CArgs& args, const std::string& output, const CSonarkDoc& d
     job.extended = doc.IsExtended();
     job.path = Text::FromUtf8(output);
     job.indexes = std::move(indexes);
+    // The bands as the program keeps them in its settings (the default ones without).
+    job.gradeColumn = args.Has("--grade");
+    if (job.gradeColumn) job.grading = Grading::Load(*OpenSettings());
     return job;
 }
 
@@ -150,12 +155,12 @@ void AddExportCommand(std::vector<SCommand>& list)
 {
     std::vector<SOptionSpec> options = {{"--output", true, "-o"}, {"--each", false, ""},     {"--no-header", false, ""},
                                         {"--no-waveform", false, ""}, {"--raw", false, ""}, {"--table", false, ""},
-                                        {"--utf8", false, ""}};
+                                        {"--utf8", false, ""}, {"--grade", false, ""}};
     options.insert(options.end(), kSelectionOptions.begin(), kSelectionOptions.end());
     list.push_back({"export-csv", "export objects of a project as a text (CSV) file",
                     "Usage: sonarklink-cli export-csv FILE.zvl -o OUT.csv|- [--each] [--ids 3-9,12]\n"
                     "                      [--since DATE] [--until DATE] [--no-header]\n"
-                    "                      [--no-waveform] [--raw|--table] [--utf8] [--json]\n"
+                    "                      [--no-waveform] [--raw|--table] [--utf8] [--grade] [--json]\n"
                     "Writes the objects of the project as the program's CSV export does:\n"
                     "tab-separated UTF-16 text with a byte order mark, in the program's own layout.\n"
                     "  -o, --output OUT.csv  the text file (must end in .csv); - writes the text to\n"
@@ -169,6 +174,8 @@ void AddExportCommand(std::vector<SCommand>& list)
                     "  --no-waveform         leave the waveform samples out\n"
                     "  --raw                 only the samples, one line per object\n"
                     "  --table               only the samples, one column per object\n"
+                    "  --grade               a Grade column after the last value: each object's\n"
+                    "                        quality band by velocity (the program's grading bands)\n"
                     "  --json                what was written, as JSON (not with -o -)\n"
                     "Exit status: 0 written, 1 the project could not be read, no object matched\n"
                     "--since/--until, or a text file could not be written, 2 wrong usage (also: an ID\n"

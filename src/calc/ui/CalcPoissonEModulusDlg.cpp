@@ -1,5 +1,7 @@
 #include "calc/ui/CalcPoissonEModulusDlg.h"
 
+#include <QButtonGroup>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,13 +11,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "calc/Material.h"
 #include "calc/ui/ArrowGeometry.h"
 #include "calc/ui/CalculatorSettings.h"
 #include "calc/ui/EquationPicture.h"
@@ -39,6 +45,12 @@ constexpr int kVelocityUnitText = 60841;
 constexpr int kOkText = 60312;
 constexpr int kCancelText = 60311;
 constexpr int kCancelId = 2;
+constexpr int kModeBothText = 60924;
+constexpr int kModePWaveText = 60925;
+constexpr int kShearText = 60926;
+constexpr int kBulkText = 60927;
+constexpr int kPoissonHintText = 60928;
+constexpr int kPoissonRangeText = 60929;
 constexpr int kArrowGap = 56;  // the column the arrows cross
 constexpr int kEditWidth = 110;
 
@@ -127,6 +139,7 @@ void CCalcPoissonEModulusDlg::BuildControls()
     grid->addLayout(eSide, 3, 5);
     grid->addWidget(MakeLabel(0, LoadString(kEText)), 4, 4, Qt::AlignTop);
     grid->setColumnMinimumWidth(3, kArrowGap);
+    AddModuliRows(grid, 5);
 
     auto* ok = new QPushButton(LoadString(kOkText), this);
     auto* cancel = new QPushButton(LoadString(kCancelText), this);
@@ -142,12 +155,79 @@ void CCalcPoissonEModulusDlg::BuildControls()
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(BuildModeRow());
+    layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addSpacing(12);
+    layout->addStretch(1);  // the hidden moduli leave their room below, not between the rows
     layout->addLayout(buttons);
 
-    for (QLineEdit* edit : {vpEdit_, vsEdit_, densityEdit_})
+    for (QLineEdit* edit : {vpEdit_, vsEdit_, poissonEdit_, densityEdit_})
         connect(edit, &QLineEdit::editingFinished, this, &CCalcPoissonEModulusDlg::Recalculate);
+}
+
+QLayout* CCalcPoissonEModulusDlg::BuildModeRow()
+{
+    modeBoth_ = new QRadioButton(LoadString(kModeBothText), this);
+    modePWave_ = new QRadioButton(LoadString(kModePWaveText), this);
+    NameControl(modeBoth_, kModeBoth, modeBoth_->text());
+    NameControl(modePWave_, kModePWave, modePWave_->text());
+    auto* group = new QButtonGroup(this);
+    group->addButton(modeBoth_);
+    group->addButton(modePWave_);
+    modeBoth_->setChecked(true);
+    connect(modePWave_, &QRadioButton::toggled, this, [this](bool on) { SetPWaveOnly(on); });
+    // Beside the mode: the range of the assumed ratio, or why it was refused.
+    poissonHint_ = MakeLabel(kPoissonHint, LoadString(kPoissonHintText));
+    auto* row = new QHBoxLayout;
+    row->addWidget(modeBoth_);
+    row->addWidget(modePWave_);
+    row->addSpacing(8);
+    row->addWidget(poissonHint_);
+    row->addStretch(1);
+    return row;
+}
+
+void CCalcPoissonEModulusDlg::AddModuliRows(QGridLayout* grid, int firstRow)
+{
+    shearEdit_ = MakeEdit(kShearEdit, true);
+    bulkEdit_ = MakeEdit(kBulkEdit, true);
+    shearUnit_ = MakeLabel(0, {});
+    bulkUnit_ = MakeLabel(0, {});
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->setRowMinimumHeight(firstRow, 16);
+    grid->addWidget(line, firstRow, 0, 1, 6);
+    moduli_ = {line, shearEdit_, bulkEdit_, shearUnit_, bulkUnit_};
+    int row = firstRow + 1;
+    for (auto [edit, unit, text] : {std::tuple{shearEdit_, shearUnit_, kShearText}, std::tuple{bulkEdit_, bulkUnit_, kBulkText}}) {
+        edit->setAccessibleName(PlainLabel(LoadString(text)));
+        QLabel* label = MakeLabel(0, LoadString(text));
+        moduli_.push_back(label);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(unit, row, 2);
+        ++row;
+    }
+}
+
+void CCalcPoissonEModulusDlg::SetPWaveOnly(bool on)
+{
+    // The pair writes what both velocities give: it keeps the P-and-S mode.
+    on = on && velocitiesEditable_;
+    pWaveOnly_ = on;
+    const QSignalBlocker blockBoth(modeBoth_);
+    const QSignalBlocker blockPWave(modePWave_);
+    modePWave_->setChecked(on);
+    modeBoth_->setChecked(!on);
+    vsEdit_->setEnabled(!on && velocitiesEditable_);
+    poissonEdit_->setReadOnly(!on);
+    if (on) poissonEdit_->setText(ToQString(AssumedPoissonText(assumedPoisson_)));
+    poissonHint_->setVisible(on);
+    for (QWidget* w : moduli_) w->setVisible(!on);
+    Recalculate();
+    update();
 }
 
 void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
@@ -171,6 +251,10 @@ void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
     SetEUnit(eUnitId_);
     vpEdit_->setEnabled(setup.velocitiesEditable);
     vsEdit_->setEnabled(setup.velocitiesEditable);
+    velocitiesEditable_ = setup.velocitiesEditable;
+    modePWave_->setEnabled(velocitiesEditable_);
+    assumedPoisson_ = CalculatorSettings::ReadAssumedPoisson(settings_);
+    SetPWaveOnly(velocitiesEditable_ && CalculatorSettings::ReadPWaveOnly(settings_));
 
     for (QLineEdit* edit : {vpEdit_, vsEdit_, densityEdit_})
         if (edit->isEnabled() && edit->text().isEmpty()) {
@@ -184,12 +268,18 @@ void CCalcPoissonEModulusDlg::SetEUnit(int unitId)
 {
     eUnitId_ = unitId >= 0 && unitId <= 3 ? unitId : 0;
     eUnit_->setText(ToQString(StrengthUnitName(eUnitId_)));
+    shearUnit_->setText(eUnit_->text());
+    bulkUnit_->setText(eUnit_->text());
     eUnitFactor_ = ConvertStrength(suMPa, eUnitId_);
     Recalculate();
 }
 
 void CCalcPoissonEModulusDlg::Recalculate()
 {
+    if (pWaveOnly_) {
+        RecalculatePWaveOnly();
+        return;
+    }
     const SCalcResult r = ::Recalculate(
         {FromQString(vpEdit_->text()), FromQString(vsEdit_->text()), FromQString(densityEdit_->text())},
         lengthFactor_, eUnitFactor_);
@@ -202,7 +292,28 @@ void CCalcPoissonEModulusDlg::Recalculate()
         rho_ = *r.rho;
         eValue_ = *r.eValue;
         eEdit_->setText(ToQString(r.eText));
+        shearEdit_->setText(ToQString(r.gText));
+        bulkEdit_->setText(ToQString(r.kText));
     }
+}
+
+void CCalcPoissonEModulusDlg::RecalculatePWaveOnly()
+{
+    const SPWaveResult r = ::RecalculatePWaveOnly(
+        {FromQString(vpEdit_->text()), FromQString(poissonEdit_->text()), FromQString(densityEdit_->text())},
+        lengthFactor_, eUnitFactor_);
+    vp_ = r.vp;
+    if (r.poisson) {
+        assumedPoisson_ = *r.poisson;
+        poisson_ = *r.poisson;
+    }
+    // A refused ν says so beside the edit and shows no E rather than a stale one.
+    poissonHint_->setText(LoadString(r.poisson ? kPoissonHintText : kPoissonRangeText));
+    poissonHint_->setStyleSheet(r.poisson ? QString() : QStringLiteral("color: #b00020;"));
+    if (!r.rho) return;  // without a density E stays as it was
+    rho_ = *r.rho;
+    eValue_ = r.eValue ? *r.eValue : 0.0;
+    eEdit_->setText(ToQString(r.eText));
 }
 
 double CCalcPoissonEModulusDlg::EModulusMPa() const
@@ -226,6 +337,7 @@ void CCalcPoissonEModulusDlg::accept()
 {
     Recalculate();
     CalculatorSettings::Write(settings_, eUnitId_, FromQString(densityEdit_->text()));
+    if (velocitiesEditable_) CalculatorSettings::WritePWaveMode(settings_, pWaveOnly_, assumedPoisson_);
     QDialog::accept();
 }
 
@@ -237,7 +349,12 @@ void CCalcPoissonEModulusDlg::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     QWidget* focus = focusWidget();
-    QLineEdit* next = focus == vpEdit_ ? vsEdit_ : focus == vsEdit_ ? densityEdit_ : focus == densityEdit_ ? vpEdit_ : nullptr;
+    QLineEdit* afterVp = pWaveOnly_ ? poissonEdit_ : vsEdit_;
+    QLineEdit* next = focus == vpEdit_                      ? afterVp
+                      : focus == vsEdit_                    ? densityEdit_
+                      : focus == poissonEdit_ && pWaveOnly_ ? densityEdit_
+                      : focus == densityEdit_               ? vpEdit_
+                                                            : nullptr;
     if (next && !next->isEnabled()) next = densityEdit_;
     if (next) next->setFocus();
 }
@@ -266,12 +383,17 @@ void CCalcPoissonEModulusDlg::paintEvent(QPaintEvent* event)
     const QRect e = eEdit_->geometry();
     const QPointF toNu(nu.left() - 2, nu.center().y());
     const QPointF toE(e.left() - 2, e.center().y());
-    const SArrow arrows[] = {
-        {QPointF(vpUnit_->geometry().right() + 4, vp.center().y()), toNu},
-        {QPointF(vsUnit_->geometry().right() + 4, vs.center().y()), toNu},
-        {QPointF(nu.center().x(), nu.bottom() + 3), QPointF(e.center().x(), e.top() - 3)},
-        {QPointF(densityUnit_->geometry().right() + 4, rho.center().y()), toE},
-    };
+    const QPointF fromVp(vpUnit_->geometry().right() + 4, vp.center().y());
+    std::vector<SArrow> arrows;
+    // P-wave only: ν is typed, Vp goes straight into E.
+    if (pWaveOnly_) {
+        arrows.push_back({fromVp, QPointF(e.left() - 2, e.top() + 3)});
+    } else {
+        arrows.push_back({fromVp, toNu});
+        arrows.push_back({QPointF(vsUnit_->geometry().right() + 4, vs.center().y()), toNu});
+    }
+    arrows.push_back({QPointF(nu.center().x(), nu.bottom() + 3), QPointF(e.center().x(), e.top() - 3)});
+    arrows.push_back({QPointF(densityUnit_->geometry().right() + 4, rho.center().y()), toE});
     painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::black);
     for (const SArrow& a : arrows) {

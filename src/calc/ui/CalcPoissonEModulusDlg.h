@@ -6,8 +6,16 @@
 // density -> Vp and never closes the dialog; a click on E's unit chooses the
 // unit; arrows show what flows into what. "Ok" remembers the E unit and the
 // density in the settings. User-interface thread only.
+//
+// With P and S waves it also shows the shear and bulk moduli. The free
+// calculator has a second mode, "P-wave only", for when no S-wave was
+// measured: ν is typed (an assumed ratio, 0-0.49) and E comes from Vp and ν;
+// "Ok" remembers the mode and ν as well. The pair keeps the P-and-S mode:
+// it writes what both velocities give into the objects.
 
 #include <QDialog>
+
+#include <vector>
 
 #include "calc/ui/PoissonCalculation.h"
 
@@ -16,6 +24,9 @@ class ISettingsStore;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QLayout;
+class QGridLayout;
 
 class CCalcPoissonEModulusDlg : public QDialog {
     Q_OBJECT
@@ -33,6 +44,12 @@ public:
     static constexpr int kPoissonInfo = 40256;
     static constexpr int kEInfo = 40257;
     static constexpr int kOk = 40306;
+    // Controls of the moduli and the modes (named after their labels' text ids).
+    static constexpr int kModeBoth = 60924;
+    static constexpr int kModePWave = 60925;
+    static constexpr int kShearEdit = 60926;
+    static constexpr int kBulkEdit = 60927;
+    static constexpr int kPoissonHint = 60928;
     /// How far around E's unit label a click still chooses the unit.
     static constexpr int kUnitSlack = 5;
 
@@ -44,6 +61,11 @@ public:
     double EModulusMPa() const;
     int EUnitId() const { return eUnitId_; }
     double Density() const { return rho_; }
+
+    /// True in the P-wave-only mode.
+    bool IsPWaveOnly() const { return pWaveOnly_; }
+    /// Switches the mode as its radio buttons do (the pair stays in the P-and-S mode).
+    void SetPWaveOnly(bool on);
 
     /// Sets the unit of E (0-3) as the unit pop-up does.
     void SetEUnit(int unitId);
@@ -64,6 +86,9 @@ private:
     void Initialise(const SCalcSetup& setup);
     void ShowEquation(int which);
     QLineEdit* MakeEdit(int id, bool readOnly);
+    QLayout* BuildModeRow();
+    void AddModuliRows(QGridLayout* grid, int firstRow);
+    void RecalculatePWaveOnly();
     QLabel* MakeLabel(int id, const QString& text);
 
     ISettingsStore& settings_;
@@ -75,6 +100,9 @@ private:
     double eUnitFactor_ = 1.0;
     double rho_ = 0.0;
     int eUnitId_ = 0;
+    bool pWaveOnly_ = false;
+    double assumedPoisson_ = 0.2;
+    bool velocitiesEditable_ = true;
 
     QLineEdit* vpEdit_;
     QLineEdit* vsEdit_;
@@ -85,6 +113,14 @@ private:
     QLabel* vsUnit_;
     QLabel* densityUnit_;
     QLabel* eUnit_;
+    QLineEdit* shearEdit_ = nullptr;
+    QLineEdit* bulkEdit_ = nullptr;
+    QLabel* shearUnit_ = nullptr;
+    QLabel* bulkUnit_ = nullptr;
+    std::vector<QWidget*> moduli_;  // hidden in the P-wave-only mode
+    QLabel* poissonHint_ = nullptr;
+    QRadioButton* modeBoth_ = nullptr;
+    QRadioButton* modePWave_ = nullptr;
 };
 
 /// The command's work over the document: (-1, -1) opens the free calculator;

@@ -5,12 +5,16 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "calc/Material.h"
+#include "calc/ui/PoissonCalculation.h"
 
 namespace {
 
 constexpr std::string_view kGroup = "Settings/Calculator";
 constexpr std::string_view kUnitKey = "EModulusUnitId";
 constexpr std::string_view kDensityKey = "MaterialDensity";
+constexpr std::string_view kAssumedPoissonKey = "AssumedPoisson";
+constexpr std::string_view kPWaveOnlyKey = "PWaveOnly";
 constexpr std::size_t kDensityChars = 100;
 
 std::optional<std::u16string> ReadValue(const ISettingsStore& store, std::string_view key)
@@ -48,6 +52,26 @@ void Write(ISettingsStore& store, int eUnitId, std::u16string_view densityText)
 void WriteMaterialDensity(ISettingsStore& store, double density)
 {
     store.WriteGroupValue(kGroup, kDensityKey, Text::Format(u"%.2f", {density}));
+}
+
+double ReadAssumedPoisson(const ISettingsStore& store)
+{
+    const std::optional<std::u16string> text = ReadValue(store, kAssumedPoissonKey);
+    if (!text) return Material::kAssumedPoissonDefault;
+    const SPWaveResult r = RecalculatePWaveOnly({u"", *text, u""}, 1.0, 1.0);
+    return r.poisson ? *r.poisson : Material::kAssumedPoissonDefault;
+}
+
+bool ReadPWaveOnly(const ISettingsStore& store)
+{
+    return ReadValue(store, kPWaveOnlyKey) == std::u16string(u"1");
+}
+
+void WritePWaveMode(ISettingsStore& store, bool pWaveOnly, double assumedPoisson)
+{
+    store.WriteGroupValue(kGroup, kPWaveOnlyKey, pWaveOnly ? u"1" : u"0");
+    if (Material::IsAssumedPoissonValid(assumedPoisson))
+        store.WriteGroupValue(kGroup, kAssumedPoissonKey, Text::Format(u"%.4g", {assumedPoisson}));
 }
 
 }  // namespace CalculatorSettings

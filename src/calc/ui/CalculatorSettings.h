@@ -1,7 +1,9 @@
 #pragma once
 // The calculator's remembered values in the settings group
 // "Settings/Calculator": the unit of E ("EModulusUnitId", a number 0-3) and
-// the density last typed ("MaterialDensity", text).
+// the density last typed ("MaterialDensity", text), the assumed Poisson's
+// ratio of the P-wave-only mode ("AssumedPoisson", text) and whether that
+// mode was last used ("PWaveOnly", 0 or 1).
 
 #include <string>
 #include <string_view>
@@ -19,5 +21,12 @@ double ReadMaterialDensity(const ISettingsStore& store);
 void Write(ISettingsStore& store, int eUnitId, std::u16string_view densityText);
 /// Stores the density alone, formatted "%.2f".
 void WriteMaterialDensity(ISettingsStore& store, double density);
+
+/// "AssumedPoisson"; 0.2 when missing, no number or outside 0-0.49.
+double ReadAssumedPoisson(const ISettingsStore& store);
+/// "PWaveOnly"; false unless it is "1".
+bool ReadPWaveOnly(const ISettingsStore& store);
+/// Stores the mode and, when it is within 0-0.49, the assumed ratio.
+void WritePWaveMode(ISettingsStore& store, bool pWaveOnly, double assumedPoisson);
 
 }  // namespace CalculatorSettings

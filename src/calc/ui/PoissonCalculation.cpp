@@ -1,6 +1,9 @@
 #include "calc/ui/PoissonCalculation.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "base/Text.h"
 #include "calc/Material.h"
@@ -12,6 +15,28 @@
 namespace {
 
 constexpr int kVelocityUnitText = 60841;
+
+/// A plain decimal number with blanks around it allowed; nullopt otherwise.
+std::optional<double> StrictNumber(std::u16string_view text)
+{
+    std::string utf8 = Text::ToUtf8(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!utf8.empty() && blank(utf8.back())) utf8.pop_back();
+    std::size_t first = 0;
+    while (first < utf8.size() && blank(utf8[first])) ++first;
+    const char* begin = utf8.data() + first;
+    const char* end = utf8.data() + utf8.size();
+    if (begin != end && *begin == '+') ++begin;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::u16string TwoDecimals(double value)
+{
+    return Text::Format(u"%.2f", {value});
+}
 
 }  // namespace
 
@@ -30,9 +55,33 @@ SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUn
     if (!texts.density.empty()) {
         r.rho = Text::ToNumber(texts.density);
         r.eValue = Material::EModulus(*r.rho, r.vs, r.poisson, eUnitFactor);
-        r.eText = Text::Format(u"%.2f", {*r.eValue});
+        r.eText = TwoDecimals(*r.eValue);
+        if (!texts.vs.empty()) {
+            r.gValue = Material::ShearModulus(*r.rho, r.vs, eUnitFactor);
+            r.gText = TwoDecimals(*r.gValue);
+            if (!texts.vp.empty()) r.kValue = Material::BulkModulus(*r.rho, r.vp, r.vs, eUnitFactor);
+            if (r.kValue) r.kText = TwoDecimals(*r.kValue);
+        }
     }
     return r;
+}
+
+SPWaveResult RecalculatePWaveOnly(const SPWaveTexts& texts, double lengthFactor, double eUnitFactor)
+{
+    SPWaveResult r;
+    const double factor = lengthFactor > 0.0 ? lengthFactor : 1.0;
+    r.vp = Text::ToNumber(texts.vp) / factor;
+    const std::optional<double> poisson = StrictNumber(texts.poisson);
+    if (poisson && Material::IsAssumedPoissonValid(*poisson)) r.poisson = poisson;
+    if (!texts.density.empty()) r.rho = Text::ToNumber(texts.density);
+    if (r.rho && r.poisson) r.eValue = Material::PWaveEModulus(*r.rho, r.vp, *r.poisson, eUnitFactor);
+    if (r.eValue) r.eText = TwoDecimals(*r.eValue);
+    return r;
+}
+
+std::u16string AssumedPoissonText(double poisson)
+{
+    return TwoDecimals(poisson);
 }
 
 SCalcSetup PairSetup(const TObject& a, const TObject& b)

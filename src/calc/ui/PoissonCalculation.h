@@ -35,11 +35,41 @@ struct SCalcResult {
     std::optional<double> rho;       // set when the density text is not empty
     std::optional<double> eValue;    // in the chosen unit, with the density
     std::u16string eText;            // "%.2f" of eValue; empty without density
+    // Shown, never stored: G with the density and Vs; K with both
+    // velocities too, unset when Vp² − 4/3·Vs² is not positive.
+    std::optional<double> gValue;    // in the chosen unit
+    std::u16string gText;            // "%.2f"; empty without a value
+    std::optional<double> kValue;
+    std::u16string kText;
 };
 
 /// Reads the texts (in the display unit; text that is no number reads as 0)
 /// and computes ν and E: ν shows "0.0" while Vp or Vs is empty.
 SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor);
+
+/// The edits' texts of the P-wave-only mode: ν is typed (the assumed ratio).
+struct SPWaveTexts {
+    std::u16string vp;
+    std::u16string poisson;
+    std::u16string density;
+};
+
+/// What the P-wave-only mode gives.
+struct SPWaveResult {
+    double vp = 0.0;                 // m/s
+    std::optional<double> poisson;   // unset when the text is no number or outside 0-0.49
+    std::optional<double> rho;       // set when the density text is not empty
+    std::optional<double> eValue;    // with a density and a usable ν
+    std::u16string eText;            // "%.2f" of eValue; empty without it
+};
+
+/// Reads the texts (Vp in the display unit) and computes E from Vp and the
+/// assumed ν. Unlike the velocities, ν must be a plain number: text that is
+/// no number is refused, not read as 0.
+SPWaveResult RecalculatePWaveOnly(const SPWaveTexts& texts, double lengthFactor, double eUnitFactor);
+
+/// The assumed ν as the edit shows it ("%.2f").
+std::u16string AssumedPoissonText(double poisson);
 
 /// The calculator over objects a (first in grid order) and b: Vp the larger
 /// and Vs the smaller of their velocities (with correction factor), a's

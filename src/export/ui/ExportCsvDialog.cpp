@@ -33,10 +33,12 @@ enum : int {
     txtMultiHeader = 60751,
     txtCurveData = 60752,
     txtExport = 60753,
+    txtGradeColumn = 60945,
 };
 
 constexpr char kMultiHeader[] = "MultiHeader";
 constexpr char kCurveData[] = "ExportCurveData";
+constexpr char kGradeColumn[] = "GradeColumn";
 
 QString Icon(const char* name)
 {
@@ -81,6 +83,7 @@ SCsvExport MakeJob(const SCsvExportChoice& choice, const std::vector<bool>& chos
     job.variant = choice.target == NCsvTarget::Clipboard ? NCsvVariant::Normal : variant;
     job.multiHeader = choice.multiHeader;
     job.curveData = choice.curveData;
+    job.gradeColumn = choice.gradeColumn;
     job.extended = extended;
     job.path = choice.path;
     for (std::size_t k = 0; k < chosen.size(); ++k)
@@ -123,6 +126,10 @@ CExportCsvDialog::CExportCsvDialog(ISettingsStore& settings, QWidget* parent)
     curveData_ = new QCheckBox(LoadString(txtCurveData), this);
     curveData_->setObjectName(QStringLiteral("chk40139"));
     curveData_->setChecked(ReadFlag(stored, kCurveData, true));
+    // Off unless chosen: the export keeps its columns as they always were.
+    gradeColumn_ = new QCheckBox(LoadString(txtGradeColumn), this);
+    gradeColumn_->setObjectName(QStringLiteral("chk60945"));
+    gradeColumn_->setChecked(ReadFlag(stored, kGradeColumn, false));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* exportButton = buttons->addButton(LoadString(txtExport), QDialogButtonBox::AcceptRole);
@@ -136,6 +143,7 @@ CExportCsvDialog::CExportCsvDialog(ISettingsStore& settings, QWidget* parent)
     layout->addWidget(panel_);
     layout->addWidget(multiHeader_);
     layout->addWidget(curveData_);
+    layout->addWidget(gradeColumn_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(panel_, &CTilePanel::chosenChanged, this, &CExportCsvDialog::UpdateBoxes);
@@ -203,6 +211,7 @@ void CExportCsvDialog::accept()
     choice.all = panel_->Chosen(colData) == dataAll;
     choice.multiHeader = multiHeader_->isChecked();
     choice.curveData = curveData_->isChecked();
+    choice.gradeColumn = gradeColumn_->isChecked();
     if (choice.target != NCsvTarget::Clipboard) {
         const std::optional<QString> path = savePath_ ? savePath_(this) : std::nullopt;
         if (!path || !CsvExportRules::IsCsvPath(*path)) return;  // the dialog stays open
@@ -212,5 +221,6 @@ void CExportCsvDialog::accept()
     const std::string group = CsvExportRules::SettingsGroup();
     settings_.WriteGroupValue(group, kMultiHeader, multiHeader_->isChecked() ? u"1" : u"0");
     settings_.WriteGroupValue(group, kCurveData, curveData_->isChecked() ? u"1" : u"0");
+    settings_.WriteGroupValue(group, kGradeColumn, gradeColumn_->isChecked() ? u"1" : u"0");
     QDialog::accept();
 }

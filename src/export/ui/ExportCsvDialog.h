@@ -1,7 +1,7 @@
 #pragma once
 // CExportCsvDialog: what the text export writes. Three painted columns
-// (target, data, preview), the two options kept in the settings
-// ("CSVExport": MultiHeader, ExportCurveData) and the save dialog for the
+// (target, data, preview), the options kept in the settings ("CSVExport":
+// MultiHeader, ExportCurveData, GradeColumn) and the save dialog for the
 // file targets: only a path ending in ".csv" closes the dialog.
 //
 // User-interface thread only.
@@ -24,6 +24,7 @@ struct SCsvExportChoice {
     bool all = false;
     bool multiHeader = true;
     bool curveData = true;
+    bool gradeColumn = false;  // a "Grade" column after the last value
     std::u16string path;
 };
 
@@ -34,6 +35,7 @@ bool IsCsvPath(const QString& path);
 /// The hidden variants: Ctrl+Shift the raw samples, Ctrl+Alt the samples table.
 NCsvVariant VariantFor(Qt::KeyboardModifiers modifiers);
 /// The job for `choice`: all objects or those whose flag in `chosen` is set, in grid order.
+/// The grade column's table is the caller's to set (job.grading).
 SCsvExport MakeJob(const SCsvExportChoice& choice, const std::vector<bool>& chosen, bool extended, NCsvVariant variant);
 /// The settings group of the two options.
 std::string SettingsGroup();
@@ -58,6 +60,7 @@ public:
     CTilePanel& Panel() const { return *panel_; }
     QCheckBox& MultiHeaderBox() const { return *multiHeader_; }
     QCheckBox& CurveDataBox() const { return *curveData_; }
+    QCheckBox& GradeColumnBox() const { return *gradeColumn_; }
     /// Number of preview stacks: one per file that the choice writes (at most 3 shown).
     static int PreviewStacks(NCsvTarget target, bool all);
 
@@ -74,6 +77,7 @@ private:
     CTilePanel* panel_ = nullptr;
     QCheckBox* multiHeader_ = nullptr;
     QCheckBox* curveData_ = nullptr;
+    QCheckBox* gradeColumn_ = nullptr;
     FSavePath savePath_;
     SCsvExportChoice choice_;
 };

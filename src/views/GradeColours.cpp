@@ -1,0 +1,30 @@
+#include "views/GradeColours.h"
+
+#include <cmath>
+
+#include "app/QtText.h"
+#include "base/Text.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+constexpr int kGradeToolTipText = 60942;
+
+int Mix(int base, int over)
+{
+    return static_cast<int>(std::lround(base + (over - base) * kGradeTintShare));
+}
+
+}  // namespace
+
+QRgb GradeTint(QRgb base, const TGradeBand& band)
+{
+    return qRgb(Mix(qRed(base), band.red), Mix(qGreen(base), band.green), Mix(qBlue(base), band.blue));
+}
+
+QString GradeToolTip(const TGradingTable& table, const TObject& object)
+{
+    const std::u16string name = Grading::GradeName(table, object);
+    if (name.empty()) return {};
+    return ToQString(Text::Format(Strings::Load(kGradeToolTipText), {name}));
+}

@@ -1,0 +1,71 @@
+// The suggested first arrival in the waveform cell: its thin dashed marker
+// labelled "AIC" (no hit area: it is not dragged), and its use as Time 1.
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/QtText.h"
+#include "data/SonarkDoc.h"
+#include "data/WaveformAnalysis.h"
+#include "views/GridCellSeries.h"
+#include "views/GridCellSeriesContext.h"
+#include "views/SeriesPickMarker.h"
+
+namespace {
+
+constexpr int kLabelGap = 4;
+constexpr int kLabelPad = 2;
+
+}  // namespace
+
+bool CGridCellSeries::SuggestsFirstArrival() const
+{
+    return !hooks_.suggestFirstArrival || hooks_.suggestFirstArrival();
+}
+
+std::optional<SFirstArrivalPick> CGridCellSeries::SuggestedFirstArrival() const
+{
+    if (!SuggestsFirstArrival()) return std::nullopt;
+    const CSonarkData& list = doc_.Objects();
+    const int k = ObjectIndex();
+    if (!IsBound() || k >= list.GetCount()) return std::nullopt;
+    // One pass over the samples: cheaper than keeping it up to date.
+    return PickFirstArrival(list.At(k), AnalyzeWaveform(list, k).zeroLevel);
+}
+
+bool CGridCellSeries::InCurveArea(QPoint cellPoint) const
+{
+    return curveArea_.contains(cellPoint);
+}
+
+bool CGridCellSeries::UseSuggestedTime1()
+{
+    const auto pick = SuggestedFirstArrival();
+    if (!pick) return false;
+    const int k = ObjectIndex();
+    if (doc_.Objects().At(k).time1 != pick->time1) SetTime1Following(k, pick->time1);
+    AfterEdit(true);
+    return true;
+}
+
+void CGridCellSeries::DrawPickMarker(QPainter& painter, const SContext& c, QRect plot) const
+{
+    if (!c.pick || c.pick->timeUs < view_.start || c.pick->timeUs > view_.end) return;
+    const int x = static_cast<int>(mapping_.X(c.pick->timeUs));
+    const int t1X = static_cast<int>(mapping_.X(std::clamp(c.object.time1 / 100.0, view_.start, view_.end)));
+    painter.save();
+    painter.setPen(QPen(kPickMarkerColour, 1, Qt::DashLine));
+    painter.drawLine(x, plot.top(), x, plot.bottom());
+
+    // The label at the plot's foot, on a white ground over the curve.
+    const QString label = LoadString(60970);
+    const QFontMetrics fm = painter.fontMetrics();
+    const int width = fm.horizontalAdvance(label);
+    const int left = SeriesPickLabelLeft(x, t1X, width, kLabelGap, plot.left(), plot.right());
+    const QRect box(left - kLabelPad, plot.bottom() - fm.height() - 2 * kLabelPad, width + 2 * kLabelPad,
+                    fm.height() + kLabelPad);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(kPickMarkerColour);
+    painter.drawText(QPoint(left, box.top() + kLabelPad / 2 + fm.ascent()), label);
+    painter.restore();
+}
