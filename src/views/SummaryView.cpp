@@ -42,7 +42,7 @@ void CSummaryView::BuildBars()
 {
     const CSummaryData& s = doc_.Summary();
     const CSonarkData& list = doc_.Objects();
-    const int quantity = s.GetQuantity();
+    const int quantity = Quantity();
     bars_.clear();
     for (int k = 0; k < list.GetCount(); ++k) {
         const TObject& o = list.At(k);
@@ -63,6 +63,17 @@ void CSummaryView::Refresh()
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter p(&scratch);
     UpdateScrollSize(Draw(p, viewport()->width(), true).extent);
+}
+
+void CSummaryView::ShowQuantity(std::optional<int> quantity)
+{
+    shownQuantity_ = quantity;
+    Refresh();
+}
+
+int CSummaryView::Quantity() const
+{
+    return shownQuantity_.value_or(doc_.Summary().GetQuantity());
 }
 
 int CSummaryView::LogicalWidth() const
