@@ -1,5 +1,6 @@
 #include "calc/Material.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Material {
@@ -14,6 +15,30 @@ double PoissonsRatio(double vp, double vs)
 double EModulus(double rho, double vs, double poisson, double unitFactor)
 {
     return 2.0 * rho * vs * vs * (1.0 + poisson) / 1e6 * unitFactor;
+}
+
+bool IsAssumedPoissonValid(double poisson)
+{
+    return std::isfinite(poisson) && poisson >= kAssumedPoissonMin && poisson <= kAssumedPoissonMax;
+}
+
+std::optional<double> PWaveEModulus(double rho, double vp, double poisson, double unitFactor)
+{
+    if (!IsAssumedPoissonValid(poisson)) return std::nullopt;
+    const double constrained = (1.0 + poisson) * (1.0 - 2.0 * poisson) / (1.0 - poisson);
+    return rho * vp * vp * constrained / 1e6 * unitFactor;
+}
+
+double ShearModulus(double rho, double vs, double unitFactor)
+{
+    return rho * vs * vs / 1e6 * unitFactor;
+}
+
+std::optional<double> BulkModulus(double rho, double vp, double vs, double unitFactor)
+{
+    const double squares = vp * vp - 4.0 / 3.0 * vs * vs;
+    if (!(squares > 0.0)) return std::nullopt;
+    return rho * squares / 1e6 * unitFactor;
 }
 
 unsigned PairTime2(double distanceMetres, double velocity)

@@ -2,7 +2,17 @@
 // Dynamic Poisson's ratio and E-modulus from the P- and S-wave velocities
 // and the density of a material.
 
+#include <optional>
+
 namespace Material {
+
+/// The range and default of an assumed Poisson's ratio for the P-wave-only modulus.
+inline constexpr double kAssumedPoissonMin = 0.0;
+inline constexpr double kAssumedPoissonMax = 0.49;
+inline constexpr double kAssumedPoissonDefault = 0.2;
+
+/// True for a finite ν within [kAssumedPoissonMin, kAssumedPoissonMax].
+bool IsAssumedPoissonValid(double poisson);
 
 /// ν = (Vp² − 2·Vs²) / (2·(Vp² − Vs²)); 0 when the denominator is not positive.
 double PoissonsRatio(double vp, double vs);
@@ -10,6 +20,18 @@ double PoissonsRatio(double vp, double vs);
 /// E = 2·ρ·Vs²·(1 + ν) / 10⁶ × unitFactor; with ρ in kg/m³ and Vs in m/s the
 /// value before the factor is in MPa.
 double EModulus(double rho, double vs, double poisson, double unitFactor);
+
+/// E from the P-wave velocity alone with an assumed ν, for when no S-wave
+/// was measured: E = ρ·Vp²·(1 + ν)(1 − 2ν) / (1 − ν) / 10⁶ × unitFactor
+/// (MPa before the factor); nullopt when ν is outside the assumed range.
+std::optional<double> PWaveEModulus(double rho, double vp, double poisson, double unitFactor);
+
+/// Shear modulus G = ρ·Vs² / 10⁶ × unitFactor (MPa before the factor).
+double ShearModulus(double rho, double vs, double unitFactor);
+
+/// Bulk modulus K = ρ·(Vp² − 4/3·Vs²) / 10⁶ × unitFactor (MPa before the
+/// factor); nullopt when Vp² − 4/3·Vs² is not positive (no real material).
+std::optional<double> BulkModulus(double rho, double vp, double vs, double unitFactor);
 
 /// Time 2 of the first object of a pair, in 0.01 µs rounded half up: its
 /// distance in metres over the second object's velocity; 0 without distance

@@ -737,6 +737,10 @@ constexpr Entry kTable[] = {
     {60888, u"s"},
     {60889, u"Live View"},
     {60890, u"Trend"},
+    {60920, u"Excellent"},
+    {60921, u"Good"},
+    {60922, u"Medium"},
+    {60923, u"Doubtful"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -1,5 +1,9 @@
 #include "calc/Material.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
@@ -37,6 +41,47 @@ TEST(Material, PairTime2)
     EXPECT_EQ(Material::PairTime2(0.1, 3000), 3333u);    // 33.333 µs, rounded half up
     EXPECT_EQ(Material::PairTime2(0.0, 3000), 0u);
     EXPECT_EQ(Material::PairTime2(0.1, 0.0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Material, ShearAndBulkModuli)
+{
+    // ρ·Vs² = 2400 · 2500² = 15.0·10⁹ Pa; ρ·(Vp² − 4/3·Vs²) = 2400 · (16 − 8.3333)·10⁶ = 18.4·10⁹ Pa.
+    EXPECT_NEAR(Material::ShearModulus(2400, 2500, 1.0), 15000.0, 1e-6);
+    ASSERT_TRUE(Material::BulkModulus(2400, 4000, 2500, 1.0));
+    EXPECT_NEAR(*Material::BulkModulus(2400, 4000, 2500, 1.0), 18400.0, 1e-6);
+    EXPECT_NEAR(Material::ShearModulus(2400, 2500, ConvertStrength(suMPa, suPsi)), 15000.0 * 145.037, 0.01);
+
+    // Vp² − 4/3·Vs² not positive: no bulk modulus.
+    struct Case { double vp, vs; };
+    const Case none[] = {{4000, 4000}, {2000, 2500}, {0, 0}, {3464.1016151377544, 3000}};
+    for (const Case& c : none) EXPECT_FALSE(Material::BulkModulus(2400, c.vp, c.vs, 1.0)) << c.vp << "/" << c.vs;
+}
+
+TEST(Material, PWaveOnlyEModulus)
+{
+    // (1 + 0.2)(1 − 0.4)/(1 − 0.2) = 0.9; 2400 · 4000² · 0.9 = 34.56·10⁹ Pa.
+    struct Case { double poisson; double expected; };
+    const Case cases[] = {
+        {0.2, 34560.0},
+        {0.0, 38400.0},                     // ρ·Vp² itself
+        {0.49, 38400.0 * 1.49 * 0.02 / 0.51},  // the top of the range still computes
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> e = Material::PWaveEModulus(2400, 4000, c.poisson, 1.0);
+        ASSERT_TRUE(e) << c.poisson;
+        EXPECT_NEAR(*e, c.expected, 1e-6) << c.poisson;
+    }
+    EXPECT_NEAR(*Material::PWaveEModulus(2400, 4000, 0.2, ConvertStrength(suMPa, suPsi)), 34560.0 * 145.037, 0.01);
+
+    const double rejected[] = {-0.01, 0.491, 0.5, 1.0, std::nan(""), std::numeric_limits<double>::infinity()};
+    for (const double nu : rejected) {
+        EXPECT_FALSE(Material::IsAssumedPoissonValid(nu)) << nu;
+        EXPECT_FALSE(Material::PWaveEModulus(2400, 4000, nu, 1.0)) << nu;
+    }
 }
 
 }  // namespace
