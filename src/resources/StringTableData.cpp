@@ -634,6 +634,12 @@ constexpr Entry kTable[] = {
     {60668, u"The report could not be written to %s: %s"},
     {60669, u"Export report"},
     {60670, u"the pages could not be drawn"},
+    {60671, u"Velocity"},
+    {60672, u"Share"},
+    {60673, u"above %.0f m/s"},
+    {60674, u"%.0f to %.0f m/s"},
+    {60675, u"below %.0f m/s, or no velocity"},
+    {60676, u"No grade"},
     // waveform cell and summary page
     {60700, u"t%d = %0.1fµs"},
     {60701, u"(%s: %d)"},

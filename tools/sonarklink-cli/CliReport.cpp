@@ -91,7 +91,7 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     SReportInput input;
     input.now = static_cast<std::int64_t>(std::time(nullptr));
     input.pictures = DateTimePicturesOfCode(settings->ReadInt("DTFormat").value_or(0));
-    input.grading = ReportGrading(*settings);
+    input.grading = ReportGrading(*settings, doc.Objects());
     input.waveforms = *waveforms;
 
     SOffscreenApp app;
