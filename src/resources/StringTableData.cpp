@@ -613,7 +613,7 @@ constexpr Entry kTable[] = {
     // command line: scan table, why a port has no instrument
     {60531, u"Note"},
     // project report
-    {60650, u"Export &Report (PDF)..."},
+    {60650, u"Export repor&t (PDF)..."},
     {60651, u"Project report"},
     {60652, u"Project"},
     {60653, u"Report date"},

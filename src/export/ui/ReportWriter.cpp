@@ -138,7 +138,7 @@ void DrawTableHeader(QPainter& p, QRect rect, const SReportTable& table, const S
     int x = rect.left();
     for (std::size_t c = 0; c < table.header.size(); ++c) {
         const QRect cell(x + l.pad, rect.top() + l.pad, l.widths[c] - 2 * l.pad, rect.height() - 2 * l.pad);
-        p.drawText(cell, static_cast<int>(l.align[c] | Qt::AlignBottom | Qt::TextWordWrap), ToQString(table.header[c]));
+        p.drawText(cell, static_cast<int>(l.align[c] | Qt::AlignBottom) | Qt::TextWordWrap, ToQString(table.header[c]));
         x += l.widths[c];
     }
     p.setPen(kRule);
@@ -251,7 +251,7 @@ private:
                            ToQString(field.label));
                 p.setFont(fonts.body);
                 p.drawText(QRect(r.left() + labelWidth, y, valueWidth, heights[k]),
-                           static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), ToQString(field.value));
+                           static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap, ToQString(field.value));
                 y += heights[k] + p.fontMetrics().height() / 4;
             }
         });
@@ -400,6 +400,9 @@ int CReportWriter::Render(QPdfWriter& pdf)
     SPlan plan;
     plan.fonts = MakeFonts();
     CPlanner(doc_, content_, pdf, plan).Build();
+    // A table places its headers before its rows: draw page by page.
+    std::stable_sort(plan.ops.begin(), plan.ops.end(),
+                     [](const SOp& a, const SOp& b) { return a.at.page < b.at.page; });
     QPainter p;
     if (!p.begin(&pdf)) return 0;
     p.setRenderHint(QPainter::Antialiasing);
