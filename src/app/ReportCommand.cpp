@@ -43,7 +43,7 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
 
     SReportInput input;
     input.now = QDateTime::currentSecsSinceEpoch();
-    input.pictures = DateTimePicturesOfCode(ToQString(settings.ReadString("DTFormat").value_or(u"0")).toInt());
+    input.dateTimeFormat = ToQString(settings.ReadString("DTFormat").value_or(u"0")).toInt();
     input.grading = ReportGrading(settings, doc.Objects());
     for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
         if (chosen[static_cast<std::size_t>(k)]) input.waveforms.push_back(k);

@@ -3,12 +3,23 @@
 #include <algorithm>
 
 #include "base/Text.h"
+#include "data/ObjectRowText.h"
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
 #include "data/SummaryData.h"
 #include "resources/StringTable.h"
 
 namespace {
+
+// The object table's columns: ID, name, date and time, Time 1, distance,
+// velocity, and compressive strength in extended projects.
+std::vector<NObjectColumn> ReportColumns(bool extended)
+{
+    std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,     NObjectColumn::dateTime,
+                                       NObjectColumn::time1,    NObjectColumn::distance, NObjectColumn::velocity};
+    if (extended) columns.push_back(NObjectColumn::strength);
+    return columns;
+}
 
 constexpr int txtTitle = 60651;
 constexpr int txtProject = 60652;
@@ -47,10 +58,11 @@ std::u16string MeasuredText(const CSonarkData& list, const SDateTimePictures& pi
 std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& input)
 {
     const CSonarkData& list = doc.Objects();
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     std::vector<SReportField> fields;
     fields.push_back({Strings::Load(txtProject), ProjectName(doc)});
-    fields.push_back({Strings::Load(txtReportDate), DateTimeText(input.now, input.pictures)});
-    if (list.GetCount() > 0) fields.push_back({Strings::Load(txtMeasured), MeasuredText(list, input.pictures)});
+    fields.push_back({Strings::Load(txtReportDate), DateTimeText(input.now, pictures)});
+    if (list.GetCount() > 0) fields.push_back({Strings::Load(txtMeasured), MeasuredText(list, pictures)});
     fields.push_back({Strings::Load(txtObjects), Text::Format(u"%d", {list.GetCount()})});
     for (const std::u16string& instrument : InstrumentTexts(list))
         fields.push_back({Strings::Load(txtInstrument), instrument});
@@ -63,12 +75,16 @@ SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
 {
     const CSonarkData& list = doc.Objects();
     const std::vector<NObjectColumn> columns = ReportColumns(doc.IsExtended());
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     SReportTable table;
-    for (const NObjectColumn c : columns) table.header.push_back(ColumnHeader(c));
+    for (const NObjectColumn c : columns) {
+        table.header.push_back(ColumnHeader(c));
+        table.numeric.push_back(c != NObjectColumn::name && c != NObjectColumn::dateTime);
+    }
     if (input.grading) table.header.push_back(Strings::Load(txtGrade));
     for (int k = 0; k < list.GetCount(); ++k) {
         std::vector<std::u16string> row;
-        for (const NObjectColumn c : columns) row.push_back(ColumnText(list, k, c, input.pictures));
+        for (const NObjectColumn c : columns) row.push_back(ColumnText(list, k, c, pictures));
         if (input.grading) row.push_back(input.grading->grade ? input.grading->grade(list, k) : std::u16string());
         table.rows.push_back(std::move(row));
     }
@@ -76,14 +92,6 @@ SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
 }
 
 }  // namespace
-
-std::vector<NObjectColumn> ReportColumns(bool extended)
-{
-    std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,     NObjectColumn::dateTime,
-                                       NObjectColumn::time1,    NObjectColumn::distance, NObjectColumn::velocity};
-    if (extended) columns.push_back(NObjectColumn::strength);
-    return columns;
-}
 
 std::vector<std::u16string> InstrumentTexts(const CSonarkData& list)
 {
@@ -118,7 +126,7 @@ SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& inp
     SReportContent content;
     content.title = Strings::Load(txtTitle);
     content.projectName = ProjectName(doc);
-    content.reportDate = DateTimeText(input.now, input.pictures);
+    content.reportDate = DateTimeText(input.now, DateTimePicturesOfCode(input.dateTimeFormat));
     content.titleBlock = TitleBlock(doc, input);
     content.quantities = SummaryQuantities(doc.Summary(), doc.IsExtended());
     if (input.grading) content.grading = input.grading->bands;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "data/ObjectRowText.h"
 
 class CSonarkData;
 class CSonarkDoc;
@@ -27,6 +26,7 @@ struct SReportField {
 struct SReportTable {
     std::vector<std::u16string> header;
     std::vector<std::vector<std::u16string>> rows;
+    std::vector<bool> numeric;  // per column: numbers, set right-aligned; missing: text
 };
 
 /// The grade of object `index` as text; empty when it has none.
@@ -40,7 +40,7 @@ struct SReportGrading {
 
 struct SReportInput {
     std::int64_t now = 0;  // the report's date, seconds since 1970 UTC
-    SDateTimePictures pictures;
+    int dateTimeFormat = 0;  // the "DTFormat" code of the settings
     std::optional<SReportGrading> grading;  // nothing: grading is off
     std::vector<int> waveforms;             // objects whose waveform is drawn, list order
 };
@@ -66,7 +66,3 @@ std::vector<std::u16string> InstrumentTexts(const CSonarkData& list);
 /// The quantities the summary can show for its reference type, starting
 /// with Time 1, in the order a click on the quantity label visits them.
 std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended);
-
-/// The object table's columns: ID, name, date and time, Time 1, distance,
-/// velocity, and compressive strength in extended projects.
-std::vector<NObjectColumn> ReportColumns(bool extended);

@@ -35,6 +35,7 @@ std::optional<SReportGrading> ReportGrading(const TGradingTable& table, const CS
     SReportGrading grading;
     grading.bands.header = {Strings::Load(txtGrade), Strings::Load(txtVelocity), Strings::Load(txtObjects),
                             Strings::Load(txtShare)};
+    grading.bands.numeric = {false, false, true, true};
     for (std::size_t k = 0; k < table.bands.size(); ++k) {
         const TGradeBand& band = table.bands[k];
         const std::u16string range =

@@ -13,6 +13,7 @@
 #include "data/SummaryData.h"
 #include "base/SettingsStore.h"
 #include "data/Grading.h"
+#include "data/ObjectRowText.h"
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
 #include "export/ReportPages.h"
@@ -164,8 +165,8 @@ TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
     ASSERT_GE(list.GetCount(), 2);
     SReportInput input;
     input.now = 1'700'000'000;
-    input.pictures = DateTimePicturesOfCode(0);
     input.waveforms = {1, 7, -1};
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     const SReportContent content = BuildReportContent(doc, input);
 
     EXPECT_EQ(content.title, u"Project report");
@@ -179,15 +180,19 @@ TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
         if (f.label == u"Instrument") instruments.push_back(f.value);
     EXPECT_EQ(instruments, std::vector<std::u16string>{u"Sonark Lab+ (serial number SL-00421, firmware 2.3.1)"});
 
-    const std::vector<NObjectColumn> columns = ReportColumns(true);
+    const std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,
+                                             NObjectColumn::dateTime, NObjectColumn::time1,
+                                             NObjectColumn::distance, NObjectColumn::velocity,
+                                             NObjectColumn::strength};
     ASSERT_EQ(content.objects.header.size(), columns.size());
     ASSERT_EQ(content.objects.rows.size(), static_cast<std::size_t>(list.GetCount()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
         EXPECT_EQ(content.objects.header[c], ColumnHeader(columns[c]));
         for (int k = 0; k < list.GetCount(); ++k)
-            EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)][c], ColumnText(list, k, columns[c], input.pictures))
+            EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)][c], ColumnText(list, k, columns[c], pictures))
                 << "object " << k << " column " << c;
     }
+    EXPECT_EQ(content.objects.numeric, (std::vector<bool>{true, false, false, true, true, true, true}));
     EXPECT_FALSE(content.grading.has_value());
     EXPECT_EQ(content.waveforms, std::vector<int>{1}) << "indexes outside the list are dropped";
     EXPECT_TRUE(ui.messages.empty());

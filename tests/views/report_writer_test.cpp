@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using viewtest::GridPageFixture;
 
-std::string Run(const std::string& command)
+std::string Shell(const std::string& command)
 {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -43,7 +43,7 @@ std::string Quoted(const fs::path& path)
 
 int PdfPages(const fs::path& pdf)
 {
-    const std::string info = Run("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
+    const std::string info = Shell("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
     const auto at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
@@ -51,7 +51,7 @@ int PdfPages(const fs::path& pdf)
 std::string PageText(const fs::path& pdf, int page)
 {
     const std::string n = std::to_string(page);
-    return Run("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
+    return Shell("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
 }
 
 std::string Utf8(const std::u16string& text)
@@ -105,7 +105,6 @@ protected:
             input.grading = ReportGrading(table, doc.Objects());
         }
         input.now = 1'700'000'000;
-        input.pictures = DateTimePicturesOfCode(0);
         input.waveforms = std::move(waveforms);
         return BuildReportContent(doc, input);
     }
@@ -136,7 +135,7 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
     ASSERT_TRUE(result.written) << result.error.toStdString();
     ASSERT_EQ(PdfPages(pdf), result.pages);
     ASSERT_GT(result.pages, 1);
-    EXPECT_NE(Run("pdfinfo " + Quoted(pdf)).find("(A4)"), std::string::npos);
+    EXPECT_NE(Shell("pdfinfo " + Quoted(pdf)).find("(A4)"), std::string::npos);
 
     std::vector<std::string> pages;
     std::string all;
@@ -156,28 +155,27 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
     EXPECT_EQ(all.find("[Compressive Strength]"), std::string::npos) << "not an extended project";
     EXPECT_EQ(all.find("Object 2  Pillar-02"), std::string::npos) << "only the chosen waveforms";
 
-    // Every row with the grid's texts; the date column is the table's alone,
-    // and the page of each row shows the table's header again.
-    const SDateTimePictures pictures = DateTimePicturesOfCode(0);
-    const std::string dateHeader = Utf8(ColumnHeader(NObjectColumn::dateTime));
-    for (int k = 0; k < doc.Objects().GetCount(); ++k) {
-        const std::string date = Utf8(ColumnText(doc.Objects(), k, NObjectColumn::dateTime, pictures));
+    // Every row with the grid's texts (BuildReportContent takes them from
+    // the grid's value texts); the date column is the table's alone, and the
+    // page of each row shows the table's header again.
+    const SReportContent content = Content({});
+    const std::size_t dateColumn = 2;
+    const std::string dateHeader = Utf8(content.objects.header[dateColumn]);
+    for (const auto& row : content.objects.rows) {
+        const std::string date = Utf8(row[dateColumn]);
         std::size_t page = 0;
         while (page < pages.size() && pages[page].find(date) == std::string::npos) ++page;
-        ASSERT_LT(page, pages.size()) << "row " << k;
+        ASSERT_LT(page, pages.size()) << date;
         const std::string& text = pages[page];
         EXPECT_NE(text.find(dateHeader), std::string::npos) << "page " << page + 1;
-        for (const NObjectColumn c : {NObjectColumn::name, NObjectColumn::time1, NObjectColumn::distance,
-                                      NObjectColumn::velocity}) {
-            const std::string value = Utf8(ColumnText(doc.Objects(), k, c, pictures));
-            EXPECT_NE(text.find(value), std::string::npos) << "row " << k << ": " << value;
-        }
+        for (const std::u16string& value : row)
+            EXPECT_NE(text.find(Utf8(value)), std::string::npos) << "page " << page + 1 << ": " << Utf8(value);
     }
 
     // For people: every page as a picture in the build folder.
     const QString folder = QStringLiteral(SONARK_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    Run("pdftoppm -r 70 -png " + Quoted(pdf) + " '" + folder.toStdString() + "/report_page'");
+    Shell("pdftoppm -r 70 -png " + Quoted(pdf) + " '" + folder.toStdString() + "/report_page'");
     EXPECT_TRUE(fs::exists(folder.toStdString() + "/report_page-1.png") ||
                 fs::exists(folder.toStdString() + "/report_page-01.png"));
 }
@@ -238,7 +236,7 @@ TEST_F(ReportWriterTest, AnOlderReportIsReplacedWhole)
     std::string head(5, '\0');
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
-    EXPECT_EQ(Run("grep -c xxxxxxxxxx " + Quoted(pdf)), "0\n");
+    EXPECT_EQ(Shell("grep -c xxxxxxxxxx " + Quoted(pdf)), "0\n");
 }
 
 }  // namespace

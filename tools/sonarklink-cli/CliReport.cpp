@@ -90,7 +90,7 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     const std::unique_ptr<ISettingsStore> settings = OpenSettings();
     SReportInput input;
     input.now = static_cast<std::int64_t>(std::time(nullptr));
-    input.pictures = DateTimePicturesOfCode(settings->ReadInt("DTFormat").value_or(0));
+    input.dateTimeFormat = settings->ReadInt("DTFormat").value_or(0);
     input.grading = ReportGrading(*settings, doc.Objects());
     input.waveforms = *waveforms;
 

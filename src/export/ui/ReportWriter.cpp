@@ -34,6 +34,7 @@ constexpr double kMarginMm = 15.0;
 constexpr int kSummaryClientWidth = 860;
 constexpr int kCellWidth = CGridCellSeries::kMinWidth;
 constexpr int kFlexibleMinimum = 60;
+constexpr int kNameColumn = 1;  // the object table's column that gives up room first
 
 const QColor kAccent(0, 111, 127);
 const QColor kHeaderBack(222, 238, 242);
@@ -107,7 +108,7 @@ int LongestWord(const QFontMetrics& fm, const QString& text)
 }
 
 STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPaintDevice* device, int width,
-                         int flexible, std::vector<Qt::Alignment> align)
+                         int flexible)
 {
     const QFontMetrics body(f.body, device);
     const QFontMetrics bold(f.bold, device);
@@ -125,8 +126,8 @@ STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPain
         l.headerHeight = std::max(l.headerHeight, WrappedHeight(bold, l.widths[c] - 2 * l.pad, ToQString(table.header[c])));
     l.headerHeight += 2 * l.pad;
     l.rowHeight = body.height() + 2 * l.pad;
-    align.resize(table.header.size(), Qt::AlignLeft);
-    l.align = std::move(align);
+    for (std::size_t c = 0; c < table.header.size(); ++c)
+        l.align.push_back(c < table.numeric.size() && table.numeric[c] ? Qt::AlignRight : Qt::AlignLeft);
     return l;
 }
 
@@ -174,8 +175,8 @@ public:
     {
         TitleBlock();
         Summaries();
-        if (content_.grading) Table(txtGrading, *content_.grading, -1, {});
-        Table(txtObjects, content_.objects, 1, ObjectAlignment());
+        if (content_.grading) Table(txtGrading, *content_.grading, -1);
+        Table(txtObjects, content_.objects, kNameColumn);
         Waveforms();
         plan_.pages = flow_.Pages();
     }
@@ -287,18 +288,9 @@ private:
         }
     }
 
-    std::vector<Qt::Alignment> ObjectAlignment() const
+    void Table(int headingId, const SReportTable& table, int flexible)
     {
-        std::vector<Qt::Alignment> align;
-        for (const NObjectColumn c : ReportColumns(doc_.IsExtended()))
-            align.push_back(c == NObjectColumn::name || c == NObjectColumn::dateTime ? Qt::AlignLeft : Qt::AlignRight);
-        return align;
-    }
-
-    void Table(int headingId, const SReportTable& table, int flexible, std::vector<Qt::Alignment> align)
-    {
-        const auto layout = std::make_shared<STableLayout>(
-            LayoutTable(table, plan_.fonts, &pdf_, Width(), flexible, std::move(align)));
+        const auto layout = std::make_shared<STableLayout>(LayoutTable(table, plan_.fonts, &pdf_, Width(), flexible));
         Heading(headingId, layout->headerHeight + layout->rowHeight);
         const std::vector<int> heights(table.rows.size(), layout->rowHeight);
         const STablePlaces places = flow_.PlaceTable(layout->headerHeight, heights);
