@@ -640,6 +640,8 @@ constexpr Entry kTable[] = {
     {60674, u"%.0f to %.0f m/s"},
     {60675, u"below %.0f m/s, or no velocity"},
     {60676, u"No grade"},
+    {60677, u"no velocity"},
+    {60678, u"below %.0f m/s"},
     // waveform cell and summary page
     {60700, u"t%d = %0.1fµs"},
     {60701, u"(%s: %d)"},

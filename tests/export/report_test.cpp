@@ -283,3 +283,35 @@ TEST_F(ReportContentTest, GradingFromTheSettingsOnlyWhenSwitchedOn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportContentTest, GradingBandTextsNameTheirVelocities)
+{
+    Open("current_extended");
+    struct Case {
+        const char* what;
+        std::vector<double> bounds;
+        std::vector<std::u16string> ranges;  // each band's, then the ungraded row's
+    } cases[] = {
+        {"a last band above 0", {4500, 3000}, {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s, or no velocity"}},
+        {"a last band from 0", {4500, 3000, 0},
+         {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s", u"no velocity"}},
+        {"one band", {2000}, {u"above 2000 m/s", u"below 2000 m/s, or no velocity"}},
+    };
+    for (const Case& c : cases) {
+        TGradingTable table;
+        table.enabled = true;
+        for (const double bound : c.bounds) table.bands.push_back({u"Band", bound, 0, 0, 0});
+        const auto grading = ReportGrading(table, doc.Objects());
+        ASSERT_TRUE(grading.has_value()) << c.what;
+        std::vector<std::u16string> ranges;
+        for (const auto& row : grading->bands.rows) ranges.push_back(row[1]);
+        EXPECT_EQ(ranges, c.ranges) << c.what;
+    }
+    TGradingTable off = Grading::DefaultTable();
+    off.enabled = false;
+    EXPECT_FALSE(ReportGrading(off, doc.Objects()).has_value());
+}
+
+}  // namespace

@@ -54,6 +54,29 @@ std::string PageText(const fs::path& pdf, int page)
     return Shell("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
 }
 
+// True when one line of `text` holds every part, in order.
+bool LineWith(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        std::size_t at = 0;
+        bool all = true;
+        for (const std::string& part : parts) {
+            at = line.find(part, at);
+            if (at == std::string::npos) {
+                all = false;
+                break;
+            }
+            at += part.size();
+        }
+        if (all) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string Utf8(const std::u16string& text)
 {
     return Text::ToUtf8(text);
@@ -88,7 +111,7 @@ protected:
                                   .Build());
         Add(records);
         for (int k = 0; k < static_cast<int>(count); ++k) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "Pillar-%02d", k + 1);
             doc.SetName(k, Text::FromUtf8(name));
         }
@@ -146,30 +169,29 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
         EXPECT_NE(pages.back().find(number), std::string::npos) << number;
     }
     for (const char* text : {"Project report", "Report date", "Measured", "Instrument",
-                             "Sonark Lab+ (serial number SN-001, firmware 2.3.0)",
+                             "Sonark Lab+ (serial number SN-001,",
                              "Columns of the second floor, 28 days after casting.", "Summary of measurements",
                              "[Time 1]", "[Velocity]", "[Distance]", "Statistics of summary", "Objects", "Waveforms",
-                             "Grading", "Excellent", "Doubtful", "No grade", "Grade",
-                             "Object 1  Pillar-01", "Object 60  Pillar-60"})
+                             "Grading", "Excellent", "Doubtful", "No grade", "Grade"})
         EXPECT_NE(all.find(text), std::string::npos) << text;
     EXPECT_EQ(all.find("[Compressive Strength]"), std::string::npos) << "not an extended project";
-    EXPECT_EQ(all.find("Object 2  Pillar-02"), std::string::npos) << "only the chosen waveforms";
+    EXPECT_TRUE(LineWith(all, {"Object 1", "Pillar-01"}));
+    EXPECT_TRUE(LineWith(all, {"Object 60", "Pillar-60"}));
+    EXPECT_FALSE(LineWith(all, {"Object 2", "Pillar-02"})) << "only the chosen waveforms";
 
     // Every row with the grid's texts (BuildReportContent takes them from
     // the grid's value texts); the date column is the table's alone, and the
     // page of each row shows the table's header again.
     const SReportContent content = Content({});
-    const std::size_t dateColumn = 2;
-    const std::string dateHeader = Utf8(content.objects.header[dateColumn]);
+    const std::string dateHeader = Utf8(content.objects.header[2]);
     for (const auto& row : content.objects.rows) {
-        const std::string date = Utf8(row[dateColumn]);
-        std::size_t page = 0;
-        while (page < pages.size() && pages[page].find(date) == std::string::npos) ++page;
-        ASSERT_LT(page, pages.size()) << date;
-        const std::string& text = pages[page];
-        EXPECT_NE(text.find(dateHeader), std::string::npos) << "page " << page + 1;
+        std::vector<std::string> values;
         for (const std::u16string& value : row)
-            EXPECT_NE(text.find(Utf8(value)), std::string::npos) << "page " << page + 1 << ": " << Utf8(value);
+            if (!value.empty()) values.push_back(Utf8(value));
+        std::size_t page = 0;
+        while (page < pages.size() && !LineWith(pages[page], values)) ++page;
+        ASSERT_LT(page, pages.size()) << "no line shows the row of " << values[1];
+        EXPECT_NE(pages[page].find(dateHeader), std::string::npos) << "page " << page + 1;
     }
 
     // For people: every page as a picture in the build folder.

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -55,12 +56,20 @@ std::optional<std::vector<int>> Waveforms(const CArgs& args, const CSonarkData& 
     return Choose(list, selection, error);
 }
 
+// Qt's own notes (a missing runtime folder, font fallbacks) are no concern of
+// the command's user; its failures still reach standard error.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 // The program's widgets paint the report: an application on the offscreen
 // platform, whatever display the shell may have.
 struct SOffscreenApp {
     SOffscreenApp()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QtMessages);
         app = std::make_unique<QApplication>(argc, argv.data());
     }
     char name[15] = "sonarklink-cli";
