@@ -116,7 +116,7 @@ protected:
             doc.SetName(k, Text::FromUtf8(name));
         }
         doc.SetAllInSummary(true);
-        doc.SetSummaryComment(u"Columns of the second floor, 28 days after casting.");
+        doc.SetSummaryComment(u"Columns of level two, cast 28 days ago.");
     }
 
     SReportContent Content(std::vector<int> waveforms) const
@@ -170,7 +170,7 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
     }
     for (const char* text : {"Project report", "Report date", "Measured", "Instrument",
                              "Sonark Lab+ (serial number SN-001,",
-                             "Columns of the second floor, 28 days after casting.", "Summary of measurements",
+                             "Columns of level two, cast 28 days ago.", "Summary of measurements",
                              "[Time 1]", "[Velocity]", "[Distance]", "Statistics of summary", "Objects", "Waveforms",
                              "Grading", "Excellent", "Doubtful", "No grade", "Grade"})
         EXPECT_NE(all.find(text), std::string::npos) << text;
