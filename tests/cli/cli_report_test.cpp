@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(SONARK_TEST_DATA) / "golden";
 
-std::string Run(const std::string& command)
+std::string Shell(const std::string& command)
 {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -41,8 +41,11 @@ TEST_F(CliReportTest, WritesTheReportWithoutADisplay)
     EXPECT_EQ(json["file"], out);
     EXPECT_EQ(json["waveforms"], 3);
     const int pages = json["pages"];
-    EXPECT_NE(Run("pdfinfo '" + out + "'").find("Pages:          " + std::to_string(pages)), std::string::npos);
-    const std::string text = Run("pdftotext -layout '" + out + "' -");
+    const std::string info = Shell("pdfinfo '" + out + "'");
+    const auto at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), pages);
+    const std::string text = Shell("pdftotext -layout '" + out + "' -");
     for (const char* part : {"Project report", "current_extended.zvl", "SL-00421", "Objects", "Waveforms",
                              "Obj ü 1", "Page 1 of "})
         EXPECT_TRUE(Contains(text, part)) << part;
@@ -61,7 +64,7 @@ TEST_F(CliReportTest, ChosenWaveformsOnly)
         const auto r = Cli(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(nlohmann::json::parse(r.out)["waveforms"], c.waveforms) << r.out;
-        const std::string text = Run("pdftotext '" + File("r.pdf") + "' -");
+        const std::string text = Shell("pdftotext '" + File("r.pdf") + "' -");
         EXPECT_EQ(Contains(text, "Waveforms"), c.waveforms > 0) << r.out;
     }
 }
@@ -90,7 +93,9 @@ TEST_F(CliReportTest, WrongInputWritesNothing)
         const auto r = Cli(c.args);
         EXPECT_EQ(r.exitCode, c.status) << c.what << ": " << r.err;
         EXPECT_TRUE(Contains(r.err, c.message)) << c.what << ": " << r.err;
-        if (!c.output.empty()) EXPECT_FALSE(fs::exists(c.output)) << c.what;
+        if (!c.output.empty()) {
+            EXPECT_FALSE(fs::exists(c.output)) << c.what;
+        }
     }
     EXPECT_TRUE(fs::is_directory(File("folder.pdf")));
 }
