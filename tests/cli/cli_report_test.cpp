@@ -101,3 +101,41 @@ TEST_F(CliReportTest, WrongInputWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliReportTest, ListedInTheHelpWithItsOwn)
+{
+    const auto overview = Cli({"--help"});
+    EXPECT_TRUE(Contains(overview.out, "  report ")) << overview.out;
+    const auto help = Cli({"help", "report"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, Cli({"report", "--help"}).out);
+    EXPECT_TRUE(help.out.rfind("Usage: sonarklink-cli report FILE.zvl -o OUT.pdf", 0) == 0) << help.out;
+    for (const char* part : {"--selected", "Exit status"}) EXPECT_TRUE(Contains(help.out, part)) << part;
+}
+
+TEST_F(CliReportTest, WrongUsageIsExitTwoWithNothingOnStandardOutput)
+{
+    const std::string good = (kGolden / "current_extended.zvl").string();
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"report"}, "one project file"},
+        {{"report", good, good, "-o", "a.pdf"}, "one project file"},
+        {{"report", good, "-o", ".pdf"}, ".pdf"},
+        {{"report", good, "-o", "a.pdf", "--selected", "3,x"}, "--selected"},
+        {{"report", good, "-o", "a.pdf", "--selected", ""}, "--selected"},
+        {{"report", good, "-o", "a.pdf", "--frobnicate"}, "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message << ": " << r.err;
+        EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(File("a.pdf")));
+}
+
+}  // namespace
