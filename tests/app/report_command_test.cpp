@@ -7,15 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "FrameFixture.h"
-#include "ModalAnswers.h"
+#include "app/FrameFixture.h"
+#include "app/ModalAnswers.h"
 #include "app/CommandTable.h"
+#include "data/SonarkDoc.h"
 #include "views/GridCtrl.h"
 #include "views/TabGrid.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::FrameFixture;
+using apptest::ModalAnswers;
 
 std::string PdfText(const fs::path& pdf)
 {
