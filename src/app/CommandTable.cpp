@@ -25,6 +25,7 @@ enum : int {
     txtExportGraphic = 60265,
     txtPrint = 60266,
     txtPrintPreview = 60755,
+    txtExportReport = 60650,
     txtSettings = 60267,
     txtExit = 60268,
     txtDeleteAll = 60269,
@@ -76,6 +77,7 @@ std::vector<SMenuEntry> BuildLayout()
                   Popup(txtExport, {Command(cmdExportCsv, txtExportCsv), Command(cmdExportGraphic, txtExportGraphic)}),
                   Command(cmdPrint, txtPrint),
                   Command(cmdPrintPreview, txtPrintPreview),
+                  Command(cmdExportReport, txtExportReport),
                   Separator(),
                   {NMenuEntry::recentFiles, 0, 0, {}},
                   Command(cmdExit, txtExit),
@@ -224,6 +226,7 @@ bool IsCommandEnabled(int id, const SCommandState& s)
     case cmdAddProject:
     case cmdSaveProjectAs: return free && s.hasObjects;
     case cmdCloseProject: return idle && s.hasObjects;
+    case cmdExportReport: return free && s.hasWorkingObjects;
     case cmdSaveProject: return free && s.modified;
     case cmdRestoreOriginal: return free && s.hasOriginal;
     case cmdSettings: return idle;

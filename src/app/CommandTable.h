@@ -22,6 +22,7 @@ enum NCommand : int {
     cmdExportGraphic = 1070,
     cmdPrint = 102,
     cmdPrintPreview = 57609,
+    cmdExportReport = 60650,
     cmdSettings = 110,
     cmdExit = 57665,
     cmdDeleteAll = 1044,

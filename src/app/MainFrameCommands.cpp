@@ -9,6 +9,8 @@
 #include "app/FrameMenus.h"
 #include "app/HelpFiles.h"
 #include "app/MainFrame.h"
+#include "app/ObjectClipboard.h"
+#include "app/ReportCommand.h"
 #include "app/QtText.h"
 #include "curves/ui/CustomCurvesDlg.h"
 #include "data/Grading.h"
@@ -52,6 +54,10 @@ void CMainFrame::RunCommand(int commandId)
     case cmdSaveProject: SaveProject(false); break;
     case cmdSaveProjectAs: SaveProject(true); break;
     case cmdRestoreOriginal: RestoreOriginal(); break;
+    case cmdExportReport:
+        ExportReport(this, *doc_, ObjectClipboard::ChosenObjects(objectPage_->Grid(), doc_->Objects().GetCount()),
+                     shell_.Settings());
+        break;
     case cmdSettings: RunSettings(); break;
     case cmdExit: close(); break;
     case cmdDeleteAll: StartFlow(flows_->DeleteAll()); break;

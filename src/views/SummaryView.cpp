@@ -42,7 +42,7 @@ void CSummaryView::BuildBars()
 {
     const CSummaryData& s = doc_.Summary();
     const CSonarkData& list = doc_.Objects();
-    const int quantity = s.GetQuantity();
+    const int quantity = Quantity();
     bars_.clear();
     for (int k = 0; k < list.GetCount(); ++k) {
         const TObject& o = list.At(k);
@@ -71,6 +71,18 @@ void CSummaryView::SetGrading(const TGradingTable& grading)
     grading_ = grading;
     cachedStack_.reset();  // the panels beside the values changed width
     Refresh();
+}
+
+void CSummaryView::ShowQuantity(std::optional<int> quantity)
+{
+    shownQuantity_ = quantity;
+    cachedStack_.reset();  // the statistics panel follows the quantity shown
+    Refresh();
+}
+
+int CSummaryView::Quantity() const
+{
+    return shownQuantity_.value_or(doc_.Summary().GetQuantity());
 }
 
 int CSummaryView::LogicalWidth() const

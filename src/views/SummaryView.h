@@ -47,6 +47,9 @@ public:
     /// the members per grade with their shares.
     void SetGrading(const TGradingTable& grading);
     const TGradingTable& GradingTable() const { return grading_; }
+    /// Draws `quantity` instead of the summary's chosen one (the project
+    /// report shows each in turn); nothing: the chosen one. Refreshes.
+    void ShowQuantity(std::optional<int> quantity);
 
     /// Where the last drawing placed its parts (view coordinates, unscrolled).
     struct SLayout {
@@ -87,6 +90,8 @@ private:
     void UpdateScrollSize(QSize extent);
     QPoint Offset() const;
     std::optional<CSensitiveArea::SHit> HitAt(QPoint viewportPoint) const;
+    /// The quantity drawn: the one shown by ShowQuantity, else the summary's.
+    int Quantity() const;
 
     // Parts (SummaryViewDraw.cpp).
     QRect DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool printing);
@@ -115,4 +120,5 @@ private:
     SLayout layout_;
     int drawWidth_ = 0;
     SBarWidth bar_;
+    std::optional<int> shownQuantity_;
 };

@@ -114,7 +114,7 @@ QRect CSummaryView::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool p
         x += p.fontMetrics().horizontalAdvance(text) + kLabelGap;
         p.setPen(palette().color(QPalette::Text));
     };
-    const int quantity = std::clamp(s.GetQuantity(), 0, 5);
+    const int quantity = std::clamp(Quantity(), 0, 5);
     link(suQuantity, LoadString(kQuantityLabels[static_cast<std::size_t>(quantity)]));
     if (s.GetMemberCount() >= 2)
         link(suOrder, LoadString(kOrderLabels[static_cast<std::size_t>(std::clamp(s.GetOrder(), 0, 2))]));
@@ -261,7 +261,7 @@ int CSummaryView::StatisticsWidth(const SFonts& f) const
 QRect CSummaryView::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
 {
     const CSummaryData& s = doc_.Summary();
-    const CSummaryData::SStatistics& st = s.GetStatistics(s.GetQuantity());
+    const CSummaryData::SStatistics& st = s.GetStatistics(Quantity());
     const int n = s.GetMemberCount();
     p.setFont(f.bold);
     const QString title = LoadString(40143);

@@ -38,6 +38,7 @@ const SCommandText kCommandTexts[] = {
     {1070, "Export as graphic"},
     {102, "&Print"},
     {57609, "Print Pre&view..."},
+    {60650, "Export repor&t (PDF)..."},
     {110, "Application &settings"},
     {57665, "E&xit"},
     {1044, "Delete all measurement objects on Sonark"},
@@ -75,7 +76,7 @@ TEST_F(MenusTest, EveryCommandIsThereWithItsText)
         });
         EXPECT_TRUE(found) << c.id << " " << c.text;
     }
-    EXPECT_EQ(MenuCommands().size(), 30u);
+    EXPECT_EQ(MenuCommands().size(), 31u);
 }
 
 TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)
@@ -278,6 +279,10 @@ const SRuleCase kRules[] = {
     {"LiveViewWaitsForItsWindow", cmdLiveView, [] { return SCommandState{}; }, false},
     {"UpdatesWaitForTheCheck", cmdCheckUpdates, [] { return SCommandState{}; }, false},
     {"UpdatesWithTheCheck", cmdCheckUpdates, [] { SCommandState s; s.updateCheck = true; return s; }, true},
+    {"ReportNeedsObjects", cmdExportReport, [] { return SCommandState{}; }, false},
+    {"ReportWithObjects", cmdExportReport, Loaded, true},
+    {"ReportNotWhileLiveBusy", cmdExportReport, [] { auto s = Loaded(); s.liveBusy = true; return s; }, false},
+    {"ReportNotWhileAFlowRuns", cmdExportReport, [] { auto s = Loaded(); s.flowRunning = true; return s; }, false},
     {"ExportWaitsForTheSheet", cmdExportCsv, Loaded, false},
     {"ExportAsTheSheetSays", cmdExportCsv, [] { auto s = Loaded(); s.sheetAnswer = [](int) { return true; }; return s; }, true},
     {"ExportNeedsObjects", cmdExportCsv,

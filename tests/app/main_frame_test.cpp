@@ -59,7 +59,7 @@ const SEnableRow kEnableTable[] = {
     {1330, true, true},    {103, true, true},    {40145, false, false}, {1054, false, true},
     {105, false, false},   {1082, false, false}, {1051, false, false}, {40148, true, true},
     {1055, false, false},  {57670, true, true},  {104, true, true},    {40302, true, true},
-    {57664, true, true},
+    {57664, true, true},   {60650, false, true},
 };
 
 void ExpectEnabled(CMainFrame& frame, bool SEnableRow::*column)

@@ -16,6 +16,7 @@ const std::vector<SCommand>& Commands()
         AddInfoCommands(all);
         AddExtractCommand(all);
         AddExportCommand(all);
+        AddReportCommand(all);
         AddCurveLibraryCommands(all);
         AddUpdateCommands(all);
         AddHelpCommand(all);

@@ -34,6 +34,7 @@ void AddCurveCommands(std::vector<SCommand>& list);           // curves
 void AddInfoCommands(std::vector<SCommand>& list);            // info, list
 void AddExtractCommand(std::vector<SCommand>& list);          // extract
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
+void AddReportCommand(std::vector<SCommand>& list);           // report
 void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
 void AddUpdateCommands(std::vector<SCommand>& list);          // check-updates, download-update
 void AddHelpCommand(std::vector<SCommand>& list);             // help

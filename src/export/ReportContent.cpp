@@ -1,0 +1,138 @@
+#include "export/ReportContent.h"
+
+#include <algorithm>
+
+#include "base/Text.h"
+#include "data/ObjectRowText.h"
+#include "data/SonarkData.h"
+#include "data/SonarkDoc.h"
+#include "data/SummaryData.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// The object table's columns: ID, name, date and time, Time 1, distance,
+// velocity, and compressive strength in extended projects.
+std::vector<NObjectColumn> ReportColumns(bool extended)
+{
+    std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,     NObjectColumn::dateTime,
+                                       NObjectColumn::time1,    NObjectColumn::distance, NObjectColumn::velocity};
+    if (extended) columns.push_back(NObjectColumn::strength);
+    return columns;
+}
+
+constexpr int txtTitle = 60651;
+constexpr int txtProject = 60652;
+constexpr int txtReportDate = 60653;
+constexpr int txtMeasured = 60654;
+constexpr int txtFromTo = 60655;
+constexpr int txtInstrument = 60656;
+constexpr int txtInstrumentText = 60657;
+constexpr int txtObjects = 60658;
+constexpr int txtGrade = 60661;
+constexpr int txtComment = 1160;
+
+// The file name of the project as the printed footer shows it: the part
+// after the last folder separator of the full name ("Unnamed" when unsaved).
+std::u16string ProjectName(const CSonarkDoc& doc)
+{
+    const std::u16string full = doc.GetName(false);
+    const auto slash = full.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? full : full.substr(slash + 1);
+}
+
+// "first to last" measurement time; one time when they are equal.
+std::u16string MeasuredText(const CSonarkData& list, const SDateTimePictures& pictures)
+{
+    std::int64_t first = list.At(0).dateTime;
+    std::int64_t last = first;
+    for (int k = 1; k < list.GetCount(); ++k) {
+        first = std::min(first, list.At(k).dateTime);
+        last = std::max(last, list.At(k).dateTime);
+    }
+    const std::u16string from = DateTimeText(first, pictures);
+    if (first == last) return from;
+    return Text::Format(Strings::Load(txtFromTo), {from, DateTimeText(last, pictures)});
+}
+
+std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& input)
+{
+    const CSonarkData& list = doc.Objects();
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
+    std::vector<SReportField> fields;
+    fields.push_back({Strings::Load(txtProject), ProjectName(doc)});
+    fields.push_back({Strings::Load(txtReportDate), DateTimeText(input.now, pictures)});
+    if (list.GetCount() > 0) fields.push_back({Strings::Load(txtMeasured), MeasuredText(list, pictures)});
+    fields.push_back({Strings::Load(txtObjects), Text::Format(u"%d", {list.GetCount()})});
+    for (const std::u16string& instrument : InstrumentTexts(list))
+        fields.push_back({Strings::Load(txtInstrument), instrument});
+    const std::u16string& comment = doc.Summary().GetComment();
+    if (!comment.empty()) fields.push_back({Strings::Load(txtComment), comment});
+    return fields;
+}
+
+SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
+{
+    const CSonarkData& list = doc.Objects();
+    const std::vector<NObjectColumn> columns = ReportColumns(doc.IsExtended());
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
+    SReportTable table;
+    for (const NObjectColumn c : columns) {
+        table.header.push_back(ColumnHeader(c));
+        table.numeric.push_back(c != NObjectColumn::name && c != NObjectColumn::dateTime);
+    }
+    if (input.grading) table.header.push_back(Strings::Load(txtGrade));
+    for (int k = 0; k < list.GetCount(); ++k) {
+        std::vector<std::u16string> row;
+        for (const NObjectColumn c : columns) row.push_back(ColumnText(list, k, c, pictures));
+        if (input.grading) row.push_back(input.grading->grade ? input.grading->grade(list, k) : std::u16string());
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::u16string> InstrumentTexts(const CSonarkData& list)
+{
+    std::vector<std::u16string> texts;
+    for (int k = 0; k < list.GetCount(); ++k) {
+        const TObject& o = list.At(k);
+        if (o.deviceName.empty() && o.serialNumber.empty()) continue;
+        std::u16string text =
+            Text::Format(Strings::Load(txtInstrumentText), {o.deviceName, o.serialNumber, o.softwareVersion});
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended)
+{
+    if (summary.GetMemberCount() == 0) return {};
+    CSummaryData walk = summary;
+    walk.SetQuantity(sqTime1);
+    std::vector<int> quantities{sqTime1};
+    for (;;) {
+        walk.CycleQuantity(extended);
+        const int next = walk.GetQuantity();
+        if (std::find(quantities.begin(), quantities.end(), next) != quantities.end()) break;
+        quantities.push_back(next);
+    }
+    return quantities;
+}
+
+SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& input)
+{
+    SReportContent content;
+    content.title = Strings::Load(txtTitle);
+    content.projectName = ProjectName(doc);
+    content.reportDate = DateTimeText(input.now, DateTimePicturesOfCode(input.dateTimeFormat));
+    content.titleBlock = TitleBlock(doc, input);
+    content.quantities = SummaryQuantities(doc.Summary(), doc.IsExtended());
+    if (input.grading) content.grading = input.grading->bands;
+    content.objects = ObjectTable(doc, input);
+    const int count = doc.Objects().GetCount();
+    for (const int k : input.waveforms)
+        if (k >= 0 && k < count) content.waveforms.push_back(k);
+    return content;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the project report says, as texts: the title block, the object
+// table (the grid's value texts) and which objects show their waveform.
+// Plain data built from the document on the user-interface thread; the PDF
+// writer (export/ui/ReportWriter) lays it out and draws it. Building it
+// never changes the project.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+
+class CSonarkData;
+class CSonarkDoc;
+class CSummaryData;
+
+/// One line of the title block: a label and its value.
+struct SReportField {
+    std::u16string label;
+    std::u16string value;
+};
+
+/// A table as texts: one header row, then rows of the same width.
+struct SReportTable {
+    std::vector<std::u16string> header;
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<bool> numeric;  // per column: numbers, set right-aligned; missing: text
+};
+
+/// The grade of object `index` as text; empty when it has none.
+using FReportGrade = std::function<std::u16string(const CSonarkData& list, int index)>;
+
+/// Grading as the report shows it: the band table and each object's grade.
+struct SReportGrading {
+    SReportTable bands;
+    FReportGrade grade;
+};
+
+struct SReportInput {
+    std::int64_t now = 0;  // the report's date, seconds since 1970 UTC
+    int dateTimeFormat = 0;  // the "DTFormat" code of the settings
+    std::optional<SReportGrading> grading;  // nothing: grading is off
+    std::vector<int> waveforms;             // objects whose waveform is drawn, list order
+};
+
+struct SReportContent {
+    std::u16string title;
+    std::u16string projectName;  // the file name, "Unnamed" when unsaved
+    std::u16string reportDate;
+    std::vector<SReportField> titleBlock;
+    std::vector<int> quantities;          // summary diagrams, one per quantity; empty without a summary
+    std::optional<SReportTable> grading;  // the band table when grading is on
+    SReportTable objects;                 // one row per object, list order
+    std::vector<int> waveforms;           // valid object indexes only
+};
+
+/// The report of `doc` as texts.
+SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& input);
+
+/// The instruments the objects were measured with, each once, in the order
+/// they first appear ("Lab+ (serial number 123, firmware 1.02)").
+std::vector<std::u16string> InstrumentTexts(const CSonarkData& list);
+
+/// The quantities the summary can show for its reference type, starting
+/// with Time 1, in the order a click on the quantity label visits them.
+std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended);

@@ -1,0 +1,317 @@
+// The project report's parts that need no drawing: where blocks and table
+// rows go on the pages, the table's column widths, the file name rules, the
+// quantities the summary is drawn for, and the report's texts from a golden
+// project (values as the grid shows them).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Text.h"
+#include "data/SonarkDoc.h"
+#include "data/SummaryData.h"
+#include "base/SettingsStore.h"
+#include "data/Grading.h"
+#include "data/ObjectRowText.h"
+#include "export/ReportContent.h"
+#include "export/ReportGrading.h"
+#include "export/ReportPages.h"
+#include "export/ReportPath.h"
+#include "streamio/StreamRegistry.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = SONARK_TEST_DATA;
+
+std::vector<std::pair<int, int>> Pairs(const std::vector<SPagePlace>& places)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (const SPagePlace& p : places) pairs.emplace_back(p.page, p.top);
+    return pairs;
+}
+
+TEST(ReportPages, BlocksMoveWholeToTheNextPage)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> heights;
+        std::vector<int> keepRoom;
+        std::vector<std::pair<int, int>> want;  // page, top
+    } cases[] = {
+        {"blocks that fit share the page, a gap apart", {30, 30}, {0, 0}, {{1, 0}, {1, 40}}},
+        {"a block that fits exactly stays", {30, 60}, {0, 0}, {{1, 0}, {1, 40}}},
+        {"one pixel more goes over", {30, 61}, {0, 0}, {{1, 0}, {2, 0}}},
+        {"a block taller than a page takes its own", {10, 150, 10}, {0, 0, 0}, {{1, 0}, {2, 0}, {3, 0}}},
+        {"a heading keeps the room of what follows", {10, 50, 30}, {0, 40, 0}, {{1, 0}, {2, 0}, {2, 60}}},
+        {"on an empty page the kept room does not matter", {20}, {200}, {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        CPageFlow flow(100, 10);
+        std::vector<SPagePlace> got;
+        for (std::size_t k = 0; k < c.heights.size(); ++k) got.push_back(flow.Place(c.heights[k], c.keepRoom[k]));
+        EXPECT_EQ(Pairs(got), c.want) << c.what;
+        EXPECT_EQ(flow.Pages(), c.want.back().first) << c.what;
+    }
+}
+
+TEST(ReportPages, TableRepeatsItsHeaderAndNeverSplitsARow)
+{
+    struct Case {
+        const char* what;
+        int before;  // a block above the table, 0: none
+        int header;
+        std::vector<int> rows;
+        std::vector<std::pair<int, int>> headers;
+        std::vector<std::pair<int, int>> rowPlaces;
+    } cases[] = {
+        {"fits one page", 0, 10, {20, 20}, {{1, 0}}, {{1, 10}, {1, 30}}},
+        {"runs onto a second page with the header again",
+         0, 10, {30, 30, 30, 30}, {{1, 0}, {2, 0}}, {{1, 10}, {1, 40}, {1, 70}, {2, 10}}},
+        {"header and first row go together to the next page",
+         80, 10, {20, 20}, {{2, 0}}, {{2, 10}, {2, 30}}},
+        {"a row taller than a page stays under its header",
+         0, 10, {20, 150, 20}, {{1, 0}, {2, 0}, {3, 0}}, {{1, 10}, {2, 10}, {3, 10}}},
+        {"no rows: the header alone", 0, 10, {}, {{1, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        CPageFlow flow(100, 5);
+        if (c.before > 0) flow.Place(c.before);
+        const STablePlaces got = flow.PlaceTable(c.header, c.rows);
+        EXPECT_EQ(Pairs(got.headers), c.headers) << c.what;
+        EXPECT_EQ(Pairs(got.rows), c.rowPlaces) << c.what;
+        // What comes after the table starts below its last row.
+        const SPagePlace after = flow.Place(1);
+        if (!got.rows.empty()) {
+            const SPagePlace& last = got.rows.back();
+            EXPECT_TRUE(after.page > last.page || after.top >= last.top + c.rows.back()) << c.what;
+        }
+    }
+}
+
+TEST(ReportPages, ColumnWidthsFillTheLineAndShrinkTheNameFirst)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> natural;
+        int total;
+        int flexible;
+        int minimum;
+        std::vector<int> want;
+    } cases[] = {
+        {"exact", {100, 200, 100}, 400, 1, 50, {100, 200, 100}},
+        {"extra room shared in proportion", {100, 200, 100}, 800, 1, 50, {200, 400, 200}},
+        {"the name gives up what is missing", {100, 300, 100}, 400, 1, 50, {100, 200, 100}},
+        {"the name down to its minimum, then all in proportion", {100, 300, 100}, 200, 1, 50, {80, 40, 80}},
+        {"no flexible column", {100, 100}, 100, -1, 0, {50, 50}},
+        {"all empty columns share the line", {0, 0, 0}, 90, 1, 10, {30, 30, 30}},
+        {"none", {}, 100, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> got = ReportColumnWidths(c.natural, c.total, c.flexible, c.minimum);
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+}
+
+TEST(ReportPath, PdfNamesEndInPdf)
+{
+    struct Case {
+        std::u16string path;
+        bool isPdf;
+        std::u16string withSuffix;
+    } cases[] = {
+        {u"/tmp/site.pdf", true, u"/tmp/site.pdf"},
+        {u"/tmp/site.PDF", true, u"/tmp/site.PDF"},
+        {u"/tmp/site", false, u"/tmp/site.pdf"},
+        {u"/tmp/site.zvl", false, u"/tmp/site.zvl.pdf"},
+        {u"/tmp/site.pdf.txt", false, u"/tmp/site.pdf.txt.pdf"},
+        {u".pdf", false, u".pdf.pdf"},
+        {u"/tmp/.pdf", false, u"/tmp/.pdf.pdf"},
+        {u"", false, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsReportPath(c.path), c.isPdf) << Text::ToUtf8(c.path);
+        EXPECT_EQ(ReportPathWithSuffix(c.path), c.withSuffix) << Text::ToUtf8(c.path);
+    }
+}
+
+class ReportContentTest : public ::testing::Test {
+protected:
+    ReportContentTest() { StreamIO::InitStreams(); }
+    void Open(const std::string& golden)
+    {
+        ASSERT_TRUE(doc.OpenReadOnly(Text::FromUtf8((kData / "golden" / (golden + ".zvl")).string())));
+    }
+    testsupport::TempDir dir;
+    testsupport::ScriptedUi ui;
+    CSonarkDoc doc{dir.Path() / "curves", ui};
+};
+
+TEST_F(ReportContentTest, DefaultNameIsTheProjectsBesideIt)
+{
+    EXPECT_EQ(DefaultReportPath(doc), u"Sonarklink report.pdf");
+    Open("current_extended");
+    EXPECT_EQ(DefaultReportPath(doc), Text::FromUtf8((kData / "golden").string()) + u"/current_extended report.pdf");
+}
+
+TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
+{
+    Open("current_extended");
+    const CSonarkData& list = doc.Objects();
+    ASSERT_GE(list.GetCount(), 2);
+    SReportInput input;
+    input.now = 1'700'000'000;
+    input.waveforms = {1, 7, -1};
+    const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
+    const SReportContent content = BuildReportContent(doc, input);
+
+    EXPECT_EQ(content.title, u"Project report");
+    EXPECT_EQ(content.projectName, u"current_extended.zvl");
+    ASSERT_FALSE(content.titleBlock.empty());
+    EXPECT_EQ(content.titleBlock[0].label, u"Project");
+    EXPECT_EQ(content.titleBlock[0].value, u"current_extended.zvl");
+    // Three objects of one instrument name it once.
+    std::vector<std::u16string> instruments;
+    for (const SReportField& f : content.titleBlock)
+        if (f.label == u"Instrument") instruments.push_back(f.value);
+    EXPECT_EQ(instruments, std::vector<std::u16string>{u"Sonark Lab+ (serial number SL-00421, firmware 2.3.1)"});
+
+    const std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,
+                                             NObjectColumn::dateTime, NObjectColumn::time1,
+                                             NObjectColumn::distance, NObjectColumn::velocity,
+                                             NObjectColumn::strength};
+    ASSERT_EQ(content.objects.header.size(), columns.size());
+    ASSERT_EQ(content.objects.rows.size(), static_cast<std::size_t>(list.GetCount()));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        EXPECT_EQ(content.objects.header[c], ColumnHeader(columns[c]));
+        for (int k = 0; k < list.GetCount(); ++k)
+            EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)][c], ColumnText(list, k, columns[c], pictures))
+                << "object " << k << " column " << c;
+    }
+    EXPECT_EQ(content.objects.numeric, (std::vector<bool>{true, false, false, true, true, true, true}));
+    EXPECT_FALSE(content.grading.has_value());
+    EXPECT_EQ(content.waveforms, std::vector<int>{1}) << "indexes outside the list are dropped";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ReportContentTest, GradingAddsItsTableAndAGradeColumn)
+{
+    Open("current_extended");
+    SReportInput input;
+    SReportGrading grading;
+    grading.bands.header = {u"Grade", u"Velocity"};
+    grading.bands.rows = {{u"A", u"> 4500 m/s"}};
+    grading.grade = [](const CSonarkData&, int index) { return index == 0 ? u"A" : u""; };
+    input.grading = grading;
+    const SReportContent content = BuildReportContent(doc, input);
+    ASSERT_TRUE(content.grading.has_value());
+    EXPECT_EQ(content.grading->rows, grading.bands.rows);
+    EXPECT_EQ(content.objects.header.back(), u"Grade");
+    EXPECT_EQ(content.objects.rows[0].back(), u"A");
+    EXPECT_EQ(content.objects.rows[1].back(), u"");
+}
+
+TEST(ReportSummary, QuantitiesFollowTheReferenceType)
+{
+    struct Case {
+        std::uint8_t type;
+        bool extended;
+        std::vector<int> want;
+    } cases[] = {
+        {mtDirect, true, {sqTime1, sqVelocity, sqDistance, sqStrength}},
+        {mtDirect, false, {sqTime1, sqVelocity, sqDistance}},
+        {mtIndirect, true, {sqTime1, sqVelocity, sqDistance, sqStrength}},
+        {mtSurface, true, {sqTime1, sqTime2, sqVelocity}},
+        {mtCrack, false, {sqTime1, sqTime2, sqCrackDepth}},
+        {mtUnknown, true, {sqTime1}},
+    };
+    for (const Case& c : cases) {
+        CSummaryData summary;
+        const TGuid member = TGuid::NewRandom();
+        summary.SetMembers({member});
+        summary.SetReference(member, c.type, 0, 0);
+        summary.SetQuantity(sqDistance);
+        EXPECT_EQ(SummaryQuantities(summary, c.extended), c.want) << int(c.type) << " " << c.extended;
+        EXPECT_EQ(summary.GetQuantity(), sqDistance) << "the summary's own choice stays";
+    }
+    EXPECT_TRUE(SummaryQuantities(CSummaryData(), true).empty()) << "no members, no diagrams";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportContentTest, GradingFromTheSettingsOnlyWhenSwitchedOn)
+{
+    Open("current_extended");
+    const CSonarkData& list = doc.Objects();
+    CMemorySettingsStore settings;
+    TGradingTable table = Grading::DefaultTable();
+    ASSERT_TRUE(Grading::Save(settings, table));
+    EXPECT_FALSE(ReportGrading(settings, list).has_value()) << "off by default";
+
+    table.enabled = true;
+    // Bounds that put the golden objects into different bands.
+    const double first = Grading::GradedVelocity(list.At(0));
+    table.bands = {{u"High", first + 1, 0, 0, 0}, {u"Low", 1, 0, 0, 0}};
+    ASSERT_TRUE(Grading::Save(settings, table));
+    const auto grading = ReportGrading(settings, list);
+    ASSERT_TRUE(grading.has_value());
+    EXPECT_EQ(grading->bands.header,
+              (std::vector<std::u16string>{u"Grade", u"Velocity", u"Objects", u"Share"}));
+    ASSERT_EQ(grading->bands.rows.size(), 3u);
+    EXPECT_EQ(grading->bands.rows[0][0], u"High");
+    EXPECT_EQ(grading->bands.rows[0][1], Text::Format(u"above %.0f m/s", {first + 1}));
+    EXPECT_EQ(grading->bands.rows[1][1], Text::Format(u"%.0f to %.0f m/s", {1.0, first + 1}));
+    EXPECT_EQ(grading->bands.rows[2][0], u"No grade");
+    const SGradeCounts counts = Grading::CountGrades(table, list, {0, 1, 2});
+    for (std::size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(grading->bands.rows[k][2], Text::Format(u"%d", {counts.counts[k]})) << k;
+    EXPECT_EQ(grading->bands.rows[2][2], Text::Format(u"%d", {counts.ungraded}));
+
+    SReportInput input;
+    input.grading = grading;
+    const SReportContent content = BuildReportContent(doc, input);
+    ASSERT_TRUE(content.grading.has_value());
+    for (int k = 0; k < list.GetCount(); ++k)
+        EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)].back(), Grading::GradeName(table, list.At(k))) << k;
+    EXPECT_EQ(content.objects.rows[0].back(), u"Low") << "the first object sits just below High";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportContentTest, GradingBandTextsNameTheirVelocities)
+{
+    Open("current_extended");
+    struct Case {
+        const char* what;
+        std::vector<double> bounds;
+        std::vector<std::u16string> ranges;  // each band's, then the ungraded row's
+    } cases[] = {
+        {"a last band above 0", {4500, 3000}, {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s, or no velocity"}},
+        {"a last band from 0", {4500, 3000, 0},
+         {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s", u"no velocity"}},
+        {"one band", {2000}, {u"above 2000 m/s", u"below 2000 m/s, or no velocity"}},
+    };
+    for (const Case& c : cases) {
+        TGradingTable table;
+        table.enabled = true;
+        for (const double bound : c.bounds) table.bands.push_back({u"Band", bound, 0, 0, 0});
+        const auto grading = ReportGrading(table, doc.Objects());
+        ASSERT_TRUE(grading.has_value()) << c.what;
+        std::vector<std::u16string> ranges;
+        for (const auto& row : grading->bands.rows) ranges.push_back(row[1]);
+        EXPECT_EQ(ranges, c.ranges) << c.what;
+    }
+    TGradingTable off = Grading::DefaultTable();
+    off.enabled = false;
+    EXPECT_FALSE(ReportGrading(off, doc.Objects()).has_value());
+}
+
+}  // namespace
