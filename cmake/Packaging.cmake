@@ -13,6 +13,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion program of the Sonark Lab and Lab+ pulse-velocity instruments")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The package's own revision of the program's version (2.4.4.0-1); the
+# changelog names the same.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${SONARK_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvar SA <support@zelvar.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
