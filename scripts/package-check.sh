@@ -32,6 +32,8 @@ expected=(
     /usr/share/mime/packages/sonarklink.xml
     /usr/share/icons/hicolor/scalable/apps/com.zelvar.Sonarklink.svg
     /usr/share/man/man1/sonarklink-cli.1.gz
+    /usr/share/man/man1/sonarklink.1.gz
+    /usr/share/man/man1/sonark-sim.1.gz
     /usr/share/bash-completion/completions/sonarklink-cli
     /usr/share/sonarklink/sounds/Beep1.wav
     /usr/share/sonarklink/sounds/Beep2.wav
@@ -55,8 +57,10 @@ appstreamcli validate --no-net --explain "$root/usr/share/metainfo/com.zelvar.So
     fail "appstreamcli validate"
 xmllint --noout "$root/usr/share/mime/packages/sonarklink.xml" || fail "xmllint"
 bash -n "$root/usr/share/bash-completion/completions/sonarklink-cli" || fail "bash -n on the completion"
-man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/sonarklink-cli.1.gz" 2>&1 >/dev/null)"
-[[ -z "$man_warnings" ]] || fail "the manual page: $man_warnings"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+    man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+    [[ -z "$man_warnings" ]] || fail "$(basename "$page"): $man_warnings"
+done
 
 echo "== lintian"
 lintian_out="$(lintian --no-tag-display-limit "$deb" 2>&1 || true)"
