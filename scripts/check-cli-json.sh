@@ -54,7 +54,7 @@ check --device "$pty" read -o "$work/live.zvl" --count 1
 check info "$project"
 check info "$project" --raw --no-waveform
 check list "$project"
-check extract "$project" --ids 1 -o "$work/part.zvl"
+check extract "$project" -o "$work/part.zvl"
 check export-csv "$project" -o "$work/site.csv"
 check curve-lib import "$curve"
 check curve-lib list

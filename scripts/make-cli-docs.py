@@ -92,19 +92,21 @@ def man_page(cli):
 
 
 def completion(cli):
-    _, commands, _ = split_overview(run(cli, "--help"))
-    globals_ = options_of(split_overview(run(cli, "--help"))[0])
+    head, commands, _ = split_overview(run(cli, "--help"))
+    globals_ = options_of(head)
     cases = []
     for name, _ in commands:
-        words = options_of(run(cli, "help", name))
         if name == "help":
-            words = [n for n, _ in commands]
-        cases.append(f'        {name}) opts="{" ".join(words)}" ;;')
+            cases.append(f'        help) opts="{" ".join(n for n, _ in commands)}" ;;')
+            continue
+        # The command's own options besides the global ones.
+        words = [w for w in options_of(run(cli, "help", name)) if w not in globals_]
+        cases.append(f'        {name}) opts="$opts {" ".join(words)}" ;;')
     names = " ".join(n for n, _ in commands)
     return f"""# bash completion for {PROGRAM}; made from its help texts at build time.
 _sonarklink_cli()
 {{
-    local cur prev command word opts
+    local cur prev command word opts skip
     cur="${{COMP_WORDS[COMP_CWORD]}}"
     prev="${{COMP_WORDS[COMP_CWORD-1]}}"
     case "$prev" in
@@ -113,8 +115,11 @@ _sonarklink_cli()
         -o) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     command=""
+    skip=""
     for word in "${{COMP_WORDS[@]:1:COMP_CWORD-1}}"; do
+        if [[ -n "$skip" ]]; then skip=""; continue; fi
         case "$word" in
+            --device|--port|--link-speed) skip=1 ;;
             -*) ;;
             *) command="$word"; break ;;
         esac
