@@ -55,7 +55,7 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
          "Permission denied opening " + locked + ". Serial ports need the user in the dialout group: "
          "sudo usermod -aG dialout $USER, then log in again."},
         {"in use", line.Path(), "could not open port: " + line.Path() + " is in use by another program."},
-        {"a folder", folder, "could not open port: "},
+        {"a folder", folder, "could not open port: " + folder + " cannot be used as a serial port (error 110)."},
     };
     for (const Case& c : cases) {
         const SCliResult r = CliAsUser({"--device", c.device, "identify"});
