@@ -22,15 +22,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Sonarklink downloads the measurements stored in a Sonark Lab or Lab+
- ultrasonic pulse-velocity instrument over its serial link, shows them with
- their waveforms, summarises, exports and prints them, drives the instrument
- live and manages its conversion curves.
- .
- The package holds the desktop program (sonarklink), the command line
- (sonarklink-cli, with JSON output for scripts) and a virtual instrument on a
- pseudo-terminal (sonark-sim). Serial ports need the user in the dialout
- group.")
+# The long description below the summary; CPack indents its lines and turns
+# the empty line into the paragraph mark.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Sonarklink downloads the measurements stored in a Sonark Lab or Lab+
+ultrasonic pulse-velocity instrument over its serial link, shows them with
+their waveforms, summarises, exports and prints them, drives the instrument
+live and manages its conversion curves.
+
+The package holds the desktop program (sonarklink), the command line
+(sonarklink-cli, with JSON output for scripts) and a virtual instrument on a
+pseudo-terminal (sonark-sim). Serial ports need the user in the dialout
+group.")
 include(CPack)

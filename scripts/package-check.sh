@@ -19,7 +19,7 @@ failed=0
 fail() { echo "package-check: $*" >&2; failed=1; }
 
 echo "== $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 echo "== the files"
 listing="$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')"
@@ -63,7 +63,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 
 echo "== lintian"
-lintian_out="$(lintian --no-tag-display-limit "$deb" 2>&1 || true)"
+lintian_out="$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)"
 echo "${lintian_out:-no findings}"
 grep -q '^E: ' <<<"$lintian_out" && fail "lintian reports errors"
 
