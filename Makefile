@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 # Warnings are errors on CI machines; locally they stay warnings.
 WERROR      := $(if $(CI),ON,OFF)
 
-.PHONY: run test deps build-release build-test bench clean
+.PHONY: run test deps build-release build-test bench clean package package-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,14 @@ build-test: deps
 
 test: build-test
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the Release build (build/release/sonarklink_*.deb),
+# and its checks (files, desktop entry, metainfo, MIME types, lintian).
+package: build-release
+	@cd $(RELEASE_DIR) && cpack -G DEB
+
+package-check: package
+	@bash scripts/package-check.sh $(RELEASE_DIR)
 
 bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONARK_TESTS=OFF -DSONARK_BENCH=ON >/dev/null

@@ -9,6 +9,7 @@ packages=(
   libserialport-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pyftpdlib python3-openssl xvfb xclip imagemagick poppler-utils tzdata
+  desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils man-db help2man lintian dpkg-dev fakeroot file
 )
 
 missing=()

@@ -28,6 +28,7 @@
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
 #include "base/Places.h"
+#include "base/Text.h"
 #include "calc/ui/CalcPoissonEModulusDlg.h"
 #include "calc/ui/MatDensityDlg.h"
 #include "curves/ui/ChangeConvCurveDlg.h"
@@ -50,6 +51,7 @@ constexpr int kFrameId = 10;
 constexpr int kClientViewId = 0xE900;
 constexpr int kTitleText = 1135;
 constexpr int kHomePageText = 60290;
+constexpr int kCurveImportedText = 60901;
 // The frame takes the screen's width less 2 pixels each side and 90 % of its height.
 constexpr int kScreenMargin = 2;
 constexpr double kHeightShare = 0.9;
@@ -218,9 +220,20 @@ void CMainFrame::PlaceOnScreen()
 
 void CMainFrame::OpenFromArguments(const QStringList& files)
 {
-    // Exactly one file: the project to open. The project is empty, so no
-    // question comes first.
-    if (files.size() == 1) OpenProject(files.first());
+    // Exactly one file: the project to open, or a curve file (a
+    // double-clicked .zvc) for the curve library. The project is empty, so
+    // no question comes first.
+    if (files.size() != 1) return;
+    if (IsCurveFileName(files.first())) ImportCurveFile(files.first());
+    else OpenProject(files.first());
+}
+
+void CMainFrame::ImportCurveFile(const QString& path)
+{
+    const SCurveImport imported = doc_->ImportCurveFile(std::filesystem::path(path.toStdString()));
+    if (imported.name.empty()) return;  // the library has said why
+    statusBar_->showMessage(ToQString(
+        Text::Format(FromQString(LoadString(kCurveImportedText)), {imported.name, FromQString(path)})));
 }
 
 void CMainFrame::SetConnectWizard(std::unique_ptr<IConnectWizard> wizard)

@@ -118,6 +118,9 @@ private:
     void ConnectSignals();
     void PlaceOnScreen();
     void OpenFromArguments(const QStringList& files);
+    /// A curve file named on the command line joins the curve library; the
+    /// status bar says under which name.
+    void ImportCurveFile(const QString& path);
     void Retranslate();
 
     // Instrument flows (MainFrameFlows.cpp).

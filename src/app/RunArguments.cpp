@@ -22,6 +22,11 @@ SRunArguments ParseRunArguments(const QStringList& arguments)
     return run;
 }
 
+bool IsCurveFileName(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".zvc"), Qt::CaseInsensitive);
+}
+
 CPortOverlay::CPortOverlay(std::shared_ptr<const StreamIO::IPortTable> base, std::u16string device)
     : base_(std::move(base)), device_(std::move(device))
 {

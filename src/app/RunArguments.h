@@ -2,7 +2,8 @@
 // The desktop program's command line: `--device PATH` (or --device=PATH)
 // adds a serial device to the port table for this run, as the command
 // line's option does (`make run` points it at the virtual instrument);
-// every other argument is a file. A single file is opened as the project.
+// every other argument is a file. A single file is opened as the project,
+// or, when it is a curve file, taken into the curve library.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ struct SRunArguments {
 
 /// Reads the program's arguments, the program's own name first.
 SRunArguments ParseRunArguments(const QStringList& arguments);
+
+/// A conversion curve file (".zvc", any case) rather than a project.
+bool IsCurveFileName(const QString& path);
 
 /// A port table with one more device: `device` under the first port number
 /// that `base` has no device for; every other port as `base` has it.

@@ -39,6 +39,20 @@ struct SCurveInput {
     double rebound = 90.0;  // R for SONREB checks
 };
 
+/// What became of a curve file brought in from outside the curve folder.
+enum class NCurveImport {
+    stored,        // its curve is in the library now (perhaps under a download name)
+    alreadyThere,  // an equal curve of that name was there already
+    unreadable,    // no curve file (message 1349)
+    nameTaken,     // another curve has its name (message 1335)
+    notStored,     // writing it failed (the library's message)
+};
+
+struct SCurveImport {
+    NCurveImport result = NCurveImport::unreadable;
+    std::u16string name;  // the name it has in the library (stored, alreadyThere)
+};
+
 /// Where one curve of a project or clipboard block goes in the library.
 struct SCurvePlacement {
     std::u16string name;  // the name it joins under; empty when no download name is free
@@ -89,6 +103,11 @@ public:
     /// Stores one curve from outside (no reload) as PlaceForeignCurves places
     /// it. Returns the name it was stored under (empty when it could not be stored).
     std::u16string StoreForeignCurve(TConvCurve curve);
+    /// Reads a curve file from anywhere and keeps its curve: an equal curve of
+    /// its name counts as there, another curve of its name refuses it, a name
+    /// that is no safe file name becomes a download name. Reloads the list
+    /// after storing. (CurveLibraryImport.cpp)
+    SCurveImport ImportCurveFile(const std::filesystem::path& file);
     /// Validates and stores a curve from the editor (messages 1334-1340); a
     /// velocity bound outside 0-65535 is refused like a too small range.
     bool CreateCurve(const SCurveInput& input);

@@ -173,6 +173,9 @@ public:
     /// that the library has no equal of, under a download name when their own
     /// is taken, and reloads the library.
     void KeepInstrumentCurves(const std::vector<TConvCurve>& slots);
+    /// Brings a curve file from outside into the library (see
+    /// CCurveLibrary::ImportCurveFile; messages as the library shows them).
+    SCurveImport ImportCurveFile(const std::filesystem::path& file);
     /// Validates and stores a curve from the editor (messages as the library shows them).
     bool CreateCurve(const SCurveInput& input);
     /// Deletes the library's curve `index` (message 1347 when that fails).

@@ -78,6 +78,14 @@ void CSonarkDoc::KeepInstrumentCurves(const std::vector<TConvCurve>& slots)
     AfterCurvesChanged();
 }
 
+SCurveImport CSonarkDoc::ImportCurveFile(const std::filesystem::path& file)
+{
+    PrepareCurveFolder();
+    const SCurveImport imported = curves_.ImportCurveFile(file);
+    if (imported.result == NCurveImport::stored) AfterCurvesChanged();
+    return imported;
+}
+
 bool CSonarkDoc::CreateCurve(const SCurveInput& input)
 {
     PrepareCurveFolder();

@@ -251,7 +251,6 @@ constexpr Entry kTable[] = {
     {20007, u" %s   Serial: %s"},
     // device search status: why a port did not open
     {20010, u"could not open port: %s does not exist."},
-    {20011, u"could not open port: no permission to use %s. Add the user to the dialout group and log in again."},
     {20012, u"could not open port: %s is in use by another program."},
     {20013, u"could not open port: %s cannot be used as a serial port (error %d)."},
     {20014, u"Finished device search, the serial port could not be opened."},
@@ -745,6 +744,11 @@ constexpr Entry kTable[] = {
     {60888, u"s"},
     {60889, u"Live View"},
     {60890, u"Trend"},
+    // a serial port the user may not open
+    {60900, u"Permission denied opening %s. Serial ports need the user in the dialout group: "
+            u"sudo usermod -aG dialout $USER, then log in again."},
+    // a curve file named on the desktop program's command line
+    {60901, u"The curve %s from %s is in the curve library."},
     {60920, u"Excellent"},
     {60921, u"Good"},
     {60922, u"Medium"},

@@ -80,7 +80,9 @@ int CSystemFile::OpenDevice(const std::string& path, bool read, bool write)
     if (IsOpen()) return errNotSupported;
     const int access = read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
     const int fd = OpenRetrying(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return LastError();
+    // Only a refusal of the user (EACCES, EPERM) is a permission problem,
+    // which callers answer with the dialout group; a folder is no device.
+    if (fd < 0) return errno == EISDIR ? errOpenFailed : LastError();
     // A serial port belongs to one user at a time: the lock keeps out other
     // Sonarklink streams and other programs that use it, and TIOCEXCL keeps
     // out ordinary opens (which then fail with EBUSY). Either way the port is

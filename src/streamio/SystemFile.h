@@ -20,7 +20,8 @@ public:
     int OpenFile(const std::string& path, bool read, bool write, unsigned creation, unsigned shareBits);
     /// Opens a serial device for exclusive use (flock and TIOCEXCL). A device
     /// in use by another stream or program gives error 32, one the user may
-    /// not open error 5, a missing one error 2 (3 for a missing folder).
+    /// not open error 5, a missing one error 2 (3 for a missing folder), a
+    /// folder error 110.
     int OpenDevice(const std::string& path, bool read, bool write);
     /// Closes the descriptor; the descriptor is invalid afterwards even on failure.
     int Close();

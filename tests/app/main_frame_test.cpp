@@ -110,6 +110,47 @@ TEST_F(MainFrameTest, TwoArgumentsOpenNothing)
     EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
 }
 
+// A double-clicked curve file starts the program with it: its curve joins
+// the curve library and the status bar says so; no project is opened, and a
+// file that is no curve says so instead of being read as a project.
+TEST_F(MainFrameTest, ACurveFileArgumentJoinsTheCurveLibrary)
+{
+    const QString upper = QString::fromStdString((dir.Path() / "Copy.ZVC").string());
+    ASSERT_TRUE(QFile::copy(Golden("curve_current.zvc"), upper));
+    const QString bad = Golden("curve_bad_header.zvc");
+    struct Case {
+        const char* what;
+        QString file;
+        bool said;  // a message box instead of the status text
+    };
+    const Case cases[] = {
+        {"a new curve", Golden("curve_current.zvc"), false},
+        {"the same curve again", Golden("curve_current.zvc"), false},
+        {"a curve file in capitals", upper, false},
+        {"no curve file", bad, true},
+    };
+    QString name;
+    for (const Case& c : cases) {
+        ModalAnswers answers;
+        if (c.said) answers.Press(QStringLiteral("c1"));
+        MakeFrame({QStringLiteral("sonarklink"), c.file});
+        ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); })) << c.what;
+        const auto& curves = frame->Document().Curves().GetCurves();
+        ASSERT_EQ(curves.size(), 1u) << c.what;
+        if (name.isEmpty()) name = ToQString(curves.front().name);
+        EXPECT_EQ(ToQString(curves.front().name), name) << c.what;
+        EXPECT_EQ(frame->Document().Objects().GetCount(), 0) << c.what;
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink")) << c.what;
+        if (c.said) {
+            EXPECT_EQ(answers.texts, (std::vector<QString>{"Failed to load conversion curve from file " + bad + "."}));
+            EXPECT_EQ(frame->statusBar()->currentMessage().indexOf(bad), -1);
+        } else {
+            EXPECT_EQ(frame->statusBar()->currentMessage(),
+                      "The curve " + name + " from " + c.file + " is in the curve library.") << c.what;
+        }
+    }
+}
+
 TEST_F(MainFrameTest, TheDeviceOptionIsNoProjectAndAddsAPort)
 {
     MakeFrame({QStringLiteral("sonarklink"), QStringLiteral("--device"), QStringLiteral("/dev/pts/77"),

@@ -52,9 +52,10 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
     const Case cases[] = {
         {"missing device", missing, "could not open port: " + missing + " does not exist."},
         {"no permission", locked,
-         "could not open port: no permission to use " + locked + ". Add the user to the dialout group"},
+         "Permission denied opening " + locked + ". Serial ports need the user in the dialout group: "
+         "sudo usermod -aG dialout $USER, then log in again."},
         {"in use", line.Path(), "could not open port: " + line.Path() + " is in use by another program."},
-        {"a folder", folder, "could not open port: "},
+        {"a folder", folder, "could not open port: " + folder + " cannot be used as a serial port (error 110)."},
     };
     for (const Case& c : cases) {
         const SCliResult r = CliAsUser({"--device", c.device, "identify"});

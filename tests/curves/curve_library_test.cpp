@@ -18,6 +18,7 @@
 #include "support/CurveBuilder.h"
 
 #include "base/Text.h"
+#include "curves/CurveArchive.h"
 #include "curves/CurveLibrary.h"
 #include "data/ProjectFile.h"
 #include "resources/StringTable.h"
@@ -329,6 +330,56 @@ TEST_F(CurveLibraryTest, UnsafeNamesAreStoredUnderDownloadNamesInsideTheFolder)
     for (int i = 1; i <= n; ++i) expected.insert("data/ConvCurves/dwnld_" + std::to_string(i) + ".zvc");
     EXPECT_EQ(Tree(root_.Path()), expected);
     EXPECT_FALSE(fs::exists("/tmp/abs.zvc"));
+}
+
+// A curve file from anywhere (the desktop's double click): the curve joins
+// by the rules of foreign curves, and what cannot join says why and changes
+// nothing.
+TEST_F(CurveLibraryTest, ACurveFileFromOutsideJoinsTheLibrary)
+{
+    const fs::path outside = root_.Path() / "outside";
+    fs::create_directories(outside);
+    const auto write = [&](const char* file, const TConvCurve& curve) {
+        StreamIO::CZVArchive ar(Text::FromUtf8((outside / file).string()), StreamIO::CZVArchive::modeStore);
+        ar.WriteString(u"Zelvar Sonarklink curve file");
+        WriteCurveRecord(ar, curve);
+        ar.Close();
+        return outside / file;
+    };
+    ASSERT_TRUE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
+    const fs::path exp = kGoldenDir / "curve_current.zvc";
+    const fs::path sameStd = write("same.zvc", MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}));
+    const fs::path otherStd = write("other.zvc", MakeCurve(u"Std", ctPolynomial, {0, 0, 0.05, 0}));
+    const fs::path hostile = write("hostile.zvc", MakeCurve(u"../../x", ctPolynomial, {0, 0, 0.07, 0}));
+    const fs::path bad = kGoldenDir / "curve_bad_header.zvc";
+    const fs::path missing = outside / "missing.zvc";
+
+    struct Case {
+        fs::path file;
+        NCurveImport result;
+        std::u16string name;
+        std::vector<std::u16string> said;
+    };
+    const Case cases[] = {
+        {exp, NCurveImport::stored, u"Exp-1", {}},
+        {exp, NCurveImport::alreadyThere, u"Exp-1", {}},
+        {sameStd, NCurveImport::alreadyThere, u"Std", {}},
+        {otherStd, NCurveImport::nameTaken, u"", {Message(1335)}},
+        {hostile, NCurveImport::stored, u"dwnld_1", {}},
+        {bad, NCurveImport::unreadable, u"", {Message(1349, bad)}},
+        {missing, NCurveImport::unreadable, u"", {Message(1349, missing)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        messages_.texts.clear();
+        const SCurveImport imported = library_.ImportCurveFile(c.file);
+        EXPECT_EQ(imported.result, c.result);
+        EXPECT_EQ(imported.name, c.name);
+        EXPECT_EQ(messages_.texts, c.said);
+    }
+    EXPECT_EQ(Tree(folder_), (std::set<std::string>{"Std.zvc", "Exp-1.zvc", "dwnld_1.zvc"}));
+    EXPECT_EQ(Names(library_.GetCurves()), (std::vector<std::u16string>{u"Exp-1", u"Std", u"dwnld_1"}));
+    EXPECT_EQ(FindCurve(library_.GetCurves(), u"Std").coef[2], 0.01) << "the library's Std is untouched";
 }
 
 // The hostile golden projects: their curves go through the path that stores

@@ -156,7 +156,7 @@ TEST_F(DeviceThreadTest, APortThatCannotBeOpenedSaysWhy)
     };
     const Case cases[] = {
         {1, Device::NPortFailure::missingDevice, missing, missing + " does not exist."},
-        {2, Device::NPortFailure::noPermission, locked, "no permission to use " + locked + ". Add the user to the dialout group"},
+        {2, Device::NPortFailure::noPermission, locked, "Permission denied opening " + locked + ". Serial ports need the user in the dialout group"},
         {3, Device::NPortFailure::busy, held.Path(), held.Path() + " is in use by another program."},
         {4, Device::NPortFailure::missingDevice, "", "COM4:...\r\ncould not open port."},
     };

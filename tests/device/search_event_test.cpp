@@ -57,7 +57,8 @@ TEST(SearchEvent, TextsNameThePortTheDeviceAndTheReason)
          u"could not open port: /dev/ttyUSB0 does not exist."},
         {Event(3, NSearchStep::cannotOpen, NPortFailure::missingDevice, u""), u"could not open port."},
         {Event(3, NSearchStep::cannotOpen, NPortFailure::noPermission),
-         u"could not open port: no permission to use /dev/ttyUSB0. Add the user to the dialout group and log in again."},
+         u"Permission denied opening /dev/ttyUSB0. Serial ports need the user in the dialout group: "
+         u"sudo usermod -aG dialout $USER, then log in again."},
         {Event(3, NSearchStep::cannotOpen, NPortFailure::busy),
          u"could not open port: /dev/ttyUSB0 is in use by another program."},
         {Event(3, NSearchStep::cannotOpen, NPortFailure::other, u"/dev/null", 50),

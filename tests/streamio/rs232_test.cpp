@@ -342,6 +342,7 @@ TEST_F(Rs232Test, OpenFailuresSayWhy)
         {"path through a file", plain + "/tty", errPathNotFound},
         {"no permission", locked, errAccessDenied},
         {"not a terminal", plain, errNotSupported},
+        {"a folder is no permission problem", dir.Path("").string(), errOpenFailed},
     };
     auto table = std::make_shared<CPortTable>([] { return std::vector<std::u16string>{}; });
     SetPortTable(table);

@@ -13,7 +13,7 @@ constexpr int kCannotOpenText = 20004;
 constexpr int kNoDeviceText = 20006;
 constexpr int kFoundText = 20007;
 constexpr int kMissingDeviceText = 20010;
-constexpr int kNoPermissionText = 20011;
+constexpr int kNoPermissionText = 60900;
 constexpr int kBusyText = 20012;
 constexpr int kOtherFailureText = 20013;
 

@@ -1,0 +1,33 @@
+// A curve file from outside the curve folder (a double-clicked .zvc) joins
+// the library by the rules of curves from projects and the instrument.
+#include <algorithm>
+
+#include "curves/CurveLibrary.h"
+
+namespace {
+
+constexpr int kCannotLoadText = 1349;
+constexpr int kNameTakenText = 1335;
+
+}  // namespace
+
+SCurveImport CCurveLibrary::ImportCurveFile(const std::filesystem::path& file)
+{
+    TConvCurve curve;
+    bool older = false;
+    if (!ReadCurveFile(file, curve, older)) {
+        Show(kCannotLoadText, file);
+        return {NCurveImport::unreadable, {}};
+    }
+    const auto same = std::find_if(curves_.begin(), curves_.end(),
+                                   [&](const TConvCurve& c) { return c.name == curve.name; });
+    if (same != curves_.end()) {
+        if (CurvesEqual(*same, curve)) return {NCurveImport::alreadyThere, curve.name};
+        Show(kNameTakenText);
+        return {NCurveImport::nameTaken, {}};
+    }
+    const std::u16string stored = StoreForeignCurve(std::move(curve));
+    LoadLocalCurves();
+    if (stored.empty()) return {NCurveImport::notStored, {}};
+    return {NCurveImport::stored, stored};
+}
