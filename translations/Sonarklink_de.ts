@@ -653,10 +653,6 @@ Speichern und schließen Sie zuerst das aktuelle Projekt!</translation>
         <source>could not open port: %s does not exist.</source>
         <translation>Port konnte nicht geöffnet werden: %s existiert nicht.</translation>
     </message>
-    <message id="20011">
-        <source>could not open port: no permission to use %s. Add the user to the dialout group and log in again.</source>
-        <translation>Port konnte nicht geöffnet werden: keine Berechtigung für %s. Fügen Sie den Benutzer der Gruppe dialout hinzu und melden Sie sich neu an.</translation>
-    </message>
     <message id="20012">
         <source>could not open port: %s is in use by another program.</source>
         <translation>Port konnte nicht geöffnet werden: %s wird von einem anderen Programm benutzt.</translation>
@@ -1709,6 +1705,122 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Note</source>
         <translation>Hinweis</translation>
     </message>
+    <message id="60650">
+        <source>Export repor&amp;t (PDF)...</source>
+        <translation>Be&amp;richt exportieren (PDF)...</translation>
+    </message>
+    <message id="60651">
+        <source>Project report</source>
+        <translation>Projektbericht</translation>
+    </message>
+    <message id="60652">
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message id="60653">
+        <source>Report date</source>
+        <translation>Berichtsdatum</translation>
+    </message>
+    <message id="60654">
+        <source>Measured</source>
+        <translation>Gemessen</translation>
+    </message>
+    <message id="60655">
+        <source>%s to %s</source>
+        <translation>%s bis %s</translation>
+    </message>
+    <message id="60656">
+        <source>Instrument</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="60657">
+        <source>%s (serial number %s, firmware %s)</source>
+        <translation>%s (Seriennummer %s, Firmware %s)</translation>
+    </message>
+    <message id="60658">
+        <source>Objects</source>
+        <translation>Objekte</translation>
+    </message>
+    <message id="60659">
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message id="60660">
+        <source>Grading</source>
+        <translation>Bewertung</translation>
+    </message>
+    <message id="60661">
+        <source>Grade</source>
+        <translation>Güteklasse</translation>
+    </message>
+    <message id="60662">
+        <source>Waveforms</source>
+        <translation>Signalverläufe</translation>
+    </message>
+    <message id="60663">
+        <source>Object %d  %s</source>
+        <translation>Objekt %d  %s</translation>
+    </message>
+    <message id="60664">
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message id="60665">
+        <source>%s report</source>
+        <translation>%s Bericht</translation>
+    </message>
+    <message id="60666">
+        <source>Sonarklink report</source>
+        <translation>Sonarklink-Bericht</translation>
+    </message>
+    <message id="60667">
+        <source>Writing the report...</source>
+        <translation>Der Bericht wird geschrieben...</translation>
+    </message>
+    <message id="60668">
+        <source>The report could not be written to %s: %s</source>
+        <translation>Der Bericht konnte nicht nach %s geschrieben werden: %s</translation>
+    </message>
+    <message id="60669">
+        <source>Export report</source>
+        <translation>Bericht exportieren</translation>
+    </message>
+    <message id="60670">
+        <source>the pages could not be drawn</source>
+        <translation>die Seiten konnten nicht gezeichnet werden</translation>
+    </message>
+    <message id="60671">
+        <source>Velocity</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message id="60672">
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message id="60673">
+        <source>above %.0f m/s</source>
+        <translation>über %.0f m/s</translation>
+    </message>
+    <message id="60674">
+        <source>%.0f to %.0f m/s</source>
+        <translation>%.0f bis %.0f m/s</translation>
+    </message>
+    <message id="60675">
+        <source>below %.0f m/s, or no velocity</source>
+        <translation>unter %.0f m/s oder ohne Geschwindigkeit</translation>
+    </message>
+    <message id="60676">
+        <source>No grade</source>
+        <translation>Keine Güteklasse</translation>
+    </message>
+    <message id="60677">
+        <source>no velocity</source>
+        <translation>keine Geschwindigkeit</translation>
+    </message>
+    <message id="60678">
+        <source>below %.0f m/s</source>
+        <translation>unter %.0f m/s</translation>
+    </message>
     <message id="60700">
         <source>t%d = %0.1fµs</source>
         <translation>t%d = %0.1fµs</translation>
@@ -2106,6 +2218,134 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="60890">
         <source>Trend</source>
         <translation>Trend</translation>
+    </message>
+    <message id="60900">
+        <source>Permission denied opening %s. Serial ports need the user in the dialout group: sudo usermod -aG dialout $USER, then log in again.</source>
+        <translation>Zugriff verweigert beim Öffnen von %s. Serielle Schnittstellen erfordern, dass der Benutzer Mitglied der Gruppe dialout ist: sudo usermod -aG dialout $USER, danach neu anmelden.</translation>
+    </message>
+    <message id="60901">
+        <source>The curve %s from %s is in the curve library.</source>
+        <translation>Die Kurve %s aus %s ist in der Kurvenbibliothek.</translation>
+    </message>
+    <message id="60920">
+        <source>Excellent</source>
+        <translation>Ausgezeichnet</translation>
+    </message>
+    <message id="60921">
+        <source>Good</source>
+        <translation>Gut</translation>
+    </message>
+    <message id="60922">
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message id="60923">
+        <source>Doubtful</source>
+        <translation>Zweifelhaft</translation>
+    </message>
+    <message id="60924">
+        <source>P- and S-wave</source>
+        <translation>P- und S-Welle</translation>
+    </message>
+    <message id="60925">
+        <source>P-wave only</source>
+        <translation>Nur P-Welle</translation>
+    </message>
+    <message id="60926">
+        <source>Shear modulus (G):</source>
+        <translation>Schubmodul (G):</translation>
+    </message>
+    <message id="60927">
+        <source>Bulk modulus (K):</source>
+        <translation>Kompressionsmodul (K):</translation>
+    </message>
+    <message id="60928">
+        <source>ν assumed: 0 to 0.49</source>
+        <translation>ν angenommen: 0 bis 0,49</translation>
+    </message>
+    <message id="60929">
+        <source>ν must be 0 to 0.49</source>
+        <translation>ν muss zwischen 0 und 0,49 liegen</translation>
+    </message>
+    <message id="60930">
+        <source>Quality grading</source>
+        <translation>Güteklassen</translation>
+    </message>
+    <message id="60931">
+        <source>&amp;Grade objects by pulse velocity</source>
+        <translation>Objekte nach Schallgeschwindigkeit &amp;bewerten</translation>
+    </message>
+    <message id="60932">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="60933">
+        <source>Lower bound [km/s]</source>
+        <translation>Untergrenze [km/s]</translation>
+    </message>
+    <message id="60934">
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message id="60935">
+        <source>&amp;Add band</source>
+        <translation>Klasse &amp;hinzufügen</translation>
+    </message>
+    <message id="60936">
+        <source>Re&amp;move band</source>
+        <translation>Klasse ent&amp;fernen</translation>
+    </message>
+    <message id="60937">
+        <source>De&amp;fault</source>
+        <translation>S&amp;tandard</translation>
+    </message>
+    <message id="60938">
+        <source>Every band needs a name.</source>
+        <translation>Jede Klasse braucht einen Namen.</translation>
+    </message>
+    <message id="60939">
+        <source>Each band's lower bound must be below the bound of the band above it.</source>
+        <translation>Die Untergrenze jeder Klasse muss unter der Grenze der Klasse darüber liegen.</translation>
+    </message>
+    <message id="60940">
+        <source>A lower bound must be a number of 0 or more, in km/s (for example 3.5).</source>
+        <translation>Eine Untergrenze muss eine Zahl ab 0 in km/s sein (zum Beispiel 3.5).</translation>
+    </message>
+    <message id="60941">
+        <source>Colour of the Band</source>
+        <translation>Farbe der Klasse</translation>
+    </message>
+    <message id="60942">
+        <source>Grade: %s</source>
+        <translation>Güteklasse: %s</translation>
+    </message>
+    <message id="60943">
+        <source>Grades by velocity</source>
+        <translation>Güteklassen nach Geschwindigkeit</translation>
+    </message>
+    <message id="60944">
+        <source>No grade</source>
+        <translation>Keine Güteklasse</translation>
+    </message>
+    <message id="60945">
+        <source>Add a grade column (quality by velocity)</source>
+        <translation>Spalte mit der Güteklasse (nach Geschwindigkeit) hinzufügen</translation>
+    </message>
+    <message id="60970">
+        <source>AIC</source>
+        <translation>AIC</translation>
+    </message>
+    <message id="60971">
+        <source>Suggested Time 1:</source>
+        <translation>Vorgeschlagene Laufzeit 1:</translation>
+    </message>
+    <message id="60972">
+        <source>Use suggested Time 1</source>
+        <translation>Vorgeschlagene Laufzeit 1 übernehmen</translation>
+    </message>
+    <message id="60973">
+        <source>Suggest a first arrival (AIC) in the waveform</source>
+        <translation>Ersteinsatz (AIC) im Signalverlauf vorschlagen</translation>
     </message>
 </context>
 </TS>
