@@ -13,6 +13,7 @@
 #include "data/SonarkDoc.h"
 #include "views/GridCtrl.h"
 #include "views/TabGrid.h"
+#include "support/ShellOutput.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ using apptest::ModalAnswers;
 
 std::string PdfText(const fs::path& pdf)
 {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    return testsupport::ShellOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
 }
 
 class ReportCommandTest : public FrameFixture {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliFixture.h"
+#include "support/ShellOutput.h"
 
 namespace {
 
@@ -16,16 +17,7 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(SONARK_TEST_DATA) / "golden";
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
+std::string Shell(const std::string& command) { return testsupport::ShellOutput(command); }
 
 class CliReportTest : public CliTest {};
 

@@ -19,22 +19,14 @@
 #include "export/ReportGrading.h"
 #include "export/ui/ReportWriter.h"
 #include "views/GridPageFixture.h"
+#include "support/ShellOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using viewtest::GridPageFixture;
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
+std::string Shell(const std::string& command) { return testsupport::ShellOutput(command); }
 
 std::string Quoted(const fs::path& path)
 {
