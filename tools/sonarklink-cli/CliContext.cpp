@@ -123,8 +123,14 @@ void CCliContext::ReportNoInstrument()
     std::u16string text = Strings::Load(failure ? kPortNotOpenedText : kNoDeviceFoundText);
     // The port's own line was a note of the search; a failure that stands
     // alone says why.
-    if (failure && (OutputMode().quiet || OutputMode().json))
-        text += u"\n" + PortLabel(failure->port) + u": " + Device::SearchOutcomeText(*failure);
+    if (failure && (OutputMode().quiet || OutputMode().json)) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+        // literal added to a temporary string.
+        text += u"\n";
+        text += PortLabel(failure->port);
+        text += u": ";
+        text += Device::SearchOutcomeText(*failure);
+    }
     Fail(text);
 }
 

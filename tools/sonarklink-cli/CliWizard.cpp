@@ -39,7 +39,11 @@ std::u16string SearchStatusText(const Device::SSearchEvent& event)
     // The program's status text, with the device the port number stands for.
     const std::u16string label = Strings::Load(kSerialText) + u" " + PortLabel(event.port) + u":";
     std::u16string text = Text::Format(Strings::Load(kSearchingText), {event.driverName, label});
-    if (event.step != Device::NSearchStep::trying) text += u"\n" + Device::SearchOutcomeText(event);
+    if (event.step != Device::NSearchStep::trying) {
+        // Two appends: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary string.
+        text += u"\n";
+        text += Device::SearchOutcomeText(event);
+    }
     return text;
 }
 
