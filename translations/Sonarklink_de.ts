@@ -2261,11 +2261,11 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     </message>
     <message id="60928">
         <source>ν assumed: 0 to 0.49</source>
-        <translation>ν angenommen: 0 bis 0,49</translation>
+        <translation>ν angenommen: 0 bis 0.49</translation>
     </message>
     <message id="60929">
         <source>ν must be 0 to 0.49</source>
-        <translation>ν muss zwischen 0 und 0,49 liegen</translation>
+        <translation>ν muss zwischen 0 und 0.49 liegen</translation>
     </message>
     <message id="60930">
         <source>Quality grading</source>
