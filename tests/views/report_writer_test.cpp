@@ -18,6 +18,7 @@
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
 #include "export/ui/ReportWriter.h"
+#include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
 #include "support/ShellOutput.h"
 
@@ -74,15 +75,7 @@ std::string Utf8(const std::u16string& text)
     return Text::ToUtf8(text);
 }
 
-std::vector<std::uint16_t> Burst()
-{
-    std::vector<std::uint16_t> w(1000);
-    for (int i = 0; i < 1000; ++i) {
-        const double s = i < 200 ? 6 * std::sin(i * 1.7) : 1500 * std::exp(-(i - 200) / 180.0) * std::sin((i - 200) * 0.21);
-        w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(2048 + s));
-    }
-    return w;
-}
+using viewtest::Burst;
 
 class ReportWriterTest : public GridPageFixture {
 protected:

@@ -6,6 +6,7 @@
 
 #include "support/Screenshot.h"
 #include "views/GridCellSeries.h"
+#include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
 #include "views/SeriesPickMarker.h"
 
@@ -14,16 +15,7 @@ namespace {
 using viewtest::GridPageFixture;
 using viewtest::PopupAnswer;
 
-/// A burst after 100 µs at 0.5 µs a sample: 1000 samples, 500 µs.
-std::vector<std::uint16_t> Burst()
-{
-    std::vector<std::uint16_t> w(1000);
-    for (int i = 0; i < 1000; ++i) {
-        const double s = i < 200 ? 6 * std::sin(i * 1.7) : 1500 * std::exp(-(i - 200) / 180.0) * std::sin((i - 200) * 0.21);
-        w[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(2048 + s));
-    }
-    return w;
-}
+using viewtest::Burst;
 
 TSonarkObject Record(std::uint32_t id, std::uint32_t time1)
 {
