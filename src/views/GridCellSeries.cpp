@@ -31,18 +31,14 @@ CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
     fonts.bold.setWeight(QFont::ExtraBold);
     fonts.boldUnderlined = fonts.bold;
     fonts.boldUnderlined.setUnderline(true);
+    const SSeriesAnalysis& a = Analysis();
     SContext c{fonts, list, k, o, SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset),
-               AnalyzeWaveform(list, k), false, false, 100, saNone, QColor(), std::nullopt};
+               a.levels, a.falling, false, 100, saNone, QColor(), a.pick};
     c.hasWave = !o.waveform.empty() && c.base.dt > 0;
-    if (c.hasWave) {
-        const int sample = static_cast<int>((o.measuredTime1 / 100.0 - c.base.t0) / c.base.dt);
-        c.falling = !IsFirstArrivalRising(list, k, sample);
-    }
     const bool autoScale = hooks_.autoScale && hooks_.autoScale();
     c.amplitudeRange =
         SeriesAmplitudeRange(zoomY_, autoScale, c.levels.zeroLevel, c.levels.minimum, c.levels.maximum);
     c.hovered = hovered_;
-    c.pick = SuggestedFirstArrival();
     return c;
 }
 

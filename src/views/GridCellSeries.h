@@ -24,6 +24,7 @@
 #include "data/FirstArrivalPick.h"
 #include "views/GridCellDetail.h"
 #include "views/SensitiveArea.h"
+#include "views/SeriesAnalysis.h"
 #include "views/SeriesPaintCache.h"
 #include "views/SeriesWindow.h"
 
@@ -166,6 +167,8 @@ private:
     int LayoutPanels(QPainter* painter, CSensitiveArea* areas, const SContext& c, int width, int curveWidth) const;
 
     SContext Context(const QFont& base) const;
+    /// The bound object's analysis, kept while its values stay (GridCellSeriesPick.cpp).
+    const SSeriesAnalysis& Analysis() const;
     void Repaint(CGridCtrl* grid, int row, int col) const;
     void Repeat(const SCellMouse& mouse);
     void MoveThumb(int pixels);
@@ -194,4 +197,5 @@ private:
     std::optional<QFont> font_;
     const SCellPaint* paint_ = nullptr;  // the paint under way
     CSeriesPaintCache cache_;
+    mutable CSeriesAnalysisMemo analysis_;  // the bound object's levels and pick
 };

@@ -6,7 +6,7 @@
 
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
-#include "data/WaveformAnalysis.h"
+#include "data/SonarkDataOwner.h"
 #include "views/GridCellSeries.h"
 #include "views/GridCellSeriesContext.h"
 #include "views/SeriesPickMarker.h"
@@ -23,14 +23,18 @@ bool CGridCellSeries::SuggestsFirstArrival() const
     return !hooks_.suggestFirstArrival || hooks_.suggestFirstArrival();
 }
 
+const SSeriesAnalysis& CGridCellSeries::Analysis() const
+{
+    const CSonarkData& list = doc_.Objects();
+    const bool extended = list.GetOwner() && list.GetOwner()->IsExtended();
+    return analysis_.Of(list.At(ObjectIndex()), extended, SuggestsFirstArrival());
+}
+
 std::optional<SFirstArrivalPick> CGridCellSeries::SuggestedFirstArrival() const
 {
     if (!SuggestsFirstArrival()) return std::nullopt;
-    const CSonarkData& list = doc_.Objects();
-    const int k = ObjectIndex();
-    if (!IsBound() || k >= list.GetCount()) return std::nullopt;
-    // One pass over the samples: cheaper than keeping it up to date.
-    return PickFirstArrival(list.At(k), AnalyzeWaveform(list, k).zeroLevel);
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return std::nullopt;
+    return Analysis().pick;
 }
 
 bool CGridCellSeries::InCurveArea(QPoint cellPoint) const
