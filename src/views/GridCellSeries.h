@@ -25,6 +25,7 @@
 #include "views/GridCellDetail.h"
 #include "views/SensitiveArea.h"
 #include "views/SeriesAnalysis.h"
+#include "views/SeriesTextCache.h"
 #include "views/SeriesPaintCache.h"
 #include "views/SeriesWindow.h"
 
@@ -149,6 +150,15 @@ private:
     std::vector<QPointF> CurvePoints(const SContext& c) const;
     void DrawCurve(QPainter& painter, QRect plot, const std::vector<QPointF>& points) const;
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
+    /// A marker's label and amplitude texts, kept while its values stay.
+    struct SMarkerTexts {
+        double t = 0;
+        double amplitude = 0;
+        QString format;  // the label's format as the string table gave it
+        QString label;
+        QString value;
+    };
+    const SMarkerTexts& MarkerTexts(int marker, double t, double amplitude);
     /// The key of the cached picture for this paint.
     SSeriesPaintKey PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const;
     /// The suggested first arrival's thin marker with its label (GridCellSeriesPick.cpp).
@@ -198,4 +208,6 @@ private:
     const SCellPaint* paint_ = nullptr;  // the paint under way
     CSeriesPaintCache cache_;
     mutable CSeriesAnalysisMemo analysis_;  // the bound object's levels and pick
+    mutable CSeriesTextCache texts_;        // the markers' texts, laid out
+    SMarkerTexts markerTexts_[2];           // t1's and t2's
 };

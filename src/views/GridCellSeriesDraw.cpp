@@ -359,6 +359,18 @@ void CGridCellSeries::DrawCurve(QPainter& painter, QRect plot, const std::vector
     painter.restore();
 }
 
+const CGridCellSeries::SMarkerTexts& CGridCellSeries::MarkerTexts(int marker, double t, double amplitude)
+{
+    // Formatting through the string table is dearer than drawing the texts.
+    SMarkerTexts& kept = markerTexts_[marker == 1 ? 0 : 1];
+    const QString format = LoadString(60700);
+    if (kept.t != t || kept.amplitude != amplitude || kept.format != format || kept.label.isEmpty()) {
+        kept = {t, amplitude, format, ToQString(Text::Format(FromQString(format), {marker, t})),
+                ToQString(Text::Format(u"%.1f%%", {amplitude}))};
+    }
+    return kept;
+}
+
 void CGridCellSeries::DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t)
 {
     const double start = view_.start;
@@ -373,17 +385,15 @@ void CGridCellSeries::DrawMarker(QPainter& painter, const SContext& c, QRect plo
 
     const bool hidden = marker == 1 ? t < start : t <= start;
     if (!hidden) {
-        const QFontMetrics fm = painter.fontMetrics();
-        const QString label = ToQString(Text::Format(FromQString(LoadString(60700)), {marker, t}));
+        const QFont& font = painter.font();
+        const double amplitude = SeriesAmplitudeAt(c.object.waveform, c.base, t, c.levels.zeroLevel, c.falling);
+        const SMarkerTexts& text = MarkerTexts(marker, t, amplitude);
         const int mid = (plot.left() + ix) / 2;
-        painter.drawText(QPoint(mid - fm.horizontalAdvance(label) / 2, dimY - fm.descent() - 1), label);
-        const int zero = c.levels.zeroLevel;
-        const double amplitude = SeriesAmplitudeAt(c.object.waveform, c.base, t, zero, c.falling);
-        const QString value = ToQString(Text::Format(u"%.1f%%", {amplitude}));
-        const int left = SeriesMarkerTextLeft(ix, fm.horizontalAdvance(value), kAmplitudeOffset, plot.right());
+        texts_.Draw(painter, QPoint(mid - texts_.Width(painter, text.label) / 2, dimY - texts_.Descent(font) - 1), text.label);
+        const int left = SeriesMarkerTextLeft(ix, texts_.Width(painter, text.value), kAmplitudeOffset, plot.right());
         // Left of the line the dimension line runs through the text's place: it goes below.
         const int top = left > ix ? plot.top() + (marker == 1 ? kAmplitude1 : kAmplitude2) : dimY + 2;
-        TextAt(painter, {left, top}, value);
+        texts_.Draw(painter, QPoint(left, top + texts_.Ascent(font)), text.value);
     }
     const QRect line(QPoint(ix, plot.top()), QPoint(ix, plot.bottom() + kTickOverhang));
     areas_.Add(line.adjusted(-2, -2, 2, 2), 2, 0, marker == 1 ? saMarker1 : saMarker2);

@@ -64,12 +64,12 @@ void CGridCellSeries::DrawPickMarker(QPainter& painter, const SContext& c, QRect
     // The label at the plot's foot, on a white ground over the curve.
     const QString label = LoadString(60970);
     const QFontMetrics fm = painter.fontMetrics();
-    const int width = fm.horizontalAdvance(label);
+    const int width = texts_.Width(painter, label);
     const int left = SeriesPickLabelLeft(x, t1X, width, kLabelGap, plot.left(), plot.right());
     const QRect box(left - kLabelPad, plot.bottom() - fm.height() - 2 * kLabelPad, width + 2 * kLabelPad,
                     fm.height() + kLabelPad);
     painter.fillRect(box, Qt::white);
     painter.setPen(kPickMarkerColour);
-    painter.drawText(QPoint(left, box.top() + kLabelPad / 2 + fm.ascent()), label);
+    texts_.Draw(painter, QPoint(left, box.top() + kLabelPad / 2 + fm.ascent()), label);
     painter.restore();
 }

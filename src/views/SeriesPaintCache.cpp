@@ -21,6 +21,10 @@ qreal RatioOf(const QPainter& painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
+// The side of the squares the picture is cut into: smaller finds more plain
+// ground, larger makes fewer and wider copies (each has a cost of its own).
+constexpr int kTile = 32;
+
 bool Whole(qreal v)
 {
     return std::abs(v - std::round(v)) < 1e-9;
@@ -124,6 +128,8 @@ void CSeriesPaintCache::Redraw(SSeriesPaintKey key, const TObject& object, const
         curve_ = draw(p);
     }
     areas_ = areas;
+    // At a pixel ratio of 1 the pieces' places are whole logical pixels.
+    pieces_ = key.ratio == 1 ? CutPicture(picture_, kTile) : std::vector<SPicturePiece>();
     key_ = std::move(key);
     object_ = object;
 }
@@ -133,7 +139,13 @@ void CSeriesPaintCache::Paint(QPainter& painter, CSensitiveArea& areas) const
     painter.save();
     // The picture is opaque: copied, not blended.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), picture_);
+    if (pieces_.empty()) painter.drawImage(QPointF(0, 0), picture_);
+    for (const SPicturePiece& piece : pieces_) {
+        if (piece.plain && qAlpha(piece.colour) == 255)
+            painter.fillRect(piece.rect, QColor::fromRgb(piece.colour));
+        else
+            painter.drawImage(piece.rect.topLeft(), picture_, piece.rect);
+    }
     painter.restore();
     areas = areas_;
 }
@@ -143,6 +155,7 @@ void CSeriesPaintCache::Clear()
     key_.reset();
     object_ = TObject();
     picture_ = QImage();
+    pieces_.clear();
     areas_.Clear();
     curve_.clear();
     layouts_.clear();

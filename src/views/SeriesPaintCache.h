@@ -27,6 +27,7 @@
 
 #include "data/Object.h"
 #include "views/GraphGrid.h"
+#include "views/PicturePieces.h"
 #include "views/SensitiveArea.h"
 
 class QPainter;
@@ -115,6 +116,7 @@ private:
     std::optional<SSeriesPaintKey> key_;
     TObject object_;
     QImage picture_;
+    std::vector<SPicturePiece> pieces_;  // the picture cut for copying; empty: copied whole
     CSensitiveArea areas_;
     std::vector<QPointF> curve_;
     std::vector<std::pair<SSeriesLayoutKey, CGraphGrid>> layouts_;
