@@ -19,8 +19,9 @@
 //    samples, at 100 % and zoomed in, beside drawing the same samples with
 //    a bare drawPolyline (anti-aliased, the cell's pen) on the same image:
 //    "waveform paint / drawPolyline: N.NNx" for each zoom (goal: at most 1.5x).
-//    The copy of a picture of the cell's size, the least a paint of the
-//    whole cell costs, is shown beside them.
+//    Beside them: the copy of a picture of the cell's size, and the fill of
+//    the cell with one colour, the least any paint of the whole cell costs
+//    (a paint writes every pixel of it).
 //
 // Usage: bench_waveform [runs] [png|plot|cell]   (default 3 runs, all
 // parts; a part's name runs that part only, for profiling). Files go to a fresh folder in
@@ -350,12 +351,17 @@ int CellPart(int runs)
         const double copy = BestOf(runs, [&] {
             for (int i = 0; i < kRepeats; ++i) painter.drawImage(QPoint(0, 0), picture);
         });
+        const double fill = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) painter.fillRect(image.rect(), Qt::white);
+        });
         painter.restore();
         std::printf("\nwaveform cell at zoom %s, %lld samples in view: paint %.3f ms, bare drawPolyline %.3f ms\n",
                     zoom == 0 ? "100%" : "max", static_cast<long long>(points.size()), cellTime * 1000 / kRepeats,
                     bare * 1000 / kRepeats);
         std::printf("copy of a %d x %d picture alone: %.3f ms (%.2fx the bare drawPolyline)\n", image.width(),
                     image.height(), copy * 1000 / kRepeats, copy / bare);
+        std::printf("fill of the cell with one colour alone: %.3f ms (%.2fx the bare drawPolyline)\n",
+                    fill * 1000 / kRepeats, fill / bare);
         std::printf("waveform paint / drawPolyline: %.2fx\n", cellTime / bare);
         if (image.isNull()) result = 1;
     }

@@ -29,13 +29,13 @@ bool SameKind(const SPicturePiece& a, const SPicturePiece& b)
 
 /// A plain run of a tile or two between details is copied with them: one
 /// wide copy costs less than three short pieces.
-std::vector<SPicturePiece> JoinShortPlain(std::vector<SPicturePiece> runs, int tile)
+std::vector<SPicturePiece> JoinShortPlain(std::vector<SPicturePiece> runs, int tileWidth)
 {
     std::vector<SPicturePiece> joined;
     for (std::size_t k = 0; k < runs.size(); ++k) {
         SPicturePiece run = runs[k];
         const bool between = k > 0 && k + 1 < runs.size() && !runs[k - 1].plain && !runs[k + 1].plain;
-        if (run.plain && between && run.rect.width() <= 2 * tile) run.plain = false;
+        if (run.plain && between && run.rect.width() <= 2 * tileWidth) run.plain = false;
         if (!joined.empty() && !joined.back().plain && !run.plain)
             joined.back().rect.setRight(run.rect.right());
         else
@@ -45,11 +45,11 @@ std::vector<SPicturePiece> JoinShortPlain(std::vector<SPicturePiece> runs, int t
 }
 
 /// The runs of one tile row: neighbouring tiles of the same kind joined.
-std::vector<SPicturePiece> TileRow(const QImage& picture, int top, int height, int tile)
+std::vector<SPicturePiece> TileRow(const QImage& picture, int top, int height, int tileWidth)
 {
     std::vector<SPicturePiece> runs;
-    for (int left = 0; left < picture.width(); left += tile) {
-        const QRect r(left, top, std::min(tile, picture.width() - left), height);
+    for (int left = 0; left < picture.width(); left += tileWidth) {
+        const QRect r(left, top, std::min(tileWidth, picture.width() - left), height);
         const std::optional<QRgb> colour = PlainColour(picture, r);
         const SPicturePiece piece{r, colour.has_value(), colour.value_or(0)};
         if (!runs.empty() && SameKind(runs.back(), piece))
@@ -57,20 +57,20 @@ std::vector<SPicturePiece> TileRow(const QImage& picture, int top, int height, i
         else
             runs.push_back(piece);
     }
-    return JoinShortPlain(std::move(runs), tile);
+    return JoinShortPlain(std::move(runs), tileWidth);
 }
 
 }  // namespace
 
-std::vector<SPicturePiece> CutPicture(const QImage& picture, int tile)
+std::vector<SPicturePiece> CutPicture(const QImage& picture, QSize tile)
 {
     std::vector<SPicturePiece> pieces;
-    if (picture.isNull() || !Is32Bit(picture.format()) || tile <= 0) return pieces;
+    if (picture.isNull() || !Is32Bit(picture.format()) || tile.isEmpty()) return pieces;
     std::vector<std::size_t> above;  // the pieces of the tile row before
-    for (int top = 0; top < picture.height(); top += tile) {
-        const int height = std::min(tile, picture.height() - top);
+    for (int top = 0; top < picture.height(); top += tile.height()) {
+        const int height = std::min(tile.height(), picture.height() - top);
         std::vector<std::size_t> here;
-        for (const SPicturePiece& run : TileRow(picture, top, height, tile)) {
+        for (const SPicturePiece& run : TileRow(picture, top, height, tile.width())) {
             const auto joins = std::find_if(above.begin(), above.end(), [&](std::size_t k) {
                 const SPicturePiece& p = pieces[k];
                 return p.rect.left() == run.rect.left() && p.rect.right() == run.rect.right() && SameKind(p, run);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <vector>
 
 struct SPicturePiece {
@@ -16,8 +17,8 @@ struct SPicturePiece {
 };
 
 /// Cuts `picture` (a 32-bit format) into pieces that cover it exactly once:
-/// square tiles of `tile` pixels (the last row and column smaller) that are
+/// tiles of `tile` pixels (the last row and column smaller) that are
 /// all one colour become plain, the others detail; neighbours of the same
 /// kind along a tile row join, and a run joins the one above it when both
 /// span the same columns. Empty for a null picture or another format.
-std::vector<SPicturePiece> CutPicture(const QImage& picture, int tile);
+std::vector<SPicturePiece> CutPicture(const QImage& picture, QSize tile);

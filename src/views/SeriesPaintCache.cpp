@@ -21,9 +21,10 @@ qreal RatioOf(const QPainter& painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
-// The side of the squares the picture is cut into: smaller finds more plain
-// ground, larger makes fewer and wider copies (each has a cost of its own).
-constexpr int kTile = 32;
+// The tiles the picture is cut into: low, so that a thin horizontal line
+// (the frame, the zero line) spoils little plain ground; wide, so that the
+// copies are few and long (each has a cost of its own).
+const QSize kTile(32, 8);
 
 bool Whole(qreal v)
 {

@@ -13,6 +13,8 @@
 
 namespace {
 
+const QSize kTile(32, 32);
+
 /// How often each pixel is covered by a piece.
 std::vector<int> Coverage(const QImage& picture, const std::vector<SPicturePiece>& pieces)
 {
@@ -68,7 +70,7 @@ TEST(PicturePieces, CoverEachPixelOnceAndPaintThePictureAgain)
             QPainter p(&picture);
             c.draw(p);
         }
-        const std::vector<SPicturePiece> pieces = CutPicture(picture, 32);
+        const std::vector<SPicturePiece> pieces = CutPicture(picture, kTile);
         for (const int n : Coverage(picture, pieces)) ASSERT_EQ(n, 1);
         EXPECT_EQ(Rebuilt(picture, pieces), picture);
     }
@@ -78,14 +80,14 @@ TEST(PicturePieces, PlainGroundIsFoundAndJoined)
 {
     QImage picture(320, 128, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
-    const auto one = CutPicture(picture, 32);
+    const auto one = CutPicture(picture, kTile);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_TRUE(one[0].plain);
     EXPECT_EQ(one[0].rect, picture.rect());
 
     // A dot in the middle: one detailed tile, the ground around it plain.
     picture.setPixel(150, 70, qRgb(0, 0, 0));
-    const auto dotted = CutPicture(picture, 32);
+    const auto dotted = CutPicture(picture, kTile);
     int detailed = 0;
     for (const SPicturePiece& p : dotted) {
         if (p.plain) continue;
@@ -97,13 +99,13 @@ TEST(PicturePieces, PlainGroundIsFoundAndJoined)
 
 TEST(PicturePieces, OtherFormatsAndNullPicturesGiveNoPieces)
 {
-    EXPECT_TRUE(CutPicture(QImage(), 32).empty());
+    EXPECT_TRUE(CutPicture(QImage(), kTile).empty());
     QImage grey(40, 40, QImage::Format_Grayscale8);
     grey.fill(0);
-    EXPECT_TRUE(CutPicture(grey, 32).empty());
+    EXPECT_TRUE(CutPicture(grey, kTile).empty());
     QImage rgb(40, 40, QImage::Format_RGB32);
     rgb.fill(Qt::white);
-    EXPECT_EQ(CutPicture(rgb, 32).size(), 1u);
+    EXPECT_EQ(CutPicture(rgb, kTile).size(), 1u);
 }
 
 }  // namespace
