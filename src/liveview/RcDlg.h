@@ -172,7 +172,11 @@ private:
     void EndRun();
     CTask<bool> TakeOneReading();
     CTask<bool> CheckLink();
-    bool Reconnect();
+    /// Finds the instrument again after a lost link: silently on the ports
+    /// (a worker waits), else through the wizard.
+    CTask<bool> Reconnect();
+    /// One silent search, awaited on a worker; true when an instrument is held.
+    CTask<bool> SearchSilently();
     void ShowDiagnostics(double callSeconds);
     std::chrono::steady_clock::time_point Now() const { return clock_(); }
 

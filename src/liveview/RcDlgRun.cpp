@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "device/search/SearchWaiter.h"
 #include "liveview/LiveExchanges.h"
 #include "liveview/LiveFlags.h"
 #include "liveview/LiveSounds.h"
@@ -151,16 +152,35 @@ CTask<bool> CRcDlg::CheckLink()
         if (alive) co_return true;
         connection_.DropLost();
     }
-    co_return Reconnect();
+    auto reconnect = Reconnect();
+    co_return co_await reconnect;
 }
 
-bool CRcDlg::Reconnect()
+CTask<bool> CRcDlg::SearchSilently()
 {
-    bool ok = connection_.ConnectNew(true);
+    connection_.AdoptSearchResults();
+    if (connection_.GetDevice()) co_return true;
+    const std::shared_ptr<Device::CSearchWaiter> search = connection_.StartSilentSearch();
+    if (!search) co_return false;
+    // The search may take its whole wait: the window stays usable meanwhile.
+    const std::chrono::milliseconds wait = connection_.SilentWait();
+    auto found = jobs_->Run([search, wait](CCancelToken& cancel) {
+        return CSonarkConnection::WaitForFind(*search, wait, cancel);
+    });
+    (void)co_await found;
+    connection_.AdoptSearchResults();
+    co_return connection_.GetDevice() != nullptr;
+}
+
+CTask<bool> CRcDlg::Reconnect()
+{
+    auto first = SearchSilently();
+    bool ok = co_await first;
     if (!ok && linkRate_ > Device::kDefaultLinkSpeed) {
         // An instrument that was switched off starts again at the default speed.
         Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
-        ok = connection_.ConnectNew(true);
+        auto again = SearchSilently();
+        ok = co_await again;
     }
     if (ok) {
         Q_EMIT reconnected();
@@ -169,13 +189,13 @@ bool CRcDlg::Reconnect()
         if (!connection_.Connect(false)) {
             stopRequested_ = true;
             settingsTimer_.stop();
-            return false;
+            co_return false;
         }
     }
     SetLinkSpeed(linkRate_);
     if (Device::CSonarkLabDevice* lab = Lab(); lab && running_) lab->EnterRemoteMode();
     linkOk_ = true;
-    return true;
+    co_return true;
 }
 
 CTask<bool> CRcDlg::TakeOneReading()

@@ -1,5 +1,7 @@
 #include "session/Connection.h"
 
+#include <algorithm>
+
 #include "base/CancelToken.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/search/DeviceThread.h"
@@ -88,12 +90,38 @@ bool CSonarkConnection::ConnectNew(bool silent)
 
 bool CSonarkConnection::ConnectSilently()
 {
-    auto search = std::make_unique<Device::CSearchWaiter>();
-    if (!search->Submit(Device::SerialSearch(lastPort_))) return false;
+    const std::shared_ptr<Device::CSearchWaiter> search = StartSilentSearch();
+    if (!search) return false;
     search->WaitFoundOrEnd(silentWait_);
-    searches_.push_back(std::move(search));
     AdoptSearchResults();
     return GetDevice() != nullptr;
+}
+
+std::shared_ptr<Device::CSearchWaiter> CSonarkConnection::StartSilentSearch()
+{
+    auto search = std::make_shared<Device::CSearchWaiter>();
+    if (!search->Submit(Device::SerialSearch(lastPort_))) return nullptr;
+    searches_.push_back(search);
+    return search;
+}
+
+bool CSonarkConnection::IsSearching() const
+{
+    return std::any_of(searches_.begin(), searches_.end(), [](const auto& search) { return !search->Ended(); });
+}
+
+bool CSonarkConnection::WaitForFind(Device::CSearchWaiter& search, std::chrono::milliseconds wait,
+                                    const CCancelToken& cancel)
+{
+    // In short slices, so that a closing window does not wait out the search.
+    constexpr std::chrono::milliseconds kSlice{50};
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!cancel.IsCancelled()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) return false;
+        if (search.WaitFoundOrEnd(std::min(left, kSlice))) return true;
+    }
+    return false;
 }
 
 void CSonarkConnection::AdoptSearchResults()

@@ -22,6 +22,8 @@
 #include "session/ConnectWizard.h"
 #include "session/FirmwareCheckFactory.h"
 
+class CCancelToken;
+
 namespace Device {
 class CSearchWaiter;
 class CSonarkLabDevice;
@@ -63,6 +65,17 @@ public:
     /// probed it): takes over what silent searches found, else searches
     /// silently or runs the wizard.
     bool ConnectNew(bool silent);
+    /// Starts a silent search (the last wizard port only, or all ports) and
+    /// keeps it until it ends; null when it could not be queued. For callers
+    /// that must not wait on this thread: they wait with WaitForFind on a
+    /// worker and then take the find with AdoptSearchResults.
+    std::shared_ptr<Device::CSearchWaiter> StartSilentSearch();
+    /// Waits until `search` found an instrument or ended, at most `wait`,
+    /// returning early (false) once `cancel` is set. Any thread.
+    static bool WaitForFind(Device::CSearchWaiter& search, std::chrono::milliseconds wait, const CCancelToken& cancel);
+    std::chrono::milliseconds SilentWait() const { return silentWait_; }
+    /// True while a silent search started here has not ended.
+    bool IsSearching() const;
     /// Takes over what silent searches found (the first driver when none is
     /// held; later ones are let go) and forgets the searches that ended.
     void AdoptSearchResults();
@@ -90,7 +103,8 @@ private:
     std::unique_ptr<Device::CZvDevice> device_;
     // Silent searches whose end mark has not come yet; destroying one
     // cancels the device thread's jobs.
-    std::vector<std::unique_ptr<Device::CSearchWaiter>> searches_;
+    // A waiter a worker still waits on lives until that wait returns.
+    std::vector<std::shared_ptr<Device::CSearchWaiter>> searches_;
 
     std::chrono::milliseconds silentWait_ = kSilentWait;
     int lastPort_ = 0;

@@ -17,6 +17,8 @@
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "liveview/LiveFlags.h"
+#include "device/PortScope.h"
+#include "device/SilentLine.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
 #include "liveview/RcDlg.h"
@@ -353,6 +355,30 @@ TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
     EXPECT_FALSE(frame->Document().liveActive);
+}
+
+TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
+{
+    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+    Control<QRadioButton>(1360)->setChecked(true);
+    QTest::keyClick(strip, Qt::Key_F7);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+    // The port now leads to a line nobody answers: the search waits there
+    // until its time-out, and the window must handle events meanwhile.
+    devicetest::SilentLine line;
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    wizard->port = 0;
+    ports.reset();  // one table at a time: the old one's end clears the new one
+    ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{apptest::kPort, line.Path()}});
+    sim->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Connection().IsSearching(); }, kWaitMs))
+        << "the search ran while the window waited for it";
+    EXPECT_TRUE(strip->IsRunning());
+    ASSERT_TRUE(WaitForRunEnd(1));
+    QTest::qWait(200);
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
 }
 
 TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)

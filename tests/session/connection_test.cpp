@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "base/CancelToken.h"
 #include "device/PortScope.h"
 #include "device/search/DeviceThread.h"
 #include "device/SearchRecorder.h"
@@ -87,6 +88,35 @@ TEST_F(ConnectionTest, SilentConnectWithoutAnInstrumentFails)
     EXPECT_FALSE(connection.Connect(true));
     EXPECT_EQ(connection.GetDevice(), nullptr);
     EXPECT_FALSE(connection.GetInstrumentName().has_value());
+}
+
+// The silent search for callers that wait on a worker: started here,
+// waited for elsewhere, its find taken over afterwards.
+TEST_F(ConnectionTest, SilentSearchWaitedForElsewhereIsTakenOver)
+{
+    SimProcess sim({"--serial", "515"});
+    PortScope ports({{4, sim.PtyPath()}});
+    const auto search = connection.StartSilentSearch();
+    ASSERT_NE(search, nullptr);
+    CCancelToken cancel;
+    EXPECT_TRUE(CSonarkConnection::WaitForFind(*search, std::chrono::seconds(10), cancel));
+    EXPECT_EQ(connection.GetDevice(), nullptr) << "nothing is taken before AdoptSearchResults";
+    connection.AdoptSearchResults();
+    EXPECT_EQ(ConnectedSerial(), u"515");
+}
+
+TEST_F(ConnectionTest, WaitingForASilentSearchStopsWhenCancelled)
+{
+    SilentLine line;
+    PortScope ports({{4, line.Path()}});
+    const auto search = connection.StartSilentSearch();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(connection.IsSearching());
+    CCancelToken cancel;
+    cancel.Cancel();
+    // A closing window cancels the wait; the search itself goes on to its end.
+    EXPECT_FALSE(CSonarkConnection::WaitForFind(*search, std::chrono::seconds(30), cancel));
+    EXPECT_TRUE(connection.IsSearching());
 }
 
 TEST_F(ConnectionTest, TheWizardGivesThePortAndTheFirmwareCheckStartsOnce)
