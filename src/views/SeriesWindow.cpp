@@ -33,7 +33,10 @@ int NextSeriesZoom(int index)
 
 int SSeriesTimeBase::Window(int zoomIndex) const
 {
-    return static_cast<int>(count * dt / SeriesZoomFactor(zoomIndex));
+    // At least a whole µs: a short record zoomed in would otherwise show an
+    // empty window, and every time in it would map to the same pixel.
+    const int window = static_cast<int>(count * dt / SeriesZoomFactor(zoomIndex));
+    return count > 0 && dt > 0 ? std::max(window, 1) : window;
 }
 
 SSeriesTimeBase SeriesTimeBase(int samplingRate, int sampleCount, int offset)
@@ -46,7 +49,7 @@ SSeriesTimeBase SeriesTimeBase(int samplingRate, int sampleCount, int offset)
     b.t0 = -before;
     b.k0 = static_cast<int>(std::floor(before / b.dt));
     if (b.k0 > b.count) b.count = b.k0 + 2;
-    b.range = static_cast<int>(b.count * b.dt);
+    b.range = b.count > 0 ? std::max(static_cast<int>(b.count * b.dt), 1) : 0;
     return b;
 }
 

@@ -174,6 +174,29 @@ TEST_F(SeriesCell, ZoomCentresOnTime1AndTheScrollBarMovesTheWindow)
     EXPECT_EQ(cell.ZoomY(), 1);
 }
 
+TEST_F(SeriesCell, ShortRecordKeepsItsMarkersInThePlotAtEveryZoom)
+{
+    // 9 samples, 4.5 µs, Time 1 beyond them: zoomed in, the window was empty
+    // and every time mapped to one point far outside the plot.
+    Add({testsupport::RecordBuilder().Id(1).Type(4).Time1(37400).SampleCount(9).SamplingRate(2000)
+             .Wave({2048, 2100, 3000, 2048, 1000, 1000, 2048, 2500, 2048}).Build()});
+    MakePage({1250, 520});
+    doc.SetExpanded(0, true);
+    Paint();
+    for (const int zoom : {1, 2, 3}) {
+        SCOPED_TRACE(zoom);
+        ClickArea(saZoomX);
+        Paint();
+        const CGridCellSeries& cell = Cell();
+        ASSERT_EQ(cell.ZoomX(), zoom);
+        EXPECT_DOUBLE_EQ(cell.View().end - cell.View().start, 1);
+        const auto marker = cell.AreaCentre(saMarker1);
+        ASSERT_TRUE(marker.has_value());
+        EXPECT_GE(marker->x(), cell.Mapping().left);
+        EXPECT_LE(marker->x(), cell.Mapping().right + 1);
+    }
+}
+
 TEST_F(SeriesCell, ClickableTextsOpenTheirEditors)
 {
     int densityClicks = 0;

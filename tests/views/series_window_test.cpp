@@ -51,6 +51,13 @@ TEST(SeriesTimeBase, WindowPerZoomAndZoomCycle)
     EXPECT_EQ(b.Window(1), 125);
     EXPECT_EQ(b.Window(2), 62);
     EXPECT_EQ(b.Window(3), 31);
+    // A record of a few µs keeps a window of a whole µs at every zoom (an
+    // empty one mapped every time to one pixel, far outside the plot).
+    const SSeriesTimeBase shortRecord = SeriesTimeBase(2000, 9, 0);  // 4.5 µs
+    EXPECT_EQ(shortRecord.range, 4);
+    for (const int zoom : {1, 2, 3}) EXPECT_EQ(shortRecord.Window(zoom), 1) << zoom;
+    EXPECT_EQ(SeriesTimeBase(4000, 2, 0).range, 1);  // half a µs
+    EXPECT_EQ(SeriesTimeBase(0, 1000, 0).Window(3), 0);
     EXPECT_EQ(NextSeriesZoom(0), 1);
     EXPECT_EQ(NextSeriesZoom(3), 0);
 }
