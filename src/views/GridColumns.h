@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-enum NObjectColumn : int {
+enum NGridColumn : int {
     colId = 0,
     colName,
     colDateTime,

@@ -12,5 +12,5 @@ class CSonarkData;
 /// A time stamp (seconds since 1970 UTC) as the user's local date and time.
 using FDateTimeText = std::function<QString(std::int64_t seconds)>;
 
-/// The text of column `col` (NObjectColumn) for object `index` of `list`.
+/// The text of column `col` (NGridColumn) for object `index` of `list`.
 QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime);
