@@ -40,6 +40,7 @@
 #include "BenchSamples.h"
 #include "base/Text.h"
 #include "data/ProjectFile.h"
+#include "data/SampleArena.h"
 #include "data/SonarkData.h"
 #include "streamio/FileException.h"
 #include "streamio/StreamRegistry.h"
@@ -368,6 +369,8 @@ int main(int argc, char** argv)
     if (argc > 2) cfg.samples = std::clamp(std::atoi(argv[2]), 0, 65535);
     if (argc > 3) cfg.runs = std::max(1, std::atoi(argv[3]));
     if (argc > 4) cfg.phase = argv[4];
+    if (const char* paging = std::getenv("SONARK_BENCH_PAGING"))
+        CSampleArena::SetPaging(static_cast<NArenaPaging>(std::clamp(std::atoi(paging), 0, 3)));
     const char* dir = std::getenv("SONARK_BENCH_DIR");
     const bool ownFolder = dir == nullptr || *dir == '\0';
     cfg.folder = ownFolder ? fs::temp_directory_path() / ("sonark-bench-" + std::to_string(getpid())) : fs::path(dir);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curves/CurveArchive.h"
+#include "data/SampleArena.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
 
@@ -102,13 +103,16 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
 
 // What one record leaves for the next while a list is read: the storage of
 // the texts that are parsed rather than kept (version, GUIDs), and the last
-// version text with its value, since the objects of a list nearly always
-// share one.
+// version text and linked GUID text with their values, since the objects of
+// a list nearly always share a version and are mostly linked to nothing.
 struct SRecordScratch {
     std::u16string text;
     std::u16string versionText;
     CVersion version;
     bool versionRead = false;
+    std::u16string linkedText;
+    TGuid linked;
+    bool linkedRead = false;
 };
 
 CVersion ReadVersionText(CZVArchive& ar, SRecordScratch& scratch)
@@ -128,8 +132,20 @@ TGuid ReadGuidText(CZVArchive& ar, SRecordScratch& scratch)
     return TGuid::Parse(scratch.text);
 }
 
-// Reads the fields in file order into a fresh object.
-void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch)
+TGuid ReadLinkedGuidText(CZVArchive& ar, SRecordScratch& scratch)
+{
+    ar.ReadString(scratch.text);
+    if (!scratch.linkedRead || scratch.text != scratch.linkedText) {
+        scratch.linked = TGuid::Parse(scratch.text);
+        scratch.linkedText = scratch.text;
+        scratch.linkedRead = true;
+    }
+    return scratch.linked;
+}
+
+// Reads the fields in file order into a fresh object; its samples come from `samples`.
+void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch,
+                const CSampleAllocator& samples)
 {
     o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
@@ -160,8 +176,10 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     o.actualAmplitude = ar.ReadWord();
     o.actualGain = ar.ReadWord();
     o.sampleCount = ar.ReadWord();
-    o.waveform.resize(o.sampleCount);
-    if (o.sampleCount > 0) ar.ReadWords(o.waveform.data(), o.sampleCount);
+    if (o.sampleCount > 0) {
+        o.waveform = TSamples(o.sampleCount, samples);  // left uninitialised: read straight into it
+        ar.ReadWords(o.waveform.data(), o.sampleCount);
+    }
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
@@ -182,7 +200,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
         o.density = ReadDouble(ar);
         o.velocity2 = ReadDouble(ar);
         o.time2Off = ar.ReadDWord() != 0 ? 1 : 0;
-        o.linkedGuid = ReadGuidText(ar, scratch);
+        o.linkedGuid = ReadLinkedGuidText(ar, scratch);
         o.eModulusUnit = ar.ReadByte();
         o.densityUnit = ar.ReadString();
     }
@@ -235,6 +253,32 @@ private:
     std::vector<SEntry> entries_;
 };
 
+// The arena that takes a list's samples while it is read, sealed when the
+// reading ends (also by an error): what the list does not use goes back.
+class CListSamples {
+public:
+    CListSamples(const CZVArchive& ar, std::uint32_t records)
+        : allocator_(CSampleArena::Create(records > 0 ? Capacity(ar.BytesLeft()) : 0))
+    {
+    }
+    ~CListSamples()
+    {
+        if (allocator_.Arena() != nullptr) allocator_.Arena()->Seal();
+    }
+    CListSamples(const CListSamples&) = delete;
+    CListSamples& operator=(const CListSamples&) = delete;
+
+    const CSampleAllocator& Allocator() const { return allocator_; }
+
+private:
+    // The samples cannot take more than the bytes left; each array may start
+    // up to 15 bytes later for its alignment, and a record holds far more
+    // than 120 bytes beside its samples.
+    static std::size_t Capacity(std::size_t left) { return left + left / 8; }
+
+    CSampleAllocator allocator_;
+};
+
 bool Flagged(const std::vector<bool>* selection, int i)
 {
     return !selection || (static_cast<std::size_t>(i) < selection->size() && (*selection)[static_cast<std::size_t>(i)]);
@@ -272,9 +316,10 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     // count in a short file ends with an end-of-data error, not an allocation.
     SRecordScratch scratch;
     CGuidCheck guids(existing, m);
+    const CListSamples samples(ar, n);
     for (std::uint32_t k = 0; k < n; ++k) {
         auto o = std::make_unique<TObject>();
-        ReadRecord(ar, fileVersion, *o, scratch);
+        ReadRecord(ar, fileVersion, *o, scratch, samples.Allocator());
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         guids.Add(o->guid);

@@ -313,6 +313,20 @@ std::u16string CZVArchive::ReadString()
     return text;
 }
 
+std::size_t CZVArchive::BytesLeft() const
+{
+    if (!loading_ || !stream_->IsSeekable()) return 0;
+    std::size_t unread = 0;
+    try {
+        const int length = stream_->GetLength();
+        const int position = stream_->GetPosition();
+        unread = length > position ? static_cast<std::size_t>(length - position) : 0;
+    } catch (const CFileException&) {
+        // Only a hint: the reads that follow report the stream's failure.
+    }
+    return unread + (end_ - pos_);
+}
+
 // ---- closing ----
 
 void CZVArchive::Close()
