@@ -10,9 +10,16 @@
 // also timed with one.
 //
 // Beside opening, "sample arrays alone" reads the same file through a
-// 64 KiB buffer into one fresh array per object of the same sizes and
-// nothing else: what opening costs at the least while every object owns its
-// samples (the first touch of that much fresh memory is most of it).
+// 64 KiB buffer into one fresh heap array per object of the same sizes and
+// nothing else: what opening cost at the least while every object's samples
+// sat in a heap block of their own (the first touch of that much fresh
+// memory is most of it). Opening now places a list's samples side by side in
+// one sample arena on transparent huge pages, which makes that first touch
+// cheaper than this reference.
+//
+// SONARK_BENCH_PAGING=0..3 chooses how the arenas' pages are first touched
+// (NArenaPaging: small pages, huge pages, small pages faulted ahead in
+// batches, both), for comparing them.
 //
 // Usage: bench_project [objects [samples [runs [phase]]]]
 //        defaults: 20000 objects, 2000 samples, 3 runs, all phases; a phase

@@ -5,7 +5,21 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// Under AddressSanitizer the arena's free parts are poisoned, so that reading
+// past a waveform's end is reported as it is for heap arrays.
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(const void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(const void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void Poison(const void*, std::size_t) {}
+void Unpoison(const void*, std::size_t) {}
+#endif
 
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -86,10 +100,12 @@ CSampleArena::CSampleArena(char* base, std::size_t size, NArenaPaging paging)
     : base_(base), size_(size), populate_(paging == apPopulate || paging == apHugePopulate),
       arraysOnPage_(size / PageSize(), 0)
 {
+    Poison(base_, size_);
 }
 
 CSampleArena::~CSampleArena()
 {
+    Unpoison(base_, size_);
     munmap(base_, size_);
 }
 
@@ -111,6 +127,7 @@ void* CSampleArena::Allocate(std::size_t bytes) noexcept
     if (sealed_ || at > size_ || size_ - at < bytes) return nullptr;
     used_ = at + bytes;
     live_ += bytes;
+    Unpoison(base_ + at, bytes);
     if (populate_ && used_ > populated_) Populate(used_);
     const std::size_t page = PageSize();
     for (std::size_t k = at / page; k <= (used_ - 1) / page; ++k) {
@@ -141,6 +158,7 @@ bool CSampleArena::FreeIfOwned(const void* p, std::size_t bytes) noexcept
     if (bytes == 0) return true;
     const auto offset = static_cast<std::size_t>(at - base_);
     live_ -= bytes;
+    Poison(at, bytes);
     const std::size_t page = PageSize();
     for (std::size_t k = offset / page; k <= (offset + bytes - 1) / page; ++k)
         if (--arraysOnPage_[k] == 0) ++emptyPages_;
@@ -172,6 +190,7 @@ void CSampleArena::Seal() noexcept
     const std::lock_guard lock(mutex_);
     sealed_ = true;
     const std::size_t keep = RoundUp(used_, PageSize());
+    Unpoison(base_ + keep, size_ - keep);
     if (keep < size_ && munmap(base_ + keep, size_ - keep) == 0) {
         size_ = keep;
         arraysOnPage_.resize(keep / PageSize());
