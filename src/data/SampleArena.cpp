@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -54,6 +56,21 @@ bool WantsHugePages(NArenaPaging p)
     return p == apHugePages || p == apHugePopulate;
 }
 
+}  // namespace
+
+bool CSampleArena::HugePagesOffered()
+{
+    static const bool offered = [] {
+        std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::string modes;
+        std::getline(in, modes);
+        return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+    }();
+    return offered;
+}
+
+namespace {
+
 // Maps `size` bytes; a mapping of huge pages starts on a huge-page boundary,
 // so that its first and last pieces can be huge pages too.
 char* Map(std::size_t size, bool huge)
@@ -77,6 +94,7 @@ CSampleAllocator CSampleArena::Create(std::size_t capacity)
 {
     if (capacity == 0) return {};
     const NArenaPaging paging = gPaging.load();
+    if (WantsHugePages(paging) && !HugePagesOffered()) return {};
     const bool huge = WantsHugePages(paging) && capacity >= kHugePage;
     const std::size_t size = RoundUp(capacity, huge ? kHugePage : PageSize());
     char* base = Map(size, huge);

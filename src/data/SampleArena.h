@@ -31,9 +31,14 @@ enum NArenaPaging : std::uint8_t {
 class CSampleArena {
 public:
     /// An arena of at least `capacity` bytes, handed out as the allocator that
-    /// holds its only reference; the heap's allocator when `capacity` is 0 or
-    /// the mapping fails.
+    /// holds its only reference; the heap's allocator when `capacity` is 0,
+    /// the mapping fails, or huge pages are asked for and the kernel offers
+    /// none (on small pages an arena is no faster than the heap).
     static CSampleAllocator Create(std::size_t capacity);
+
+    /// Whether the kernel gives transparent huge pages to a mapping that asks
+    /// for them (read once).
+    static bool HugePagesOffered();
 
     /// The paging of arenas created from now on (default: the fastest
     /// measured); for the benchmarks that compare them.

@@ -56,10 +56,30 @@ bool Resident(const void* p, std::size_t bytes)
     return true;
 }
 
-TEST(SampleArenaTest, ArraysGoToTheArenaUntilItIsFullOrSealed)
+// Arenas of each paging; the default paging is set back at the end.
+class SampleArenaTest : public ::testing::TestWithParam<NArenaPaging> {
+protected:
+    void SetUp() override { CSampleArena::SetPaging(GetParam()); }
+    void TearDown() override { CSampleArena::SetPaging(apHugePages); }
+
+    // An arena, or null where this paging wants huge pages that the kernel
+    // does not offer: then the heap's allocator is the documented answer.
+    static CSampleAllocator Create(std::size_t capacity)
+    {
+        CSampleAllocator a = CSampleArena::Create(capacity);
+        const bool offered = CSampleArena::HugePagesOffered() || GetParam() == apSmallPages || GetParam() == apPopulate;
+        EXPECT_EQ(a.Arena() != nullptr, offered);
+        return a;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pagings, SampleArenaTest,
+                         ::testing::Values(apSmallPages, apHugePages, apPopulate, apHugePopulate));
+
+TEST_P(SampleArenaTest, ArraysGoToTheArenaUntilItIsFullOrSealed)
 {
-    CSampleAllocator arena = CSampleArena::Create(64 * 1024);
-    ASSERT_NE(arena.Arena(), nullptr);
+    CSampleAllocator arena = Create(64 * 1024);
+    if (arena.Arena() == nullptr) return;
     CSampleArena& a = *arena.Arena();
 
     TSamples first = Ramp(1000, arena);
@@ -85,16 +105,17 @@ TEST(SampleArenaTest, ArraysGoToTheArenaUntilItIsFullOrSealed)
     EXPECT_EQ(a.LiveBytes(), 1001 * sizeof(std::uint16_t));
 }
 
-TEST(SampleArenaTest, NoCapacityMeansTheHeap)
+TEST_P(SampleArenaTest, NoCapacityMeansTheHeap)
 {
     EXPECT_EQ(CSampleArena::Create(0).Arena(), nullptr);
     TSamples s = Ramp(100, CSampleAllocator());
     EXPECT_TRUE(IsRamp(s));
 }
 
-TEST(SampleArenaTest, CopiesGoToTheHeapMovesAndSwapsTakeTheArenaAlong)
+TEST_P(SampleArenaTest, CopiesGoToTheHeapMovesAndSwapsTakeTheArenaAlong)
 {
-    CSampleAllocator arena = CSampleArena::Create(64 * 1024);
+    CSampleAllocator arena = Create(64 * 1024);
+    if (arena.Arena() == nullptr) return;
     CSampleArena& a = *arena.Arena();
     TSamples original = Ramp(500, arena);
     const std::uint16_t* storage = original.data();
@@ -125,11 +146,12 @@ TEST(SampleArenaTest, CopiesGoToTheHeapMovesAndSwapsTakeTheArenaAlong)
     EXPECT_EQ(a.LiveBytes(), 0u);
 }
 
-TEST(SampleArenaTest, EmptiedPagesGoBackAndTheMappingWithTheLastReference)
+TEST_P(SampleArenaTest, EmptiedPagesGoBackAndTheMappingWithTheLastReference)
 {
     constexpr std::size_t kArrays = 4000;
     constexpr std::size_t kSamples = 2000;  // 4000 bytes each: 16 MB in all
-    CSampleAllocator arena = CSampleArena::Create(kArrays * kSamples * sizeof(std::uint16_t));
+    CSampleAllocator arena = Create(kArrays * kSamples * sizeof(std::uint16_t));
+    if (arena.Arena() == nullptr) return;
     CSampleArena& a = *arena.Arena();
     std::vector<TSamples> arrays;
     for (std::size_t k = 0; k < kArrays; ++k) arrays.push_back(Ramp(kSamples, arena, static_cast<std::uint16_t>(k)));
@@ -159,7 +181,12 @@ class SampleArenaProjectTest : public ::testing::Test {
 protected:
     static constexpr int kObjects = 50;
 
-    void SetUp() override { StreamIO::InitStreams(); }
+    void SetUp() override
+    {
+        StreamIO::InitStreams();
+        CSampleArena::SetPaging(CSampleArena::HugePagesOffered() ? apHugePages : apSmallPages);
+    }
+    void TearDown() override { CSampleArena::SetPaging(apHugePages); }
 
     static std::unique_ptr<TObject> Object(int i)
     {
