@@ -177,7 +177,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     o.actualGain = ar.ReadWord();
     o.sampleCount = ar.ReadWord();
     if (o.sampleCount > 0) {
-        o.waveform = TSamples(o.sampleCount, samples);  // left uninitialised: read straight into it
+        o.waveform = TSamples(o.sampleCount, samples, TSamples::kUnfilled);  // read straight into it
         ar.ReadWords(o.waveform.data(), o.sampleCount);
     }
     o.samplingRate = ar.ReadWord();

@@ -7,9 +7,10 @@
 // - Copies go to the heap: a copied array never keeps an arena alive.
 // - Moves and swaps take the allocator along, so an array that moves to
 //   another list still frees into the arena it came from.
-// - resize and the count constructor leave new samples uninitialised, since
-//   the readers overwrite them at once; ask for a value (resize(n, 0),
-//   assign(n, v)) where zeros are meant.
+// - New samples are zeros, as in a plain vector, except through the
+//   constructor that says otherwise (TSamples::kUnfilled): a reader that
+//   writes every sample at once skips a pass over all of a project's
+//   samples.
 //
 // The arena lives while any allocator refers to it (reference counted,
 // from any thread); see SampleArena.h.
@@ -75,4 +76,24 @@ private:
     CSampleArena* arena_ = nullptr;
 };
 
-using TSamples = std::vector<std::uint16_t, CSampleAllocator>;
+/// A vector of samples. The allocator leaves an element it constructs
+/// without a value as it is; every way to add such elements here gives
+/// zeros instead, but for the constructor a reader asks for by name.
+class TSamples : public std::vector<std::uint16_t, CSampleAllocator> {
+    using Base = std::vector<std::uint16_t, CSampleAllocator>;
+
+public:
+    struct SUnfilled {};
+    /// `n` samples the caller writes before anything reads them.
+    static constexpr SUnfilled kUnfilled{};
+
+    using Base::Base;
+    using Base::emplace_back;
+    using Base::resize;
+    TSamples() = default;
+    explicit TSamples(size_type n, const allocator_type& from = allocator_type()) : Base(n, 0, from) {}
+    TSamples(size_type n, const allocator_type& from, SUnfilled) : Base(n, from) {}
+
+    void resize(size_type n) { Base::resize(n, 0); }
+    reference emplace_back() { return Base::emplace_back(std::uint16_t{0}); }
+};

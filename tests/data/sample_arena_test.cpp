@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/ProjectFile.h"
 #include "data/SampleArena.h"
 #include "data/SonarkData.h"
@@ -245,6 +247,30 @@ TEST_F(SampleArenaProjectTest, EachListReadsIntoOneArenaOfItsOwn)
     for (int i = 0; i < kObjects; ++i) bytes += image->objects.At(i).waveform.size() * sizeof(std::uint16_t);
     EXPECT_EQ(arena->LiveBytes(), bytes);
     EXPECT_LE(arena->MappedBytes(), bytes + kObjects * 16 + kPage) << "sealed: the tail went back";
+}
+
+// The allocator leaves elements it constructs without a value as they are;
+// only the reader asks for that by name. Every other way to add samples
+// gives zeros, in the heap as in an arena, also where a shrunk array's old
+// values still lie in its capacity.
+TEST_P(SampleArenaTest, NewSamplesAreZerosUnlessTheReaderAsksOtherwise)
+{
+    CSampleAllocator arena = Create(64 * 1024);
+    const auto zeros = [](const TSamples& w, std::size_t from) {
+        return std::all_of(w.begin() + static_cast<std::ptrdiff_t>(from), w.end(), [](std::uint16_t v) { return v == 0; });
+    };
+    for (const CSampleAllocator& from : {CSampleAllocator(), arena}) {
+        SCOPED_TRACE(from.Arena() ? "arena" : "heap");
+        TSamples w(300, from);
+        EXPECT_TRUE(zeros(w, 0));
+        w.assign(300, 0xBEEF);
+        w.resize(200);
+        w.resize(300);
+        EXPECT_TRUE(zeros(w, 200));
+        w.resize(100);
+        EXPECT_EQ(w.emplace_back(), 0);
+        EXPECT_TRUE(zeros(TSamples(50), 0));
+    }
 }
 
 TEST_F(SampleArenaProjectTest, RemovingObjectsOneByOneFreesTheirSamples)
