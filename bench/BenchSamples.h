@@ -8,7 +8,8 @@
 
 namespace bench {
 
-inline void FillNoise(std::vector<std::uint16_t>& samples, int count, int seed)
+template <typename Samples>  // a std::vector of std::uint16_t, any allocator
+void FillNoise(Samples& samples, int count, int seed)
 {
     samples.resize(static_cast<std::size_t>(count));
     std::uint32_t x = static_cast<std::uint32_t>(seed) * 2654435761u + 1;

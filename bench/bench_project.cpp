@@ -10,13 +10,21 @@
 // also timed with one.
 //
 // Beside opening, "sample arrays alone" reads the same file through a
-// 64 KiB buffer into one fresh array per object of the same sizes and
-// nothing else: what opening costs at the least while every object owns its
-// samples (the first touch of that much fresh memory is most of it).
+// 64 KiB buffer into one fresh heap array per object of the same sizes and
+// nothing else: what opening cost at the least while every object's samples
+// sat in a heap block of their own (the first touch of that much fresh
+// memory is most of it). Opening now places a list's samples side by side in
+// one sample arena on transparent huge pages, which makes that first touch
+// cheaper than this reference; "samples in one arena" is that placement
+// alone.
+//
+// SONARK_BENCH_PAGING=0..3 chooses how the arenas' pages are first touched
+// (NArenaPaging: small pages, huge pages, small pages faulted ahead in
+// batches, both), for comparing them.
 //
 // Usage: bench_project [objects [samples [runs [phase]]]]
 //        defaults: 20000 objects, 2000 samples, 3 runs, all phases; a phase
-//        (plain, save, open, arrays, copy) runs alone, for profiling. The
+//        (plain, save, open, arrays, arena, copy) runs alone, for profiling. The
 //        files go to $SONARK_BENCH_DIR, else a fresh folder in the temporary
 //        folder.
 
@@ -40,6 +48,7 @@
 #include "BenchSamples.h"
 #include "base/Text.h"
 #include "data/ProjectFile.h"
+#include "data/SampleArena.h"
 #include "data/SonarkData.h"
 #include "streamio/FileException.h"
 #include "streamio/StreamRegistry.h"
@@ -237,6 +246,38 @@ void ReadIntoArrays(const fs::path& file, const SConfig& cfg, std::vector<std::v
     close(in);
 }
 
+// The same into one sample arena sized from the file, as opening places
+// the samples: what the arena's first touch costs.
+void ReadIntoArena(const fs::path& file, const SConfig& cfg, std::vector<TSamples>& arrays)
+{
+    const int in = open(file.c_str(), O_RDONLY);
+    if (in < 0) throw std::runtime_error("arena: cannot open");
+    const CSampleAllocator arena = CSampleArena::Create(static_cast<std::size_t>(fs::file_size(file)));
+    std::vector<char> buffer(64 * 1024);
+    std::size_t at = 0;
+    std::size_t end = 0;
+    const std::size_t bytes = static_cast<std::size_t>(cfg.samples) * sizeof(std::uint16_t);
+    arrays.reserve(2 * static_cast<std::size_t>(cfg.objects));
+    for (int k = 0; k < 2 * cfg.objects; ++k) {
+        TSamples& samples = arrays.emplace_back(static_cast<std::size_t>(cfg.samples), arena, TSamples::kUnfilled);
+        auto* out = reinterpret_cast<char*>(samples.data());
+        for (std::size_t done = 0; done < bytes;) {
+            if (at == end) {
+                const ssize_t n = read(in, buffer.data(), buffer.size());
+                if (n <= 0) throw std::runtime_error("arena: file too short");
+                at = 0;
+                end = static_cast<std::size_t>(n);
+            }
+            const std::size_t take = std::min(bytes - done, end - at);
+            std::memcpy(out + done, buffer.data() + at, take);
+            done += take;
+            at += take;
+        }
+    }
+    if (arena.Arena() != nullptr) arena.Arena()->Seal();
+    close(in);
+}
+
 void Save(const fs::path& file, const CSonarkData& original, const CSonarkData& objects)
 {
     const auto curves = Curves();
@@ -335,6 +376,13 @@ int Run(const SConfig& cfg)
     });
     PrintRow("sample arrays alone", alone, fileMB);
 
+    std::unique_ptr<std::vector<TSamples>> inArena;
+    const SResult arenaAlone = measure("arena", [] {}, [&] {
+        inArena = std::make_unique<std::vector<TSamples>>();
+        ReadIntoArena(project, cfg, *inArena);
+    });
+    PrintRow("samples in one arena", arenaAlone, fileMB);
+
     CSonarkData target;
     const SResult copied = measure("copy", [&] { FillList(objects, cfg); }, [&] { target.CopyFrom(objects); });
     PrintRow("CopyFrom (one list)", copied, fileMB / 2);
@@ -344,7 +392,7 @@ int Run(const SConfig& cfg)
     fs::remove(copy, ec);
 
     if (cfg.phase != "all") return 0;
-    if (!plain.ok || !plainSync.ok || !save.ok || !opening.ok || !alone.ok || !copied.ok) return 1;
+    if (!plain.ok || !plainSync.ok || !save.ok || !opening.ok || !alone.ok || !arenaAlone.ok || !copied.ok) return 1;
     // Closing a written file stream flushes it to the disk, so saving is set
     // beside the copy that does the same.
     std::printf("goals:\n");
@@ -356,6 +404,8 @@ int Run(const SConfig& cfg)
     std::printf("for reference:\n");
     std::printf("  %-40s %6.3fx\n", "sample arrays alone / plain copy time", alone.seconds / plain.seconds);
     std::printf("  %-40s %6.3fx\n", "open time / sample arrays alone", opening.seconds / alone.seconds);
+    std::printf("  %-40s %6.3fx\n", "samples in one arena / plain copy time", arenaAlone.seconds / plain.seconds);
+    std::printf("  %-40s %6.3fx\n", "open cpu / samples in one arena cpu", opening.cpuSeconds / arenaAlone.cpuSeconds);
     return 0;
 }
 
@@ -368,6 +418,8 @@ int main(int argc, char** argv)
     if (argc > 2) cfg.samples = std::clamp(std::atoi(argv[2]), 0, 65535);
     if (argc > 3) cfg.runs = std::max(1, std::atoi(argv[3]));
     if (argc > 4) cfg.phase = argv[4];
+    if (const char* paging = std::getenv("SONARK_BENCH_PAGING"))
+        CSampleArena::SetPaging(static_cast<NArenaPaging>(std::clamp(std::atoi(paging), 0, 3)));
     const char* dir = std::getenv("SONARK_BENCH_DIR");
     const bool ownFolder = dir == nullptr || *dir == '\0';
     cfg.folder = ownFolder ? fs::temp_directory_path() / ("sonark-bench-" + std::to_string(getpid())) : fs::path(dir);

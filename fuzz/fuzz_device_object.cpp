@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list.SetOwner(&owner);
     if (!list.AddFromDevice(std::span(&record, 1), amAppend, false)) std::abort();
     const TObject& o = list.At(0);
-    if (o.objectId != record.ObjectId() || o.waveform != record.waveform) std::abort();
+    if (o.objectId != record.ObjectId() || !std::ranges::equal(o.waveform, record.waveform)) std::abort();
     if (o.curve.name.size() > 10 || o.curve.type != record.CurveBytes()[1]) std::abort();
     const std::uint16_t factor = record.CorrectionFactor();
     if ((factor == 0 || factor == 100) && o.velocity != record.CorrectedVelocity()) std::abort();

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/Guid.h"
 #include "base/Version.h"
 #include "curves/ConvCurve.h"
+#include "data/SampleAllocator.h"
 
 enum NMeasurementType : std::uint8_t {
     mtUnknown = 0,
@@ -23,6 +23,8 @@ enum NMeasurementType : std::uint8_t {
 };
 
 struct TObject {
+    // Grouped by size, largest first, so that the record has no padding:
+    // a project holds tens of thousands of them.
     CVersion version;
     std::u16string deviceName;
     std::u16string softwareVersion;
@@ -31,48 +33,51 @@ struct TObject {
     std::u16string signature;
     std::u16string infoReserved;  // sixth instrument text; never stored
     std::u16string name;
-    std::uint8_t unitSystem = 0;  // 0 metric, 1 imperial
     std::u16string comment;
-    std::uint32_t time1 = 0;  // working Time 1; the user may move it
-    std::uint16_t samplingRate = 0;  // kHz
-    TGuid guid;
-    std::uint32_t calibrationTime = 0;
-    std::uint8_t strengthUnit = 0;
-    std::uint16_t zeroLevel = 0;  // E
-    double density = 0.0;         // kg/m³
-    double poissonsRatio = 0.0;
-    double eModulus = 0.0;        // MPa
-    double velocity2 = 0.0;       // m/s
-    std::uint8_t time2Off = 1;
-    TGuid linkedGuid;
-    std::uint8_t eModulusUnit = 0;
     std::u16string densityUnit = u"kg/m3";
-    std::uint8_t measurementType = mtUnknown;
-    std::int64_t dateTime = 0;  // seconds since 1970 UTC
+    TGuid guid;
+    TGuid linkedGuid;
+    TConvCurve curve;                       // E
+    TSamples waveform;                      // 12-bit samples, zero line 2048
+    double density = 0.0;                   // kg/m³
+    double poissonsRatio = 0.0;
+    double eModulus = 0.0;                  // MPa
+    double velocity2 = 0.0;                 // m/s
+    std::int64_t dateTime = 0;              // seconds since 1970 UTC
+
+    std::uint32_t time1 = 0;  // working Time 1; the user may move it
+    std::uint32_t calibrationTime = 0;
     std::uint32_t objectId = 0;
-    std::uint16_t correctionFactor = 100;
-    std::uint16_t pulseLength = 0;  // 0.1 µs
-    std::uint8_t pulseAmplitude = 0;
-    std::uint8_t probeFrequency = 0;
     std::uint32_t distance = 0;
     std::uint32_t crackDepth = 0;
     std::uint32_t measuredTime1 = 0;
     std::uint32_t time2 = 0;
     std::uint32_t velocity = 0;
-    std::uint8_t gain = 0;
-    std::uint8_t distanceFromVelocity = 0;
+    std::uint32_t compressiveStrength = 0;  // E
+    std::int32_t position = -1;
+
+    std::uint16_t samplingRate = 0;  // kHz
+    std::uint16_t zeroLevel = 0;     // E
+    std::uint16_t correctionFactor = 100;
+    std::uint16_t pulseLength = 0;  // 0.1 µs
     std::int16_t calibrationOffset = 0;
     std::uint16_t actualAmplitude = 0;
     std::uint16_t actualGain = 0;
     std::uint16_t sampleCount = 0;
-    std::uint8_t risingFirstArrival = 0;  // E
-    std::int16_t temperature = 0;         // E, 0.1 °C
-    std::uint32_t compressiveStrength = 0;  // E
-    TConvCurve curve;                       // E
-    std::uint16_t reboundValue = 0;         // E
-    std::vector<std::uint16_t> waveform;    // 12-bit samples, zero line 2048
+    std::int16_t temperature = 0;    // E, 0.1 °C
+    std::uint16_t reboundValue = 0;  // E
     std::int16_t reserved = -1;
-    std::int32_t position = -1;
+
+    std::uint8_t unitSystem = 0;  // 0 metric, 1 imperial
+    std::uint8_t strengthUnit = 0;
+    std::uint8_t time2Off = 1;
+    std::uint8_t eModulusUnit = 0;
+    std::uint8_t measurementType = mtUnknown;
+    std::uint8_t pulseAmplitude = 0;
+    std::uint8_t probeFrequency = 0;
+    std::uint8_t gain = 0;
+    std::uint8_t distanceFromVelocity = 0;
+    std::uint8_t risingFirstArrival = 0;  // E
     std::uint8_t expanded = 0;
     std::uint8_t selected = 0;  // not stored
     std::uint8_t changed = 0;   // not stored

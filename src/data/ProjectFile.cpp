@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curves/CurveArchive.h"
+#include "data/SampleArena.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
 
@@ -102,13 +103,16 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
 
 // What one record leaves for the next while a list is read: the storage of
 // the texts that are parsed rather than kept (version, GUIDs), and the last
-// version text with its value, since the objects of a list nearly always
-// share one.
+// version text and linked GUID text with their values, since the objects of
+// a list nearly always share a version and are mostly linked to nothing.
 struct SRecordScratch {
     std::u16string text;
     std::u16string versionText;
     CVersion version;
     bool versionRead = false;
+    std::u16string linkedText;
+    TGuid linked;
+    bool linkedRead = false;
 };
 
 CVersion ReadVersionText(CZVArchive& ar, SRecordScratch& scratch)
@@ -128,8 +132,20 @@ TGuid ReadGuidText(CZVArchive& ar, SRecordScratch& scratch)
     return TGuid::Parse(scratch.text);
 }
 
-// Reads the fields in file order into a fresh object.
-void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch)
+TGuid ReadLinkedGuidText(CZVArchive& ar, SRecordScratch& scratch)
+{
+    ar.ReadString(scratch.text);
+    if (!scratch.linkedRead || scratch.text != scratch.linkedText) {
+        scratch.linked = TGuid::Parse(scratch.text);
+        scratch.linkedText = scratch.text;
+        scratch.linkedRead = true;
+    }
+    return scratch.linked;
+}
+
+// Reads the fields in file order into a fresh object; its samples come from `samples`.
+void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch,
+                const CSampleAllocator& samples)
 {
     o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
@@ -160,8 +176,10 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     o.actualAmplitude = ar.ReadWord();
     o.actualGain = ar.ReadWord();
     o.sampleCount = ar.ReadWord();
-    o.waveform.resize(o.sampleCount);
-    if (o.sampleCount > 0) ar.ReadWords(o.waveform.data(), o.sampleCount);
+    if (o.sampleCount > 0) {
+        o.waveform = TSamples(o.sampleCount, samples, TSamples::kUnfilled);  // read straight into it
+        ar.ReadWords(o.waveform.data(), o.sampleCount);
+    }
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
@@ -182,47 +200,47 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
         o.density = ReadDouble(ar);
         o.velocity2 = ReadDouble(ar);
         o.time2Off = ar.ReadDWord() != 0 ? 1 : 0;
-        o.linkedGuid = ReadGuidText(ar, scratch);
+        o.linkedGuid = ReadLinkedGuidText(ar, scratch);
         o.eModulusUnit = ar.ReadByte();
         o.densityUnit = ar.ReadString();
     }
 }
 
 // Gives a fresh GUID to every record read whose GUID an existing object, or
-// an earlier record, already carries. The GUIDs are gathered as the records
-// are read (walking the objects again afterwards costs a cache miss each)
-// and checked once over a sorted array: a set filled record by record put its
-// nodes between the large waveform blocks, and walking them cost a third of
-// the reading time.
+// an earlier record, already carries. A 64-bit key of each GUID is gathered
+// as the records are read (walking the objects again afterwards costs a cache
+// miss each) and the keys are sorted once: distinct keys mean distinct GUIDs,
+// which is nearly always the answer. Equal keys send the check to the GUIDs
+// themselves.
 class CGuidCheck {
 public:
     /// The first `m` objects of `existing` are the ones already there.
-    CGuidCheck(const CSonarkData& existing, int m) : existing_(m)
+    CGuidCheck(const CSonarkData& existing, int m) : existing_(existing), m_(m)
     {
-        for (int i = 0; i < m; ++i) Add(existing.At(i).guid);
+        keys_.reserve(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) keys_.push_back(Key(existing.At(i).guid));
     }
 
     /// The GUID of the next record, in file order.
-    void Add(const TGuid& guid)
-    {
-        const std::uint64_t high = std::uint64_t{guid.data1} << 32 | std::uint64_t{guid.data2} << 16 | guid.data3;
-        std::uint64_t low = 0;
-        for (const std::uint8_t b : guid.data4) low = low << 8 | b;
-        entries_.push_back({high, low, static_cast<int>(entries_.size())});
-    }
+    void Add(const TGuid& guid) { keys_.push_back(Key(guid)); }
 
     /// Replaces the clashing GUIDs of the records, which are the objects of
     /// `read` from index `first` on.
     void ReplaceClashes(CSonarkData& read, int first)
     {
-        std::sort(entries_.begin(), entries_.end(), [](const SEntry& a, const SEntry& b) {
+        std::sort(keys_.begin(), keys_.end());
+        if (std::adjacent_find(keys_.begin(), keys_.end()) == keys_.end()) return;
+        std::vector<SEntry> entries;
+        entries.reserve(keys_.size());
+        for (int i = 0; i < m_; ++i) entries.push_back(Entry(existing_.At(i).guid, i));
+        for (int k = first; k < read.GetCount(); ++k) entries.push_back(Entry(read.At(k).guid, m_ + k - first));
+        std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
             return std::tie(a.high, a.low, a.order) < std::tie(b.high, b.low, b.order);
         });
         // Two existing objects that share a GUID are not this reader's to change.
-        for (std::size_t k = 1; k < entries_.size(); ++k)
-            if (entries_[k].high == entries_[k - 1].high && entries_[k].low == entries_[k - 1].low &&
-                entries_[k].order >= existing_)
-                read.GetObject(first + entries_[k].order - existing_)->guid = TGuid::NewRandom();
+        for (std::size_t k = 1; k < entries.size(); ++k)
+            if (entries[k].high == entries[k - 1].high && entries[k].low == entries[k - 1].low && entries[k].order >= m_)
+                read.GetObject(first + entries[k].order - m_)->guid = TGuid::NewRandom();
     }
 
 private:
@@ -231,8 +249,49 @@ private:
         std::uint64_t low;
         int order;  // existing objects first, then the records in file order
     };
-    int existing_;
-    std::vector<SEntry> entries_;
+
+    static SEntry Entry(const TGuid& guid, int order)
+    {
+        const std::uint64_t high = std::uint64_t{guid.data1} << 32 | std::uint64_t{guid.data2} << 16 | guid.data3;
+        std::uint64_t low = 0;
+        for (const std::uint8_t b : guid.data4) low = low << 8 | b;
+        return {high, low, order};
+    }
+    static std::uint64_t Key(const TGuid& guid)
+    {
+        const SEntry e = Entry(guid, 0);
+        return e.high ^ (e.low * 0x9E3779B97F4A7C15ull);
+    }
+
+    const CSonarkData& existing_;
+    int m_;
+    std::vector<std::uint64_t> keys_;
+};
+
+// The arena that takes a list's samples while it is read, sealed when the
+// reading ends (also by an error): what the list does not use goes back.
+class CListSamples {
+public:
+    CListSamples(const CZVArchive& ar, std::uint32_t records)
+        : allocator_(CSampleArena::Create(records > 0 ? Capacity(ar.BytesLeft()) : 0))
+    {
+    }
+    ~CListSamples()
+    {
+        if (allocator_.Arena() != nullptr) allocator_.Arena()->Seal();
+    }
+    CListSamples(const CListSamples&) = delete;
+    CListSamples& operator=(const CListSamples&) = delete;
+
+    const CSampleAllocator& Allocator() const { return allocator_; }
+
+private:
+    // The samples cannot take more than the bytes left; each array may start
+    // up to 15 bytes later for its alignment, and a record holds far more
+    // than 120 bytes beside its samples.
+    static std::size_t Capacity(std::size_t left) { return left + left / 8; }
+
+    CSampleAllocator allocator_;
 };
 
 bool Flagged(const std::vector<bool>* selection, int i)
@@ -272,9 +331,11 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     // count in a short file ends with an end-of-data error, not an allocation.
     SRecordScratch scratch;
     CGuidCheck guids(existing, m);
+    const CListSamples samples(ar, n);
     for (std::uint32_t k = 0; k < n; ++k) {
-        auto o = std::make_unique<TObject>();
-        ReadRecord(ar, fileVersion, *o, scratch);
+        // Every member has its initialiser: value-initialising would zero the record first.
+        auto o = std::make_unique_for_overwrite<TObject>();
+        ReadRecord(ar, fileVersion, *o, scratch, samples.Allocator());
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         guids.Add(o->guid);

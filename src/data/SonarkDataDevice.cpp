@@ -59,7 +59,7 @@ void FillFromRecord(TObject& o, const TSonarkObject& r)
     const std::int64_t stamp = r.DateTime();
     o.dateTime = stamp <= 0 ? DateTime::Now() : DateTime::WallClockAsUtcToSeconds(stamp);
 
-    o.waveform = r.waveform;
+    o.waveform.assign(r.waveform.begin(), r.waveform.end());
     o.risingFirstArrival = r.Polarity() == 1 ? 1 : 0;
     o.curve = r.Curve();
 

@@ -294,6 +294,19 @@ void CZVArchive::GetUnits(void* data, std::size_t count)
 
 void CZVArchive::ReadString(std::u16string& text)
 {
+    // A project record holds about a dozen strings, nearly all of them whole
+    // in the buffer: those are taken from it in one piece.
+    if (loading_ && end_ - pos_ >= 3) {
+        const unsigned char* in = buffer_.get() + pos_;
+        const auto length = LoadLE<std::uint16_t>(in + 1);
+        const std::size_t bytes = std::size_t{length} * 2;
+        if (in[0] != kMarkerAnsi && end_ - pos_ - 3 >= bytes) {
+            text.resize(length);
+            pos_ += 3;
+            GetUnits(text.data(), length);
+            return;
+        }
+    }
     const std::uint8_t marker = ReadByte();
     const std::uint16_t length = ReadWord();
     if (marker == kMarkerAnsi) {
@@ -311,6 +324,20 @@ std::u16string CZVArchive::ReadString()
     std::u16string text;
     ReadString(text);
     return text;
+}
+
+std::size_t CZVArchive::BytesLeft() const
+{
+    if (!loading_ || !stream_->IsSeekable()) return 0;
+    std::size_t unread = 0;
+    try {
+        const int length = stream_->GetLength();
+        const int position = stream_->GetPosition();
+        unread = length > position ? static_cast<std::size_t>(length - position) : 0;
+    } catch (const CFileException&) {
+        // Only a hint: the reads that follow report the stream's failure.
+    }
+    return unread + (end_ - pos_);
 }
 
 // ---- closing ----

@@ -77,6 +77,10 @@ public:
     void ReadWords(std::uint16_t* data, std::uint16_t count);
     void ReadString(std::u16string& text);
     std::u16string ReadString();
+    /// Loading a seekable stream: the bytes left to read, buffered ones
+    /// included; 0 on other streams and when storing. A size hint: another
+    /// program may change the file meanwhile.
+    std::size_t BytesLeft() const;
 
     /// Storing: writes the buffered bytes to the stream.
     void Flush();

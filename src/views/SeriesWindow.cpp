@@ -70,7 +70,7 @@ double SeriesAmplitude(double sample, int zero, bool falling)
     return falling ? -v : v;
 }
 
-double SeriesAmplitudeAt(const std::vector<std::uint16_t>& samples, const SSeriesTimeBase& base, double t,
+double SeriesAmplitudeAt(std::span<const std::uint16_t> samples, const SSeriesTimeBase& base, double t,
                          int zero, bool falling)
 {
     if (samples.empty() || base.dt <= 0) return 0;

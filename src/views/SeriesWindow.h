@@ -7,6 +7,7 @@
 // paint; tests call them directly.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <QPointF>
@@ -39,7 +40,7 @@ int SeriesAmplitudeRange(int zoomIndex, bool autoScale, int zero, int minimum, i
 /// A sample in % of the zero line, negated when the first arrival falls.
 double SeriesAmplitude(double sample, int zero, bool falling);
 /// The amplitude at time `t`, interpolated between the two samples around it.
-double SeriesAmplitudeAt(const std::vector<std::uint16_t>& samples, const SSeriesTimeBase& base, double t,
+double SeriesAmplitudeAt(std::span<const std::uint16_t> samples, const SSeriesTimeBase& base, double t,
                          int zero, bool falling);
 /// A dragged marker's time at plot pixel time `t`: 0.1 µs steps within [0, N·dt].
 double SeriesMarkerTime(double t, const SSeriesTimeBase& base);

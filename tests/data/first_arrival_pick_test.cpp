@@ -114,7 +114,7 @@ TObject ObjectWith(std::vector<std::uint16_t> w, std::uint16_t rateKHz, std::uin
     TObject o;
     o.samplingRate = rateKHz;
     o.sampleCount = static_cast<std::uint16_t>(w.size());
-    o.waveform = std::move(w);
+    o.waveform.assign(w.begin(), w.end());
     o.measuredTime1 = measuredTime1;
     o.time1 = measuredTime1;
     o.calibrationOffset = preTrigger;

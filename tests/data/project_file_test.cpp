@@ -167,7 +167,7 @@ TObject GoldenBasic(CVersion version, std::uint32_t id, std::u16string name, std
     o.objectId = id;
     o.name = std::move(name);
     o.deviceName = u"Sonark Lab";
-    o.waveform = std::move(wave);
+    o.waveform.assign(wave.begin(), wave.end());
     o.sampleCount = static_cast<std::uint16_t>(o.waveform.size());
     o.guid = TGuid::Parse(guid);
     o.zeroLevel = 0;

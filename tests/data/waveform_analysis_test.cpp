@@ -29,7 +29,8 @@ TObject Ramp(std::uint16_t samplingRate, std::uint32_t measuredTime1, std::size_
     TObject o;
     o.samplingRate = samplingRate;
     o.measuredTime1 = measuredTime1;
-    o.waveform = FallingRamp(length);
+    const auto ramp = FallingRamp(length);
+    o.waveform.assign(ramp.begin(), ramp.end());
     o.sampleCount = static_cast<std::uint16_t>(length);
     return o;
 }
@@ -61,7 +62,7 @@ TEST(WaveformAnalysis, ZeroLevelIsTheMedianOfTheSamplesBeforeHalfTheArrival)
     for (const Case& c : cases) {
         const TObject o = Ramp(c.rate, c.time1, c.length);
         EXPECT_EQ(AnalyzeWaveform(o, false).zeroLevel, c.expected) << c.name;
-        EXPECT_EQ(o.waveform, FallingRamp(c.length)) << c.name << ": the stored waveform must stay in order";
+        EXPECT_EQ(std::vector<std::uint16_t>(o.waveform.begin(), o.waveform.end()), FallingRamp(c.length)) << c.name << ": the stored waveform must stay in order";
     }
 }
 
