@@ -15,7 +15,8 @@ namespace {
 TObject Burst()
 {
     TObject o;
-    o.waveform = viewtest::Burst();
+    const std::vector<std::uint16_t> burst = viewtest::Burst();
+    o.waveform.assign(burst.begin(), burst.end());
     o.sampleCount = static_cast<std::uint16_t>(o.waveform.size());
     o.samplingRate = 2000;
     o.measuredTime1 = 10000;
