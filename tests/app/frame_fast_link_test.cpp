@@ -5,6 +5,7 @@
 
 #include "app/FrameFixture.h"
 #include "data/SonarkDoc.h"
+#include "session/FastLink.h"
 #include "support/RateLog.h"
 
 namespace {
@@ -36,5 +37,23 @@ INSTANTIATE_TEST_SUITE_P(Setting, FrameFastLinkTest,
                                            SSettingCase{"On", u"1", {200000, 115200}},
                                            SSettingCase{"Off", u"0", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The setting is read when each flow starts: switched off after a download
+// (as the settings dialog's OK stores it), the next one stays at 115200.
+TEST_F(FrameFixture, TheNextDownloadFollowsAChangedSetting)
+{
+    const auto log = dir.Path() / "rates";
+    StartSim({"--model", "lab", "--objects", "3", "--samples", "64", "--strict-baud", "--rate-log", log.string()});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+    WriteFastLinkSetting(shell.settings, false);
+    frame->Document().SetModified(false);
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+}
 
 }  // namespace
