@@ -3,7 +3,12 @@
 // takes and come back to 115200, off they stay at 115200.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QStatusBar>
+
 #include "app/FrameFixture.h"
+#include "app/ProgressWindow.h"
+#include "app/QtText.h"
 #include "data/SonarkDoc.h"
 #include "session/FastLink.h"
 #include "support/RateLog.h"
@@ -11,6 +16,7 @@
 namespace {
 
 using apptest::FrameFixture;
+using apptest::kWaitMs;
 
 struct SSettingCase {
     const char* name;
@@ -54,6 +60,33 @@ TEST_F(FrameFixture, TheNextDownloadFollowsAChangedSetting)
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+}
+
+// Cancel in the progress window during a long transfer at the fast link:
+// the window goes and the frame is free at once while the instrument still
+// sends. The next command (letting the instrument go) waits for the link,
+// saying so in the status bar, and then finds the instrument at 115200.
+TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
+{
+    const auto log = dir.Path() / "rates";
+    StartSim({"--model", "lab", "--objects", "20", "--samples", "3000", "--pace", "--strict-baud", "--rate-log",
+              log.string()});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 200; }, kWaitMs));
+    auto* cancel = frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_FALSE(frame->ProgressWindow().isVisible());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
+    EXPECT_EQ(testsupport::ReadRateLog(log), std::vector<int>{200000}) << "the reply is still coming";
+
+    Trigger(40145);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), LoadString(60946));
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -213,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program closes while the worker still waits for the reply: the flows
-// go without waiting for it, and the instrument is let go without a word
-// (it may stay at the fast rate).
+// go without waiting for it, and the instrument is let go without a word,
+// staying at the fast rate. The next program, which starts at 115200, finds
+// it there and brings it back.
 TEST_F(CancelledDownloadTest, ClosingDuringTheRestoreLetsTheInstrumentGo)
 {
     StartStrict({"--objects", "20", "--samples", "3000", "--pace"});
@@ -230,6 +232,15 @@ TEST_F(CancelledDownloadTest, ClosingDuringTheRestoreLetsTheInstrumentGo)
     }
     EXPECT_EQ(connection.GetDevice(), nullptr);
     EXPECT_EQ(ReadRateLog(log), std::vector<int>{200000});
+
+    // The next program's search, at 115200; it tries the other rates after
+    // the identification at its own, so it is given room (a bound, not a measure).
+    Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
+    connection.SetSilentWait(std::chrono::seconds(60));
+    ASSERT_TRUE(connection.Connect(true));
+    EXPECT_EQ(ReadRateLog(log), Pairs(200000, 1));
+    EXPECT_EQ(Run(flows.ReadSettings()).result, NFlowResult::done);
+    EXPECT_TRUE(IdentifiesAtTheDefaultRate());
 }
 
 TEST(TransferRate, ChoicesFromTheSettingAndTheCommandLine)
