@@ -234,10 +234,15 @@ TEST_F(CancelledDownloadTest, ClosingDuringTheRestoreLetsTheInstrumentGo)
     EXPECT_EQ(ReadRateLog(log), std::vector<int>{200000});
 
     // The next program's search, at 115200; it tries the other rates after
-    // the identification at its own, so it is given room (a bound, not a measure).
+    // the identification at its own, so it is given room (a bound, not a
+    // measure). While the rest of the reply still comes a search finds
+    // nothing, as a user starting the program again at once would see.
     Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
     connection.SetSilentWait(std::chrono::seconds(60));
-    ASSERT_TRUE(connection.Connect(true));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool found = false;
+    while (!found && std::chrono::steady_clock::now() < end) found = connection.Connect(true);
+    ASSERT_TRUE(found);
     EXPECT_EQ(ReadRateLog(log), Pairs(200000, 1));
     EXPECT_EQ(Run(flows.ReadSettings()).result, NFlowResult::done);
     EXPECT_TRUE(IdentifiesAtTheDefaultRate());
