@@ -12,6 +12,7 @@
 #include "data/SonarkDoc.h"
 #include "session/FastLink.h"
 #include "support/RateLog.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
 
     Trigger(40145);
     EXPECT_EQ(frame->statusBar()->currentMessage(), LoadString(60946));
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_waiting_for_the_link"));
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
     EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
