@@ -2331,6 +2331,22 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Add a grade column (quality by velocity)</source>
         <translation>Spalte mit der Güteklasse (nach Geschwindigkeit) hinzufügen</translation>
     </message>
+    <message id="60946">
+        <source>Waiting for the instrument to finish sending before the next command...</source>
+        <translation>Warten, bis das Gerät seine Übertragung beendet hat, dann folgt der nächste Befehl ...</translation>
+    </message>
+    <message id="60947">
+        <source>Instrument connection</source>
+        <translation>Verbindung zum Gerät</translation>
+    </message>
+    <message id="60948">
+        <source>Fast &amp;link for transfers (up to 200000 baud)</source>
+        <translation>Schnelle &amp;Verbindung bei Übertragungen (bis 200000 Baud)</translation>
+    </message>
+    <message id="60949">
+        <source>Downloads, deletes and curve transfers switch the link to the fastest rate the instrument takes and back to 115200 baud afterwards. Turn this off when transfers fail, for example on a poor or long cable: they then stay at 115200 baud.</source>
+        <translation>Herunterladen, Löschen und Kurvenübertragungen schalten die Verbindung auf die schnellste Baudrate, die das Gerät annimmt, und danach zurück auf 115200 Baud. Schalten Sie dies aus, wenn Übertragungen scheitern, etwa bei einem schlechten oder langen Kabel: Sie bleiben dann bei 115200 Baud.</translation>
+    </message>
     <message id="60970">
         <source>AIC</source>
         <translation>AIC</translation>

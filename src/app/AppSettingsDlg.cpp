@@ -37,6 +37,9 @@ constexpr int kCancelId = 2;
 constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
 constexpr int kSuggestId = 60973;
+constexpr int kConnectionTitle = 60947;
+constexpr int kFastLinkId = 60948;
+constexpr int kFastLinkTip = 60949;
 constexpr int kGradingTitle = 60930;
 constexpr int kNoNameText = 60938;
 constexpr int kNotDescendingText = 60939;
@@ -130,6 +133,14 @@ void CAppSettings::BuildControls()
     suggest_ = new QCheckBox(LoadString(kSuggestId));
     NameControl(suggest_, kSuggestId, suggest_->text());
 
+    auto* connection = new QGroupBox(LoadString(kConnectionTitle));
+    fastLink_ = new QCheckBox(LoadString(kFastLinkId));
+    // Why one would turn it off: a poor cable loses bytes at the fast rates.
+    fastLink_->setToolTip(LoadString(kFastLinkTip));
+    NameControl(fastLink_, kFastLinkId, fastLink_->text());
+    auto* connectionLayout = new QVBoxLayout(connection);
+    connectionLayout->addWidget(fastLink_);
+
     grading_ = new CGradingEditor;
     grading_->SetTable(currentGrading_);
 
@@ -151,10 +162,11 @@ void CAppSettings::BuildControls()
     grid->addWidget(browse, 1, 2);
     grid->addWidget(example_, 2, 0, 1, 3);
     grid->addWidget(suggest_, 3, 0, 1, 3);
-    grid->addWidget(grading_, 4, 0, 1, 3);
-    grid->addWidget(buttons, 5, 0, 1, 3);
+    grid->addWidget(connection, 4, 0, 1, 3);
+    grid->addWidget(grading_, 5, 0, 1, 3);
+    grid->addWidget(buttons, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    std::vector<QWidget*> order = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_};
+    std::vector<QWidget*> order = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_, fastLink_};
     for (QWidget* w : grading_->TabChain()) order.push_back(w);
     order.push_back(reset);
     order.push_back(ok);
@@ -171,17 +183,19 @@ void CAppSettings::SelectCurrent()
     timeFormat_->setCurrentIndex(TimeFormatIndex(current_.dateTimeFormat));
     folder_->setText(current_.workingFolder);
     suggest_->setChecked(current_.suggestFirstArrival);
+    fastLink_->setChecked(current_.fastLink);
 }
 
-// Reset chooses the built-in language, the first formats and the
-// suggested first arrival on; the folder has no default the user would
-// want back.
+// Reset chooses the built-in language, the first formats, the suggested
+// first arrival and the fast link on; the folder has no default the user
+// would want back.
 void CAppSettings::Reset()
 {
     language_->setCurrentIndex(0);
     dateFormat_->setCurrentIndex(0);
     timeFormat_->setCurrentIndex(0);
     suggest_->setChecked(true);
+    fastLink_->setChecked(true);
     RefreshExample();
 }
 
@@ -228,5 +242,6 @@ void CAppSettings::accept()
     chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());
     chosen_.workingFolder = folder;
     chosen_.suggestFirstArrival = suggest_->isChecked();
+    chosen_.fastLink = fastLink_->isChecked();
     QDialog::accept();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // CAppSettings: the dialog "Application Settings" (130): the user-interface
 // language (the built-in one and every pack of the program's version), the
-// date and time formats with an example, the working folder, and the quality
-// grading of objects by velocity (CGradingEditor). The caller stores what
+// date and time formats with an example, the working folder, the fast link
+// of instrument transfers, and the quality grading of objects by velocity
+// (CGradingEditor). The caller stores what
 // changed (CSonarklinkApp::RunSettingsDialog).
 
 #include <QDialog>
@@ -33,6 +34,7 @@ struct SAppSettingsValues {
     int dateTimeFormat = 0;
     QString workingFolder;
     bool suggestFirstArrival = true;  ///< the waveform's suggested first arrival (AIC)
+    bool fastLink = true;             ///< transfers at the instrument's fastest link ("FastLink")
 };
 
 /// Entry 0 the built-in language (string 60207, standing for
@@ -56,6 +58,7 @@ public:
     bool FormatChanged() const { return chosen_.dateTimeFormat != current_.dateTimeFormat; }
     bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
     bool SuggestChanged() const { return chosen_.suggestFirstArrival != current_.suggestFirstArrival; }
+    bool FastLinkChanged() const { return chosen_.fastLink != current_.fastLink; }
 
     /// The grading shown (the default bands, off, until set).
     void SetGrading(const TGradingTable& table);
@@ -83,6 +86,7 @@ private:
     QGroupBox* example_ = nullptr;
     QLineEdit* folder_ = nullptr;
     QCheckBox* suggest_ = nullptr;
+    QCheckBox* fastLink_ = nullptr;
     CGradingEditor* grading_ = nullptr;
     TGradingTable currentGrading_;
     TGradingTable chosenGrading_;

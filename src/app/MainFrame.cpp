@@ -52,6 +52,7 @@ constexpr int kClientViewId = 0xE900;
 constexpr int kTitleText = 1135;
 constexpr int kHomePageText = 60290;
 constexpr int kCurveImportedText = 60901;
+constexpr int kLinkWaitText = 60946;
 // The frame takes the screen's width less 2 pixels each side and 90 % of its height.
 constexpr int kScreenMargin = 2;
 constexpr double kHeightShare = 0.9;
@@ -73,8 +74,6 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
 
     progress_ = new CProgressWindow(this);
     flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, queue_, progress_);
-    // "FastLink" (on unless 0): transfers at the fastest link the instrument takes.
-    flows_->SetTransferRate(TransferRateSetting(shell.Settings()));
     signals_ = std::make_unique<CDocumentSignals>(*doc_);
 
     BuildWindow();
@@ -141,6 +140,12 @@ void CMainFrame::ToggleLiveView()
 {
     auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
     if (!live) return;
+    // Opening and hiding it talk to the instrument, which is not free yet.
+    if (flows_->IsLinkRestoring()) {
+        liveTogglePending_ = true;
+        Tell(LoadString(kLinkWaitText));
+        return;
+    }
     // The pages end above the strip, so that it covers no row.
     QLayout* pages = clientView_->layout();
     if (live->isVisible()) {
@@ -199,6 +204,8 @@ void CMainFrame::ConnectSignals()
     connect(objectPage_, &CTabGrid::commandStateChanged, this, &CMainFrame::UpdateCommands);
     connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { flows_->Cancel(); });
+    flows_->SetLinkWait([this](bool waiting) { Tell(waiting ? LoadString(kLinkWaitText) : QString()); });
+    flows_->SetLinkRestored([this] { LinkRestored(); });
     connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
     ui_.busyChanged = [this](bool) { ShowCursorState(); };
     // A project saved from any question (closing, downloading) is a recent
@@ -311,6 +318,9 @@ void CMainFrame::Retranslate()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    // The instrument's reply is not waited out at the end: it may stay at
+    // the fast rate, and the next connection finds it there.
+    if (flows_->IsLinkRestoring()) flows_->AbandonLinkRestore();
     if (running_) {
         // The flow stops first; the close goes on when it has ended.
         closePending_ = true;

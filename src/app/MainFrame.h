@@ -12,6 +12,12 @@
 // has ended. The frame is never destroyed under a running flow's feet:
 // the flow is cancelled and destroyed before the flows and the connection.
 //
+// A cancelled transfer at the fast link ends at once, while the worker
+// still waits for the instrument's reply and sets the link back: until the
+// link is back the live view stays paused (and opening it waits), the
+// next flow waits with a note in the status bar, and a close gives the
+// wait up instead of sitting it out.
+//
 // User-interface thread throughout.
 
 #include <QMainWindow>
@@ -130,6 +136,9 @@ private:
     void Upgrade();
     void LaunchUpgradeTool();
     void ShowCursorState();
+    /// The link is back after a cancelled fast transfer (or given up).
+    void LinkRestored();
+    void PauseLiveView(bool paused);
 
     // Project commands (MainFrameCommands.cpp).
     void OpenWithDialog();
@@ -184,5 +193,6 @@ private:
     std::vector<QShortcut*> liveKeys_;  // F5 to F9
 
     bool closePending_ = false;     // close once the running flow has ended
+    bool liveTogglePending_ = false;  // the live view opens once the link is back
     bool projectReleased_ = false;  // the close has closed the project already
 };

@@ -146,9 +146,10 @@ void CMainFrame::RestoreOriginal()
 
 void CMainFrame::RunSettings()
 {
-    // The live view steps aside while the settings dialog shows.
+    // The live view steps aside while the settings dialog shows (hiding and
+    // showing it talk to the instrument, so not while the link is restored).
     QWidget* live = clientView_->LiveView();
-    const bool liveShown = live && live->isVisible();
+    const bool liveShown = live && live->isVisible() && !flows_->IsLinkRestoring();
     if (liveShown) live->hide();
     if (shell_.RunSettingsDialog(this)) {
         Retranslate();

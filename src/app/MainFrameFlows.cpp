@@ -4,6 +4,7 @@
 // shows the busy state and reacts when it has ended.
 #include <QCoreApplication>
 #include <exception>
+#include <utility>
 
 #include "app/AppShell.h"
 #include "app/ChildView.h"
@@ -26,7 +27,10 @@ void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
     if (running_) return;  // one at a time; the commands are disabled meanwhile
     // The live view leaves the instrument to the flow meanwhile.
-    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(true);
+    PauseLiveView(true);
+    // "FastLink" (on unless 0), as the settings dialog left it: transfers at
+    // the fastest link the instrument takes.
+    flows_->SetTransferRate(TransferRateSetting(shell_.Settings()));
     running_.emplace(std::move(flow));
     then_ = std::move(then);
     UpdateCommands();
@@ -46,7 +50,9 @@ void CMainFrame::FinishFlow()
         shell_.ReportError(NReportKind::error, QString::fromUtf8(e.what()));
     }
     running_.reset();
-    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(false);
+    // After a cancel at the fast link the instrument still sends: the live
+    // view waits until the link is back.
+    if (!flows_->IsLinkRestoring()) PauseLiveView(false);
     FlowThen then = std::move(then_);
     then_ = nullptr;
     if (result == NFlowResult::stopped) Tell(LoadString(kStoppedText));
@@ -55,7 +61,24 @@ void CMainFrame::FinishFlow()
     RefreshTitle();
     UpdateCommands();
     Q_EMIT flowFinished(result);
+    if (liveTogglePending_ && !flows_->IsLinkRestoring()) LinkRestored();
     if (closePending_ && !running_) close();
+}
+
+void CMainFrame::PauseLiveView(bool paused)
+{
+    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(paused);
+}
+
+void CMainFrame::LinkRestored()
+{
+    if (running_) return;  // the running flow goes on, and unpauses when it ends
+    PauseLiveView(false);
+    if (std::exchange(liveTogglePending_, false)) {
+        Tell(QString());
+        ToggleLiveView();
+    }
+    UpdateCommands();
 }
 
 void CMainFrame::ShowCursorState()

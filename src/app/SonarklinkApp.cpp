@@ -20,6 +20,7 @@
 #include "app/UpgradeToolSettings.h"
 #include "base/Places.h"
 #include "data/ProjectFile.h"
+#include "session/FastLink.h"
 #include "session/Runtime.h"
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
@@ -166,7 +167,8 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
 {
     const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
     const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder(),
-                                     ReadSuggestFirstArrival(store_)};
+                                     ReadSuggestFirstArrival(store_),
+                                     TransferRateSetting(store_) == kTransferRateAuto};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
     dialog.SetGrading(Grading::Load(store_));
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -180,6 +182,8 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
         ApplyLanguage();
     }
     if (dialog.SuggestChanged()) WriteSuggestFirstArrival(store_, chosen.suggestFirstArrival);
+    // The frame reads it when its next flow starts.
+    if (dialog.FastLinkChanged()) WriteFastLinkSetting(store_, chosen.fastLink);
     if (!written) ShowMessage(ErrorMessage(1000, kAppTitle));
     return dialog.LanguageChanged() || dialog.FormatChanged() || dialog.SuggestChanged();
 }

@@ -104,6 +104,11 @@ public:
     /// firmware version, serial number.
     virtual bool QuickIdentify(SDeviceInfo& info);
     virtual int GetSignature() { return 0; }
+    /// An instrument that does not answer at the port's rate may have been
+    /// left at another one (a program that ended while it still sent at a
+    /// fast link): the driver looks for it at the other rates it knows and
+    /// brings it back to the port's rate. True when it answers there now.
+    virtual bool FindAtOtherRates() { return false; }
 
     /// The channel's Query; timeout < 0 means 1000 ms. 0 without channel or text.
     int Query(std::string_view text, std::span<char> out, int timeout);

@@ -208,6 +208,7 @@ void CRcDlg::StopSteps()
 void CRcDlg::SetPaused(bool paused)
 {
     paused_ = paused;
+    if (opened_) UpdateControls();
     if (paused) {
         settingsTimer_.stop();
         StopSteps();
@@ -423,8 +424,10 @@ void CRcDlg::UpdateControls()
                                                       events_, perEvent_, continuous_, limited_})
         w->setEnabled(idle);
     limitedCount_->setEnabled(limited_->isChecked());
-    startLogging_->setEnabled(stopRequested_ && idle);
-    startLive_->setEnabled(stopRequested_ && idle);
+    // Starting talks to the instrument at once: not while a flow of the
+    // window (or the link set back after one) holds it.
+    startLogging_->setEnabled(stopRequested_ && idle && !paused_);
+    startLive_->setEnabled(stopRequested_ && idle && !paused_);
     stopLogging_->setEnabled(!stopRequested_ && logging_);
     stopLive_->setEnabled(!stopRequested_ && !logging_);
     next_->setEnabled(!LiveFlags::nextPressed && idle);

@@ -38,8 +38,7 @@ CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SSlotsResult{NotConnected(), {}};
-    auto job =
-        jobs_.Run(AtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); }));
+    auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
     SCurveSlotsRead read = co_await job;
     const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
     if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
@@ -56,9 +55,9 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();
     // The job owns its curves: the flow's frame may end while the worker still writes.
-    auto job = jobs_.Run(AtTransferRate(lab, [lab, start, curves = std::move(curves), all](CCancelToken& cancel) {
+    auto job = RunAtTransferRate(lab, [lab, start, curves = std::move(curves), all](CCancelToken& cancel) {
         return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
-    }));
+    });
     const NCurveTransfer written = co_await job;
     co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
 }

@@ -7,6 +7,9 @@ CTask<NFlowResult> CInstrumentFlows::Disconnect(bool defaultSpeed)
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto link = AwaitLink();
+    const bool free = co_await link;
+    if (!free) co_return NFlowResult::stopped;
     connection_.AdoptSearchResults();
     Device::CZvDevice* device = connection_.GetDevice();
     if (!device) co_return NFlowResult::notConnected;

@@ -12,17 +12,22 @@ namespace {
 constexpr std::string_view kFastLinkSetting = "FastLink";
 constexpr int kChoices[] = {Device::kDefaultLinkSpeed, Device::kMidLinkSpeed, Device::kFastLinkSpeed};
 
-bool AtDefault(Device::CSonarkLabDevice& lab)
+}  // namespace
+
+bool AtDefaultLink(Device::CSonarkLabDevice& lab)
 {
     return lab.GetSerialSettings()->baudRate == static_cast<std::uint32_t>(Device::kDefaultLinkSpeed);
 }
-
-}  // namespace
 
 int TransferRateSetting(const ISettingsStore& settings)
 {
     const std::optional<int> fast = settings.ReadInt(kFastLinkSetting);
     return fast && *fast == 0 ? Device::kDefaultLinkSpeed : kTransferRateAuto;
+}
+
+void WriteFastLinkSetting(ISettingsStore& settings, bool fast)
+{
+    settings.WriteInt(kFastLinkSetting, fast ? 1 : 0);
 }
 
 std::optional<int> ParseTransferRate(std::string_view text)
@@ -38,29 +43,39 @@ int TransferRateFor(const Device::CSonarkLabDevice& lab, int choice)
     return choice == kTransferRateAuto ? Device::FastLinkRate(lab.GetFirmwareVersion()) : choice;
 }
 
-CFastLink::CFastLink(Device::CSonarkLabDevice& lab, int choice) : lab_(lab)
+void SwitchLink(Device::CSonarkLabDevice& lab, int choice)
 {
-    const int rate = TransferRateFor(lab_, choice);
+    const int rate = TransferRateFor(lab, choice);
     if (rate == Device::kDefaultLinkSpeed) return;
     try {
         // A refusal leaves the link at the default: the transfer goes on there.
-        lab_.SetLinkSpeed(rate);
+        lab.SetLinkSpeed(rate);
     } catch (const StreamIO::CFileException&) {
         // A port that went away fails the transfer that follows.
     }
 }
 
-CFastLink::~CFastLink()
+void RestoreLink(Device::CSonarkLabDevice& lab, CCancelToken& stop)
 {
-    if (AtDefault(lab_)) return;
-    // A token of its own, never cancelled: the job's token may be, and the
-    // rest of a cancelled reply must be waited out (bounded by the channel)
-    // before the instrument hears the switch.
-    CCancelToken own;
-    Device::CZvDevice::CCancelScope scope(lab_, own);
+    if (AtDefaultLink(lab)) return;
+    // Not the job's token: that one may be cancelled, and the rest of a
+    // cancelled reply must be waited out (bounded by the channel) before
+    // the instrument hears the switch.
+    Device::CZvDevice::CCancelScope scope(lab, stop);
     try {
-        lab_.SetLinkSpeed(0);
+        lab.SetLinkSpeed(0);
     } catch (const StreamIO::CFileException&) {
         // A port that went away needs no goodbye.
     }
+}
+
+CFastLink::CFastLink(Device::CSonarkLabDevice& lab, int choice) : lab_(lab)
+{
+    SwitchLink(lab_, choice);
+}
+
+CFastLink::~CFastLink()
+{
+    CCancelToken own;
+    RestoreLink(lab_, own);
 }

@@ -55,6 +55,10 @@ CInstrumentFlows::~CInstrumentFlows()
 {
     *alive_ = false;
     doc_.SetInstrumentNameProvider(nullptr);
+    jobs_.Shutdown();
+    // A restore cut short may leave the instrument sending, or at the fast
+    // rate: a goodbye would only wait for it.
+    if (jobs_.TakeTailStopped()) connection_.DropLost();
 }
 
 void CInstrumentFlows::Message(int stringId, NMessageKind kind)
@@ -96,8 +100,24 @@ JobProgress CInstrumentFlows::TransferProgress(int from, int to)
 
 // A held instrument is probed on the worker; one that no longer answers is
 // dropped, and then a new connection is made (silently or by the wizard).
+CTask<bool> CInstrumentFlows::AwaitLink()
+{
+    if (jobs_.IsTailBusy()) {
+        if (linkWait_) linkWait_(true);
+        auto idle = jobs_.WhenIdle();
+        const bool free = co_await idle;
+        if (linkWait_) linkWait_(false);
+        if (!free) co_return false;
+    }
+    if (jobs_.TakeTailStopped()) connection_.DropLost();
+    co_return true;
+}
+
 CTask<bool> CInstrumentFlows::Connect()
 {
+    auto link = AwaitLink();
+    const bool free = co_await link;
+    if (!free) co_return false;
     connection_.AdoptSearchResults();
     if (Device::CZvDevice* device = connection_.GetDevice()) {
         auto probe = jobs_.Run([device](CCancelToken& cancel) { return ProbeJob(*device, cancel); });
@@ -153,15 +173,14 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
     ShowProgress(true);
     Progress(kProgressStart);
     const bool extended = doc_.IsExtended();
-    auto objects = jobs_.Run(AtTransferRate(
+    auto objects = RunAtTransferRate(
         lab, [lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd)](CCancelToken& cancel) {
             return ReadObjectsJob(*lab, cancel, progress);
-        }));
+        });
     const SObjectsRead read = co_await objects;
     SCurveSlotsRead slots{NCurveTransfer::done, {}};
     if (extended && read.end != NJobEnd::cancelled) {
-        auto curves = jobs_.Run(
-            AtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); }));
+        auto curves = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
         slots = co_await curves;
     }
     const NFlowResult result = TakeObjects(read, slots, append);
@@ -221,7 +240,7 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
     }
     if (ask && ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) co_return NFlowResult::cancelled;
     CBusy busy(ui_);
-    auto job = jobs_.Run(AtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); }));
+    auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
     const bool ok = co_await job;
     if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
     Message(ok ? kDeleteDoneText : kDeleteFailedText, ok ? NMessageKind::Information : NMessageKind::Error);

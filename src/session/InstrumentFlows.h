@@ -25,6 +25,7 @@
 // were not taken into the project, nothing is deleted; an empty instrument
 // is neither saved nor cleared.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,7 +94,8 @@ public:
     CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
                      IProgressUi* progress = nullptr);
     /// The document's extended mode no longer asks the connection. A job
-    /// still running is stopped and waited for.
+    /// still running is stopped and waited for, and so is a link restore;
+    /// an instrument whose restore was cut short is let go without a word.
     ~CInstrumentFlows();
     CInstrumentFlows(const CInstrumentFlows&) = delete;
     CInstrumentFlows& operator=(const CInstrumentFlows&) = delete;
@@ -154,6 +156,23 @@ public:
     /// Stops the instrument job of the running flow and its later jobs.
     /// Any thread.
     void Cancel() { jobs_.Cancel(); }
+
+    /// After a cancelled transfer at the fast link the flow has ended, but
+    /// the instrument may still be sending its reply and hears nothing
+    /// before it is done: the worker waits it out and then sets the link
+    /// back to 115200. Meanwhile the next flow waits before its first
+    /// exchange, and nothing else may talk to the instrument.
+    /// User-interface thread.
+    bool IsLinkRestoring() const { return jobs_.IsTailBusy(); }
+    /// Called on the user-interface thread when the link is back (or given up).
+    void SetLinkRestored(std::function<void()> call) { jobs_.SetTailEnded(std::move(call)); }
+    /// Called with true when a flow starts to wait for the link, with false
+    /// when it goes on (user-interface thread).
+    void SetLinkWait(std::function<void(bool waiting)> call) { linkWait_ = std::move(call); }
+    /// Gives up the wait for the link (the program closes): the worker stops
+    /// reading at once, the instrument may stay at the fast rate, and the
+    /// next flow lets it go without a word. User-interface thread.
+    void AbandonLinkRestore() { jobs_.StopTail(); }
     /// A flow runs (it may be waiting for a job or for an answer).
     bool IsBusy() const { return busy_; }
 
@@ -183,16 +202,26 @@ private:
         CInstrumentFlows& flows_;
     };
 
-    /// `job` as a job that runs with the link at the transfer rate.
+    /// Runs `job` with the link at the transfer rate; the link goes back
+    /// to 115200 as the job's tail (in the background after a cancel). At
+    /// 115200 there is no tail: the next exchange settles the line itself.
     template <class Job>
-    auto AtTransferRate(Device::CSonarkLabDevice* lab, Job job) const
+    auto RunAtTransferRate(Device::CSonarkLabDevice* lab, Job job)
     {
-        return [lab, choice = transferRate_, job = std::move(job)](CCancelToken& cancel) {
-            CFastLink fast(*lab, choice);
-            return job(cancel);
-        };
+        CJobRunner::Tail restore;
+        if (TransferRateFor(*lab, transferRate_) != Device::kDefaultLinkSpeed)
+            restore = [lab](CCancelToken& stop) { RestoreLink(*lab, stop); };
+        return jobs_.Run(
+            [lab, choice = transferRate_, job = std::move(job)](CCancelToken& cancel) {
+                SwitchLink(*lab, choice);
+                return job(cancel);
+            },
+            std::move(restore));
     }
 
+    /// Waits until the link is back from a cancelled transfer; false after
+    /// a cancel. A stopped restore lets the instrument go without a word.
+    CTask<bool> AwaitLink();
     CTask<bool> Connect();
     /// The connected Lab driver, or null (see NotConnected).
     CTask<Device::CSonarkLabDevice*> ConnectLab();
@@ -224,6 +253,7 @@ private:
     bool inStructureFlow_ = false;
     bool structureDeleted_ = false;
     bool structureChangeSeen_ = false;
+    std::function<void(bool)> linkWait_;
     // Progress handed to the user-interface thread checks it: false once the flows are gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last member: destroyed first, so no job outlives what it reports to.

@@ -2,21 +2,104 @@
 
 CJobRunner::~CJobRunner()
 {
+    Shutdown();
+}
+
+void CJobRunner::Shutdown()
+{
     *alive_ = false;
+    {
+        std::lock_guard guard(lock_);
+        ending_ = true;
+        queue_.clear();
+    }
     cancel_.Cancel();
+    stop_.Cancel();
+    work_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
 void CJobRunner::Start(std::function<void()> body)
 {
-    if (worker_.joinable()) worker_.join();
     running_ = true;
-    worker_ = std::thread(std::move(body));
+    {
+        std::lock_guard guard(lock_);
+        queue_.push_back(std::move(body));
+    }
+    work_.notify_all();
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
 }
 
-void CJobRunner::Join()
+// One worker for every job and tail, in the order they came: a job never
+// talks to the instrument while a tail still does.
+void CJobRunner::Work()
 {
-    // The worker posted the resumption as its last step: it ends at once.
-    if (worker_.joinable()) worker_.join();
-    running_ = false;
+    for (;;) {
+        std::function<void()> body;
+        {
+            std::unique_lock guard(lock_);
+            work_.wait(guard, [this] { return ending_ || !queue_.empty(); });
+            if (ending_) return;
+            body = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        body();
+    }
+}
+
+void CJobRunner::Cancel()
+{
+    cancel_.Cancel();
+    ui_.Post([this, alive = alive_] {
+        if (*alive) WakeIdleWaiters();
+    });
+}
+
+void CJobRunner::StopTail()
+{
+    if (tailBusy_) stop_.Cancel();
+}
+
+void CJobRunner::RunTail(const Tail& tail)
+{
+    try {
+        tail(stop_);
+    } catch (...) {
+        // What a tail owes the instrument is done as far as it can be; a
+        // failure there is not the job's.
+    }
+    if (stop_.IsCancelled()) tailStopped_ = true;
+}
+
+// Queued before the job's resumption, so the flow that goes on already
+// finds the tail busy.
+void CJobRunner::MarkTailBusy()
+{
+    ui_.Post([this, alive = alive_] {
+        if (*alive) tailBusy_ = true;
+    });
+}
+
+void CJobRunner::RunTailInBackground(const Tail& tail)
+{
+    RunTail(tail);
+    {
+        // A stop asked for this tail ends with it (the runner's end keeps it).
+        std::lock_guard guard(lock_);
+        if (!ending_) stop_.Reset();
+    }
+    ui_.Post([this, alive = alive_] {
+        if (!*alive) return;
+        tailBusy_ = false;
+        if (tailEnded_) tailEnded_();
+        WakeIdleWaiters();
+    });
+}
+
+void CJobRunner::WakeIdleWaiters()
+{
+    if (tailBusy_ && !IsCancelled()) return;
+    std::vector<std::coroutine_handle<>> waiters;
+    waiters.swap(idleWaiters_);
+    for (std::coroutine_handle<> flow : waiters) flow.resume();
 }

@@ -217,6 +217,40 @@ TEST_F(AppSettingsDialogTest, TheSuggestedFirstArrivalCheckBoxShowsAndReturnsThe
     }
 }
 
+// "FastLink": shown, toggled, kept or switched on again by Reset; the tool
+// tip says why one would switch it off.
+TEST_F(AppSettingsDialogTest, TheFastLinkCheckBoxShowsAndReturnsTheSetting)
+{
+    struct Case {
+        const char* name;
+        bool stored;
+        bool click;
+        bool reset;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"on, kept", true, false, false, true},
+        {"on, switched off", true, true, false, false},
+        {"off, kept", false, false, false, false},
+        {"off, switched on", false, true, false, true},
+        {"off, Reset switches it on", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SAppSettingsValues current{kProgram, 0, work};
+        current.fastLink = c.stored;
+        auto dialog = Open(current);
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("c60948"));
+        ASSERT_TRUE(box) << c.name;
+        EXPECT_TRUE(box->toolTip().contains(QStringLiteral("cable"))) << c.name;
+        EXPECT_EQ(box->isChecked(), c.stored) << c.name;
+        if (c.click) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        if (c.reset) QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(dialog->Chosen().fastLink, c.chosen) << c.name;
+        EXPECT_EQ(dialog->FastLinkChanged(), c.chosen != c.stored) << c.name;
+    }
+}
+
 TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
 {
     auto dialog = Open({kProgram, 0, work});
@@ -231,8 +265,9 @@ TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
     QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), folder);
     // Tab walks on from the folder: its button, the two lists, the check box,
-    // the grading (switch, bands, add, remove, default), Reset, OK, Cancel.
-    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60931", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
+    // the fast link, the grading (switch, bands, add, remove, default),
+    // Reset, OK, Cancel.
+    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60948", "c60931", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));

@@ -3,13 +3,21 @@
 // takes and come back to 115200, off they stay at 115200.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QStatusBar>
+
 #include "app/FrameFixture.h"
+#include "app/ProgressWindow.h"
+#include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "session/FastLink.h"
 #include "support/RateLog.h"
+#include "support/Screenshot.h"
 
 namespace {
 
 using apptest::FrameFixture;
+using apptest::kWaitMs;
 
 struct SSettingCase {
     const char* name;
@@ -36,5 +44,51 @@ INSTANTIATE_TEST_SUITE_P(Setting, FrameFastLinkTest,
                                            SSettingCase{"On", u"1", {200000, 115200}},
                                            SSettingCase{"Off", u"0", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The setting is read when each flow starts: switched off after a download
+// (as the settings dialog's OK stores it), the next one stays at 115200.
+TEST_F(FrameFixture, TheNextDownloadFollowsAChangedSetting)
+{
+    const auto log = dir.Path() / "rates";
+    StartSim({"--model", "lab", "--objects", "3", "--samples", "64", "--strict-baud", "--rate-log", log.string()});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+    WriteFastLinkSetting(shell.settings, false);
+    frame->Document().SetModified(false);
+    Trigger(1052);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+}
+
+// Cancel in the progress window during a long transfer at the fast link:
+// the window goes and the frame is free at once while the instrument still
+// sends. The next command (letting the instrument go) waits for the link,
+// saying so in the status bar, and then finds the instrument at 115200.
+TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
+{
+    const auto log = dir.Path() / "rates";
+    StartSim({"--model", "lab", "--objects", "20", "--samples", "3000", "--pace", "--strict-baud", "--rate-log",
+              log.string()});
+    MakeFrame();
+    Trigger(1052);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 200; }, kWaitMs));
+    auto* cancel = frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_FALSE(frame->ProgressWindow().isVisible());
+    EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
+    EXPECT_EQ(testsupport::ReadRateLog(log), std::vector<int>{200000}) << "the reply is still coming";
+
+    Trigger(40145);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), LoadString(60946));
+    testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_waiting_for_the_link"));
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+}
 
 }  // namespace

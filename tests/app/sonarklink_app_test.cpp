@@ -3,9 +3,13 @@
 // settings.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
+#include "ShellModal.h"
 #include "ShellPlaces.h"
 #include "app/QtText.h"
 #include "app/SonarklinkApp.h"
@@ -72,6 +76,22 @@ TEST_F(SonarklinkAppTest, TheUpgradeToolGetsTheWorkingFolder)
     EXPECT_EQ(Stored(QStringLiteral("ZvUpgrade/Settings/Pfad")).toString(), app.WorkingFolder());
     EXPECT_EQ(Stored(QStringLiteral("ZvUpgrade/Settings/LanguageFile")).toString(),
               app.WorkingFolder() + QStringLiteral("/ZvUpgrade.exe"));
+}
+
+// The settings dialog's fast-link box, toggled and confirmed with OK, is
+// stored as "FastLink" (which the frame reads when its next flow starts).
+TEST_F(SonarklinkAppTest, TheSettingsDialogStoresTheFastLinkChoice)
+{
+    for (const int expected : {0, 1}) {
+        shelltest::AnswerNextModal([](QWidget* dialog) {
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("c60948"));
+            ASSERT_TRUE(box);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+        });
+        app.RunSettingsDialog(nullptr);
+        EXPECT_EQ(Stored(QStringLiteral("Settings/FastLink")).toInt(), expected);
+    }
 }
 
 }  // namespace

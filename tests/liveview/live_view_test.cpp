@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/FrameFixture.h"
+#include "app/ProgressWindow.h"
 #include "app/ModalAnswers.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
@@ -446,6 +447,22 @@ TEST_F(LiveView, AdvancedSettingsOfALabHideTheCurveControls)
     Control<QPushButton>(1356)->click();
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(InstrumentSettings().bytes, before.bytes);
+}
+
+// A download cancelled at the fast link ends at once while the instrument
+// still sends: the strip stays paused, its Start buttons off, until the
+// link is back.
+TEST_F(LiveView, StaysPausedWhileTheLinkIsSetBackAfterACancel)
+{
+    OpenStrip({"--model", "lab", "--objects", "20", "--samples", "3000", "--pace"});
+    Trigger(1052);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 200; }, kWaitMs));
+    QTest::mouseClick(frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForFlow());
+    EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Control<QPushButton>(1359)->isEnabled(); }, kWaitMs));
+    EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
 }
 
 }  // namespace

@@ -60,9 +60,17 @@ protected:
         connection.SetWizard(&wizard);
     }
 
+    /// Lets the worker finish setting the link back after a cancelled fast
+    /// transfer: the driver is the worker's until then.
+    void WaitForTheLink()
+    {
+        loop.RunUntil([this] { return !flows.IsLinkRestoring(); });
+    }
+
     /// Objects still stored on the instrument, read through the connected driver.
     int InstrumentObjects()
     {
+        WaitForTheLink();
         EXPECT_TRUE(connection.Connect(false));
         std::vector<TSonarkObject> objects;
         EXPECT_TRUE(connection.GetLab()->DownloadAllObjects(objects));
@@ -71,6 +79,7 @@ protected:
 
     std::uint32_t InstrumentCounter()
     {
+        WaitForTheLink();
         EXPECT_TRUE(connection.Connect(false));
         TSonarkSettings record;
         EXPECT_TRUE(connection.GetLab()->ReadSettings(record));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "base/SettingsStore.h"
@@ -149,20 +151,100 @@ TEST_F(FastLinkTest, DeleteAndCurveTransfersSetTheLinkBack)
     EXPECT_TRUE(IdentifiesAtTheDefaultRate());
 }
 
-// Cancel in the middle of a paced transfer at 200000: the flow stops and
-// changes nothing, and before it ends the instrument (which sends its reply
-// to the end) has been set back to 115200.
-TEST_F(FastLinkTest, ACancelledFastDownloadLeavesTheInstrumentAtTheDefault)
-{
-    StartStrict({"--objects", "6", "--samples", "3000", "--pace"});
+struct SCancelCase {
+    const char* name;
+    int choice;                       // the transfer rate asked for
+    std::vector<int> ratesAtTheStop;  // the instrument's rates when the flow has stopped
+    std::vector<int> ratesAfter;      // and once the next flow is done
+    std::vector<std::string> events;  // what the caller sees, in order
+};
+
+class CancelledDownloadTest : public FastLinkTest, public ::testing::WithParamInterface<SCancelCase> {
+protected:
+    /// Cancels the download once its progress passed a fifth, from another thread.
+    void CancelEarly()
+    {
+        progress.onProgress = [this](int permille) {
+            if (permille < 200 || cancelled.exchange(true)) return;
+            canceller = std::thread([this] { flows.Cancel(); });
+        };
+    }
+
     std::atomic<bool> cancelled{false};
-    progress.onProgress = [this, &cancelled](int permille) {
-        if (permille < 300 || cancelled.exchange(true)) return;
-        canceller = std::thread([this] { flows.Cancel(); });
-    };
+};
+
+// Cancel in the middle of a long paced transfer: the flow stops at once and
+// changes nothing, while the instrument still sends the rest of its reply
+// (the link is not back yet when the caller gets control). At the fast
+// link the worker waits the reply out and sets the link back to 115200;
+// a flow started right after waits for that, then identifies the
+// instrument at 115200. At 115200 nothing is owed, and the next flow's
+// first exchange settles the line itself.
+TEST_P(CancelledDownloadTest, ReturnsAtOnceAndTheNextFlowWaitsForTheLink)
+{
+    StartStrict({"--objects", "20", "--samples", "3000", "--pace"});
+    flows.SetTransferRate(GetParam().choice);
+    std::vector<std::string> events;
+    flows.SetLinkWait([&events](bool waiting) { events.push_back(waiting ? "waiting" : "going on"); });
+    flows.SetLinkRestored([&events] { events.push_back("restored"); });
+    CancelEarly();
+
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::stopped);
+    events.push_back("stopped");
     EXPECT_EQ(doc.Objects().GetCount(), 0);
+    EXPECT_FALSE(progress.shown.back()) << "the progress window is gone";
+    EXPECT_EQ(ReadRateLog(log), GetParam().ratesAtTheStop) << "the reply is still coming";
+
+    const SSettingsResult read = Run(flows.ReadSettings());
+    events.push_back("identified");
+    EXPECT_EQ(read.result, NFlowResult::done);
+    EXPECT_EQ(read.softwareVersion, u"2.3.0");
+    EXPECT_EQ(ReadRateLog(log), GetParam().ratesAfter);
+    EXPECT_EQ(events, GetParam().events);
+    EXPECT_FALSE(flows.IsLinkRestoring());
+    EXPECT_EQ(doc.Objects().GetCount(), 0);
+    EXPECT_TRUE(IdentifiesAtTheDefaultRate());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, CancelledDownloadTest,
+    ::testing::Values(SCancelCase{"Fast", kTransferRateAuto, {200000}, Pairs(200000, 1),
+                                  {"stopped", "waiting", "restored", "going on", "identified"}},
+                      SCancelCase{"Default", 115200, {}, {}, {"stopped", "identified"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program closes while the worker still waits for the reply: the flows
+// go without waiting for it, and the instrument is let go without a word,
+// staying at the fast rate. The next program, which starts at 115200, finds
+// it there and brings it back.
+TEST_F(CancelledDownloadTest, ClosingDuringTheRestoreLetsTheInstrumentGo)
+{
+    StartStrict({"--objects", "20", "--samples", "3000", "--pace"});
+    {
+        CInstrumentFlows closing(connection, doc, ui, loop, &progress);
+        progress.onProgress = [this, &closing](int permille) {
+            if (permille < 200 || cancelled.exchange(true)) return;
+            canceller = std::thread([&closing] { closing.Cancel(); });
+        };
+        EXPECT_EQ(Run(closing.Download(false)), NFlowResult::stopped);
+        canceller.join();
+        EXPECT_TRUE(closing.IsLinkRestoring());
+    }
+    EXPECT_EQ(connection.GetDevice(), nullptr);
+    EXPECT_EQ(ReadRateLog(log), std::vector<int>{200000});
+
+    // The next program's search, at 115200; it tries the other rates after
+    // the identification at its own, so it is given room (a bound, not a
+    // measure). While the rest of the reply still comes a search finds
+    // nothing, as a user starting the program again at once would see.
+    Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
+    connection.SetSilentWait(std::chrono::seconds(60));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool found = false;
+    while (!found && std::chrono::steady_clock::now() < end) found = connection.Connect(true);
+    ASSERT_TRUE(found);
     EXPECT_EQ(ReadRateLog(log), Pairs(200000, 1));
+    EXPECT_EQ(Run(flows.ReadSettings()).result, NFlowResult::done);
     EXPECT_TRUE(IdentifiesAtTheDefaultRate());
 }
 

@@ -103,7 +103,8 @@ TEST_P(CancelPointTest, StoppedDownloadChangesNothing)
     EXPECT_NE(progress.positions.back(), 1000);
     EXPECT_FALSE(flows.IsBusy());
 
-    // The instrument still holds every object and answers the next exchange.
+    // The instrument still holds every object and answers the next exchange
+    // (once the link is back, at the fast link).
     EXPECT_EQ(InstrumentObjects(), 6);
     EXPECT_TRUE(connection.IsAlive());
     EXPECT_EQ(doc.Curves().GetCurves().size(), curvesBefore);  // no slot read was kept

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "session/EventLoop.h"
 #include "session/Task.h"
@@ -117,6 +120,176 @@ TEST(JobRunner, ARunnerThatGoesAwayResumesNothing)
     }  // cancels the job and waits for its thread; its resumption is queued
     loop.RunPending();
     EXPECT_FALSE(flow->IsDone());
+}
+
+// What the job, its tail and the flow did, in order, from any thread.
+class CEvents {
+public:
+    void Add(const char* event)
+    {
+        std::lock_guard guard(lock_);
+        events_.emplace_back(event);
+    }
+    std::vector<std::string> Get()
+    {
+        std::lock_guard guard(lock_);
+        return events_;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> events_;
+};
+
+// A gate the test opens; a tail waits at it unless its stop token is set.
+class CGate {
+public:
+    void Open()
+    {
+        std::lock_guard guard(lock_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    /// False when `stop` ended the wait.
+    bool Pass(CCancelToken& stop)
+    {
+        auto wake = stop.OnCancel([this] { Open(); });
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return open_; });
+        return !stop.IsCancelled();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+CTask<int> WithTail(CJobRunner& runner, CEvents& events, CGate& gate, bool cancel)
+{
+    auto job = runner.Run(
+        [&events, &runner, cancel](CCancelToken&) {
+            events.Add("job");
+            if (cancel) runner.Cancel();
+            return 7;
+        },
+        [&events, &gate](CCancelToken& stop) {
+            events.Add(gate.Pass(stop) ? "tail" : "tail stopped");
+        });
+    const int value = co_await job;
+    events.Add("flow");
+    co_return value;
+}
+
+CTask<int> Plain(CJobRunner& runner, CEvents& events)
+{
+    auto job = runner.Run([&events](CCancelToken&) {
+        events.Add("next job");
+        return 1;
+    });
+    co_return co_await job;
+}
+
+CTask<bool> Idle(CJobRunner& runner, CEvents& events)
+{
+    auto idle = runner.WhenIdle();
+    const bool free = co_await idle;
+    events.Add(free ? "idle" : "idle cancelled");
+    co_return free;
+}
+
+TEST(JobRunner, ATailRunsBeforeTheResultIsHandedBack)
+{
+    CEventLoop loop;
+    CJobRunner runner(loop);
+    CEvents events;
+    CGate gate;
+    gate.Open();
+    EXPECT_EQ(loop.Run(WithTail(runner, events, gate, false)), 7);
+    EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "tail", "flow"}));
+    EXPECT_FALSE(runner.IsTailBusy());
+}
+
+// After a cancel the flow goes on while the tail still works; a job started
+// meanwhile runs only after it, and a flow waiting for the runner to be
+// idle goes on once the tail has ended (or at a cancel).
+TEST(JobRunner, AfterACancelTheFlowGoesOnWhileTheTailRunsAndLaterJobsWaitForIt)
+{
+    CEventLoop loop;
+    CJobRunner runner(loop);
+    CEvents events;
+    CGate gate;
+    int ended = 0;
+    runner.SetTailEnded([&] {
+        events.Add("tail ended");
+        ++ended;
+    });
+    EXPECT_EQ(loop.Run(WithTail(runner, events, gate, true)), 7);
+    EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "flow"}));
+    EXPECT_TRUE(runner.IsTailBusy());
+
+    runner.ResetCancel();
+    auto next = Plain(runner, events);
+    next.Start();
+    auto idle = Idle(runner, events);
+    idle.Start();
+    loop.RunPending();
+    EXPECT_FALSE(next.IsDone());
+    EXPECT_FALSE(idle.IsDone());
+    gate.Open();
+    loop.RunUntil([&] { return next.IsDone() && idle.IsDone(); });
+    EXPECT_EQ(next.Result(), 1);
+    EXPECT_TRUE(idle.Result());
+    // The next job (worker) and the tail's end (loop) may come in either order.
+    std::vector<std::string> seen = events.Get();
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
+              (std::vector<std::string>{"job", "flow", "tail"}));
+    const auto at = [&seen](const char* event) { return std::find(seen.begin(), seen.end(), event) - seen.begin(); };
+    EXPECT_LT(at("tail ended"), at("idle"));
+    EXPECT_LT(at("next job"), 6);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(runner.IsTailBusy());
+    EXPECT_FALSE(runner.TakeTailStopped());
+}
+
+TEST(JobRunner, ACancelEndsTheWaitForTheTail)
+{
+    CEventLoop loop;
+    CJobRunner runner(loop);
+    CEvents events;
+    CGate gate;
+    EXPECT_EQ(loop.Run(WithTail(runner, events, gate, true)), 7);
+    runner.ResetCancel();
+    auto idle = Idle(runner, events);
+    idle.Start();
+    runner.Cancel();
+    loop.RunUntil([&] { return idle.IsDone(); });
+    EXPECT_FALSE(idle.Result());
+    EXPECT_TRUE(runner.IsTailBusy());
+    gate.Open();
+    loop.RunUntil([&] { return !runner.IsTailBusy(); });
+}
+
+// The program closes: the tail is stopped, not waited out.
+TEST(JobRunner, StopTailAndShutdownEndATailThatWaits)
+{
+    for (const bool shutdown : {false, true}) {
+        CEventLoop loop;
+        CJobRunner runner(loop);
+        CEvents events;
+        CGate gate;  // never opened
+        EXPECT_EQ(loop.Run(WithTail(runner, events, gate, true)), 7);
+        if (shutdown) {
+            runner.Shutdown();
+        } else {
+            runner.StopTail();
+            loop.RunUntil([&] { return !runner.IsTailBusy(); });
+        }
+        EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "flow", "tail stopped"})) << shutdown;
+        EXPECT_TRUE(runner.TakeTailStopped()) << shutdown;
+        EXPECT_FALSE(runner.TakeTailStopped()) << shutdown;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr int kNoDeviceFoundText = 21038;
 constexpr int kPortNotOpenedText = 20014;
 constexpr int kStoppedText = 60123;
 constexpr int kNoPortKnownText = 60516;
+constexpr int kLinkWaitText = 60946;
 
 volatile std::sig_atomic_t interrupted = 0;
 int interruptScopes = 0;  // main thread only
@@ -81,6 +82,13 @@ CCliContext::CCliContext(const SGlobalOptions& options)
 
 CCliContext::~CCliContext()
 {
+    if (flows_->IsLinkRestoring()) {
+        // After Ctrl+C at the fast link the instrument is set back to 115200
+        // once it has sent its reply, so that the next run finds it; a
+        // second Ctrl+C ends the program at once.
+        Note(Strings::Load(kLinkWaitText));
+        loop_.RunUntil([this] { return !flows_->IsLinkRestoring(); });
+    }
     flows_.reset();
     // After Ctrl+C the instrument may still be sending what was asked for:
     // it is let go at once instead of being told goodbye.

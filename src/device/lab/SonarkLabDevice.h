@@ -79,6 +79,9 @@ public:
     bool GetVersions(std::vector<SComponentVersion>& list) override;
     /// "ID"; when that fails, the result of Identify.
     bool QuickIdentify(SDeviceInfo& info) override;
+    /// Looks for the instrument at 200000, 160000 and 115200 (each one the
+    /// port takes, other than its own) and switches it back to the port's rate.
+    bool FindAtOtherRates() override;
     /// Identifies and returns the signature as a number; 0 on failure.
     int GetSignature() override;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "device/lab/LinkRate.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "streamio/FileException.h"
 #include "streamio/Rs232Stream.h"
@@ -117,6 +118,19 @@ std::uint32_t CSonarkLabDevice::Rejoin(std::uint32_t home, std::uint32_t away)
     if (HearsAt(away)) return away;
     ApplyBaud(home);
     return 0;
+}
+
+bool CSonarkLabDevice::FindAtOtherRates()
+{
+    if (!IsAttached()) return false;
+    const std::uint32_t home = serial_.baudRate;
+    for (const int rate : {kFastLinkSpeed, kMidLinkSpeed, kDefaultLinkSpeed}) {
+        const auto away = static_cast<std::uint32_t>(rate);
+        if (away == home || !PortTakes(away)) continue;
+        if (HearsAt(away)) return Rejoin(home, away) == home;
+    }
+    ApplyBaud(home);
+    return false;
 }
 
 bool CSonarkLabDevice::SetLinkSpeed(int baud)

@@ -85,7 +85,7 @@ private:
         CSearchPort* stream = opened.stream.get();
         active_.Show(stream);
         std::unique_ptr<StreamIO::CIoStream> owned = std::move(opened.stream);
-        const bool identified = driver_->Attach(owned, portSerial) && driver_->Identify(event.identity);
+        const bool identified = driver_->Attach(owned, portSerial) && IdentifyAtAnyRate(event.identity);
         active_.Show(nullptr);
         if (!identified) {
             event.identity = SDeviceInfo{};  // what a foreign answer left there
@@ -98,6 +98,15 @@ private:
         found_ = true;
         if (cancelled_()) driver_.reset();
         else callback_.OnDeviceFound(std::move(driver_));
+    }
+
+    // An instrument left at a fast link by a program that ended is brought
+    // back to the port's rate and identified there.
+    bool IdentifyAtAnyRate(SDeviceInfo& identity)
+    {
+        if (driver_->Identify(identity)) return true;
+        identity = SDeviceInfo{};
+        return !cancelled_() && driver_->FindAtOtherRates() && driver_->Identify(identity);
     }
 
     CCallback& callback_;
