@@ -220,15 +220,17 @@ void CCsvObjectText::AppendSamples(CTextBuffer& out, int index, const TObject& o
     const double zero = levels.zeroLevel;
     double scale = zero != 0 ? 100.0 / zero : 0.0;
     if (!IsFirstArrivalRising(list_, index, CsvText::FirstArrivalSample(list_, index))) scale = -scale;
-    const auto& wave = o.waveform;
-    const std::size_t count = wave.size();
+    // A local iterator: the writes through `p` could otherwise alias the
+    // waveform's own pointer and reload it for every sample.
+    auto sample = std::begin(o.waveform);
+    const std::size_t count = o.waveform.size();
     for (std::size_t k = 0; k < count;) {
         if (multiHeader_ && k == kSamplesPerLine) out.Append(u"\r\n");
         std::size_t end = std::min(count, k + kSampleBlock);
         if (multiHeader_ && k < kSamplesPerLine) end = std::min(end, kSamplesPerLine);
         char16_t* p = out.Reserve((end - k) * kSampleRoom);
-        for (; k < end; ++k) {
-            const double value = scale * (wave[k] - zero) + 0.0;  // + 0.0: no "-0.0" on the zero line
+        for (; k < end; ++k, ++sample) {
+            const double value = scale * (*sample - zero) + 0.0;  // + 0.0: no "-0.0" on the zero line
             p = FixedText::WriteFixed<1>(p, value);
             p[0] = u' ';
             p[1] = u' ';
