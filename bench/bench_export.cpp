@@ -180,9 +180,11 @@ int main(int argc, char** argv)
         std::printf("text export: %d objects x %d samples, %.1f MB\n", objects, samples, bytes.size() / 1e6);
         std::printf("  export %.3f s, plain write of the same bytes %.3f s, ratio %.2f (goal <= 2)\n", exportTime,
                     writeTime, exportTime / writeTime);
-        std::printf("  plain write: write calls of %zu KiB, then flushed to the disk and closed as the export's file is\n",
+        std::printf("  plain write: write calls of %zu KiB, then flushed to the disk and closed as the export's "
+                    "file is\n",
                     kCsvWriteBytes / 1024);
-        std::printf("  without that flush %.3f s (export / unflushed write %.2f); the text alone (to /dev/null) %.3f s\n",
+        std::printf("  without that flush %.3f s (export / unflushed write %.2f); the text alone (to /dev/null) "
+                    "%.3f s\n",
                     unflushedTime, exportTime / unflushedTime, textTime);
         std::printf("text export / plain write: %.2fx\n", exportTime / writeTime);
         fs::remove(folder / "export.csv");

@@ -56,12 +56,7 @@ inline void WriteDigitsBackwards(char16_t* end, std::uint64_t v, int count)
     for (; count > 0; --count, v /= 10) *--end = static_cast<char16_t>(u'0' + v % 10);
 }
 
-template <int Decimals>
-struct SScale;
-template <> struct SScale<0> { static constexpr double factor = 1.0; static constexpr std::uint64_t divisor = 1; };
-template <> struct SScale<1> { static constexpr double factor = 10.0; static constexpr std::uint64_t divisor = 10; };
-template <> struct SScale<2> { static constexpr double factor = 100.0; static constexpr std::uint64_t divisor = 100; };
-template <> struct SScale<3> { static constexpr double factor = 1000.0; static constexpr std::uint64_t divisor = 1000; };
+inline constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000};
 
 }  // namespace detail
 
@@ -87,13 +82,15 @@ inline char16_t* WriteInt(char16_t* p, std::int64_t value)
 template <int Decimals>
 inline char16_t* WriteFixed(char16_t* p, double value)
 {
-    using Scale = detail::SScale<Decimals>;
+    static_assert(Decimals >= 0 && Decimals <= kMaxDecimals);
+    constexpr std::uint64_t divisor = detail::kPowersOfTen[Decimals];
+    constexpr double factor = static_cast<double>(divisor);
     // The scaled value rounded to a whole number, unless the product lies so
     // near a tie that the multiplication's own rounding could decide it (or
     // it is large or no number): those take the exact path. Rounding to
     // nearest is monotonic and every tie below 2^52 is representable, so a
     // product clear of the tie rounds as the exact value does.
-    const double size = std::fabs(value * Scale::factor);
+    const double size = std::fabs(value * factor);
     if (size < 1e15) {
         const auto whole = static_cast<std::uint64_t>(size);  // towards zero
         const double fraction = size - static_cast<double>(whole);
@@ -101,11 +98,11 @@ inline char16_t* WriteFixed(char16_t* p, double value)
             const std::uint64_t magnitude = whole + (fraction > 0.5 ? 1 : 0);
             *p = u'-';  // printf keeps the sign of a small negative: "-0.0"
             p += std::signbit(value) ? 1 : 0;
-            const std::uint64_t integral = magnitude / Scale::divisor;
+            const std::uint64_t integral = magnitude / divisor;
             p = WriteUnsigned(p, integral);
             if constexpr (Decimals > 0) {
                 *p++ = u'.';
-                detail::WriteDigitsBackwards(p + Decimals, magnitude - integral * Scale::divisor, Decimals);
+                detail::WriteDigitsBackwards(p + Decimals, magnitude - integral * divisor, Decimals);
                 p += Decimals;
             }
             return p;
