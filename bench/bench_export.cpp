@@ -11,7 +11,8 @@
 //    and details", PNG): the time per object, the picture's size, and the
 //    part the encoder takes.
 //
-// Times are the best of a few runs (the machine may be shared).
+// Times are the best of a few runs (the machine may be shared); the text
+// export and its plain writes take turns within each run.
 //
 // Usage: bench_export [objects [samples [pictureObjects [runs]]]]
 //        defaults: 20000 objects, 2000 samples, 200 picture objects, 3 runs.
@@ -169,14 +170,24 @@ int main(int argc, char** argv)
         job.path = Text::FromUtf8((folder / "export.csv").string());
         for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
         CQuietCsvUi csvUi;
-        const double exportTime = Best(runs, [&] { RunCsvExport(doc.Objects(), job, csvUi, nullptr); });
-        const std::string bytes = ReadAll(folder / "export.csv");
-        const double writeTime = Best(runs, [&] { PlainWrite(folder / "plain.csv", bytes, true); });
-        const double unflushedTime = Best(runs, [&] { PlainWrite(folder / "plain.csv", bytes, false); });
         // The text alone: the same export into a file that keeps nothing.
         SCsvExport textOnly = job;
         textOnly.path = u"/dev/null";
-        const double textTime = Best(runs, [&] { RunCsvExport(doc.Objects(), textOnly, csvUi, nullptr); });
+        const auto exportOnce = [&] { RunCsvExport(doc.Objects(), job, csvUi, nullptr); };
+        exportOnce();
+        const std::string bytes = ReadAll(folder / "export.csv");
+        // The contenders take turns, so that each round meets the same load
+        // of a shared machine; each keeps its best round.
+        double exportTime = 1e300, writeTime = 1e300, unflushedTime = 1e300, textTime = 1e300;
+        for (int k = 0; k < runs; ++k) {
+            exportTime = std::min(exportTime, Seconds(exportOnce));
+            // The flushed write replaces the unflushed one's file before the
+            // system writes it back behind the next contender's back.
+            unflushedTime =
+                std::min(unflushedTime, Seconds([&] { PlainWrite(folder / "plain.csv", bytes, false); }));
+            writeTime = std::min(writeTime, Seconds([&] { PlainWrite(folder / "plain.csv", bytes, true); }));
+            textTime = std::min(textTime, Seconds([&] { RunCsvExport(doc.Objects(), textOnly, csvUi, nullptr); }));
+        }
         std::printf("text export: %d objects x %d samples, %.1f MB\n", objects, samples, bytes.size() / 1e6);
         std::printf("  export %.3f s, plain write of the same bytes %.3f s, ratio %.2f (goal <= 2)\n", exportTime,
                     writeTime, exportTime / writeTime);

@@ -92,10 +92,11 @@ inline char16_t* WriteFixed(char16_t* p, double value)
     // product clear of the tie rounds as the exact value does.
     const double size = std::fabs(value * factor);
     if (size < 1e15) {
-        const auto whole = static_cast<std::uint64_t>(size);  // towards zero
+        // Signed conversions: a single instruction each way on common machines.
+        const auto whole = static_cast<std::int64_t>(size);  // towards zero
         const double fraction = size - static_cast<double>(whole);
         if (std::fabs(fraction - 0.5) > 1e-6) {
-            const std::uint64_t magnitude = whole + (fraction > 0.5 ? 1 : 0);
+            const std::uint64_t magnitude = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
             *p = u'-';  // printf keeps the sign of a small negative: "-0.0"
             p += std::signbit(value) ? 1 : 0;
             const std::uint64_t integral = magnitude / divisor;
