@@ -44,6 +44,29 @@ constexpr SSmallNumbers MakeSmallNumbers()
 
 inline constexpr SSmallNumbers kSmallNumbers = MakeSmallNumbers();
 
+// Tenths below 10000 as "d.d" .. "ddd.d" (left-aligned in eight characters,
+// so that one 16-byte copy writes them) and their lengths: the samples.
+struct STenths {
+    char16_t text[10000][8];
+    std::uint8_t lengths[10000];
+};
+
+constexpr STenths MakeTenths()
+{
+    STenths table{};
+    for (int v = 0; v < 10000; ++v) {
+        const int whole = v / 10;
+        const int length = kSmallNumbers.lengths[whole];
+        for (int k = 0; k < length; ++k) table.text[v][k] = kSmallNumbers.digits[whole][k];
+        table.text[v][length] = u'.';
+        table.text[v][length + 1] = static_cast<char16_t>(u'0' + v % 10);
+        table.lengths[v] = static_cast<std::uint8_t>(length + 2);
+    }
+    return table;
+}
+
+inline constexpr STenths kTenths = MakeTenths();
+
 // The exact path for values the fast one cannot decide (near a tie, huge,
 // not finite), as printf rounds.
 char16_t* WriteFixedExact(char16_t* p, double value, int decimals);
@@ -99,6 +122,12 @@ inline char16_t* WriteFixed(char16_t* p, double value)
             const std::uint64_t magnitude = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
             *p = u'-';  // printf keeps the sign of a small negative: "-0.0"
             p += std::signbit(value) ? 1 : 0;
+            if constexpr (Decimals == 1) {
+                if (magnitude < 10000) {
+                    std::memcpy(p, detail::kTenths.text[magnitude], sizeof detail::kTenths.text[magnitude]);
+                    return p + detail::kTenths.lengths[magnitude];
+                }
+            }
             const std::uint64_t integral = magnitude / divisor;
             p = WriteUnsigned(p, integral);
             if constexpr (Decimals > 0) {
