@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/Text.h"
 #include "data/SonarkData.h"
@@ -91,7 +91,8 @@ const TGradingTable* GradingOf(const SCsvExport& job)
     return job.gradeColumn ? &job.grading : nullptr;
 }
 
-CCsvObjectText ObjectText(const CSonarkData& list, const SCsvExport& job)
+// The objects' text as the job asks for it.
+CCsvObjectText OneFileObjects(const CSonarkData& list, const SCsvExport& job)
 {
     return CCsvObjectText(list, job.extended, job.multiHeader, job.curveData, GradingOf(job));
 }
@@ -119,7 +120,8 @@ void AppendSeparateFile(CTextBuffer& text, CCsvObjectText& objects, const CSonar
     else objects.Append(text, index, true);
 }
 
-CCsvObjectText SeparateFilesText(const CSonarkData& list, const SCsvExport& job)
+// Each file of the separate-files target has the header block and the samples.
+CCsvObjectText SeparateFileObjects(const CSonarkData& list, const SCsvExport& job)
 {
     return CCsvObjectText(list, job.extended, true, true, GradingOf(job));
 }
@@ -139,7 +141,7 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
     } else {
         // One buffer for the whole export, written whenever it holds enough.
         CTextBuffer text;
-        CCsvObjectText objects = ObjectText(list, job);
+        CCsvObjectText objects = OneFileObjects(list, job);
         bool writing = true;
         for (int k = 0; k < n && writing; ++k) {
             ui.Progress(creating, 950 * k / std::max(n, 1));
@@ -162,7 +164,7 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
 {
     const int n = static_cast<int>(job.indexes.size());
     CTextBuffer text;
-    CCsvObjectText objects = SeparateFilesText(list, job);
+    CCsvObjectText objects = SeparateFileObjects(list, job);
     for (int k = 1; k <= n;) {
         const std::u16string path = SeparateFilePath(job.path, k);
         ui.Progress(CreatingText(path), 990 * (k - 1) / n);
@@ -183,7 +185,7 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
 std::u16string ClipboardText(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     CTextBuffer text;
-    CCsvObjectText objects = ObjectText(list, job);
+    CCsvObjectText objects = OneFileObjects(list, job);
     const std::u16string preparing = Strings::Load(1281);
     const int n = static_cast<int>(job.indexes.size());
     for (int k = 0; k < n; ++k) {
@@ -208,7 +210,7 @@ std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job)
 {
     if (job.variant == NCsvVariant::SamplesTable) return CsvText::SamplesTable(list, job.indexes);
     CTextBuffer text;
-    CCsvObjectText objects = ObjectText(list, job);
+    CCsvObjectText objects = OneFileObjects(list, job);
     for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) AppendOneFilePart(text, objects, list, job, k);
     return std::u16string(text.View());
 }
@@ -216,7 +218,7 @@ std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job)
 std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
 {
     CTextBuffer text;
-    CCsvObjectText objects = SeparateFilesText(list, job);
+    CCsvObjectText objects = SeparateFileObjects(list, job);
     AppendSeparateFile(text, objects, list, job, k);
     return std::u16string(text.View());
 }
