@@ -177,15 +177,19 @@ int main(int argc, char** argv)
         exportOnce();
         const std::string bytes = ReadAll(folder / "export.csv");
         // The contenders take turns, so that each round meets the same load
-        // of a shared machine; each keeps its best round.
+        // of a shared machine; each keeps its best round. Each writes a new
+        // file: the previous one is removed beforehand, outside the time.
+        const auto fresh = [&](const char* name, const std::function<void()>& work) {
+            fs::remove(folder / name);
+            return Seconds(work);
+        };
         double exportTime = 1e300, writeTime = 1e300, unflushedTime = 1e300, textTime = 1e300;
         for (int k = 0; k < runs; ++k) {
-            exportTime = std::min(exportTime, Seconds(exportOnce));
-            // The flushed write replaces the unflushed one's file before the
-            // system writes it back behind the next contender's back.
-            unflushedTime =
-                std::min(unflushedTime, Seconds([&] { PlainWrite(folder / "plain.csv", bytes, false); }));
-            writeTime = std::min(writeTime, Seconds([&] { PlainWrite(folder / "plain.csv", bytes, true); }));
+            exportTime = std::min(exportTime, fresh("export.csv", exportOnce));
+            unflushedTime = std::min(
+                unflushedTime, fresh("plain.csv", [&] { PlainWrite(folder / "plain.csv", bytes, false); }));
+            writeTime =
+                std::min(writeTime, fresh("plain.csv", [&] { PlainWrite(folder / "plain.csv", bytes, true); }));
             textTime = std::min(textTime, Seconds([&] { RunCsvExport(doc.Objects(), textOnly, csvUi, nullptr); }));
         }
         std::printf("text export: %d objects x %d samples, %.1f MB\n", objects, samples, bytes.size() / 1e6);
