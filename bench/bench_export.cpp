@@ -12,7 +12,8 @@
 //    part the encoder takes.
 //
 // Times are the best of a few runs (the machine may be shared); the text
-// export and its plain writes take turns within each run.
+// export and its plain writes take turns within each run, each into a new
+// file.
 //
 // Usage: bench_export [objects [samples [pictureObjects [runs]]]]
 //        defaults: 20000 objects, 2000 samples, 200 picture objects, 3 runs.
