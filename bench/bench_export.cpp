@@ -2,13 +2,18 @@
 //
 // 1. The text export of N objects with waveforms into one file (header
 //    block and samples for each object), beside a plain write of the same
-//    bytes to the same folder: the ratio is the export's cost over the
-//    disk's. Goal: at most 2.
+//    bytes to the same folder: write calls of the export's buffer size,
+//    then flushed to the disk and closed, as the export's file stream does.
+//    The ratio is the export's cost over the disk's. Goal: at most 2. Also
+//    shown: the write without the flush, and the text alone (the export
+//    into /dev/null).
 // 2. The one-picture graphic export of M expanded objects (rows "headers
 //    and details", PNG): the time per object, the picture's size, and the
 //    part the encoder takes.
 //
-// Times are the best of a few runs (the machine may be shared).
+// Times are the best of a few runs (the machine may be shared); the text
+// export and its plain writes take turns within each run, each into a new
+// file.
 //
 // Usage: bench_export [objects [samples [pictureObjects [runs]]]]
 //        defaults: 20000 objects, 2000 samples, 200 picture objects, 3 runs.
@@ -121,16 +126,19 @@ std::string ReadAll(const fs::path& path)
     return text.str();
 }
 
-// The same bytes written as plainly as possible: one write, then closed.
-void PlainWrite(const fs::path& path, const std::string& bytes)
+// The same bytes written as plainly as possible: plain write calls of the
+// export's buffer size, then, as the export's file is, flushed to the disk
+// and closed.
+void PlainWrite(const fs::path& path, const std::string& bytes, bool sync)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;
     for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        const ssize_t n = ::write(fd, bytes.data() + at, std::min(bytes.size() - at, kCsvWriteBytes));
         if (n <= 0) break;
         at += static_cast<std::size_t>(n);
     }
+    if (sync) ::fsync(fd);
     ::close(fd);
 }
 
@@ -163,12 +171,38 @@ int main(int argc, char** argv)
         job.path = Text::FromUtf8((folder / "export.csv").string());
         for (int i = 0; i < doc.Objects().GetCount(); ++i) job.indexes.push_back(i);
         CQuietCsvUi csvUi;
-        const double exportTime = Best(runs, [&] { RunCsvExport(doc.Objects(), job, csvUi, nullptr); });
+        // The text alone: the same export into a file that keeps nothing.
+        SCsvExport textOnly = job;
+        textOnly.path = u"/dev/null";
+        const auto exportOnce = [&] { RunCsvExport(doc.Objects(), job, csvUi, nullptr); };
+        exportOnce();
         const std::string bytes = ReadAll(folder / "export.csv");
-        const double writeTime = Best(runs, [&] { PlainWrite(folder / "plain.csv", bytes); });
+        // The contenders take turns, so that each round meets the same load
+        // of a shared machine; each keeps its best round. Each writes a new
+        // file: the previous one is removed beforehand, outside the time.
+        const auto fresh = [&](const char* name, const std::function<void()>& work) {
+            fs::remove(folder / name);
+            return Seconds(work);
+        };
+        double exportTime = 1e300, writeTime = 1e300, unflushedTime = 1e300, textTime = 1e300;
+        for (int k = 0; k < runs; ++k) {
+            exportTime = std::min(exportTime, fresh("export.csv", exportOnce));
+            unflushedTime = std::min(
+                unflushedTime, fresh("plain.csv", [&] { PlainWrite(folder / "plain.csv", bytes, false); }));
+            writeTime =
+                std::min(writeTime, fresh("plain.csv", [&] { PlainWrite(folder / "plain.csv", bytes, true); }));
+            textTime = std::min(textTime, Seconds([&] { RunCsvExport(doc.Objects(), textOnly, csvUi, nullptr); }));
+        }
         std::printf("text export: %d objects x %d samples, %.1f MB\n", objects, samples, bytes.size() / 1e6);
         std::printf("  export %.3f s, plain write of the same bytes %.3f s, ratio %.2f (goal <= 2)\n", exportTime,
                     writeTime, exportTime / writeTime);
+        std::printf("  plain write: write calls of %zu KiB, then flushed to the disk and closed as the export's "
+                    "file is\n",
+                    kCsvWriteBytes / 1024);
+        std::printf("  without that flush %.3f s (export / unflushed write %.2f); the text alone (to /dev/null) "
+                    "%.3f s\n",
+                    unflushedTime, exportTime / unflushedTime, textTime);
+        std::printf("text export / plain write: %.2fx\n", exportTime / writeTime);
         fs::remove(folder / "export.csv");
         fs::remove(folder / "plain.csv");
     }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/Text.h"
 #include "data/SonarkData.h"
+#include "export/CsvObjectText.h"
 #include "export/CsvText.h"
+#include "export/TextBuffer.h"
 #include "resources/StringTable.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
@@ -17,7 +19,8 @@ using namespace StreamIO;
 
 namespace {
 
-// A file created for the export, exclusive while it is written.
+// A file created for the export, exclusive while it is written. Text goes
+// out as UTF-16LE whatever the machine's byte order.
 class CTextFile {
 public:
     explicit CTextFile(const std::u16string& path)
@@ -33,18 +36,21 @@ public:
     bool Write(std::u16string_view text)
     {
         if (!stream_ || failed_) return false;
-        // UTF-16LE whatever the machine's byte order.
-        std::string bytes(text.size() * 2, '\0');
-        if constexpr (std::endian::native == std::endian::little) {
-            if (!text.empty()) std::memcpy(bytes.data(), text.data(), bytes.size());
-        } else {
+        const char* bytes = reinterpret_cast<const char*>(text.data());
+        if constexpr (std::endian::native != std::endian::little) {
+            swapped_.resize(text.size() * 2);
             for (std::size_t i = 0; i < text.size(); ++i) {
-                bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-                bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+                swapped_[2 * i] = static_cast<char>(text[i] & 0xFF);
+                swapped_[2 * i + 1] = static_cast<char>(text[i] >> 8);
             }
+            bytes = swapped_.data();
         }
         try {
-            failed_ = stream_->Write(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size());
+            for (std::size_t at = 0, size = text.size() * 2; at < size && !failed_;) {
+                const int count = static_cast<int>(std::min<std::size_t>(size - at, kMaxWrite));
+                failed_ = stream_->Write(bytes + at, count) != count;
+                at += static_cast<std::size_t>(count);
+            }
         } catch (const CFileException&) {
             failed_ = true;
         }
@@ -63,7 +69,9 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
     std::unique_ptr<CIoStream> stream_;
+    std::string swapped_;  // big-endian machines only
     bool failed_ = false;
 };
 
@@ -83,15 +91,39 @@ const TGradingTable* GradingOf(const SCsvExport& job)
     return job.gradeColumn ? &job.grading : nullptr;
 }
 
-// The part of a one-file export that object k (from 0 in the job) adds.
-std::u16string OneFilePart(const CSonarkData& list, const SCsvExport& job, int k)
+// The objects' text as the job asks for it.
+CCsvObjectText OneFileObjects(const CSonarkData& list, const SCsvExport& job)
+{
+    return CCsvObjectText(list, job.extended, job.multiHeader, job.curveData, GradingOf(job));
+}
+
+// Appends the part of a one-file export that object k (from 0 in the job) adds.
+void AppendOneFilePart(CTextBuffer& text, CCsvObjectText& objects, const CSonarkData& list, const SCsvExport& job,
+                       int k)
 {
     const int index = job.indexes[static_cast<std::size_t>(k)];
-    if (job.variant == NCsvVariant::RawSamples) return CsvText::RawSamplesLine(list, index);
-    std::u16string text;
-    if (k > 0 && job.multiHeader) text = CsvText::Separator();
-    CsvText::AppendObject(text, list, index, job.extended, job.multiHeader, job.curveData, k == 0, GradingOf(job));
-    return text;
+    if (job.variant == NCsvVariant::RawSamples) {
+        text.Append(CsvText::RawSamplesLine(list, index));
+        return;
+    }
+    if (k > 0 && job.multiHeader) text.Append(CsvText::Separator());
+    objects.Append(text, index, k == 0);
+}
+
+// Appends the text of the k-th file (from 1) of the separate-files target;
+// `objects` has every object's header block and samples.
+void AppendSeparateFile(CTextBuffer& text, CCsvObjectText& objects, const CSonarkData& list, const SCsvExport& job,
+                        int k)
+{
+    const int index = job.indexes[static_cast<std::size_t>(k - 1)];
+    if (job.variant == NCsvVariant::RawSamples) text.Append(CsvText::RawSamplesLine(list, index));
+    else objects.Append(text, index, true);
+}
+
+// Each file of the separate-files target has the header block and the samples.
+CCsvObjectText SeparateFileObjects(const CSonarkData& list, const SCsvExport& job)
+{
+    return CCsvObjectText(list, job.extended, true, true, GradingOf(job));
 }
 
 bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
@@ -101,15 +133,25 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
         ui.FileFailed(FailureText(job.path));
         return false;
     }
+    const std::u16string creating = CreatingText(job.path);
     const int n = static_cast<int>(job.indexes.size());
     if (job.variant == NCsvVariant::SamplesTable) {
-        ui.Progress(CreatingText(job.path), 0);
+        ui.Progress(creating, 0);
         file.Write(CsvText::SamplesTable(list, job.indexes));
     } else {
-        for (int k = 0; k < n; ++k) {
-            ui.Progress(CreatingText(job.path), 950 * k / std::max(n, 1));
-            file.Write(OneFilePart(list, job, k));
+        // One buffer for the whole export, written whenever it holds enough.
+        CTextBuffer text;
+        CCsvObjectText objects = OneFileObjects(list, job);
+        bool writing = true;
+        for (int k = 0; k < n && writing; ++k) {
+            ui.Progress(creating, 950 * k / std::max(n, 1));
+            AppendOneFilePart(text, objects, list, job, k);
+            if (text.Size() * sizeof(char16_t) >= kCsvWriteBytes) {
+                writing = file.Write(text.View());
+                text.Clear();
+            }
         }
+        if (writing) file.Write(text.View());
     }
     if (!file.Close()) {
         ui.FileFailed(FailureText(job.path));
@@ -121,12 +163,15 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
 bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     const int n = static_cast<int>(job.indexes.size());
+    CTextBuffer text;
+    CCsvObjectText objects = SeparateFileObjects(list, job);
     for (int k = 1; k <= n;) {
         const std::u16string path = SeparateFilePath(job.path, k);
         ui.Progress(CreatingText(path), 990 * (k - 1) / n);
-        const std::u16string text = SeparateFileText(list, job, k);
+        text.Clear();
+        AppendSeparateFile(text, objects, list, job, k);
         CTextFile file(path);
-        const bool ok = file.IsOpen() && file.Write(text) && file.Close();
+        const bool ok = file.IsOpen() && file.Write(text.View()) && file.Close();
         if (!ok) {
             const int answer = ui.AskFileFailed(FailureText(path));
             if (answer == ffAbort) return false;
@@ -139,16 +184,18 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
 
 std::u16string ClipboardText(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
-    std::u16string text;
+    CTextBuffer text;
+    CCsvObjectText objects = OneFileObjects(list, job);
+    const std::u16string preparing = Strings::Load(1281);
     const int n = static_cast<int>(job.indexes.size());
     for (int k = 0; k < n; ++k) {
-        ui.Progress(Strings::Load(1281), 400 + 600 * k / std::max(n, 1));
-        if (k > 0) text += CsvText::Separator();
-        CsvText::AppendObject(text, list, job.indexes[static_cast<std::size_t>(k)], job.extended, job.multiHeader,
-                              job.curveData, k == 0, GradingOf(job));
+        ui.Progress(preparing, 400 + 600 * k / std::max(n, 1));
+        if (k > 0) text.Append(CsvText::Separator());
+        objects.Append(text, job.indexes[static_cast<std::size_t>(k)], k == 0);
     }
-    std::replace(text.begin(), text.end(), u';', u'\t');
-    return text;
+    std::u16string result(text.View());
+    std::replace(result.begin(), result.end(), u';', u'\t');
+    return result;
 }
 
 }  // namespace
@@ -162,18 +209,18 @@ std::u16string SeparateFilePath(const std::u16string& path, int k)
 std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job)
 {
     if (job.variant == NCsvVariant::SamplesTable) return CsvText::SamplesTable(list, job.indexes);
-    std::u16string text;
-    for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) text += OneFilePart(list, job, k);
-    return text;
+    CTextBuffer text;
+    CCsvObjectText objects = OneFileObjects(list, job);
+    for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) AppendOneFilePart(text, objects, list, job, k);
+    return std::u16string(text.View());
 }
 
 std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
 {
-    const int index = job.indexes[static_cast<std::size_t>(k - 1)];
-    std::u16string text;
-    if (job.variant == NCsvVariant::RawSamples) text = CsvText::RawSamplesLine(list, index);
-    else CsvText::AppendObject(text, list, index, job.extended, true, true, true, GradingOf(job));
-    return text;
+    CTextBuffer text;
+    CCsvObjectText objects = SeparateFileObjects(list, job);
+    AppendSeparateFile(text, objects, list, job, k);
+    return std::u16string(text.View());
 }
 
 bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)

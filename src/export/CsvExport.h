@@ -3,6 +3,7 @@
 // clipboard. Files are UTF-16LE with a byte order mark. The caller supplies
 // the objects in grid order and a UI for progress and failures.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct SCsvExport {
     bool gradeColumn = false;  // a "Grade" column after the last value, by `grading`
     TGradingTable grading;
 };
+
+/// The file targets gather this many bytes of text before each write.
+inline constexpr std::size_t kCsvWriteBytes = std::size_t{1} << 20;
 
 /// Answers of the separate-files failure question.
 enum NFileFailure { ffAbort = 3, ffRetry = 4, ffIgnore = 5 };

@@ -17,6 +17,8 @@ namespace CsvText {
 /// is set and the object has any. With `grading` a "Grade" column follows
 /// the last value: the object's band in that table (whatever its on/off
 /// flag), empty without a grade; without it the text is as it always was.
+/// An export of many objects uses one CCsvObjectText instead, which makes
+/// what the objects share once.
 void AppendObject(std::u16string& out, const CSonarkData& list, int index, bool extended, bool multiHeader,
                   bool curveData, bool first, const TGradingTable* grading = nullptr);
 

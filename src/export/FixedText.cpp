@@ -1,54 +1,60 @@
 #include "export/FixedText.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 
 namespace FixedText {
-namespace {
+namespace detail {
 
-void AppendChars(std::u16string& out, const char* begin, const char* end)
+char16_t* WriteLarge(char16_t* p, std::uint64_t value)
 {
-    for (const char* c = begin; c != end; ++c) out.push_back(static_cast<char16_t>(*c));
+    char16_t digits[20];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* first = end;
+    do {
+        *--first = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::copy(first, end, p);
 }
 
-}  // namespace
+char16_t* WriteFixedExact(char16_t* p, double value, int decimals)
+{
+    // std::to_chars rounds the exact binary value as printf does and writes
+    // "nan", "-nan", "inf" and "-inf" as printf does.
+    char digits[kMaxChars];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    return std::transform(digits, end, p, [](char c) { return static_cast<char16_t>(c); });
+}
+
+}  // namespace detail
+
+char16_t* WriteFixed(char16_t* p, double value, int decimals)
+{
+    switch (decimals) {
+    case 0: return WriteFixed<0>(p, value);
+    case 1: return WriteFixed<1>(p, value);
+    case 2: return WriteFixed<2>(p, value);
+    default: return WriteFixed<3>(p, value);
+    }
+}
+
+void AppendFixed(std::u16string& out, double value, int decimals)
+{
+    char16_t text[kMaxChars];
+    out.append(text, static_cast<std::size_t>(WriteFixed(text, value, decimals) - text));
+}
 
 void AppendFixed1(std::u16string& out, double value)
 {
-    // Tenths by one multiplication and a rounding, unless the result lies so
-    // near a tie that the multiplication's own rounding could decide it (or
-    // the number is large): those go through std::to_chars, which rounds
-    // the exact value as printf does.
-    const double tenths = value * 10.0;
-    if (std::isfinite(tenths) && std::fabs(tenths) < 1e15 &&
-        std::fabs(tenths - std::floor(tenths) - 0.5) > 1e-6) {
-        const long long rounded = std::llround(tenths);
-        unsigned long long magnitude = static_cast<unsigned long long>(rounded < 0 ? -rounded : rounded);
-        char16_t digits[24];
-        char16_t* const end = digits + std::size(digits);
-        char16_t* p = end;
-        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-        *--p = u'.';
-        magnitude /= 10;
-        do {
-            *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (std::signbit(value)) *--p = u'-';  // printf keeps the sign of a small negative: "-0.0"
-        out.append(p, static_cast<std::size_t>(end - p));
-        return;
-    }
-    char digits[400];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1).ptr;
-    AppendChars(out, digits, end);
+    AppendFixed(out, value, 1);
 }
 
-void AppendInt(std::u16string& out, int value)
+void AppendInt(std::u16string& out, std::int64_t value)
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    AppendChars(out, digits, end);
+    char16_t text[24];
+    out.append(text, static_cast<std::size_t>(WriteInt(text, value) - text));
 }
 
 }  // namespace FixedText

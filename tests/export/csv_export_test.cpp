@@ -134,4 +134,48 @@ TEST_F(CsvExportTest, RawVariantsInFiles)
     EXPECT_EQ(ReadUtf16(dir.Path() / "raw.csv"), table);
 }
 
+// An export longer than the write buffer goes out in several writes; the
+// file holds the same text as one piece would, in every variant.
+TEST(CsvExportLong, ManyWritesGiveTheWholeText)
+{
+    CSonarkData list;
+    std::vector<TSonarkObject> records;
+    std::vector<std::uint16_t> wave(9000);
+    for (std::size_t k = 0; k < wave.size(); ++k) wave[k] = static_cast<std::uint16_t>((k * 2654435761u) >> 20);
+    for (std::uint32_t id = 1; id <= 20; ++id) records.push_back(RecordBuilder().Id(id).Wave(wave).Build());
+    ASSERT_TRUE(list.AddFromDevice(records, amAppend, false));
+    testsupport::TempDir dir;
+    RecordingUi ui;
+    const std::pair<NCsvVariant, bool> cases[] = {
+        {NCsvVariant::Normal, true}, {NCsvVariant::Normal, false}, {NCsvVariant::RawSamples, true}};
+    for (const auto& [variant, multiHeader] : cases) {
+        SCsvExport job;
+        job.variant = variant;
+        job.multiHeader = multiHeader;
+        job.path = dir.File("long.csv");
+        for (int i = 0; i < list.GetCount(); ++i) job.indexes.push_back(i);
+        const std::u16string text = OneFileText(list, job);
+        ASSERT_GT(text.size() * 2, kCsvWriteBytes) << "more than one write";
+        ASSERT_TRUE(RunCsvExport(list, job, ui, nullptr));
+        EXPECT_TRUE(ReadUtf16(dir.Path() / "long.csv") == u"\uFEFF" + text)
+            << "variant " << static_cast<int>(variant) << ", multi header " << multiHeader;
+    }
+    EXPECT_TRUE(ui.failures.empty());
+}
+
+// A device that takes no byte: the failed writes end the export as failed.
+TEST(CsvExportLong, FailedWritesAreReported)
+{
+    CSonarkData list;
+    ASSERT_TRUE(list.AddFromDevice(std::vector{RecordBuilder().Id(1).Wave(std::vector<std::uint16_t>(3000, 7)).Build()},
+                                   amAppend, false));
+    SCsvExport job;
+    job.path = u"/dev/full";
+    job.indexes = std::vector<int>(100, 0);
+    RecordingUi ui;
+    EXPECT_FALSE(RunCsvExport(list, job, ui, nullptr));
+    ASSERT_EQ(ui.failures.size(), 1u);
+    EXPECT_EQ(ui.failures[0], Strings::Load(20) + u" /dev/full!");
+}
+
 }  // namespace
