@@ -183,9 +183,9 @@ std::unique_ptr<TObject> BaseObject()
     return o;
 }
 
-std::vector<std::uint16_t> Wave(std::size_t count, std::uint32_t seed)
+TSamples Wave(std::size_t count, std::uint32_t seed)
 {
-    std::vector<std::uint16_t> wave(count);
+    TSamples wave(count);
     for (auto& s : wave) {
         seed = seed * 1664525u + 1013904223u;
         s = static_cast<std::uint16_t>(seed >> 20);
@@ -281,7 +281,7 @@ const std::vector<SCase>& Cases()
         {"one sample at the zero line", [](TObject& o) { o.waveform = {2048}; }},
         {"falling arrival",
          [](TObject& o) {
-             o.waveform = std::vector<std::uint16_t>(40, 2000);
+             o.waveform.assign(40, 2000);
              for (std::size_t k = 12; k < 20; ++k) o.waveform[k] = static_cast<std::uint16_t>(2000 - 9 * k);
              o.measuredTime1 = 600;
              o.calibrationOffset = 0;
