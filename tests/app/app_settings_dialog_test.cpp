@@ -3,6 +3,9 @@
 // returns, the working-folder check, keyboard use, and a picture of it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -184,16 +187,31 @@ TEST_F(AppSettingsDialogTest, AWorkingFolderThatCannotBeUsedKeepsTheDialogOpen)
     EXPECT_EQ(dialog->Chosen().workingFolder, other);
 }
 
-TEST_F(AppSettingsDialogTest, TheSuggestedFirstArrivalCheckBoxShowsAndReturnsTheSetting)
+// The two on/off settings with a check box of their own: shown, toggled,
+// kept, or switched on again by Reset; each box explains itself.
+TEST_F(AppSettingsDialogTest, OnOffCheckBoxesShowAndReturnTheirSetting)
 {
-    struct Case {
+    struct SBox {
+        const char* name;
+        bool SAppSettingsValues::*value;
+        bool (CAppSettings::*changed)() const;
+        std::function<bool(const QCheckBox&)> explained;
+    };
+    const SBox boxes[] = {
+        {"c60973", &SAppSettingsValues::suggestFirstArrival, &CAppSettings::SuggestChanged,
+         [](const QCheckBox& b) { return b.text() == QStringLiteral("Suggest a first arrival (AIC) in the waveform"); }},
+        // the tool tip says why one would switch it off
+        {"c60948", &SAppSettingsValues::fastLink, &CAppSettings::FastLinkChanged,
+         [](const QCheckBox& b) { return b.toolTip().contains(QStringLiteral("cable")); }},
+    };
+    struct SCase {
         const char* name;
         bool stored;
-        bool click;   // toggle the box
-        bool reset;   // then Reset
+        bool click;  // toggle the box
+        bool reset;  // then Reset
         bool chosen;
     };
-    const Case cases[] = {
+    const SCase cases[] = {
         {"on, kept", true, false, false, true},
         {"on, switched off", true, true, false, false},
         {"off, kept", false, false, false, false},
@@ -201,53 +219,22 @@ TEST_F(AppSettingsDialogTest, TheSuggestedFirstArrivalCheckBoxShowsAndReturnsThe
         {"off, Reset switches it on", false, false, true, true},
         {"switched off, Reset switches it on again", true, true, true, true},
     };
-    for (const Case& c : cases) {
-        SAppSettingsValues current{kProgram, 0, work};
-        current.suggestFirstArrival = c.stored;
-        auto dialog = Open(current);
-        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("c60973"));
-        ASSERT_TRUE(box) << c.name;
-        EXPECT_EQ(box->text(), QStringLiteral("Suggest a first arrival (AIC) in the waveform")) << c.name;
-        EXPECT_EQ(box->isChecked(), c.stored) << c.name;
-        if (c.click) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-        if (c.reset) QTest::mouseClick(reset, Qt::LeftButton);
-        QTest::mouseClick(ok, Qt::LeftButton);
-        EXPECT_EQ(dialog->Chosen().suggestFirstArrival, c.chosen) << c.name;
-        EXPECT_EQ(dialog->SuggestChanged(), c.chosen != c.stored) << c.name;
-    }
-}
-
-// "FastLink": shown, toggled, kept or switched on again by Reset; the tool
-// tip says why one would switch it off.
-TEST_F(AppSettingsDialogTest, TheFastLinkCheckBoxShowsAndReturnsTheSetting)
-{
-    struct Case {
-        const char* name;
-        bool stored;
-        bool click;
-        bool reset;
-        bool chosen;
-    };
-    const Case cases[] = {
-        {"on, kept", true, false, false, true},
-        {"on, switched off", true, true, false, false},
-        {"off, kept", false, false, false, false},
-        {"off, switched on", false, true, false, true},
-        {"off, Reset switches it on", false, false, true, true},
-    };
-    for (const Case& c : cases) {
-        SAppSettingsValues current{kProgram, 0, work};
-        current.fastLink = c.stored;
-        auto dialog = Open(current);
-        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("c60948"));
-        ASSERT_TRUE(box) << c.name;
-        EXPECT_TRUE(box->toolTip().contains(QStringLiteral("cable"))) << c.name;
-        EXPECT_EQ(box->isChecked(), c.stored) << c.name;
-        if (c.click) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-        if (c.reset) QTest::mouseClick(reset, Qt::LeftButton);
-        QTest::mouseClick(ok, Qt::LeftButton);
-        EXPECT_EQ(dialog->Chosen().fastLink, c.chosen) << c.name;
-        EXPECT_EQ(dialog->FastLinkChanged(), c.chosen != c.stored) << c.name;
+    for (const SBox& b : boxes) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + ": " + c.name);
+            SAppSettingsValues current{kProgram, 0, work};
+            current.*b.value = c.stored;
+            auto dialog = Open(current);
+            auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(b.name));
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(b.explained(*box));
+            EXPECT_EQ(box->isChecked(), c.stored);
+            if (c.click) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            if (c.reset) QTest::mouseClick(reset, Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_EQ(dialog->Chosen().*b.value, c.chosen);
+            EXPECT_EQ(((*dialog).*b.changed)(), c.chosen != c.stored);
+        }
     }
 }
 
