@@ -207,8 +207,8 @@ int main(int argc, char** argv)
         fs::remove(folder / "plain.csv");
     }
 
-    // 2. One picture of expanded objects.
-    {
+    // 2. One picture of expanded objects (none asked for: the text alone).
+    if (pictureObjects > 0) {
         const fs::path project = folder / "picture.zvl";
         WriteProjectFile(project, pictureObjects, samples);
         CSonarkDoc doc(folder / "curves", ui);

@@ -32,6 +32,11 @@ int MedianZeroLevel(const TObject& o)
     return *middle;
 }
 
+int ZeroLevelOf(const TObject& o, bool extended)
+{
+    return extended ? o.zeroLevel : MedianZeroLevel(o);
+}
+
 int ArrivalSteps(std::uint8_t probeFrequency)
 {
     if (probeFrequency >= 5 && probeFrequency <= 7) return 3;
@@ -55,7 +60,7 @@ SWaveformLevels AnalyzeWaveform(const TObject& object, bool extended)
         levels.minimum = *low;
         levels.maximum = *high;
     }
-    levels.zeroLevel = extended ? object.zeroLevel : MedianZeroLevel(object);
+    levels.zeroLevel = ZeroLevelOf(object, extended);
     return levels;
 }
 
@@ -63,6 +68,12 @@ SWaveformLevels AnalyzeWaveform(const CSonarkData& list, int index)
 {
     const TObject* o = list.GetObject(index);
     return o ? AnalyzeWaveform(*o, IsExtended(list)) : SWaveformLevels{};
+}
+
+int ZeroLevel(const CSonarkData& list, int index)
+{
+    const TObject* o = list.GetObject(index);
+    return o ? ZeroLevelOf(*o, IsExtended(list)) : SWaveformLevels{}.zeroLevel;
 }
 
 bool IsFirstArrivalRising(const TObject& object, bool extended, int sample)

@@ -21,6 +21,9 @@ SWaveformLevels AnalyzeWaveform(const TObject& object, bool extended);
 /// The same for object `index` of `list`, extended when its document is;
 /// the defaults beyond the end.
 SWaveformLevels AnalyzeWaveform(const CSonarkData& list, int index);
+/// The zero line of object `index` alone (as AnalyzeWaveform has it), for
+/// callers that need no extremes.
+int ZeroLevel(const CSonarkData& list, int index);
 
 /// True when the signal rises at `sample`: Lab+ data says so itself;
 /// otherwise the next few samples (fewer for higher probe frequencies) vote.

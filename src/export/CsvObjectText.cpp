@@ -216,8 +216,7 @@ void CCsvObjectText::AppendDataLine(CTextBuffer& out, int index, const TObject& 
 void CCsvObjectText::AppendSamples(CTextBuffer& out, int index, const TObject& o) const
 {
     if (multiHeader_) out.Append(u"Curve Data\r\n");
-    const SWaveformLevels levels = AnalyzeWaveform(list_, index);
-    const double zero = levels.zeroLevel;
+    const double zero = ZeroLevel(list_, index);
     double scale = zero != 0 ? 100.0 / zero : 0.0;
     if (!IsFirstArrivalRising(list_, index, CsvText::FirstArrivalSample(list_, index))) scale = -scale;
     // A local iterator: the writes through `p` could otherwise alias the

@@ -105,17 +105,23 @@ TEST(WaveformAnalysis, ListTakesExtendedModeFromTheDocument)
     o.zeroLevel = 2030;
     list.Append(std::make_unique<TObject>(o));
 
-    EXPECT_EQ(AnalyzeWaveform(list, 0).zeroLevel, MedianOfFirst(9));  // no document
+    // The zero line alone (the text export's) must always agree with the full analysis.
+    const auto expectZero = [&list](int index, int expected) {
+        EXPECT_EQ(AnalyzeWaveform(list, index).zeroLevel, expected);
+        EXPECT_EQ(ZeroLevel(list, index), expected);
+    };
+    expectZero(0, MedianOfFirst(9));  // no document
     list.SetOwner(&owner);
-    EXPECT_EQ(AnalyzeWaveform(list, 0).zeroLevel, MedianOfFirst(9));
+    expectZero(0, MedianOfFirst(9));
     owner.extended = true;
-    EXPECT_EQ(AnalyzeWaveform(list, 0).zeroLevel, 2030);
+    expectZero(0, 2030);
 
     const SWaveformLevels beyond = AnalyzeWaveform(list, 1);
-    EXPECT_EQ(beyond.zeroLevel, 2048);
+    expectZero(1, 2048);
     EXPECT_EQ(beyond.minimum, 0);
     EXPECT_EQ(beyond.maximum, 4095);
     EXPECT_THROW(AnalyzeWaveform(list, -1), std::invalid_argument);
+    EXPECT_THROW(ZeroLevel(list, -1), std::invalid_argument);
 }
 
 // Samples from index 0 with `steps` after sample 1: '+' rises, '-' falls, '=' stays.
