@@ -15,13 +15,18 @@
 //    beforehand, with a bare QPainter::drawPolyline on the same image:
 //    "plot mapping + drawPolyline / drawPolyline: N.NNx".
 // 3. Waveform cell: the paint of an expanded waveform cell (CGridCellSeries
-//    with its plot frame, markers and panels) of an object of 10 000
-//    samples, at 100 % and zoomed in, beside drawing the same samples with
-//    a bare drawPolyline (anti-aliased, the cell's pen) on the same image:
-//    "waveform paint / drawPolyline: N.NNx" for each zoom (goal: at most 1.5x).
-//    Beside them: the copy of a picture of the cell's size, and the fill of
-//    the cell with one colour, the least any paint of the whole cell costs
-//    (a paint writes every pixel of it).
+//    with its plot frame, curve, markers and panels) of an object of 10 000
+//    samples, at 100 % and zoomed in, beside drawing the samples with a bare
+//    drawPolyline (anti-aliased, the cell's pen) on the same image, for each
+//    zoom (goal: at most 1.5x):
+//    "waveform paint / drawPolyline: N.NNx" against the samples in the
+//    visible window, and "... of all samples: N.NNx" against all 10 000
+//    at the cell's scale, left to the painter's clip.
+//    The repeated paint reuses the cell's kept picture and draws the markers
+//    on it; a paint that draws the picture anew (after a scroll, a zoom, a
+//    moved marker) is shown beside it. Also shown: the copy of a picture of
+//    the cell's size, and the fill of the cell with one colour, the least
+//    any paint of the whole cell costs (a paint writes every pixel of it).
 //
 // Usage: bench_waveform [runs] [png|plot|cell]   (default 3 runs, all
 // parts; a part's name runs that part only, for profiling). Files go to a fresh folder in
@@ -326,19 +331,31 @@ int CellPart(int runs)
         const double cellTime = BestOf(runs, [&] {
             for (int i = 0; i < kRepeats; ++i) cell.Draw(painter, paint);
         });
-        // The same samples as the cell maps them, drawn bare.
+        // Each paint on another background: the kept picture is drawn anew
+        // every time, as after a scroll, a zoom or a moved marker.
+        SCellPaint other = paint;
+        other.back = QColor(254, 254, 254);
+        const double anewTime = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) cell.Draw(painter, i % 2 ? paint : other);
+        });
+        // The samples as the cell maps them, drawn bare: all of them, and
+        // those in the visible window alone.
         const SSeriesMapping& m = cell.Mapping();
         const TObject& o = doc.Objects().At(0);
-        QPolygonF points;
+        QPolygonF all;
         const double dt = 1000.0 / o.samplingRate;
+        for (int i = 0; i < kSamples; ++i)
+            all.append(QPointF(m.X(i * dt), m.Y((o.waveform[static_cast<std::size_t>(i)] - 2048) * 100.0 / 2048)));
         const int first = static_cast<int>(m.start / dt);
         const int last = std::min(static_cast<int>(m.end / dt), kSamples - 1);
-        for (int i = first; i <= last; ++i)
-            points.append(QPointF(m.X(i * dt), m.Y((o.waveform[static_cast<std::size_t>(i)] - 2048) * 100.0 / 2048)));
+        const QPolygonF points = all.mid(first, last - first + 1);
         painter.save();
         painter.setClipRect(QRectF(m.left, m.top, m.right - m.left + 1, m.bottom - m.top + 1));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::blue, 1));
+        const double bareAll = BestOf(runs, [&] {
+            for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(all);
+        });
         const double bare = BestOf(runs, [&] {
             for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(points);
         });
@@ -362,7 +379,12 @@ int CellPart(int runs)
                     image.height(), copy * 1000 / kRepeats, copy / bare);
         std::printf("fill of the cell with one colour alone: %.3f ms (%.2fx the bare drawPolyline)\n",
                     fill * 1000 / kRepeats, fill / bare);
+        std::printf("all %d samples drawn bare at the cell's scale (the painter clips): %.3f ms\n", kSamples,
+                    bareAll * 1000 / kRepeats);
+        std::printf("paint drawing its kept picture anew each time: %.3f ms (%.2fx the bare drawPolyline)\n",
+                    anewTime * 1000 / kRepeats, anewTime / bare);
         std::printf("waveform paint / drawPolyline: %.2fx\n", cellTime / bare);
+        std::printf("waveform paint / drawPolyline of all samples: %.2fx\n", cellTime / bareAll);
         if (image.isNull()) result = 1;
     }
     fs::remove_all(folder);

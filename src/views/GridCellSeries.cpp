@@ -79,22 +79,20 @@ void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
     std::optional<SCurveLayout> layout;
     if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth, cached);
     paint_ = nullptr;
-    // What stays put while the curve is drawn again: the frame and the panels.
+    // What stays put while the markers move: the frame, the panels and the curve.
     const auto drawStill = [&](QPainter& p) {
         if (layout) DrawCurveFrame(p, c, *layout);
         LayoutPanels(&p, &areas_, c, w, curveWidth);
-        return layout ? CurvePoints(c) : std::vector<QPointF>();
+        if (layout) DrawCurveLine(p, c, *layout);
     };
     if (cached) {
         SSeriesPaintKey key = PaintKey(painter, c, cell);
         if (!cache_.Holds(key, c.object)) cache_.Redraw(std::move(key), c.object, painter, areas_, drawStill);
         cache_.Paint(painter, areas_);
-        if (layout) DrawCurveContent(painter, c, *layout, cache_.Curve());
     } else {
-        // Printing and export: vectors, drawn directly.
-        const std::vector<QPointF> points = drawStill(painter);
-        if (layout) DrawCurveContent(painter, c, *layout, points);
+        drawStill(painter);  // printing and export: vectors, drawn directly
     }
+    if (layout) DrawMarkers(painter, c, *layout);
     painter.restore();
 }
 
@@ -122,6 +120,8 @@ SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContex
     key.linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
     key.language = LoadString(40113);
     key.suggest = SuggestsFirstArrival();
+    key.zeroLevel = c.levels.zeroLevel;
+    key.falling = c.falling;
     return key;
 }
 

@@ -142,13 +142,12 @@ private:
     /// again: title, frame, zoom controls, axes, scroll bar, reset text.
     void DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l);
     /// The curve (`points`, in pixels) and the markers.
-    void DrawCurveContent(QPainter& painter, const SContext& c, const SCurveLayout& l,
-                          const std::vector<QPointF>& points);
+    void DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const;
+    void DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l);
     void DrawFrameControls(QPainter& painter, const SContext& c, QRect frame);
     void DrawScrollBar(QPainter& painter);
     /// The visible samples mapped to pixels through mapping_.
     std::vector<QPointF> CurvePoints(const SContext& c) const;
-    void DrawCurve(QPainter& painter, QRect plot, const std::vector<QPointF>& points) const;
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
     /// A marker's label and amplitude texts, kept while its values stay.
     struct SMarkerTexts {

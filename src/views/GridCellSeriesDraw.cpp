@@ -18,9 +18,10 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "views/GraphGrid.h"
-#include "views/GridCtrl.h"
 #include "views/GridCellSeries.h"
 #include "views/GridCellSeriesContext.h"
+#include "views/GridCtrl.h"
+#include "views/PolylineClip.h"
 
 namespace {
 
@@ -240,15 +241,27 @@ void CGridCellSeries::DrawCurveFrame(QPainter& painter, const SContext& c, const
     painter.restore();
 }
 
-void CGridCellSeries::DrawCurveContent(QPainter& painter, const SContext& c, const SCurveLayout& l,
-                                       const std::vector<QPointF>& points)
+void CGridCellSeries::DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const
+{
+    const QRect box = l.plot.adjusted(0, 0, 1, 1);
+    const std::vector<std::vector<QPointF>> runs = ClipPolyline(CurvePoints(c), QRectF(box));
+    if (runs.empty()) return;
+    painter.save();
+    painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
+    painter.setClipRect(box, Qt::IntersectClip);  // the lines' anti-aliased edges
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::blue, 1));
+    for (const std::vector<QPointF>& run : runs) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    painter.restore();
+}
+
+void CGridCellSeries::DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l)
 {
     painter.save();
     painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
     painter.setFont(c.fonts.normal);
     painter.setPen(c.text);
     const TObject& o = c.object;
-    DrawCurve(painter, l.plot, points);
     DrawMarker(painter, c, l.plot, 1, o.time1 / 100.0);
     DrawMarker(painter, c, l.plot, 2, o.time2Off ? 0.0 : o.time2 / 100.0);
     DrawPickMarker(painter, c, l.plot);
@@ -343,20 +356,9 @@ std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const
     const int zero = c.levels.zeroLevel;
     for (int i = first; i <= last; ++i) {
         const double v = SeriesAmplitude(o.waveform[static_cast<std::size_t>(b.k0 + i)], zero, c.falling);
-        points.emplace_back(mapping_.X(b.TimeOf(i)), mapping_.Y(v));
+        points.emplace_back(OnSubpixelGrid(mapping_.X(b.TimeOf(i))), OnSubpixelGrid(mapping_.Y(v)));
     }
     return points;
-}
-
-void CGridCellSeries::DrawCurve(QPainter& painter, QRect plot, const std::vector<QPointF>& points) const
-{
-    if (points.empty()) return;
-    painter.save();
-    painter.setClipRect(plot.adjusted(0, 0, 1, 1), Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::blue, 1));
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-    painter.restore();
 }
 
 const CGridCellSeries::SMarkerTexts& CGridCellSeries::MarkerTexts(int marker, double t, double amplitude)

@@ -67,7 +67,7 @@ bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b)
            a.end == b.end && a.thumb == b.thumb && a.plot == b.plot &&
            a.scrollBar == b.scrollBar && a.hovered == b.hovered &&
            a.amplitudeRange == b.amplitudeRange && a.linkedId == b.linkedId && a.font == b.font &&
-           a.language == b.language && a.suggest == b.suggest;
+           a.language == b.language && a.suggest == b.suggest && a.zeroLevel == b.zeroLevel && a.falling == b.falling;
 }
 
 bool CSeriesPaintCache::Usable(const QPainter& painter, const QColor& back)
@@ -106,7 +106,7 @@ SSeriesPaintKey CSeriesPaintCache::TargetKey(const QPainter& painter, QSize size
 }
 
 void CSeriesPaintCache::Redraw(SSeriesPaintKey key, const TObject& object, const QPainter& like, CSensitiveArea& areas,
-                               const std::function<std::vector<QPointF>(QPainter&)>& draw)
+                               const std::function<void(QPainter&)>& draw)
 {
     const QSize pixels(static_cast<int>(std::ceil(key.size.width() * key.ratio)),
                        static_cast<int>(std::ceil(key.size.height() * key.ratio)));
@@ -126,7 +126,7 @@ void CSeriesPaintCache::Redraw(SSeriesPaintKey key, const TObject& object, const
         p.setBackground(like.background());
         p.setBackgroundMode(like.backgroundMode());
         p.setLayoutDirection(like.layoutDirection());
-        curve_ = draw(p);
+        draw(p);
     }
     areas_ = areas;
     // At a pixel ratio of 1 the pieces' places are whole logical pixels.
@@ -158,7 +158,6 @@ void CSeriesPaintCache::Clear()
     picture_ = QImage();
     pieces_.clear();
     areas_.Clear();
-    curve_.clear();
     layouts_.clear();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // CSeriesPaintCache: what a waveform cell's paint can reuse from the paint
-// before: a picture of the parts that stay put while the curve is drawn
+// before: a picture of the parts that stay put while the markers are drawn
 // again (background, frame, axes, labels, zoom controls, scroll bar,
-// panels), the hit areas registered while it was drawn, and the curve's
-// points mapped to pixels. All of it belongs to one key (SSeriesPaintKey)
+// panels, the curve) and the hit areas registered while it was drawn.
+// All of it belongs to one key (SSeriesPaintKey)
 // of everything the picture shows; a paint with another key draws it anew.
 // Beside it, the plot frames laid out by the last paints (laying out
 // measures every axis label), found again by what they were laid out for.
@@ -15,7 +15,6 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -57,6 +56,9 @@ struct SSeriesPaintKey {
     int linkedId = -1;
     QString language;  // a text of the active string table: a switch of language draws anew
     bool suggest = false;  // the suggested first arrival's line in the settings panel is switched on
+    // What the curve is drawn from besides the samples (the document's Lab+ flag decides them).
+    int zeroLevel = 0;
+    bool falling = false;
 
     friend bool operator==(const SSeriesPaintKey& a, const SSeriesPaintKey& b);
 };
@@ -96,14 +98,11 @@ public:
     }
     /// Draws the picture of `key` and `object` anew: `draw` paints it in cell coordinates
     /// on the key's background, with the state of `like` (font, pen, brush,
-    /// hints), registering its hit areas in `areas` (cleared first), and
-    /// returns the curve's points, which are kept with it.
+    /// hints), registering its hit areas in `areas` (cleared first).
     void Redraw(SSeriesPaintKey key, const TObject& object, const QPainter& like, CSensitiveArea& areas,
-                const std::function<std::vector<QPointF>(QPainter&)>& draw);
+                const std::function<void(QPainter&)>& draw);
     /// Copies the picture to `painter` at the cell's origin and its hit areas to `areas`.
     void Paint(QPainter& painter, CSensitiveArea& areas) const;
-    /// The curve's points of the cached picture.
-    const std::vector<QPointF>& Curve() const { return curve_; }
     /// Forgets the picture (the next paint draws it anew).
     void Clear();
 
@@ -118,6 +117,5 @@ private:
     QImage picture_;
     std::vector<SPicturePiece> pieces_;  // the picture cut for copying; empty: copied whole
     CSensitiveArea areas_;
-    std::vector<QPointF> curve_;
     std::vector<std::pair<SSeriesLayoutKey, CGraphGrid>> layouts_;
 };
