@@ -3,7 +3,7 @@
 // walk the same states, one painting for the screen (through the kept
 // picture), one for printing (directly); each step changes one thing the
 // picture shows (zoom, scrolling, markers, hover, values in the panels,
-// colours, size), so a picture kept past a change shows up as a
+// the curve's zero line and direction, colours, size), so a picture kept past a change shows up as a
 // difference. Painting through a scaled painter draws directly.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "data/SonarkDoc.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
@@ -43,6 +44,7 @@ TSonarkObject Record(std::uint32_t id, double scale)
         .SampleCount(1000)
         .SamplingRate(2000)
         .Wave(Burst(scale))
+        .ZeroLevel(2040)  // the zero line once the document holds Lab+ data
         .Build();
 }
 
@@ -144,6 +146,8 @@ TEST_F(SeriesPaintCache, KeptPictureShowsWhatADirectPaintShows)
         {"auto scale on", [&](CGridCellSeries&) { autoScale = true; }},
         {"suggested first arrival off", [&](CGridCellSeries&) { suggest = false; }},
         {"suggested first arrival on again", [&](CGridCellSeries&) { suggest = true; }},
+        {"document holds Lab+ data: the instrument's zero line and direction",
+         [&](CGridCellSeries&) { doc.SetDataVersion(CVersion(2, 0, 0, 0)); }},
         {"measured at another width", [](CGridCellSeries& c) { (void)c.MeasureContent(1900); }},
         {"wider cell", [&](CGridCellSeries&) { paint.rect.setWidth(1500); }},
         {"selected colours",
