@@ -141,8 +141,9 @@ private:
     /// The parts of the curve area that stay put while the curve is drawn
     /// again: title, frame, zoom controls, axes, scroll bar, reset text.
     void DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l);
-    /// The curve (`points`, in pixels) and the markers.
+    /// The visible samples as a line, cut to the plot.
     void DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const;
+    /// Markers t1 and t2 and the suggested first arrival, over the curve.
     void DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l);
     void DrawFrameControls(QPainter& painter, const SContext& c, QRect frame);
     void DrawScrollBar(QPainter& painter);
