@@ -16,8 +16,11 @@ std::optional<QRgb> PlainColour(const QImage& picture, const QRect& r)
     const QRgb first = reinterpret_cast<const QRgb*>(picture.constScanLine(r.top()))[r.left()];
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (line[x] != first) return std::nullopt;
+        // Gathered over the whole line without an early way out, which the
+        // compiler turns into vector code: most tiles are plain and are read whole.
+        QRgb differs = 0;
+        for (int x = r.left(); x <= r.right(); ++x) differs |= line[x] ^ first;
+        if (differs != 0) return std::nullopt;
     }
     return first;
 }
