@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -52,8 +53,14 @@ protected:
         Trigger(1330);
         strip = frame->findChild<CRcDlg*>();
         EXPECT_NE(strip, nullptr);
-        EXPECT_TRUE(strip && strip->isVisible());
+        EXPECT_TRUE(strip && WaitForLink() && strip->isVisible());
         return *strip;
+    }
+
+    /// Waits until the strip's opening, showing or hiding has talked to the instrument.
+    bool WaitForLink()
+    {
+        return QTest::qWaitFor([this] { return !strip->IsLinkBusy(); }, kWaitMs);
     }
 
     template <class T = QWidget>
@@ -287,6 +294,7 @@ TEST_F(LiveView, StripStaysClosedWithoutAnInstrument)
     MakeFrame();  // the wizard finds nothing
     Trigger(1330);
     strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(WaitForLink());
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(strip->IsOpen());
     EXPECT_EQ(wizard->runs, 1);
@@ -302,10 +310,13 @@ TEST_F(LiveView, LabPlusRefusedBesideAnOlderProject)
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
     Trigger(1330);
+    strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(WaitForLink());
     ASSERT_TRUE(answers.Done());
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("The data structure of the device")) << answers.texts[0].toStdString();
-    EXPECT_FALSE(frame->findChild<CRcDlg*>()->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(strip->IsOpen());
     EXPECT_EQ(frame->Document().GetDataVersion(), version) << "the project keeps its version";
 }
 
@@ -330,8 +341,10 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
         SCOPED_TRACE(c.firmware);
         OpenStrip({"--model", "lab", "--objects", "0", "--firmware", c.firmware});
         EXPECT_EQ(strip->LinkRate(), c.rate);
+        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rate);
         Trigger(1330);
         EXPECT_FALSE(strip->isVisible());
+        ASSERT_TRUE(WaitForLink());
         EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
         frame.reset();
         wizard = nullptr;  // the frame owned it
@@ -387,9 +400,14 @@ TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
     StartSim({"--model", "lab", "--objects", "0", "--samples", "64"});
     MakeFrame();
     strip = frame->findChild<CRcDlg*>();
-    ASSERT_TRUE(strip->Open(true));  // as with Ctrl and Shift held
+    QSignalSpy opened(strip, &CRcDlg::openFinished);
+    strip->Open(true);  // as with Ctrl and Shift held
+    ASSERT_TRUE(opened.wait(kWaitMs));
+    ASSERT_TRUE(opened.front().front().toBool());
+    EXPECT_FALSE(strip->isVisible()) << "the frame shows only a strip it opened itself";
     Trigger(1330);
     ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(WaitForLink());
     SetText(1375, QStringLiteral("3"));  // odd: 8-bit samples
     Control<QRadioButton>(1374)->setChecked(true);
     SetText(1336, QStringLiteral("2"));
