@@ -67,7 +67,16 @@ CRcDlg::~CRcDlg()
 {
     settingsTimer_.stop();
     runTimer_.stop();
+    // A hide's link restore cut short here is done to its end: the
+    // instrument is not left at the fast link by the strip's end.
+    const bool restoreOwed = linkWork_ == NLinkWork::hide;
     StopSteps();
+    if (restoreOwed) {
+        if (Device::CSonarkLabDevice* lab = Lab()) {
+            CCancelToken never;
+            LeaveLinkExchange(*lab, never, hideLeavesRemote_);
+        }
+    }
     if (running_) {
         if (Device::CSonarkLabDevice* lab = Lab()) lab->LeaveRemoteMode();
         doc_.liveActive = false;

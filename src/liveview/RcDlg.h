@@ -227,6 +227,7 @@ private:
     bool refusing_ = false;  // a range message shows
     NLinkWork linkWork_ = NLinkWork::none;  // what the running step is, when link work
     bool showQueued_ = false;               // shown while a hide's restore runs
+    bool hideLeavesRemote_ = false;         // the running hide leaves remote mode too
     int intervalSeconds_ = 1;
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;

@@ -172,6 +172,7 @@ void CRcDlg::hideEvent(QHideEvent* event)
         showQueued_ = false;
     } else {
         StopSteps();
+        hideLeavesRemote_ = wasRunning;
         if (Lab()) StartLinkStep(NLinkWork::hide, HideStep(wasRunning));
     }
     UpdateControls();

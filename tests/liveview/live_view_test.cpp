@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 #include "app/FrameFixture.h"
 #include "app/ProgressWindow.h"
 #include "app/ModalAnswers.h"
@@ -24,6 +26,7 @@
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
 #include "liveview/RcDlg.h"
+#include "support/RateLog.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -393,6 +396,101 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     QTest::qWait(200);
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
+}
+
+// Opening waits for several answers of the instrument; while it waits (here
+// until the answers time out) the window goes on handling events with its
+// instrument commands off, and the failed opening leaves the strip closed.
+TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        bool freezeHeld;  // a driver is held and its instrument stops answering
+    };
+    const Case cases[] = {
+        {"SettingsUnanswered",
+         {"--model", "lab", "--objects", "0", "--fault-silence-after", "0", "--fault-command", "12"},
+         false},
+        {"HeldInstrumentFrozen", {"--model", "lab", "--objects", "0"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSim(c.sim);
+        MakeFrame();
+        strip = frame->findChild<CRcDlg*>();
+        if (c.freezeHeld) {
+            ASSERT_TRUE(frame->Connection().Connect(false));
+            ASSERT_EQ(::kill(sim->Pid(), SIGSTOP), 0);
+            wizard->port = 0;  // and nothing is found anew
+        }
+        const int wizardRuns = wizard->runs;
+        Trigger(1330);
+        bool fired = false;
+        bool firedWhileOpening = false;
+        QTimer::singleShot(0, frame.get(), [&] {
+            fired = true;
+            firedWhileOpening = strip->IsOpening();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
+        EXPECT_TRUE(firedWhileOpening) << "the timer had to wait for the opening";
+        EXPECT_FALSE(Action(1330)->isEnabled()) << "no second opening";
+        EXPECT_FALSE(Action(1052)->isEnabled());
+        ASSERT_TRUE(WaitForLink());
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_FALSE(strip->IsOpen());
+        EXPECT_TRUE(Action(1330)->isEnabled());
+        EXPECT_EQ(wizard->runs, wizardRuns + 1) << "one connection, or a lost instrument looked for anew";
+        if (c.freezeHeld) ::kill(sim->Pid(), SIGCONT);
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
+}
+
+// Hiding sets the link back on the worker; a show that follows at once waits
+// for that before it asks for the fast link again. The instrument ends at the
+// link and in the mode the strip's last state wants, and no exchange found
+// it at another rate (it drops bytes sent at a rate not its own).
+TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
+{
+    struct Case {
+        const char* name;
+        int toggles;
+        std::vector<int> rates;  // the instrument's rates from the first show on
+    };
+    for (const Case& c : {Case{"HideShow", 2, {200000, 115200, 200000}}, Case{"HideShowHide", 3, {200000, 115200}}}) {
+        SCOPED_TRACE(c.name);
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
+        const auto log = dir.Path() / (std::string(c.name) + ".rates");
+        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        QTest::keyClick(strip, Qt::Key_F7);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        for (int i = 0; i < c.toggles; ++i) Trigger(1330);
+        ASSERT_TRUE(WaitForLink());
+        EXPECT_EQ(strip->isVisible(), c.toggles % 2 == 0);
+        EXPECT_FALSE(strip->IsRunning());
+        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rates.back());
+        // Remote mode was left: a reading is refused until it is entered again.
+        strip->SetPaused(true);  // the strip leaves the driver to the test
+        Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
+        ASSERT_NE(lab, nullptr);
+        std::vector<TSonarkObject> objects;
+        Device::SReadingRequest request;
+        request.sampleCount = 64;
+        EXPECT_FALSE(lab->TakeReadings(objects, request));
+        ASSERT_TRUE(lab->EnterRemoteMode());
+        EXPECT_TRUE(lab->TakeReadings(objects, request));
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
 }
 
 TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
