@@ -83,8 +83,9 @@ public:
     /// and returns true when the program is to end (an installer was started).
     void SetUpdateCheck(std::function<bool(QWidget*)> check);
 
-    /// An instrument flow (or the instrument's release) runs.
-    bool IsFlowRunning() const { return running_.has_value(); }
+    /// An instrument flow (or the instrument's release) runs, or waits for
+    /// the live view to finish talking to the instrument.
+    bool IsFlowRunning() const { return running_.has_value() || waitingFlow_.has_value(); }
     /// What the commands' enable rules see now.
     SCommandState CommandState() const;
     /// Carries out command `commandId` when it is enabled.

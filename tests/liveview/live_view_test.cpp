@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 
 #include "app/FrameFixture.h"
+#include "app/QtText.h"
 #include "app/ProgressWindow.h"
 #include "app/ModalAnswers.h"
 #include "data/SonarkDoc.h"
@@ -486,6 +488,53 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
         EXPECT_FALSE(lab->TakeReadings(objects, request));
         ASSERT_TRUE(lab->EnterRemoteMode());
         EXPECT_TRUE(lab->TakeReadings(objects, request));
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
+}
+
+// A command that needs the instrument right after the strip was hidden waits
+// for the strip's link restore, saying so, and then runs at its own fast
+// link; the close waits for it as well, so the instrument is let go at the
+// default link and out of remote mode.
+TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
+{
+    struct Case {
+        const char* name;
+        bool close;              // else a download
+        std::vector<int> rates;  // the instrument's rates from the first show on
+    };
+    const Case cases[] = {
+        {"Download", false, {200000, 115200, 200000, 115200}},
+        {"Close", true, {200000, 115200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
+        const auto log = dir.Path() / (std::string(c.name) + ".rates");
+        OpenStrip({"--model", "lab", "--objects", "3", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        QTest::keyClick(strip, Qt::Key_F7);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        QSignalSpy closing(frame.get(), &CMainFrame::closing);
+        Trigger(1330);
+        frame->Document().SetModified(false);  // no save question for the readings
+        ASSERT_TRUE(strip->IsLinkBusy());
+        if (c.close) frame->close();
+        else Trigger(1052);
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), LoadString(60946).toStdString());
+        EXPECT_TRUE(frame->IsFlowRunning() || frame->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsFlowRunning() && !strip->IsLinkBusy(); }, kWaitMs));
+        EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+        if (c.close) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
+            EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
+        } else {
+            EXPECT_EQ(Objects().GetCount(), 3) << "the download replaced the readings";
+        }
         frame.reset();
         wizard = nullptr;
         ports.reset();
