@@ -345,14 +345,18 @@ int CRcDlg::IntervalSeconds() const
 void CRcDlg::UpdateControls()
 {
     const bool idle = !running_;
+    // Opening, showing or hiding reads the settings: no entry meanwhile.
+    const bool linkBusy = IsLinkBusy();
     for (QWidget* w : std::initializer_list<QWidget*>{distance_, velocity_, advancedButton_, hours_, minutes_, seconds_,
                                                       events_, perEvent_, continuous_, limited_})
-        w->setEnabled(idle);
+        w->setEnabled(idle && !linkBusy);
+    amplitude_->setEnabled(!linkBusy);
+    gain_->setEnabled(!linkBusy);
     limitedCount_->setEnabled(limited_->isChecked());
     // Starting talks to the instrument at once: not while a flow of the
     // window (or the link set back after one) holds it, nor while the strip
     // is still being opened, shown or hidden.
-    const bool free = !paused_ && !IsLinkBusy();
+    const bool free = !paused_ && !linkBusy;
     startLogging_->setEnabled(stopRequested_ && idle && free);
     startLive_->setEnabled(stopRequested_ && idle && free);
     stopLogging_->setEnabled(!stopRequested_ && logging_);

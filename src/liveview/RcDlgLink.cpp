@@ -134,7 +134,8 @@ CTask<> CRcDlg::ShowStep()
     Q_EMIT reconnected();
     auto read = jobs_->Run([lab](CCancelToken& cancel) { return ReadSettingsExchange(*lab, cancel); });
     const std::optional<TSonarkSettings> record = co_await read;
-    if (record) {
+    // A change the user made meanwhile is sent next instead.
+    if (record && !settingsPending_) {
         settings_ = *record;
         sentSettings_ = *record;
     }

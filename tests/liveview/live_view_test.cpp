@@ -472,8 +472,17 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
         QTest::keyClick(strip, Qt::Key_F7);
         ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
         for (int i = 0; i < c.toggles; ++i) Trigger(1330);
+        const bool shown = c.toggles % 2 == 0;
+        if (shown) {
+            EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled()) << "busy until the link is set";
+            EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
+        }
         ASSERT_TRUE(WaitForLink());
-        EXPECT_EQ(strip->isVisible(), c.toggles % 2 == 0);
+        EXPECT_EQ(strip->isVisible(), shown);
+        if (shown) {
+            EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
+            EXPECT_TRUE(Control<QLineEdit>(1312)->isEnabled());
+        }
         EXPECT_FALSE(strip->IsRunning());
         EXPECT_FALSE(frame->Document().liveActive);
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
