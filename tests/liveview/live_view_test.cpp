@@ -507,17 +507,20 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
 // A command that needs the instrument right after the strip was hidden waits
 // for the strip's link restore, saying so, and then runs at its own fast
 // link; the close waits for it as well, so the instrument is let go at the
-// default link and out of remote mode.
+// default link and out of remote mode; and a window destroyed meanwhile
+// still leaves the instrument at the default link.
 TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
 {
+    enum class NAfterHide { download, close, destroy };
     struct Case {
         const char* name;
-        bool close;              // else a download
+        NAfterHide after;
         std::vector<int> rates;  // the instrument's rates from the first show on
     };
     const Case cases[] = {
-        {"Download", false, {200000, 115200, 200000, 115200}},
-        {"Close", true, {200000, 115200}},
+        {"Download", NAfterHide::download, {200000, 115200, 200000, 115200}},
+        {"Close", NAfterHide::close, {200000, 115200}},
+        {"Destroy", NAfterHide::destroy, {200000, 115200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,13 +535,21 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         Trigger(1330);
         frame->Document().SetModified(false);  // no save question for the readings
         ASSERT_TRUE(strip->IsLinkBusy());
-        if (c.close) frame->close();
+        if (c.after == NAfterHide::destroy) {
+            frame.reset();
+            EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+            wizard = nullptr;
+            ports.reset();
+            sim.reset();
+            continue;
+        }
+        if (c.after == NAfterHide::close) frame->close();
         else Trigger(1052);
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), LoadString(60946).toStdString());
         EXPECT_TRUE(frame->IsFlowRunning() || frame->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsFlowRunning() && !strip->IsLinkBusy(); }, kWaitMs));
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
-        if (c.close) {
+        if (c.after == NAfterHide::close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
             EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
         } else {
