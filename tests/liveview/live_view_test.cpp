@@ -436,12 +436,14 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
         EXPECT_TRUE(firedWhileOpening) << "the timer had to wait for the opening";
+        EXPECT_EQ(frame->cursor().shape(), Qt::BusyCursor);
         EXPECT_FALSE(Action(1330)->isEnabled()) << "no second opening";
         EXPECT_FALSE(Action(1052)->isEnabled());
         ASSERT_TRUE(WaitForLink());
         EXPECT_FALSE(strip->isVisible());
         EXPECT_FALSE(strip->IsOpen());
         EXPECT_TRUE(Action(1330)->isEnabled());
+        EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(wizard->runs, wizardRuns + 1) << "one connection, or a lost instrument looked for anew";
         if (c.freezeHeld) ::kill(sim->Pid(), SIGCONT);
         frame.reset();
