@@ -1,5 +1,5 @@
-// The live view strip: the settings timer, sending the settings, the entries with their checks, the enabling rules
-// and the keys.
+// The live view strip: the settings timer, sending the settings, the
+// entries with their checks, the enabling rules and the keys.
 #include "liveview/RcDlg.h"
 
 #include <QApplication>
