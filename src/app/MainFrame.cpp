@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <utility>
+
 #include "app/AppShell.h"
 #include "app/ChildView.h"
 #include "app/DocumentSignals.h"
@@ -91,6 +93,7 @@ CMainFrame::~CMainFrame()
     // for the job; the connection then lets the instrument go.
     if (running_) flows_->Cancel();
     running_.reset();
+    waitingFlow_.reset();
     flows_.reset();
     signals_.reset();
     // The views leave the document before it goes (the window's children
@@ -132,34 +135,53 @@ void CMainFrame::BuildLiveView()
     // Made once, hidden; command 1330 opens it with the instrument and shows or hides it.
     auto* live = new CRcDlg(*doc_, ui_, connection_, shell_.Settings(), queue_, clientView_);
     clientView_->SetLiveView(live);
-    connect(live, &CRcDlg::stateChanged, this, &CMainFrame::UpdateCommands);
+    connect(live, &CRcDlg::stateChanged, this, &CMainFrame::LiveViewChanged);
     connect(live, &CRcDlg::reconnected, this, &CMainFrame::UpdateCommands);
+    connect(live, &CRcDlg::openFinished, this, &CMainFrame::LiveViewOpened);
 }
 
 void CMainFrame::ToggleLiveView()
 {
     auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
-    if (!live) return;
+    // A second toggle while the strip opens starts nothing.
+    if (!live || live->IsOpening()) return;
     // Opening and hiding it talk to the instrument, which is not free yet.
     if (flows_->IsLinkRestoring()) {
         liveTogglePending_ = true;
         Tell(LoadString(kLinkWaitText));
         return;
     }
-    // The pages end above the strip, so that it covers no row.
-    QLayout* pages = clientView_->layout();
     if (live->isVisible()) {
         live->hide();
-        pages->setContentsMargins(0, 0, 0, 0);
+        // The pages end above the strip, so that it covers no row.
+        clientView_->layout()->setContentsMargins(0, 0, 0, 0);
         return;
     }
-    const bool ctrlShift =
-        (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
-        (Qt::ControlModifier | Qt::ShiftModifier);
-    if (!live->IsOpen() && !live->Open(ctrlShift)) return;
-    live->SetForceDefaultSpeed(ctrlShift);
+    liveCtrlShift_ = (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) ==
+                     (Qt::ControlModifier | Qt::ShiftModifier);
+    if (live->IsOpen()) return ShowLiveView();
+    // The strip is shown once the instrument has answered; the window stays
+    // usable meanwhile, its instrument commands off as during a flow.
+    liveOpening_ = true;
+    live->Open(liveCtrlShift_);
+    UpdateCommands();
+    ShowCursorState();
+}
+
+void CMainFrame::LiveViewOpened(bool opened)
+{
+    if (!std::exchange(liveOpening_, false)) return;  // not opened from here
+    UpdateCommands();
+    ShowCursorState();
+    if (opened) ShowLiveView();
+}
+
+void CMainFrame::ShowLiveView()
+{
+    auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
+    live->SetForceDefaultSpeed(liveCtrlShift_);
     live->show();
-    pages->setContentsMargins(0, 0, 0, live->height() + 8);
+    clientView_->layout()->setContentsMargins(0, 0, 0, live->height() + 8);
 }
 
 void CMainFrame::BuildTabSheet()
@@ -275,7 +297,9 @@ SCommandState CMainFrame::CommandState() const
     s.hasObjects = s.hasWorkingObjects || s.hasOriginal;
     s.modified = doc_->IsModified();
     s.connected = connection_.GetDevice() != nullptr;
-    s.flowRunning = running_.has_value();
+    // The live view's opening holds the instrument as a flow would; a flow
+    // that waits for the strip's link work counts as running.
+    s.flowRunning = running_.has_value() || waitingFlow_.has_value() || LiveLinkBusy(true);
     // The instrument's name is read from its driver, which a running job
     // may be using; while a flow runs the answer does not matter.
     s.extendedInstrument = s.connected && !s.flowRunning && doc_->IsExtended();
@@ -321,6 +345,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // The instrument's reply is not waited out at the end: it may stay at
     // the fast rate, and the next connection finds it there.
     if (flows_->IsLinkRestoring()) flows_->AbandonLinkRestore();
+    // What the live view owes the instrument (its link set back) is not
+    // given up: the close goes on once it is done.
+    if (LiveLinkBusy(false)) {
+        closePending_ = true;
+        Tell(LoadString(kLinkWaitText));
+        return;
+    }
     if (running_) {
         // The flow stops first; the close goes on when it has ended.
         closePending_ = true;

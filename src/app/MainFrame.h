@@ -83,8 +83,9 @@ public:
     /// and returns true when the program is to end (an installer was started).
     void SetUpdateCheck(std::function<bool(QWidget*)> check);
 
-    /// An instrument flow (or the instrument's release) runs.
-    bool IsFlowRunning() const { return running_.has_value(); }
+    /// An instrument flow (or the instrument's release) runs, or waits for
+    /// the live view to finish talking to the instrument.
+    bool IsFlowRunning() const { return running_.has_value() || waitingFlow_.has_value(); }
     /// What the commands' enable rules see now.
     SCommandState CommandState() const;
     /// Carries out command `commandId` when it is enabled.
@@ -121,6 +122,9 @@ private:
     void BuildTabSheet();
     void BuildLiveView();
     void ToggleLiveView();
+    /// The live view's opening has ended: shown when it can be used.
+    void LiveViewOpened(bool opened);
+    void ShowLiveView();
     void ConnectSignals();
     void PlaceOnScreen();
     void OpenFromArguments(const QStringList& files);
@@ -139,6 +143,11 @@ private:
     /// The link is back after a cancelled fast transfer (or given up).
     void LinkRestored();
     void PauseLiveView(bool paused);
+    /// The live view talks to the instrument to open (`openingOnly`), or
+    /// also to show or hide.
+    bool LiveLinkBusy(bool openingOnly) const;
+    /// The live view's run or link work changed: a waiting flow or close goes on.
+    void LiveViewChanged();
 
     // Project commands (MainFrameCommands.cpp).
     void OpenWithDialog();
@@ -175,6 +184,9 @@ private:
     // After the flows: a flow waiting for a job is destroyed before them.
     std::optional<CTask<NFlowResult>> running_;
     FlowThen then_;
+    // A flow asked for while the live view's link work runs.
+    std::optional<CTask<NFlowResult>> waitingFlow_;
+    FlowThen waitingThen_;
     std::unique_ptr<CDocumentSignals> signals_;
     CRecentFiles recent_;
     std::function<bool(QWidget*)> updateCheck_;
@@ -194,5 +206,7 @@ private:
 
     bool closePending_ = false;     // close once the running flow has ended
     bool liveTogglePending_ = false;  // the live view opens once the link is back
+    bool liveOpening_ = false;        // the live view opens for the toggle command
+    bool liveCtrlShift_ = false;      // Ctrl and Shift were held at the toggle
     bool projectReleased_ = false;  // the close has closed the project already
 };

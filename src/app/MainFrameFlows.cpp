@@ -20,12 +20,23 @@
 namespace {
 
 constexpr int kStoppedText = 60123;
+constexpr int kLinkWaitText = 60946;
 
 }  // namespace
 
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
-    if (running_) return;  // one at a time; the commands are disabled meanwhile
+    if (running_ || waitingFlow_) return;  // one at a time; the commands are disabled meanwhile
+    if (LiveLinkBusy(false)) {
+        // The live view still opens, shows or sets the link back: the flow
+        // starts once it is done.
+        waitingFlow_.emplace(std::move(flow));
+        waitingThen_ = std::move(then);
+        Tell(LoadString(kLinkWaitText));
+        UpdateCommands();
+        ShowCursorState();
+        return;
+    }
     // The live view leaves the instrument to the flow meanwhile.
     PauseLiveView(true);
     // "FastLink" (on unless 0), as the settings dialog left it: transfers at
@@ -65,6 +76,29 @@ void CMainFrame::FinishFlow()
     if (closePending_ && !running_) close();
 }
 
+bool CMainFrame::LiveLinkBusy(bool openingOnly) const
+{
+    const auto* live = qobject_cast<const CRcDlg*>(clientView_->LiveView());
+    return live && (openingOnly ? live->IsOpening() : live->IsLinkBusy());
+}
+
+void CMainFrame::LiveViewChanged()
+{
+    if (!LiveLinkBusy(false) && !running_) {
+        if (waitingFlow_) {
+            CTask<NFlowResult> flow = std::move(*waitingFlow_);
+            waitingFlow_.reset();
+            Tell(QString());
+            StartFlow(std::move(flow), std::exchange(waitingThen_, nullptr));
+        } else if (closePending_) {
+            close();
+            return;
+        }
+    }
+    ShowCursorState();
+    UpdateCommands();
+}
+
 void CMainFrame::PauseLiveView(bool paused)
 {
     if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(paused);
@@ -86,7 +120,7 @@ void CMainFrame::ShowCursorState()
     // The wait cursor while a transfer or a file works, a busy arrow while a
     // flow waits for its next step; the progress window keeps its own.
     if (ui_.IsBusy()) setCursor(Qt::WaitCursor);
-    else if (running_) setCursor(Qt::BusyCursor);
+    else if (running_ || waitingFlow_ || LiveLinkBusy(true)) setCursor(Qt::BusyCursor);
     else unsetCursor();
 }
 

@@ -22,6 +22,19 @@ bool WriteSettingsExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, 
     return lab.WriteSettings(record);
 }
 
+bool LinkSpeedExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, int baud)
+{
+    Scope scope(lab, cancel);
+    return lab.SetLinkSpeed(baud);
+}
+
+void LeaveLinkExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool leaveRemote)
+{
+    Scope scope(lab, cancel);
+    if (leaveRemote) lab.LeaveRemoteMode();
+    lab.SetLinkSpeed(0);
+}
+
 SLiveReading ReadingExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel,
                              const Device::SReadingRequest& request)
 {

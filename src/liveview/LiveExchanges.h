@@ -16,6 +16,12 @@ std::optional<TSonarkSettings> ReadSettingsExchange(Device::CSonarkLabDevice& la
 /// True when the instrument took the record.
 bool WriteSettingsExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const TSonarkSettings& record);
 
+/// The link at `baud` (0: the default 115200); true when the instrument follows.
+bool LinkSpeedExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, int baud);
+/// What a hidden strip owes the instrument: remote mode left (when a run
+/// was on) and the link back at its default speed.
+void LeaveLinkExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool leaveRemote);
+
 struct SLiveReading {
     bool ok = false;
     std::vector<TSonarkObject> objects;

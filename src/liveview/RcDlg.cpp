@@ -1,20 +1,18 @@
-// The live view strip: opening, showing and hiding, the settings timer,
-// sending the settings, the entries with their checks, the enabling rules
-// and the keys.
+// The live view strip: the settings timer, sending the settings, the
+// entries with their checks, the enabling rules and the keys.
 #include "liveview/RcDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHideEvent>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <cstring>
+#include <utility>
 
 #include "app/QtText.h"
 #include "base/CancelToken.h"
@@ -69,7 +67,16 @@ CRcDlg::~CRcDlg()
 {
     settingsTimer_.stop();
     runTimer_.stop();
+    // A hide's link restore cut short here is done to its end: the
+    // instrument is not left at the fast link by the strip's end.
+    const bool restoreOwed = linkWork_ == NLinkWork::hide;
     StopSteps();
+    if (restoreOwed) {
+        if (Device::CSonarkLabDevice* lab = Lab()) {
+            CCancelToken never;
+            LeaveLinkExchange(*lab, never, hideLeavesRemote_);
+        }
+    }
     if (running_) {
         if (Device::CSonarkLabDevice* lab = Lab()) lab->LeaveRemoteMode();
         doc_.liveActive = false;
@@ -86,90 +93,6 @@ bool CRcDlg::IsLabPlus() const
 {
     const Device::CSonarkLabDevice* lab = Lab();
     return lab && lab->IsLabPlus();
-}
-
-bool CRcDlg::Open(bool diagnostics)
-{
-    diagnostics_ = diagnostics;
-    diagnosticsText_->setVisible(diagnostics_);
-    const bool projectLoaded = doc_.Objects().GetCount() > 0 || !doc_.GetPath().empty();
-    const CVersion projectVersion = doc_.GetDataVersion();
-    Device::CSonarkLabDevice* lab = connection_.Connect(false) ? Lab() : nullptr;
-    if (!lab || !lab->ReadSettings(settings_)) return false;
-    if (lab->IsLabPlus()) {
-        if (projectLoaded && projectVersion < CVersion(2, 0, 0, 0)) {
-            ui_.ShowMessage(Strings::Load(LiveText::structureMismatch), NMessageKind::Warning);
-            return false;
-        }
-        doc_.SetDataVersion(CVersion(2, 0, 0, 0));
-        CCancelToken cancel;
-        SCurveSlotsRead slots = ReadCurveSlotsJob(*lab, cancel);
-        if (slots.result != NCurveTransfer::done) return false;
-        doc_.KeepInstrumentCurves(slots.curves);
-    }
-    firmware_ = lab->GetFirmwareVersion();
-    sentSettings_ = settings_;
-    linkOk_ = true;
-    diagnosticsText_->clear();
-    filling_ = true;
-    FillAmplitudeList();
-    FillGainList();
-    RefreshControls(true);
-    filling_ = false;
-    stopRequested_ = true;
-    opened_ = true;
-    UpdateControls();
-    return true;
-}
-
-void CRcDlg::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The window coming back from the task bar changes nothing.
-    if (event->spontaneous()) return;
-    Place();
-    if (!opened_) return;
-    if (!connection_.IsAlive()) connection_.Connect(false);
-    if (Device::CSonarkLabDevice* lab = Lab()) {
-        filling_ = true;
-        FillGainList();
-        filling_ = false;
-        Q_EMIT reconnected();
-        TSonarkSettings read;
-        if (lab->ReadSettings(read)) {
-            settings_ = read;
-            sentSettings_ = read;
-        }
-        filling_ = true;
-        RefreshControls(true);
-        filling_ = false;
-        linkRate_ = LiveRules::LinkRate(firmware_, forceDefaultSpeed_);
-        SetLinkSpeed(linkRate_);
-    }
-    settingsTimer_.start();
-    UpdateControls();
-    Q_EMIT stateChanged();
-}
-
-void CRcDlg::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    // A minimised window goes on measuring.
-    if (event->spontaneous()) return;
-    settingsTimer_.stop();
-    const bool wasRunning = running_;
-    runTimer_.stop();
-    StopSteps();
-    stopRequested_ = true;
-    running_ = false;
-    logging_ = false;
-    if (Device::CSonarkLabDevice* lab = Lab()) {
-        if (wasRunning) lab->LeaveRemoteMode();
-        lab->SetLinkSpeed(0);
-    }
-    if (wasRunning) doc_.liveActive = false;
-    UpdateControls();
-    Q_EMIT stateChanged();
 }
 
 void CRcDlg::SetLinkSpeed(int baud)
@@ -195,6 +118,7 @@ void CRcDlg::FinishStep()
         linkOk_ = false;
     }
     step_.reset();
+    if (linkWork_ != NLinkWork::none) LinkWorkEnded(std::exchange(linkWork_, NLinkWork::none));
 }
 
 void CRcDlg::StopSteps()
@@ -203,6 +127,7 @@ void CRcDlg::StopSteps()
     jobs_.reset();
     step_.reset();
     jobs_ = std::make_unique<CJobRunner>(queue_);
+    linkWork_ = NLinkWork::none;
 }
 
 void CRcDlg::SetPaused(bool paused)
@@ -420,14 +345,20 @@ int CRcDlg::IntervalSeconds() const
 void CRcDlg::UpdateControls()
 {
     const bool idle = !running_;
+    // Opening, showing or hiding reads the settings: no entry meanwhile.
+    const bool linkBusy = IsLinkBusy();
     for (QWidget* w : std::initializer_list<QWidget*>{distance_, velocity_, advancedButton_, hours_, minutes_, seconds_,
                                                       events_, perEvent_, continuous_, limited_})
-        w->setEnabled(idle);
+        w->setEnabled(idle && !linkBusy);
+    amplitude_->setEnabled(!linkBusy);
+    gain_->setEnabled(!linkBusy);
     limitedCount_->setEnabled(limited_->isChecked());
     // Starting talks to the instrument at once: not while a flow of the
-    // window (or the link set back after one) holds it.
-    startLogging_->setEnabled(stopRequested_ && idle && !paused_);
-    startLive_->setEnabled(stopRequested_ && idle && !paused_);
+    // window (or the link set back after one) holds it, nor while the strip
+    // is still being opened, shown or hidden.
+    const bool free = !paused_ && !linkBusy;
+    startLogging_->setEnabled(stopRequested_ && idle && free);
+    startLive_->setEnabled(stopRequested_ && idle && free);
     stopLogging_->setEnabled(!stopRequested_ && logging_);
     stopLive_->setEnabled(!stopRequested_ && !logging_);
     next_->setEnabled(!LiveFlags::nextPressed && idle);

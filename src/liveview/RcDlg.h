@@ -15,9 +15,12 @@
 // instrument is a step (a CTask) whose exchanges run as jobs on a worker
 // and whose results come back through the queue, one step at a time, so
 // the window keeps painting while the instrument answers or times out.
-// Only opening, showing, hiding, starting and ending a run, and
-// reconnecting after a lost link talk to the instrument directly (short,
-// bounded exchanges, never while a step's job runs).
+// Opening, showing and hiding are steps too (the link work): the frame
+// waits for an opening's end (openFinished) before it shows the strip, a
+// show waits behind a hide that still sets the link back, and a hidden
+// strip keeps that restore going until it is done. Only starting and
+// ending a run, and reconnecting after a lost link talk to the instrument
+// directly (short, bounded exchanges, never while a step's job runs).
 //
 // The values of the settings group "LiveView" are read at creation and
 // written at destruction.
@@ -69,12 +72,18 @@ public:
     /// Stops a run and writes the "LiveView" values.
     ~CRcDlg() override;
 
-    /// Connects (not silently), reads the settings and the Lab+ curve
-    /// slots and fills the controls; false (after its message) when the
-    /// strip cannot be used and is to be closed. `diagnostics`: Ctrl and
-    /// Shift were held (the diagnostics text and the 8/12-bit switch).
-    bool Open(bool diagnostics = false);
+    /// Starts opening as a step: connects (not silently), reads the
+    /// settings and the Lab+ curve slots on the worker and fills the
+    /// controls. openFinished tells the end: false (after its message)
+    /// when the strip cannot be used and is to be closed. Nothing happens
+    /// while link work runs. `diagnostics`: Ctrl and Shift were held (the
+    /// diagnostics text and the 8/12-bit switch).
+    void Open(bool diagnostics = false);
     bool IsOpen() const { return opened_; }
+    bool IsOpening() const { return linkWork_ == NLinkWork::open; }
+    /// Opening, showing or hiding still talks to the instrument (or a show
+    /// waits for a hide's link restore); stateChanged follows its end.
+    bool IsLinkBusy() const { return linkWork_ != NLinkWork::none || showQueued_; }
 
     /// While paused (another flow of the window uses the instrument) the
     /// strip sends and reads nothing; a step that runs is stopped first.
@@ -113,6 +122,8 @@ Q_SIGNALS:
     void reconnected();
     /// A run started or ended, or the strip's busy state changed.
     void stateChanged();
+    /// An opening started by Open has ended; `opened`: the strip can be shown.
+    void openFinished(bool opened);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +141,20 @@ private:
     void FillGainList();
     void FillAmplitudeList();
     void Place();
+
+    // Opening, showing and hiding (RcDlgLink.cpp).
+    enum class NLinkWork { none, open, show, hide };
+    void StartLinkStep(NLinkWork work, CTask<> step);
+    /// The link work that ended (FinishStep): a queued show starts, the frame hears.
+    void LinkWorkEnded(NLinkWork ended);
+    void StartShow();
+    CTask<> OpenStep();
+    CTask<> ShowStep();
+    CTask<> HideStep(bool leaveRemote);
+    /// A held instrument is probed on the worker, one that no longer
+    /// answers is dropped; then a new one is connected (the wizard).
+    CTask<bool> ConnectStep();
+    CTask<> LinkSpeedStep(int baud);
 
     // Settings and entries (RcDlg.cpp).
     Device::CSonarkLabDevice* Lab() const;
@@ -200,6 +225,9 @@ private:
     bool opened_ = false;
     bool paused_ = false;
     bool refusing_ = false;  // a range message shows
+    NLinkWork linkWork_ = NLinkWork::none;  // what the running step is, when link work
+    bool showQueued_ = false;               // shown while a hide's restore runs
+    bool hideLeavesRemote_ = false;         // the running hide leaves remote mode too
     int intervalSeconds_ = 1;
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;

@@ -9,10 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 #include "app/FrameFixture.h"
+#include "app/QtText.h"
 #include "app/ProgressWindow.h"
 #include "app/ModalAnswers.h"
 #include "data/SonarkDoc.h"
@@ -23,6 +28,7 @@
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
 #include "liveview/RcDlg.h"
+#include "support/RateLog.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -52,8 +58,14 @@ protected:
         Trigger(1330);
         strip = frame->findChild<CRcDlg*>();
         EXPECT_NE(strip, nullptr);
-        EXPECT_TRUE(strip && strip->isVisible());
+        EXPECT_TRUE(strip && WaitForLink() && strip->isVisible());
         return *strip;
+    }
+
+    /// Waits until the strip's opening, showing or hiding has talked to the instrument.
+    bool WaitForLink()
+    {
+        return QTest::qWaitFor([this] { return !strip->IsLinkBusy(); }, kWaitMs);
     }
 
     template <class T = QWidget>
@@ -287,6 +299,7 @@ TEST_F(LiveView, StripStaysClosedWithoutAnInstrument)
     MakeFrame();  // the wizard finds nothing
     Trigger(1330);
     strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(WaitForLink());
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(strip->IsOpen());
     EXPECT_EQ(wizard->runs, 1);
@@ -302,10 +315,13 @@ TEST_F(LiveView, LabPlusRefusedBesideAnOlderProject)
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
     Trigger(1330);
+    strip = frame->findChild<CRcDlg*>();
+    ASSERT_TRUE(WaitForLink());
     ASSERT_TRUE(answers.Done());
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("The data structure of the device")) << answers.texts[0].toStdString();
-    EXPECT_FALSE(frame->findChild<CRcDlg*>()->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(strip->IsOpen());
     EXPECT_EQ(frame->Document().GetDataVersion(), version) << "the project keeps its version";
 }
 
@@ -330,8 +346,10 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
         SCOPED_TRACE(c.firmware);
         OpenStrip({"--model", "lab", "--objects", "0", "--firmware", c.firmware});
         EXPECT_EQ(strip->LinkRate(), c.rate);
+        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rate);
         Trigger(1330);
         EXPECT_FALSE(strip->isVisible());
+        ASSERT_TRUE(WaitForLink());
         EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
         frame.reset();
         wizard = nullptr;  // the frame owned it
@@ -382,14 +400,183 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
 }
 
+// Opening waits for several answers of the instrument; while it waits (here
+// until the answers time out) the window goes on handling events with its
+// instrument commands off, and the failed opening leaves the strip closed.
+TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        bool freezeHeld;  // a driver is held and its instrument stops answering
+    };
+    const Case cases[] = {
+        {"SettingsUnanswered",
+         {"--model", "lab", "--objects", "0", "--fault-silence-after", "0", "--fault-command", "12"},
+         false},
+        {"HeldInstrumentFrozen", {"--model", "lab", "--objects", "0"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSim(c.sim);
+        MakeFrame();
+        strip = frame->findChild<CRcDlg*>();
+        if (c.freezeHeld) {
+            ASSERT_TRUE(frame->Connection().Connect(false));
+            ASSERT_EQ(::kill(sim->Pid(), SIGSTOP), 0);
+            wizard->port = 0;  // and nothing is found anew
+        }
+        const int wizardRuns = wizard->runs;
+        Trigger(1330);
+        bool fired = false;
+        bool firedWhileOpening = false;
+        QTimer::singleShot(0, frame.get(), [&] {
+            fired = true;
+            firedWhileOpening = strip->IsOpening();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
+        EXPECT_TRUE(firedWhileOpening) << "the timer had to wait for the opening";
+        EXPECT_EQ(frame->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(Action(1330)->isEnabled()) << "no second opening";
+        EXPECT_FALSE(Action(1052)->isEnabled());
+        ASSERT_TRUE(WaitForLink());
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_FALSE(strip->IsOpen());
+        EXPECT_TRUE(Action(1330)->isEnabled());
+        EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(wizard->runs, wizardRuns + 1) << "one connection, or a lost instrument looked for anew";
+        if (c.freezeHeld) ::kill(sim->Pid(), SIGCONT);
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
+}
+
+// Hiding sets the link back on the worker; a show that follows at once waits
+// for that before it asks for the fast link again. The instrument ends at the
+// link and in the mode the strip's last state wants, and no exchange found
+// it at another rate (it drops bytes sent at a rate not its own).
+TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
+{
+    struct Case {
+        const char* name;
+        int toggles;
+        std::vector<int> rates;  // the instrument's rates from the first show on
+    };
+    for (const Case& c : {Case{"HideShow", 2, {200000, 115200, 200000}}, Case{"HideShowHide", 3, {200000, 115200}}}) {
+        SCOPED_TRACE(c.name);
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
+        const auto log = dir.Path() / (std::string(c.name) + ".rates");
+        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        QTest::keyClick(strip, Qt::Key_F7);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        for (int i = 0; i < c.toggles; ++i) Trigger(1330);
+        const bool shown = c.toggles % 2 == 0;
+        if (shown) {
+            EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled()) << "busy until the link is set";
+            EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
+        }
+        ASSERT_TRUE(WaitForLink());
+        EXPECT_EQ(strip->isVisible(), shown);
+        if (shown) {
+            EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
+            EXPECT_TRUE(Control<QLineEdit>(1312)->isEnabled());
+        }
+        EXPECT_FALSE(strip->IsRunning());
+        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rates.back());
+        // Remote mode was left: a reading is refused until it is entered again.
+        strip->SetPaused(true);  // the strip leaves the driver to the test
+        Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
+        ASSERT_NE(lab, nullptr);
+        std::vector<TSonarkObject> objects;
+        Device::SReadingRequest request;
+        request.sampleCount = 64;
+        EXPECT_FALSE(lab->TakeReadings(objects, request));
+        ASSERT_TRUE(lab->EnterRemoteMode());
+        EXPECT_TRUE(lab->TakeReadings(objects, request));
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
+}
+
+// A command that needs the instrument right after the strip was hidden waits
+// for the strip's link restore, saying so, and then runs at its own fast
+// link; the close waits for it as well, so the instrument is let go at the
+// default link and out of remote mode; and a window destroyed meanwhile
+// still leaves the instrument at the default link.
+TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
+{
+    enum class NAfterHide { download, close, destroy };
+    struct Case {
+        const char* name;
+        NAfterHide after;
+        std::vector<int> rates;  // the instrument's rates from the first show on
+    };
+    const Case cases[] = {
+        {"Download", NAfterHide::download, {200000, 115200, 200000, 115200}},
+        {"Close", NAfterHide::close, {200000, 115200}},
+        {"Destroy", NAfterHide::destroy, {200000, 115200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
+        const auto log = dir.Path() / (std::string(c.name) + ".rates");
+        OpenStrip({"--model", "lab", "--objects", "3", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        QTest::keyClick(strip, Qt::Key_F7);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        QSignalSpy closing(frame.get(), &CMainFrame::closing);
+        Trigger(1330);
+        frame->Document().SetModified(false);  // no save question for the readings
+        ASSERT_TRUE(strip->IsLinkBusy());
+        if (c.after == NAfterHide::destroy) {
+            frame.reset();
+            EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+            wizard = nullptr;
+            ports.reset();
+            sim.reset();
+            continue;
+        }
+        if (c.after == NAfterHide::close) frame->close();
+        else Trigger(1052);
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), LoadString(60946).toStdString());
+        EXPECT_TRUE(frame->IsFlowRunning() || frame->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsFlowRunning() && !strip->IsLinkBusy(); }, kWaitMs));
+        EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
+        if (c.after == NAfterHide::close) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
+            EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
+        } else {
+            EXPECT_EQ(Objects().GetCount(), 3) << "the download replaced the readings";
+        }
+        frame.reset();
+        wizard = nullptr;
+        ports.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
 {
     StartSim({"--model", "lab", "--objects", "0", "--samples", "64"});
     MakeFrame();
     strip = frame->findChild<CRcDlg*>();
-    ASSERT_TRUE(strip->Open(true));  // as with Ctrl and Shift held
+    QSignalSpy opened(strip, &CRcDlg::openFinished);
+    strip->Open(true);  // as with Ctrl and Shift held
+    ASSERT_TRUE(opened.wait(kWaitMs));
+    ASSERT_TRUE(opened.front().front().toBool());
+    EXPECT_FALSE(strip->isVisible()) << "the frame shows only a strip it opened itself";
     Trigger(1330);
     ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(WaitForLink());
     SetText(1375, QStringLiteral("3"));  // odd: 8-bit samples
     Control<QRadioButton>(1374)->setChecked(true);
     SetText(1336, QStringLiteral("2"));
