@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/CancelToken.h"
+#include "streamio/FileException.h"
 
 namespace {
 using Scope = Device::CZvDevice::CCancelScope;
@@ -26,6 +27,17 @@ bool LinkSpeedExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, int 
 {
     Scope scope(lab, cancel);
     return lab.SetLinkSpeed(baud);
+}
+
+bool RemoteModeExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool enter)
+{
+    Scope scope(lab, cancel);
+    try {
+        return enter ? lab.EnterRemoteMode() : lab.LeaveRemoteMode();
+    } catch (const StreamIO::CFileException&) {
+        // A port that went away: the run's start or end goes on as after a refusal.
+        return false;
+    }
 }
 
 void LeaveLinkExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool leaveRemote)

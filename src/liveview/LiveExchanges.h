@@ -18,6 +18,9 @@ bool WriteSettingsExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, 
 
 /// The link at `baud` (0: the default 115200); true when the instrument follows.
 bool LinkSpeedExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, int baud);
+/// Remote mode entered (`enter`) or left; false when the instrument did
+/// not take it or its port went away.
+bool RemoteModeExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool enter);
 /// What a hidden strip owes the instrument: remote mode left (when a run
 /// was on) and the link back at its default speed.
 void LeaveLinkExchange(Device::CSonarkLabDevice& lab, CCancelToken& cancel, bool leaveRemote);

@@ -95,12 +95,6 @@ bool CRcDlg::IsLabPlus() const
     return lab && lab->IsLabPlus();
 }
 
-void CRcDlg::SetLinkSpeed(int baud)
-{
-    if (Device::CSonarkLabDevice* lab = Lab(); lab && baud != Device::CSonarkLabDevice::GetCurrentLinkSpeed())
-        lab->SetLinkSpeed(baud);
-}
-
 void CRcDlg::StartStep(CTask<> step)
 {
     step_.emplace(std::move(step));
@@ -128,6 +122,7 @@ void CRcDlg::StopSteps()
     step_.reset();
     jobs_ = std::make_unique<CJobRunner>(queue_);
     linkWork_ = NLinkWork::none;
+    focusAfterLink_ = nullptr;
 }
 
 void CRcDlg::SetPaused(bool paused)

@@ -15,12 +15,12 @@
 // instrument is a step (a CTask) whose exchanges run as jobs on a worker
 // and whose results come back through the queue, one step at a time, so
 // the window keeps painting while the instrument answers or times out.
-// Opening, showing and hiding are steps too (the link work): the frame
-// waits for an opening's end (openFinished) before it shows the strip, a
-// show waits behind a hide that still sets the link back, and a hidden
-// strip keeps that restore going until it is done. Only starting and
-// ending a run, and reconnecting after a lost link talk to the instrument
-// directly (short, bounded exchanges, never while a step's job runs).
+// Opening, showing, hiding and a run's start and end are steps too (the
+// link work): the frame waits for an opening's end (openFinished) before it
+// shows the strip, a show waits behind a hide that still sets the link
+// back, a hidden strip keeps that restore going until it is done, and the
+// window's flows and its close wait for any link work. Nothing of the
+// strip talks to the instrument on the user-interface thread.
 //
 // The values of the settings group "LiveView" are read at creation and
 // written at destruction.
@@ -81,9 +81,12 @@ public:
     void Open(bool diagnostics = false);
     bool IsOpen() const { return opened_; }
     bool IsOpening() const { return linkWork_ == NLinkWork::open; }
-    /// Opening, showing or hiding still talks to the instrument (or a show
-    /// waits for a hide's link restore); stateChanged follows its end.
+    /// Opening, showing, hiding, or a run's start or end still talks to the
+    /// instrument (or a show waits for a hide's link restore); stateChanged
+    /// follows its end.
     bool IsLinkBusy() const { return linkWork_ != NLinkWork::none || showQueued_; }
+    /// A run's start (connecting, remote mode) is under way; Stop ends it.
+    bool IsStarting() const { return linkWork_ == NLinkWork::start; }
 
     /// While paused (another flow of the window uses the instrument) the
     /// strip sends and reads nothing; a step that runs is stopped first.
@@ -96,7 +99,8 @@ public:
     /// Tests run the clock of the run timer's waits.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-    bool IsRunning() const { return running_; }
+    /// A run is on, from the press of Start until remote mode is left.
+    bool IsRunning() const { return running_ || linkWork_ == NLinkWork::start || linkWork_ == NLinkWork::end; }
     bool IsLogging() const { return logging_; }
     int LinkRate() const { return linkRate_; }
     int ReadingCount() const { return readingCount_; }
@@ -143,7 +147,7 @@ private:
     void Place();
 
     // Opening, showing and hiding (RcDlgLink.cpp).
-    enum class NLinkWork { none, open, show, hide };
+    enum class NLinkWork { none, open, show, hide, start, end };
     void StartLinkStep(NLinkWork work, CTask<> step);
     /// The link work that ended (FinishStep): a queued show starts, the frame hears.
     void LinkWorkEnded(NLinkWork ended);
@@ -160,7 +164,6 @@ private:
     Device::CSonarkLabDevice* Lab() const;
     bool IsLabPlus() const;
     bool Imperial() const { return settings_.UnitSystem() == 1; }
-    void SetLinkSpeed(int baud);
     void StartStep(CTask<> step);
     void FinishStep();
     /// Stops the running job and waits for its thread; the step is dropped.
@@ -191,10 +194,19 @@ private:
     void StartLive();
     void PressNext();
     void RequestStop() { stopRequested_ = true; }
-    bool BeginRun(bool logging);
+    /// Shows the run as started and starts the step that connects and
+    /// enters remote mode; the run's timer starts at its end.
+    void BeginRun(bool logging);
+    CTask<> BeginStep(bool wasLogging);
+    /// The start found no instrument: the strip is as before it.
+    void RunNotStarted(bool wasLogging);
+    void PrepareLogging();
+    void PrepareLive();
     void RunTick();
     CTask<> RunStep();
+    /// Leaves remote mode as a step; the run shows as ended at its end.
     void EndRun();
+    CTask<> EndStep();
     CTask<bool> TakeOneReading();
     CTask<bool> CheckLink();
     /// Finds the instrument again after a lost link: silently on the ports
@@ -228,6 +240,7 @@ private:
     NLinkWork linkWork_ = NLinkWork::none;  // what the running step is, when link work
     bool showQueued_ = false;               // shown while a hide's restore runs
     bool hideLeavesRemote_ = false;         // the running hide leaves remote mode too
+    QPushButton* focusAfterLink_ = nullptr; // takes the focus when the link work has ended
     int intervalSeconds_ = 1;
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;

@@ -5,6 +5,7 @@
 // user-interface thread, between the jobs.
 #include <QHideEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <utility>
@@ -49,6 +50,7 @@ void CRcDlg::LinkWorkEnded(NLinkWork ended)
     if (std::exchange(showQueued_, false) && isVisible()) return StartShow();
     if (ended == NLinkWork::show && isVisible()) settingsTimer_.start();
     UpdateControls();
+    if (QPushButton* button = std::exchange(focusAfterLink_, nullptr)) button->setFocus();
     Q_EMIT stateChanged();
 }
 

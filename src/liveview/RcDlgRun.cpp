@@ -1,5 +1,6 @@
 // The live view's runs: data logging and live mode driven by the run
-// timer, one reading at a time as a step whose exchanges run on the worker,
+// timer, one reading at a time as a step whose exchanges run on the worker
+// (and the run's start and end as steps of their own),
 // with the link check before it, the readings added to the project, the
 // beeps, the trend plot and the diagnostics text.
 #include <QCheckBox>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+
+#include <utility>
 
 #include "app/QtText.h"
 #include "base/Text.h"
@@ -38,30 +41,58 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 }  // namespace
 
-bool CRcDlg::BeginRun(bool logging)
+void CRcDlg::BeginRun(bool logging)
 {
-    if (!connection_.Connect(false)) return false;
-    // Connect may have found another driver: the worker's steps start afresh.
-    if (Device::CSonarkLabDevice* lab = Lab()) lab->EnterRemoteMode();
+    // One start at a time, and none while the strip opens, shows or hides.
+    if (IsLinkBusy()) return;
+    const bool wasLogging = std::exchange(logging_, logging);
     stopRequested_ = false;
     running_ = true;
-    logging_ = logging;
-    readingCount_ = 0;
-    ++runCount_;
-    UpdateControls();
     sampleCount_ = LiveRules::SampleCount(FromQString(timeFrame_->currentText()), settings_.SamplingRate());
+    // The strip holds the instrument from the press on: the window's
+    // commands that need it stay off, as during the run.
     doc_.liveActive = true;
-    runStart_ = Now();
-    Q_EMIT stateChanged();
-    return true;
+    UpdateControls();
+    (logging ? stopLogging_ : stopLive_)->setFocus();
+    StartLinkStep(NLinkWork::start, BeginStep(wasLogging));
 }
 
-void CRcDlg::StartLogging()
+CTask<> CRcDlg::BeginStep(bool wasLogging)
 {
-    if (running_) return;
-    // The settings timer's exchange ends first; starting talks to the instrument.
-    if (IsBusy()) return void(QTimer::singleShot(kRetry, this, &CRcDlg::StartLogging));
-    if (!BeginRun(true)) return;
+    auto connect = ConnectStep();
+    const bool connected = co_await connect;
+    // Connecting may have found another driver: it is asked for anew.
+    Device::CSonarkLabDevice* lab = connected ? Lab() : nullptr;
+    if (!lab) {
+        RunNotStarted(wasLogging);
+        co_return;
+    }
+    auto enter = jobs_->Run([lab](CCancelToken& cancel) { return RemoteModeExchange(*lab, cancel, true); });
+    (void)co_await enter;
+    readingCount_ = 0;
+    ++runCount_;
+    runStart_ = Now();
+    if (stopRequested_) {
+        // Stopped while it started: remote mode is left at once, with no reading.
+        auto end = EndStep();
+        co_await end;
+        co_return;
+    }
+    if (logging_) PrepareLogging();
+    else PrepareLive();
+}
+
+void CRcDlg::RunNotStarted(bool wasLogging)
+{
+    focusAfterLink_ = logging_ ? startLogging_ : startLive_;
+    running_ = false;
+    stopRequested_ = true;
+    logging_ = wasLogging;
+    doc_.liveActive = false;
+}
+
+void CRcDlg::PrepareLogging()
+{
     intervalSeconds_ = IntervalSeconds();
     nextEventTime_ = Now() + std::chrono::seconds(intervalSeconds_);
     beepAllowed_ = intervalSeconds_ > 4;
@@ -71,17 +102,27 @@ void CRcDlg::StartLogging()
     trend_->Clear(Imperial());
     diagnosticsText_->clear();
     runTimer_.start(kWaitTick);
-    stopLogging_->setFocus();
+}
+
+void CRcDlg::PrepareLive()
+{
+    liveLeft_ = LiveRules::EditNumber(FromQString(limitedCount_->text()));
+    runTimer_.start(kNextReading);
+}
+
+void CRcDlg::StartLogging()
+{
+    if (running_) return;
+    // The settings timer's exchange ends first; starting talks to the instrument.
+    if (IsBusy()) return void(QTimer::singleShot(kRetry, this, &CRcDlg::StartLogging));
+    BeginRun(true);
 }
 
 void CRcDlg::StartLive()
 {
     if (running_) return;
     if (IsBusy()) return void(QTimer::singleShot(kRetry, this, &CRcDlg::StartLive));
-    if (!BeginRun(false)) return;
-    liveLeft_ = LiveRules::EditNumber(FromQString(limitedCount_->text()));
-    runTimer_.start(kNextReading);
-    stopLive_->setFocus();
+    BeginRun(false);
 }
 
 void CRcDlg::PressNext()
@@ -92,21 +133,25 @@ void CRcDlg::PressNext()
     startLive_->setFocus();
 }
 
-void CRcDlg::EndRun()
+void CRcDlg::EndRun() { StartLinkStep(NLinkWork::end, EndStep()); }
+
+CTask<> CRcDlg::EndStep()
 {
+    if (Device::CSonarkLabDevice* lab = Lab()) {
+        auto leave = jobs_->Run([lab](CCancelToken& cancel) { return RemoteModeExchange(*lab, cancel, false); });
+        (void)co_await leave;
+    }
     running_ = false;
     if (logging_) LiveFlags::nextPressed = true;
-    UpdateControls();
-    (logging_ ? startLogging_ : startLive_)->setFocus();
-    if (Device::CSonarkLabDevice* lab = Lab()) lab->LeaveRemoteMode();
+    focusAfterLink_ = logging_ ? startLogging_ : startLive_;
     doc_.liveActive = false;
-    Q_EMIT stateChanged();
 }
 
 void CRcDlg::RunTick()
 {
     runTimer_.stop();
-    if (IsBusy()) return runTimer_.start(kRetry);
+    // A step still runs, or the start's end is not yet taken in.
+    if (IsBusy() || IsLinkBusy()) return runTimer_.start(kRetry);
     if (stopRequested_) return EndRun();
     if (logging_) {
         const auto now = Now();
@@ -186,14 +231,19 @@ CTask<bool> CRcDlg::Reconnect()
         Q_EMIT reconnected();
     } else {
         ui_.ShowMessage(Strings::Load(LiveText::lostConnection), NMessageKind::Information);
-        if (!connection_.Connect(false)) {
+        auto connect = ConnectStep();
+        if (!co_await connect) {
             stopRequested_ = true;
             settingsTimer_.stop();
             co_return false;
         }
     }
-    SetLinkSpeed(linkRate_);
-    if (Device::CSonarkLabDevice* lab = Lab(); lab && running_) lab->EnterRemoteMode();
+    auto speed = LinkSpeedStep(linkRate_);
+    co_await speed;
+    if (Device::CSonarkLabDevice* lab = Lab(); lab && running_) {
+        auto enter = jobs_->Run([lab](CCancelToken& cancel) { return RemoteModeExchange(*lab, cancel, true); });
+        (void)co_await enter;
+    }
     linkOk_ = true;
     co_return true;
 }
