@@ -150,8 +150,9 @@ CTask<> CRcDlg::EndStep()
 void CRcDlg::RunTick()
 {
     runTimer_.stop();
-    // A step still runs, or the start's end is not yet taken in.
-    if (IsBusy() || IsLinkBusy()) return runTimer_.start(kRetry);
+    // A step still runs, the start's end is not yet taken in, or a flow of
+    // the window (the close's goodbye, say) holds the instrument.
+    if (IsBusy() || IsLinkBusy() || paused_) return runTimer_.start(kRetry);
     if (stopRequested_) return EndRun();
     if (logging_) {
         const auto now = Now();

@@ -114,6 +114,36 @@ protected:
         return strip->WorkingSettings();
     }
 
+    /// Whether the instrument takes a reading now, asked by the test itself
+    /// (the strip paused): it refuses one outside remote mode.
+    bool InstrumentTakesReadings()
+    {
+        strip->SetPaused(true);  // the strip leaves the driver to the test
+        Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
+        EXPECT_NE(lab, nullptr);
+        std::vector<TSonarkObject> objects;
+        Device::SReadingRequest request;
+        request.sampleCount = 64;
+        return lab && lab->TakeReadings(objects, request);
+    }
+
+    /// The enabled states of the Start, Stop and Next buttons and of the entries.
+    std::vector<bool> ControlStates() const
+    {
+        std::vector<bool> states;
+        for (const int id : {1359, 1370, 1371, 1372, 1373, 1312, 1310, 1321, 1375, 1339, 1341})
+            states.push_back(Control(id)->isEnabled());
+        return states;
+    }
+
+    void DropFrame()
+    {
+        frame.reset();
+        wizard = nullptr;  // the frame owned it
+        ports.reset();
+        sim.reset();
+    }
+
     CRcDlg* strip = nullptr;
 };
 
@@ -503,6 +533,174 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
         wizard = nullptr;
         ports.reset();
         sim.reset();
+    }
+}
+
+// Starting a run connects and enters remote mode: against an instrument
+// that no longer answers the window goes on handling events while the start
+// waits, and the failed start leaves the strip as it was, with the
+// connection wizard asked once.
+TEST_F(LiveView, WindowStaysFreeWhileAStartWaitsForAnInstrumentThatDoesNotAnswer)
+{
+    struct Case {
+        const char* name;
+        Qt::Key start;
+    };
+    for (const Case c : {Case{"Logging", Qt::Key_F5}, Case{"Live", Qt::Key_F7}}) {
+        SCOPED_TRACE(c.name);
+        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
+        Control<QRadioButton>(1360)->setChecked(true);
+        // The settings timer's read ends first, so that the press starts at once.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !strip->IsBusy(); }, kWaitMs));
+        const std::vector<bool> before = ControlStates();
+        const bool wasLogging = strip->IsLogging();
+        ASSERT_EQ(::kill(sim->Pid(), SIGSTOP), 0);
+        wizard->port = 0;  // and nothing is found anew
+        const int wizardRuns = wizard->runs;
+        QTest::keyClick(strip, c.start);
+        ASSERT_TRUE(strip->IsStarting());
+        EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled()) << "no second start";
+        EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled());
+        EXPECT_TRUE(frame->Document().liveActive) << "the window's instrument commands wait";
+        bool fired = false;
+        bool firedWhileStarting = false;
+        QTimer::singleShot(0, frame.get(), [&] {
+            fired = true;
+            firedWhileStarting = strip->IsStarting();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
+        EXPECT_TRUE(firedWhileStarting) << "the timer had to wait for the start";
+        ASSERT_TRUE(WaitForLink());
+        EXPECT_FALSE(strip->IsRunning());
+        EXPECT_EQ(strip->RunCount(), 0);
+        EXPECT_EQ(strip->IsLogging(), wasLogging);
+        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_EQ(ControlStates(), before);
+        EXPECT_EQ(wizard->runs, wizardRuns + 1) << "the lost instrument looked for anew";
+        EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+        ::kill(sim->Pid(), SIGCONT);
+        DropFrame();
+    }
+}
+
+// Stop pressed while the run still starts ends it there: no reading is
+// taken, then or later, and the instrument is out of remote mode.
+TEST_F(LiveView, StopDuringTheStartEndsTheRunWithoutAReading)
+{
+    const std::vector<std::string> plain = {"--model", "lab", "--objects", "0", "--samples", "64"};
+    std::vector<std::string> enterUnanswered = plain;  // remote mode entered, never acknowledged
+    for (const char* option : {"--fault-silence-after", "0", "--fault-command", "20"})
+        enterUnanswered.emplace_back(option);
+    struct Case {
+        const char* name;
+        std::vector<std::string> sim;
+        Qt::Key start;
+        Qt::Key stop;
+        bool stopFromTimer;  // pressed once the start waits, else right after Start
+    };
+    const Case cases[] = {
+        {"LoggingStoppedWhileEnterWaits", enterUnanswered, Qt::Key_F5, Qt::Key_F6, true},
+        {"LiveStoppedWhileEnterWaits", enterUnanswered, Qt::Key_F7, Qt::Key_F8, true},
+        {"LiveStoppedAtOnce", plain, Qt::Key_F7, Qt::Key_F8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenStrip(c.sim);
+        Control<QRadioButton>(1360)->setChecked(true);
+        SetText(1321, QStringLiteral("0"));
+        SetText(1324, QStringLiteral("0"));
+        SetText(1327, QStringLiteral("1"));
+        // The run's waits follow a clock of the test's own, already past the first interval.
+        auto now = std::chrono::steady_clock::now();
+        strip->SetClock([&now] { return now; });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !strip->IsBusy(); }, kWaitMs));
+        QTest::keyClick(strip, c.start);
+        ASSERT_TRUE(strip->IsStarting());
+        now += std::chrono::hours(1);
+        if (c.stopFromTimer) {
+            bool stoppedWhileStarting = false;
+            QTimer::singleShot(0, frame.get(), [&] {
+                stoppedWhileStarting = strip->IsStarting();
+                QTest::keyClick(strip, c.stop);
+            });
+            ASSERT_TRUE(WaitForRunEnd(1));
+            EXPECT_TRUE(stoppedWhileStarting);
+        } else {
+            QTest::keyClick(strip, c.stop);
+            ASSERT_TRUE(WaitForRunEnd(1));
+        }
+        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_TRUE(Control<QPushButton>(1359)->isEnabled());
+        EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(1370)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(1372)->isEnabled());
+        // A settings read later the run still has taken nothing.
+        (void)InstrumentSettings();
+        EXPECT_EQ(strip->ReadingCount(), 0);
+        EXPECT_EQ(Objects().GetCount(), 0);
+        EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
+        DropFrame();
+    }
+}
+
+// Hiding the strip or closing the window while a run starts or ends still
+// lets the instrument go out of remote mode and at the default link, with
+// no exchange at a rate not its own.
+TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
+{
+    enum class NWhen { starting, ending };
+    enum class NAction { hide, close };
+    struct Case {
+        const char* name;
+        NWhen when;
+        NAction action;
+    };
+    const Case cases[] = {
+        {"HideWhileStarting", NWhen::starting, NAction::hide},
+        {"HideWhileEnding", NWhen::ending, NAction::hide},
+        {"CloseWhileStarting", NWhen::starting, NAction::close},
+        {"CloseWhileEnding", NWhen::ending, NAction::close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
+        const auto log = dir.Path() / (std::string(c.name) + ".rates");
+        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        QSignalSpy closing(frame.get(), &CMainFrame::closing);
+        bool acted = false;
+        auto act = [&] {
+            acted = true;
+            frame->Document().SetModified(false);  // no save question for the readings
+            if (c.action == NAction::hide) Trigger(1330);
+            else frame->close();
+        };
+        QTest::keyClick(strip, Qt::Key_F7);
+        if (c.when == NWhen::starting) {
+            ASSERT_TRUE(strip->IsStarting());
+            act();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+            // The end's step has just begun when the strip says so.
+            QObject::connect(strip, &CRcDlg::stateChanged, frame.get(), [&] {
+                if (!acted && strip->IsRunning() && strip->IsLinkBusy()) act();
+            });
+            QTest::keyClick(strip, Qt::Key_F8);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return acted && !strip->IsLinkBusy() && !frame->IsFlowRunning(); }, kWaitMs));
+        EXPECT_FALSE(strip->IsRunning());
+        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+        if (c.action == NAction::close) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
+            EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
+            ASSERT_TRUE(frame->Connection().Connect(true)) << "found again at the default link";
+        } else {
+            EXPECT_FALSE(strip->isVisible());
+        }
+        EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
+        DropFrame();
     }
 }
 
