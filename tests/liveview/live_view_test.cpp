@@ -430,6 +430,57 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
 }
 
+// An instrument replaced during a data logging run (switched off and on: it
+// starts again at the default link, out of remote mode) is found again
+// silently, set to the fast link and put in remote mode, and the run goes on
+// taking readings from it without a message.
+TEST_F(LiveView, ReconnectSetsTheLinkAndRemoteModeOfTheInstrumentFoundAgain)
+{
+    const std::vector<std::string> options = {"--model", "lab",  "--objects",     "0", "--samples",
+                                              "64",    "--firmware", "2.3.0", "--strict-baud"};
+    auto withLog = [&options](const std::filesystem::path& log) {
+        std::vector<std::string> all = options;
+        all.insert(all.end(), {"--rate-log", log.string()});
+        return all;
+    };
+    const auto firstLog = dir.Path() / "first.rates";
+    const auto secondLog = dir.Path() / "second.rates";
+    OpenStrip(withLog(firstLog));
+    SetText(1321, QStringLiteral("0"));
+    SetText(1324, QStringLiteral("0"));
+    SetText(1327, QStringLiteral("1"));
+    SetText(1375, QStringLiteral("100"));
+    SetText(1376, QStringLiteral("1"));
+    // One reading per event; the test's clock moves on while it waits for them.
+    auto now = std::chrono::steady_clock::now();
+    strip->SetClock([&now] { return now; });
+    auto readings = [&](int count) {
+        return QTest::qWaitFor(
+            [&] {
+                now += std::chrono::seconds(2);
+                return Objects().GetCount() >= count;
+            },
+            kWaitMs);
+    };
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));  // a lost-connection message, were there one
+    QTest::keyClick(strip, Qt::Key_F5);
+    ASSERT_TRUE(readings(2));
+    ports.reset();  // one table at a time: the old one's end clears the new one
+    sim->Stop();
+    sim = std::make_unique<testsupport::SimProcess>(withLog(secondLog));
+    ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{apptest::kPort, sim->PtyPath()}});
+    const int before = Objects().GetCount();
+    ASSERT_TRUE(readings(before + 2));
+    EXPECT_TRUE(strip->IsRunning());
+    EXPECT_TRUE(answers.texts.empty());
+    EXPECT_EQ(testsupport::ReadRateLog(secondLog), (std::vector<int>{200000}));
+    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 200000);
+    QTest::keyClick(strip, Qt::Key_F6);
+    ASSERT_TRUE(WaitForRunEnd(1));
+    EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
+}
+
 // Opening waits for several answers of the instrument; while it waits (here
 // until the answers time out) the window goes on handling events with its
 // instrument commands off, and the failed opening leaves the strip closed.
