@@ -618,6 +618,7 @@ TEST_F(LiveView, WindowStaysFreeWhileAStartWaitsForAnInstrumentThatDoesNotAnswer
         QTimer::singleShot(0, frame.get(), [&] {
             fired = true;
             firedWhileStarting = strip->IsStarting();
+            if (c.start == Qt::Key_F5) testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_starting"));
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
         EXPECT_TRUE(firedWhileStarting) << "the timer had to wait for the start";
