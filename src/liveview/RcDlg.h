@@ -146,7 +146,8 @@ private:
     void FillAmplitudeList();
     void Place();
 
-    // Opening, showing and hiding (RcDlgLink.cpp).
+    // The link work: opening, showing and hiding (RcDlgLink.cpp), a run's
+    // start and end (RcDlgRun.cpp).
     enum class NLinkWork { none, open, show, hide, start, end };
     void StartLinkStep(NLinkWork work, CTask<> step);
     /// The link work that ended (FinishStep): a queued show starts, the frame hears.
