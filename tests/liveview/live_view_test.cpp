@@ -747,6 +747,10 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         if (c.action == NAction::close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
             EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
+            // The run that started meanwhile took no reading beside the close's goodbye.
+            if (c.when == NWhen::starting) {
+                EXPECT_EQ(strip->ReadingCount(), 0);
+            }
             ASSERT_TRUE(frame->Connection().Connect(true)) << "found again at the default link";
         } else {
             EXPECT_FALSE(strip->isVisible());
