@@ -700,7 +700,7 @@ TEST_F(LiveView, StopDuringTheStartEndsTheRunWithoutAReading)
 // no exchange at a rate not its own.
 TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
 {
-    enum class NWhen { starting, ending };
+    enum class NWhen { starting, running, ending };
     enum class NAction { hide, close };
     struct Case {
         const char* name;
@@ -712,6 +712,7 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         {"HideWhileEnding", NWhen::ending, NAction::hide},
         {"CloseWhileStarting", NWhen::starting, NAction::close},
         {"CloseWhileEnding", NWhen::ending, NAction::close},
+        {"CloseWhileRunning", NWhen::running, NAction::close},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,8 +723,10 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         Control<QRadioButton>(1360)->setChecked(true);
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
         bool acted = false;
+        int readingsAtAct = 0;
         auto act = [&] {
             acted = true;
+            readingsAtAct = strip->ReadingCount();
             frame->Document().SetModified(false);  // no save question for the readings
             if (c.action == NAction::hide) Trigger(1330);
             else frame->close();
@@ -731,6 +734,9 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         QTest::keyClick(strip, Qt::Key_F7);
         if (c.when == NWhen::starting) {
             ASSERT_TRUE(strip->IsStarting());
+            act();
+        } else if (c.when == NWhen::running) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
             act();
         } else {
             ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
@@ -747,10 +753,8 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         if (c.action == NAction::close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
             EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
-            // The run that started meanwhile took no reading beside the close's goodbye.
-            if (c.when == NWhen::starting) {
-                EXPECT_EQ(strip->ReadingCount(), 0);
-            }
+            // The run took no reading beside the close's goodbye.
+            EXPECT_EQ(strip->ReadingCount(), readingsAtAct);
             ASSERT_TRUE(frame->Connection().Connect(true)) << "found again at the default link";
         } else {
             EXPECT_FALSE(strip->isVisible());
