@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <filesystem>
 
 #include "app/FrameFixture.h"
 #include "app/QtText.h"
@@ -134,6 +135,18 @@ protected:
         for (const int id : {1359, 1370, 1371, 1372, 1373, 1312, 1310, 1321, 1375, 1339, 1341})
             states.push_back(Control(id)->isEnabled());
         return states;
+    }
+
+    /// Opens the strip in live mode on a Lab with `objects` stored that logs
+    /// its link rates; returns the log's path, named after `name`.
+    std::filesystem::path OpenStripLoggingRates(const std::string& name, const char* objects = "0")
+    {
+        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // a case before may have left it fast
+        const std::filesystem::path log = dir.Path() / (name + ".rates");
+        OpenStrip({"--model", "lab", "--objects", objects, "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
+                   "--rate-log", log.string()});
+        Control<QRadioButton>(1360)->setChecked(true);
+        return log;
     }
 
     void DropFrame()
@@ -381,10 +394,7 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
         EXPECT_FALSE(strip->isVisible());
         ASSERT_TRUE(WaitForLink());
         EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
-        frame.reset();
-        wizard = nullptr;  // the frame owned it
-        ports.reset();
-        sim.reset();
+        DropFrame();
     }
 }
 
@@ -527,10 +537,7 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
         EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(wizard->runs, wizardRuns + 1) << "one connection, or a lost instrument looked for anew";
         if (c.freezeHeld) ::kill(sim->Pid(), SIGCONT);
-        frame.reset();
-        wizard = nullptr;
-        ports.reset();
-        sim.reset();
+        DropFrame();
     }
 }
 
@@ -547,11 +554,7 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
     };
     for (const Case& c : {Case{"HideShow", 2, {200000, 115200, 200000}}, Case{"HideShowHide", 3, {200000, 115200}}}) {
         SCOPED_TRACE(c.name);
-        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
-        const auto log = dir.Path() / (std::string(c.name) + ".rates");
-        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
-                   "--rate-log", log.string()});
-        Control<QRadioButton>(1360)->setChecked(true);
+        const auto log = OpenStripLoggingRates(c.name);
         QTest::keyClick(strip, Qt::Key_F7);
         ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
         for (int i = 0; i < c.toggles; ++i) Trigger(1330);
@@ -571,19 +574,12 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
         EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rates.back());
         // Remote mode was left: a reading is refused until it is entered again.
-        strip->SetPaused(true);  // the strip leaves the driver to the test
+        EXPECT_FALSE(InstrumentTakesReadings());
         Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
         ASSERT_NE(lab, nullptr);
-        std::vector<TSonarkObject> objects;
-        Device::SReadingRequest request;
-        request.sampleCount = 64;
-        EXPECT_FALSE(lab->TakeReadings(objects, request));
         ASSERT_TRUE(lab->EnterRemoteMode());
-        EXPECT_TRUE(lab->TakeReadings(objects, request));
-        frame.reset();
-        wizard = nullptr;
-        ports.reset();
-        sim.reset();
+        EXPECT_TRUE(InstrumentTakesReadings());
+        DropFrame();
     }
 }
 
@@ -716,11 +712,7 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
-        const auto log = dir.Path() / (std::string(c.name) + ".rates");
-        OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
-                   "--rate-log", log.string()});
-        Control<QRadioButton>(1360)->setChecked(true);
+        const auto log = OpenStripLoggingRates(c.name);
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
         bool acted = false;
         int readingsAtAct = 0;
@@ -784,11 +776,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // the last case's frame left it fast
-        const auto log = dir.Path() / (std::string(c.name) + ".rates");
-        OpenStrip({"--model", "lab", "--objects", "3", "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
-                   "--rate-log", log.string()});
-        Control<QRadioButton>(1360)->setChecked(true);
+        const auto log = OpenStripLoggingRates(c.name, "3");
         QTest::keyClick(strip, Qt::Key_F7);
         ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
@@ -798,9 +786,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         if (c.after == NAfterHide::destroy) {
             frame.reset();
             EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
-            wizard = nullptr;
-            ports.reset();
-            sim.reset();
+            DropFrame();
             continue;
         }
         if (c.after == NAfterHide::close) frame->close();
@@ -815,10 +801,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         } else {
             EXPECT_EQ(Objects().GetCount(), 3) << "the download replaced the readings";
         }
-        frame.reset();
-        wizard = nullptr;
-        ports.reset();
-        sim.reset();
+        DropFrame();
     }
 }
 
