@@ -2347,6 +2347,14 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Downloads, deletes and curve transfers switch the link to the fastest rate the instrument takes and back to 115200 baud afterwards. Turn this off when transfers fail, for example on a poor or long cable: they then stay at 115200 baud.</source>
         <translation>Herunterladen, Löschen und Kurvenübertragungen schalten die Verbindung auf die schnellste Baudrate, die das Gerät annimmt, und danach zurück auf 115200 Baud. Schalten Sie dies aus, wenn Übertragungen scheitern, etwa bei einem schlechten oder langen Kabel: Sie bleiben dann bei 115200 Baud.</translation>
     </message>
+    <message id="60950">
+        <source>The live view is measuring. Stop its run first, then try again.</source>
+        <translation>Die Live-Ansicht misst gerade. Beenden Sie zuerst ihre Messung und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message id="60951">
+        <source>An instrument command is running. Start the live view's run when it has ended.</source>
+        <translation>Ein Gerätebefehl läuft gerade. Starten Sie die Messung der Live-Ansicht, wenn er beendet ist.</translation>
+    </message>
     <message id="60970">
         <source>AIC</source>
         <translation>AIC</translation>

@@ -75,7 +75,7 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
     setAcceptDrops(true);
 
     progress_ = new CProgressWindow(this);
-    flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, queue_, progress_);
+    session_ = std::make_unique<CSession>(*doc_, ui_, queue_, progress_);
     signals_ = std::make_unique<CDocumentSignals>(*doc_);
 
     BuildWindow();
@@ -89,19 +89,19 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
 
 CMainFrame::~CMainFrame()
 {
-    // The flow first (its job is asked to stop), then the flows, which wait
-    // for the job; the connection then lets the instrument go.
-    if (running_) flows_->Cancel();
+    // The flow first (its job is asked to stop); the views (with the live
+    // strip) leave the session and the document before those go (the
+    // window's children would otherwise be deleted after them); then the
+    // session lets the instrument go.
+    session_->Instrument().RemoveObserver(this);
+    if (running_) session_->Flows().Cancel();
     running_.reset();
-    waitingFlow_.reset();
-    flows_.reset();
     signals_.reset();
-    // The views leave the document before it goes (the window's children
-    // would otherwise be deleted after the document member).
     delete clientView_;
     clientView_ = nullptr;
     tabSheet_ = nullptr;
     objectPage_ = nullptr;
+    session_.reset();
 }
 
 void CMainFrame::BuildWindow()
@@ -133,10 +133,9 @@ void CMainFrame::BuildWindow()
 void CMainFrame::BuildLiveView()
 {
     // Made once, hidden; command 1330 opens it with the instrument and shows or hides it.
-    auto* live = new CRcDlg(*doc_, ui_, connection_, shell_.Settings(), queue_, clientView_);
+    auto* live = new CRcDlg(session_->Live(), *doc_, ui_, shell_.Settings(), clientView_);
     clientView_->SetLiveView(live);
     connect(live, &CRcDlg::stateChanged, this, &CMainFrame::LiveViewChanged);
-    connect(live, &CRcDlg::reconnected, this, &CMainFrame::UpdateCommands);
     connect(live, &CRcDlg::openFinished, this, &CMainFrame::LiveViewOpened);
 }
 
@@ -145,12 +144,6 @@ void CMainFrame::ToggleLiveView()
     auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
     // A second toggle while the strip opens starts nothing.
     if (!live || live->IsOpening()) return;
-    // Opening and hiding it talk to the instrument, which is not free yet.
-    if (flows_->IsLinkRestoring()) {
-        liveTogglePending_ = true;
-        Tell(LoadString(kLinkWaitText));
-        return;
-    }
     if (live->isVisible()) {
         live->hide();
         // The pages end above the strip, so that it covers no row.
@@ -193,6 +186,8 @@ void CMainFrame::BuildTabSheet()
         const QWidget* live = clientView_->LiveView();
         return live && live->isVisible();
     });
+    // A running live measurement holds the objects: no sorting or deleting.
+    objectPage_->SetLiveRunning([this] { return session_->Live().IsRunning(); });
     objectPage_->SetCurveChooser([this](const TConvCurve& current) { return ChooseConvCurve(this, *doc_, current); });
     objectPage_->SetPairCalculation(
         [this](int first, int second) { RunPairCalculation(this, *doc_, shell_.Settings(), first, second); });
@@ -225,9 +220,14 @@ void CMainFrame::ConnectSignals()
     statusBar_->showMessage(objectPage_->StatusText());
     connect(objectPage_, &CTabGrid::commandStateChanged, this, &CMainFrame::UpdateCommands);
     connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
-    connect(progress_, &CProgressWindow::cancelRequested, this, [this] { flows_->Cancel(); });
-    flows_->SetLinkWait([this](bool waiting) { Tell(waiting ? LoadString(kLinkWaitText) : QString()); });
-    flows_->SetLinkRestored([this] { LinkRestored(); });
+    connect(progress_, &CProgressWindow::cancelRequested, this, [this] { session_->Flows().Cancel(); });
+    CInstrument& instrument = session_->Instrument();
+    instrument.SetLinkWait([this](bool waiting) { Tell(waiting ? LoadString(kLinkWaitText) : QString()); });
+    // Who holds the instrument, and whether one is connected, decides the commands.
+    instrument.AddObserver(this, [this] {
+        UpdateCommands();
+        ShowCursorState();
+    });
     connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
     ui_.busyChanged = [this](bool) { ShowCursorState(); };
     // A project saved from any question (closing, downloading) is a recent
@@ -268,7 +268,7 @@ void CMainFrame::ImportCurveFile(const QString& path)
 void CMainFrame::SetConnectWizard(std::unique_ptr<IConnectWizard> wizard)
 {
     wizard_ = std::move(wizard);
-    connection_.SetWizard(wizard_.get());
+    session_->Instrument().SetWizard(wizard_.get());
 }
 
 void CMainFrame::SetUpdateCheck(std::function<bool(QWidget*)> check)
@@ -296,18 +296,15 @@ SCommandState CMainFrame::CommandState() const
     s.hasOriginal = doc_->OriginalData().GetCount() > 0;
     s.hasObjects = s.hasWorkingObjects || s.hasOriginal;
     s.modified = doc_->IsModified();
-    s.connected = connection_.GetDevice() != nullptr;
-    // The live view's opening holds the instrument as a flow would; a flow
-    // that waits for the strip's link work counts as running.
-    s.flowRunning = running_.has_value() || waitingFlow_.has_value() || LiveLinkBusy(true);
-    // The instrument's name is read from its driver, which a running job
-    // may be using; while a flow runs the answer does not matter.
-    s.extendedInstrument = s.connected && !s.flowRunning && doc_->IsExtended();
+    s.connected = session_->Instrument().IsConnected();
+    // The live view's opening holds the instrument as a flow would.
+    s.flowRunning = running_.has_value() || session_->Live().IsOpening();
+    s.extendedInstrument = s.connected && doc_->IsExtended();
     s.toolRunning = upgradeTool_->IsRunning();
     const QWidget* live = clientView_->LiveView();
     s.liveView = live != nullptr;
     s.liveVisible = live && live->isVisible();
-    s.liveBusy = s.liveVisible && doc_->liveActive;
+    s.liveBusy = s.liveVisible && session_->Live().IsRunning();
     s.updateCheck = static_cast<bool>(updateCheck_);
     s.curveDialog = true;
     if (ICommandTarget* target = clientView_->CommandTarget())
@@ -342,20 +339,21 @@ void CMainFrame::Retranslate()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    CInstrument& instrument = session_->Instrument();
     // The instrument's reply is not waited out at the end: it may stay at
     // the fast rate, and the next connection finds it there.
-    if (flows_->IsLinkRestoring()) flows_->AbandonLinkRestore();
-    // What the live view owes the instrument (its link set back) is not
-    // given up: the close goes on once it is done.
-    if (LiveLinkBusy(false)) {
-        closePending_ = true;
-        Tell(LoadString(kLinkWaitText));
-        return;
-    }
+    if (instrument.IsLinkRestoring()) instrument.AbandonLinkRestore();
     if (running_) {
         // The flow stops first; the close goes on when it has ended.
         closePending_ = true;
-        flows_->Cancel();
+        session_->Flows().Cancel();
+        return;
+    }
+    if (session_->Live().IsRunning()) {
+        // A live run stops first (remote mode left), so that what may be
+        // saved is what the window shows; the close goes on at its end.
+        closePending_ = true;
+        session_->Live().Stop();
         return;
     }
     if (!projectReleased_) {
@@ -367,10 +365,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         RememberSaved();
         RefreshTitle();
     }
-    if (connection_.GetDevice()) {
-        // The instrument goes back to its default speed before it is let go.
+    if (instrument.IsConnected()) {
+        // The instrument goes back to its default speed before it is let go;
+        // the flow waits for what the live view still says to it.
         closePending_ = true;
-        StartFlow(flows_->Disconnect(true));
+        StartFlow(session_->Flows().Disconnect(true));
         return;
     }
     closePending_ = false;

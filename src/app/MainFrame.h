@@ -1,6 +1,6 @@
 #pragma once
 // CMainFrame: the program's one top-level window. It owns the project
-// document, the connection to the instrument and the instrument flows, and
+// document and the session (the instrument, its flows and the live run), and
 // shows menu 10, the toolbar with the logo, the status bar, the client view
 // and the progress window of transfers.
 //
@@ -12,11 +12,13 @@
 // has ended. The frame is never destroyed under a running flow's feet:
 // the flow is cancelled and destroyed before the flows and the connection.
 //
-// A cancelled transfer at the fast link ends at once, while the worker
-// still waits for the instrument's reply and sets the link back: until the
-// link is back the live view stays paused (and opening it waits), the
-// next flow waits with a note in the status bar, and a close gives the
-// wait up instead of sitting it out.
+// The instrument belongs to the session (CSession): the flows and the live
+// view borrow it, and its lease rules keep them apart. A cancelled transfer
+// at the fast link ends at once, while the worker still waits for the
+// instrument's reply and sets the link back: until the link is back the
+// live view's Start stays off, the next flow (or the live view's opening)
+// waits with a note in the status bar, and a close gives the wait up
+// instead of sitting it out.
 //
 // User-interface thread throughout.
 
@@ -32,8 +34,7 @@
 #include "app/RecentFiles.h"
 #include "app/RunArguments.h"
 #include "base/Version.h"
-#include "session/Connection.h"
-#include "session/InstrumentFlows.h"
+#include "session/Session.h"
 
 class CChildView;
 class CDocumentSignals;
@@ -64,8 +65,8 @@ public:
     ~CMainFrame() override;
 
     CSonarkDoc& Document() { return *doc_; }
-    CSonarkConnection& Connection() { return connection_; }
-    CInstrumentFlows& Flows() { return *flows_; }
+    CSession& Session() { return *session_; }
+    CInstrumentFlows& Flows() { return session_->Flows(); }
     CChildView& ClientView() { return *clientView_; }
     CTabSheet& TabSheet() { return *tabSheet_; }
     CTabGrid& ObjectPage() { return *objectPage_; }
@@ -83,9 +84,8 @@ public:
     /// and returns true when the program is to end (an installer was started).
     void SetUpdateCheck(std::function<bool(QWidget*)> check);
 
-    /// An instrument flow (or the instrument's release) runs, or waits for
-    /// the live view to finish talking to the instrument.
-    bool IsFlowRunning() const { return running_.has_value() || waitingFlow_.has_value(); }
+    /// An instrument flow (or the instrument's release) runs.
+    bool IsFlowRunning() const { return running_.has_value(); }
     /// What the commands' enable rules see now.
     SCommandState CommandState() const;
     /// Carries out command `commandId` when it is enabled.
@@ -140,13 +140,7 @@ private:
     void Upgrade();
     void LaunchUpgradeTool();
     void ShowCursorState();
-    /// The link is back after a cancelled fast transfer (or given up).
-    void LinkRestored();
-    void PauseLiveView(bool paused);
-    /// The live view talks to the instrument to open (`openingOnly`), or
-    /// also to show or hide.
-    bool LiveLinkBusy(bool openingOnly) const;
-    /// The live view's run or link work changed: a waiting flow or close goes on.
+    /// The live view's run or link work changed: a waiting close goes on.
     void LiveViewChanged();
 
     // Project commands (MainFrameCommands.cpp).
@@ -176,17 +170,13 @@ private:
     CRunDevice runDevice_;
     CFrameDocumentUi ui_;
     std::unique_ptr<CSonarkDoc> doc_;
-    CSonarkConnection connection_;
     CQtUiQueue queue_;
     std::unique_ptr<IConnectWizard> wizard_;
     CProgressWindow* progress_ = nullptr;
-    std::unique_ptr<CInstrumentFlows> flows_;
-    // After the flows: a flow waiting for a job is destroyed before them.
+    std::unique_ptr<CSession> session_;
+    // After the session: a flow waiting for a job is destroyed before it.
     std::optional<CTask<NFlowResult>> running_;
     FlowThen then_;
-    // A flow asked for while the live view's link work runs.
-    std::optional<CTask<NFlowResult>> waitingFlow_;
-    FlowThen waitingThen_;
     std::unique_ptr<CDocumentSignals> signals_;
     CRecentFiles recent_;
     std::function<bool(QWidget*)> updateCheck_;
@@ -205,7 +195,6 @@ private:
     std::vector<QShortcut*> liveKeys_;  // F5 to F9
 
     bool closePending_ = false;     // close once the running flow has ended
-    bool liveTogglePending_ = false;  // the live view opens once the link is back
     bool liveOpening_ = false;        // the live view opens for the toggle command
     bool liveCtrlShift_ = false;      // Ctrl and Shift were held at the toggle
     bool projectReleased_ = false;  // the close has closed the project already

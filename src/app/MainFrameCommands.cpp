@@ -60,11 +60,11 @@ void CMainFrame::RunCommand(int commandId)
         break;
     case cmdSettings: RunSettings(); break;
     case cmdExit: close(); break;
-    case cmdDeleteAll: StartFlow(flows_->DeleteAll()); break;
-    case cmdResetCounter: StartFlow(flows_->ResetCounter()); break;
+    case cmdDeleteAll: StartFlow(session_->Flows().DeleteAll()); break;
+    case cmdResetCounter: StartFlow(session_->Flows().ResetCounter()); break;
     case cmdUpgrade: Upgrade(); break;
-    case cmdCurves: RunCurvesDialog(this, *doc_, flows_.get()); break;
-    case cmdDisconnect: StartFlow(flows_->Disconnect(false)); break;
+    case cmdCurves: RunCurvesDialog(this, *doc_, &session_->Flows()); break;
+    case cmdDisconnect: StartFlow(session_->Flows().Disconnect(false)); break;
     case cmdCheckUpdates: CheckForUpdates(); break;
     case cmdManual: OpenHelpFile(kManualText); break;
     case cmdUpgradeHelp: OpenHelpFile(kUpgradeHelpText); break;
@@ -146,10 +146,9 @@ void CMainFrame::RestoreOriginal()
 
 void CMainFrame::RunSettings()
 {
-    // The live view steps aside while the settings dialog shows (hiding and
-    // showing it talk to the instrument, so not while the link is restored).
+    // The live view steps aside while the settings dialog shows.
     QWidget* live = clientView_->LiveView();
-    const bool liveShown = live && live->isVisible() && !flows_->IsLinkRestoring();
+    const bool liveShown = live && live->isVisible();
     if (liveShown) live->hide();
     if (shell_.RunSettingsDialog(this)) {
         Retranslate();

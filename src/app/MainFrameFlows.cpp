@@ -15,33 +15,19 @@
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
 #include "data/SonarkDoc.h"
-#include "liveview/RcDlg.h"
 
 namespace {
 
 constexpr int kStoppedText = 60123;
-constexpr int kLinkWaitText = 60946;
 
 }  // namespace
 
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
-    if (running_ || waitingFlow_) return;  // one at a time; the commands are disabled meanwhile
-    if (LiveLinkBusy(false)) {
-        // The live view still opens, shows or sets the link back: the flow
-        // starts once it is done.
-        waitingFlow_.emplace(std::move(flow));
-        waitingThen_ = std::move(then);
-        Tell(LoadString(kLinkWaitText));
-        UpdateCommands();
-        ShowCursorState();
-        return;
-    }
-    // The live view leaves the instrument to the flow meanwhile.
-    PauseLiveView(true);
+    if (running_) return;  // one at a time; the commands are disabled meanwhile
     // "FastLink" (on unless 0), as the settings dialog left it: transfers at
     // the fastest link the instrument takes.
-    flows_->SetTransferRate(TransferRateSetting(shell_.Settings()));
+    session_->Flows().SetTransferRate(TransferRateSetting(shell_.Settings()));
     running_.emplace(std::move(flow));
     then_ = std::move(then);
     UpdateCommands();
@@ -61,9 +47,6 @@ void CMainFrame::FinishFlow()
         shell_.ReportError(NReportKind::error, QString::fromUtf8(e.what()));
     }
     running_.reset();
-    // After a cancel at the fast link the instrument still sends: the live
-    // view waits until the link is back.
-    if (!flows_->IsLinkRestoring()) PauseLiveView(false);
     FlowThen then = std::move(then_);
     then_ = nullptr;
     if (result == NFlowResult::stopped) Tell(LoadString(kStoppedText));
@@ -72,46 +55,17 @@ void CMainFrame::FinishFlow()
     RefreshTitle();
     UpdateCommands();
     Q_EMIT flowFinished(result);
-    if (liveTogglePending_ && !flows_->IsLinkRestoring()) LinkRestored();
     if (closePending_ && !running_) close();
-}
-
-bool CMainFrame::LiveLinkBusy(bool openingOnly) const
-{
-    const auto* live = qobject_cast<const CRcDlg*>(clientView_->LiveView());
-    return live && (openingOnly ? live->IsOpening() : live->IsLinkBusy());
 }
 
 void CMainFrame::LiveViewChanged()
 {
-    if (!LiveLinkBusy(false) && !running_) {
-        if (waitingFlow_) {
-            CTask<NFlowResult> flow = std::move(*waitingFlow_);
-            waitingFlow_.reset();
-            Tell(QString());
-            StartFlow(std::move(flow), std::exchange(waitingThen_, nullptr));
-        } else if (closePending_) {
-            close();
-            return;
-        }
+    // A close that stopped the live run goes on once the run has ended.
+    if (closePending_ && !running_ && !session_->Live().IsRunning()) {
+        close();
+        return;
     }
     ShowCursorState();
-    UpdateCommands();
-}
-
-void CMainFrame::PauseLiveView(bool paused)
-{
-    if (auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView())) live->SetPaused(paused);
-}
-
-void CMainFrame::LinkRestored()
-{
-    if (running_) return;  // the running flow goes on, and unpauses when it ends
-    PauseLiveView(false);
-    if (std::exchange(liveTogglePending_, false)) {
-        Tell(QString());
-        ToggleLiveView();
-    }
     UpdateCommands();
 }
 
@@ -120,13 +74,13 @@ void CMainFrame::ShowCursorState()
     // The wait cursor while a transfer or a file works, a busy arrow while a
     // flow waits for its next step; the progress window keeps its own.
     if (ui_.IsBusy()) setCursor(Qt::WaitCursor);
-    else if (running_ || waitingFlow_ || LiveLinkBusy(true)) setCursor(Qt::BusyCursor);
+    else if (running_ || session_->Live().IsOpening()) setCursor(Qt::BusyCursor);
     else unsetCursor();
 }
 
 void CMainFrame::Download(bool append)
 {
-    StartFlow(flows_->Download(append), [this](NFlowResult result) {
+    StartFlow(session_->Flows().Download(append), [this](NFlowResult result) {
         if (result == NFlowResult::done || result == NFlowResult::incomplete) clientView_->ActivateObjectsPage();
     });
 }
@@ -135,7 +89,7 @@ void CMainFrame::Download(bool append)
 // default speed and is let go first, then the tool starts.
 void CMainFrame::Upgrade()
 {
-    StartFlow(flows_->Disconnect(true), [this](NFlowResult) { LaunchUpgradeTool(); });
+    StartFlow(session_->Flows().Disconnect(true), [this](NFlowResult) { LaunchUpgradeTool(); });
 }
 
 void CMainFrame::LaunchUpgradeTool()

@@ -141,7 +141,7 @@ bool CSonarklinkApp::CreateMainFrame()
     updates_ = std::make_unique<CUpdateReports>(store_, window);
     QObject::connect(updates_.get(), &CUpdateReports::newerProgram, window, &CMainFrame::SetNewerProgram);
     QObject::connect(updates_.get(), &CUpdateReports::newerFirmware, window, &CMainFrame::SetNewerFirmware);
-    window->Connection().SetFirmwareCheckFactory(updates_->FirmwareFactory());
+    window->Session().Instrument().SetFirmwareCheckFactory(updates_->FirmwareFactory());
     window->show();
     frame_ = std::move(frame);
     updates_->StartProgramCheck();

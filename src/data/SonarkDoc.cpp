@@ -132,8 +132,6 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
     originalData_.AddFromDevice(kept, mode, live);
     objects_.AddFromDevice(kept, mode, live);
     if (live) {
-        const bool wasActive = liveActive;
-        liveActive = false;
         const std::uint8_t before = objects_.GetSortMode();
         originalData_.Sort(smDateDescending);
         objects_.Sort(smDateDescending);
@@ -143,7 +141,6 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
             Notify({NDocChange::rowsRebuilt});
             needRefresh = false;
         }
-        liveActive = wasActive;
     } else {
         objects_.Sort(objects_.GetSortMode());
     }
@@ -258,7 +255,7 @@ void CSonarkDoc::RestoreOriginal()
     RefreshStrengths();
     RebuildSummary();
     ChangeModified(true);
-    refreshPending = true;
+    refreshPending_ = true;
     Notify({NDocChange::rowsRebuilt});
 }
 

@@ -66,9 +66,10 @@ public:
     /// "Zelvar Sonarklink", plus " - " and the full name when there is one.
     std::u16string GetTitle() const;
 
-    bool refreshPending = false;
-    bool counterReset = false;
-    bool liveActive = false;
+    /// The working objects were replaced by the downloaded ones (restore):
+    /// the next live reading starts a new object and rebuilds the rows.
+    bool IsRefreshPending() const { return refreshPending_; }
+    void ClearRefreshPending() { refreshPending_ = false; }
 
     // --- object edits (working list; each tells objectChanged) ----------------
     // Every edit of a stored value marks the project modified; selection and
@@ -221,6 +222,7 @@ private:
     CCurveLibrary curves_;
     std::vector<IDocumentView*> views_;
     bool modified_ = false;
+    bool refreshPending_ = false;
     bool curveFolderReady_ = false;
     std::u16string path_;
     CVersion dataVersion_;

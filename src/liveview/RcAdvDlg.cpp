@@ -14,7 +14,7 @@
 #include "data/SettingCodes.h"
 #include "data/SonarkDoc.h"
 #include "liveview/AdvancedRules.h"
-#include "liveview/LiveRules.h"
+#include "session/LiveRules.h"
 #include "liveview/LiveTexts.h"
 #include "resources/StringTable.h"
 

@@ -1,223 +1,163 @@
-// The live view strip: the settings timer, sending the settings, the
-// entries with their checks, the enabling rules and the keys.
+// The live view strip: what the live run tells it, the entries with their
+// checks, the enabling rules and the keys.
 #include "liveview/RcDlg.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
-#include <cstring>
 #include <utility>
 
 #include "app/QtText.h"
-#include "base/CancelToken.h"
 #include "base/SettingsStore.h"
-#include "data/SonarkDoc.h"
-#include "device/lab/SonarkLabDevice.h"
-#include "liveview/LiveExchanges.h"
-#include "liveview/LiveFlags.h"
+#include "data/DocumentUi.h"
 #include "liveview/LiveSounds.h"
 #include "liveview/LiveTexts.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
 #include "resources/StringTable.h"
-#include "session/Connection.h"
-#include "session/InstrumentJobs.h"
 
 namespace {
 
-constexpr int kSettingsPeriodMs = 1000;
-constexpr int kRetryMs = 10;  // a timer that found a step running tries again
 // The group of the program's registry key ...\Settings\LiveView.
 constexpr const char* kGroup = "Settings/LiveView";
 
-bool SameRecord(const TSonarkSettings& a, const TSonarkSettings& b)
-{
-    return std::memcmp(a.bytes.data(), b.bytes.data(), a.bytes.size()) == 0;
-}
-
 }  // namespace
 
-bool CRcDlg::NextPressed() { return LiveFlags::nextPressed; }
-
-CRcDlg::CRcDlg(CSonarkDoc& doc, IDocumentUi& ui, CSonarkConnection& connection, ISettingsStore& settings,
-               IUiQueue& queue, QWidget* parent)
-    : QWidget(parent), doc_(doc), ui_(ui), connection_(connection), store_(settings), queue_(queue),
-      sounds_(std::make_unique<CLiveSounds>()), jobs_(std::make_unique<CJobRunner>(queue))
+CRcDlg::CRcDlg(CLiveRun& run, CSonarkDoc& doc, IDocumentUi& ui, ISettingsStore& settings, QWidget* parent)
+    : QWidget(parent), run_(run), doc_(doc), ui_(ui), store_(settings), sounds_(std::make_unique<CLiveSounds>())
 {
-    settingsTimer_.setSingleShot(true);
-    settingsTimer_.setInterval(kSettingsPeriodMs);
-    runTimer_.setSingleShot(true);
-    connect(&settingsTimer_, &QTimer::timeout, this, &CRcDlg::SettingsTick);
-    connect(&runTimer_, &QTimer::timeout, this, &CRcDlg::RunTick);
     filling_ = true;
     BuildControls();
     ApplyStoredValues(LiveRules::ReadStoredValues(store_.ReadGroup(kGroup)));
     filling_ = false;
     if (parent) parent->installEventFilter(this);
+    run_.SetView(this);
     hide();
 }
 
 CRcDlg::~CRcDlg()
 {
-    settingsTimer_.stop();
-    runTimer_.stop();
-    // A hide's link restore cut short here is done to its end: the
-    // instrument is not left at the fast link by the strip's end.
-    const bool restoreOwed = linkWork_ == NLinkWork::hide;
-    StopSteps();
-    if (restoreOwed) {
-        if (Device::CSonarkLabDevice* lab = Lab()) {
-            CCancelToken never;
-            LeaveLinkExchange(*lab, never, hideLeavesRemote_);
-        }
-    }
-    if (running_) {
-        if (Device::CSonarkLabDevice* lab = Lab()) lab->LeaveRemoteMode();
-        doc_.liveActive = false;
-    }
+    run_.SetView(nullptr);
     for (const auto& [key, value] : LiveRules::StoredValueEntries(StoredValues()))
         store_.WriteGroupValue(kGroup, key, value);
 }
 
 void CRcDlg::SetSoundFolder(const QString& folder) { sounds_->SetFolder(folder); }
 
-Device::CSonarkLabDevice* CRcDlg::Lab() const { return connection_.GetLab(); }
-
-bool CRcDlg::IsLabPlus() const
+void CRcDlg::Open(bool diagnostics)
 {
-    const Device::CSonarkLabDevice* lab = Lab();
-    return lab && lab->IsLabPlus();
+    if (run_.IsLinkBusy()) return;
+    diagnostics_ = diagnostics;
+    diagnosticsText_->setVisible(diagnostics_);
+    opening_ = true;
+    run_.Open();
 }
 
-void CRcDlg::StartStep(CTask<> step)
-{
-    step_.emplace(std::move(step));
-    // The step calls back from its last line: it is taken apart from the event loop.
-    step_->Start([this] { QMetaObject::invokeMethod(this, &CRcDlg::FinishStep, Qt::QueuedConnection); });
-}
+// --- what the live run tells ---------------------------------------------------------------
 
-void CRcDlg::FinishStep()
+void CRcDlg::LiveStateChanged()
 {
-    if (!step_ || !step_->IsDone()) return;
-    try {
-        step_->Result();
-    } catch (const std::exception&) {
-        // A failed exchange counts as a lost link; the next reading checks it.
-        linkOk_ = false;
-    }
-    step_.reset();
-    if (linkWork_ != NLinkWork::none) LinkWorkEnded(std::exchange(linkWork_, NLinkWork::none));
-}
-
-void CRcDlg::StopSteps()
-{
-    if (!step_) return;
-    jobs_.reset();
-    step_.reset();
-    jobs_ = std::make_unique<CJobRunner>(queue_);
-    linkWork_ = NLinkWork::none;
-    focusAfterLink_ = nullptr;
-}
-
-void CRcDlg::SetPaused(bool paused)
-{
-    paused_ = paused;
-    if (opened_) UpdateControls();
-    if (paused) {
-        settingsTimer_.stop();
-        StopSteps();
-    } else if (isVisible()) {
-        settingsTimer_.start(kSettingsPeriodMs);
-    }
-}
-
-void CRcDlg::SettingsTick()
-{
-    if (paused_) return;
-    if (IsBusy()) return settingsTimer_.start(kRetryMs);
-    StartStep(SettingsStep());
-}
-
-CTask<> CRcDlg::SettingsStep()
-{
-    if (settingsPending_) {
-        settingsPending_ = false;
-        auto send = SendSettings(true);
-        co_await send;
-    } else if (Device::CSonarkLabDevice* lab = Lab()) {
-        auto job = jobs_->Run([lab](CCancelToken& cancel) { return ReadSettingsExchange(*lab, cancel); });
-        const std::optional<TSonarkSettings> read = co_await job;
-        // A change the user made meanwhile is sent next instead.
-        if (read && !settingsPending_) {
-            ++settingsReads_;
-            settings_ = *read;
-            if (!SameRecord(settings_, sentSettings_)) {
-                filling_ = true;
-                RefreshControls(false);
-                filling_ = false;
-                if (advanced_) advanced_->Refresh();
-            }
-            sentSettings_ = settings_;
+    if (!run_.IsOpen() && !opening_) return;
+    UpdateControls();
+    const bool linkBusy = run_.IsLinkBusy();
+    const bool running = run_.IsRunning();
+    // The button that started the run (or the link work) takes the focus
+    // back when it has ended.
+    if ((wasLinkBusy_ && !linkBusy) || (wasRunning_ && !running)) {
+        if (!running && !linkBusy && !run_.IsBusy()) {
+            if (QPushButton* button = std::exchange(focusAfterRun_, nullptr)) button->setFocus();
         }
     }
-    if (isVisible()) settingsTimer_.start(kSettingsPeriodMs);
+    if (running && !wasRunning_) focusAfterRun_ = run_.IsLogging() ? startLogging_ : startLive_;
+    wasLinkBusy_ = linkBusy;
+    wasRunning_ = running;
+    Q_EMIT stateChanged();
 }
 
-CTask<> CRcDlg::SendStep()
+void CRcDlg::LiveSettingsChanged(const TSonarkSettings& before, bool all)
 {
-    auto send = SendSettings(false);
-    co_await send;
-}
-
-CTask<bool> CRcDlg::SendSettings(bool forced)
-{
-    if (!forced && SameRecord(settings_, sentSettings_)) co_return true;
-    settingsTimer_.stop();
-    Device::CSonarkLabDevice* lab = Lab();
-    const TSonarkSettings record = settings_;
-    bool ok = false;
-    if (lab) {
-        auto job = jobs_->Run(
-            [lab, record](CCancelToken& cancel) { return WriteSettingsExchange(*lab, cancel, record); });
-        ok = co_await job;
+    filling_ = true;
+    RefreshControls(before, all);
+    filling_ = false;
+    if (advanced_) {
+        advancedRecord_ = run_.Settings();
+        advanced_->Refresh();
     }
-    LiveFlags::settingsSent = ok;
-    if (ok) {
-        sentSettings_ = record;
-    } else {
-        // The instrument refused: the user's change is undone everywhere.
-        settings_ = sentSettings_;
-        settingsPending_ = false;
+}
+
+void CRcDlg::LiveInstrumentChanged()
+{
+    filling_ = true;
+    FillGainList();
+    SelectCodes();
+    filling_ = false;
+}
+
+void CRcDlg::LiveOpened(bool opened)
+{
+    opening_ = false;
+    if (opened) {
+        diagnosticsText_->clear();
         filling_ = true;
-        RefreshControls(true);
+        FillAmplitudeList();
+        FillGainList();
+        RefreshControls(run_.Settings(), true);
         filling_ = false;
+        UpdateControls();
     }
-    if (isVisible()) settingsTimer_.start(kSettingsPeriodMs);
-    co_return ok;
+    Q_EMIT openFinished(opened);
 }
 
-void CRcDlg::RefreshControls(bool all)
+void CRcDlg::LiveBeep(bool captured)
 {
-    const bool gainDiffers = all || settings_.Gain() != sentSettings_.Gain();
-    const bool amplitudeDiffers = all || settings_.PulseAmplitude() != sentSettings_.PulseAmplitude();
+    if (beep_->isChecked()) sounds_->Play(captured ? CLiveSounds::captured : CLiveSounds::countdown);
+}
+
+// --- showing and hiding ----------------------------------------------------------------------
+
+void CRcDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window coming back from the task bar changes nothing.
+    if (event->spontaneous()) return;
+    Place();
+    run_.Show(forceDefaultSpeed_);
+}
+
+void CRcDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window goes on measuring.
+    if (event->spontaneous()) return;
+    run_.Hide();
+}
+
+// --- entries ------------------------------------------------------------------------------------
+
+void CRcDlg::RefreshControls(const TSonarkSettings& before, bool all)
+{
+    const TSonarkSettings& now = run_.Settings();
+    const bool gainDiffers = all || now.Gain() != before.Gain();
+    const bool amplitudeDiffers = all || now.PulseAmplitude() != before.PulseAmplitude();
     if (gainDiffers || amplitudeDiffers) SelectCodes();
-    if (all || settings_.UnitSystem() != sentSettings_.UnitSystem()) ShowUnits();
-    if (all || settings_.UnitSystem() != sentSettings_.UnitSystem() || settings_.Distance() != sentSettings_.Distance() ||
-        settings_.Velocity() != sentSettings_.Velocity())
-        ShowLengths();
+    const bool unitsDiffer = all || now.UnitSystem() != before.UnitSystem();
+    if (unitsDiffer) ShowUnits();
+    if (unitsDiffer || now.Distance() != before.Distance() || now.Velocity() != before.Velocity()) ShowLengths();
 }
 
 void CRcDlg::SelectCodes()
 {
-    amplitude_->setCurrentIndex(settings_.PulseAmplitude() <= 4 ? settings_.PulseAmplitude() : -1);
+    const TSonarkSettings& settings = run_.Settings();
+    amplitude_->setCurrentIndex(settings.PulseAmplitude() <= 4 ? settings.PulseAmplitude() : -1);
     const int first = IsLabPlus() ? 5 : 0;
-    const int index = settings_.Gain() - first;
+    const int index = settings.Gain() - first;
     gain_->setCurrentIndex(index >= 0 && index < gain_->count() ? index : -1);
 }
 
@@ -229,48 +169,42 @@ void CRcDlg::ShowUnits()
 
 void CRcDlg::ShowLengths()
 {
-    const auto texts = LiveRules::LengthTexts(settings_.Distance(), settings_.Velocity(), Imperial());
+    const TSonarkSettings& settings = run_.Settings();
+    const auto texts = LiveRules::LengthTexts(settings.Distance(), settings.Velocity(), Imperial());
     distance_->setText(ToQString(texts.distance));
     velocity_->setText(ToQString(texts.velocity));
-}
-
-void CRcDlg::ChangeSettings()
-{
-    // While the instrument is busy the settings go before the next reading
-    // or at the next settings tick.
-    if (running_ || IsBusy() || paused_)
-        settingsPending_ = true;
-    else
-        StartStep(SendStep());
 }
 
 void CRcDlg::AmplitudeChosen(int index)
 {
     if (filling_ || index < 0) return;
-    settings_.SetPulseAmplitude(static_cast<std::uint8_t>(index));
-    ChangeSettings();
+    TSonarkSettings record = run_.Settings();
+    record.SetPulseAmplitude(static_cast<std::uint8_t>(index));
+    run_.ChangeSettings(record);
 }
 
 void CRcDlg::GainChosen(int index)
 {
     if (filling_ || index < 0) return;
-    settings_.SetGain(static_cast<std::uint8_t>(index + (IsLabPlus() ? 5 : 0)));
-    ChangeSettings();
+    TSonarkSettings record = run_.Settings();
+    record.SetGain(static_cast<std::uint8_t>(index + (IsLabPlus() ? 5 : 0)));
+    run_.ChangeSettings(record);
 }
 
 void CRcDlg::OpenAdvanced()
 {
-    if (running_) return;
-    CRcAdvDlg dialog(settings_, doc_, ui_, IsLabPlus(), firmware_, this);
+    if (run_.IsRunning()) return;
+    advancedRecord_ = run_.Settings();
+    CRcAdvDlg dialog(advancedRecord_, doc_, ui_, IsLabPlus(), run_.Firmware(), this);
     advanced_ = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     advanced_ = nullptr;
     if (!accepted) return;
+    const TSonarkSettings before = run_.Settings();
+    run_.ChangeSettings(advancedRecord_);
     filling_ = true;
-    ShowUnits();
-    ShowLengths();
+    RefreshControls(before, true);
     filling_ = false;
-    ChangeSettings();
 }
 
 void CRcDlg::Refuse(QLineEdit* edit, const std::u16string& rangeText)
@@ -291,11 +225,12 @@ void CRcDlg::DistanceLeft()
     const auto entry = LiveRules::CheckDistance(FromQString(distance_->text()), Imperial());
     if (!entry.ok) return Refuse(distance_, entry.rangeText);
     distance_->setText(ToQString(entry.shown));
-    if (entry.value == settings_.Distance()) return;
+    if (entry.value == run_.Settings().Distance()) return;
     velocity_->setText(QStringLiteral("0"));
-    settings_.SetDistance(entry.value);
-    settings_.SetVelocity(0);
-    ChangeSettings();
+    TSonarkSettings record = run_.Settings();
+    record.SetDistance(entry.value);
+    record.SetVelocity(0);
+    run_.ChangeSettings(record);
 }
 
 void CRcDlg::VelocityLeft()
@@ -305,11 +240,12 @@ void CRcDlg::VelocityLeft()
     const auto entry = LiveRules::CheckVelocity(FromQString(velocity_->text()), Imperial());
     if (!entry.ok) return Refuse(velocity_, entry.rangeText);
     velocity_->setText(ToQString(entry.shown));
-    if (entry.value == settings_.Velocity()) return;
+    if (entry.value == run_.Settings().Velocity()) return;
     distance_->setText(QStringLiteral("0.000"));
-    settings_.SetVelocity(entry.value);
-    settings_.SetDistance(0);
-    ChangeSettings();
+    TSonarkSettings record = run_.Settings();
+    record.SetVelocity(entry.value);
+    record.SetDistance(0);
+    run_.ChangeSettings(record);
 }
 
 void CRcDlg::IntervalLeft(LiveRules::NIntervalField field)
@@ -339,26 +275,27 @@ int CRcDlg::IntervalSeconds() const
 
 void CRcDlg::UpdateControls()
 {
-    const bool idle = !running_;
+    const bool idle = !run_.IsRunning();
     // Opening, showing or hiding reads the settings: no entry meanwhile.
-    const bool linkBusy = IsLinkBusy();
+    const bool linkBusy = run_.IsLinkBusy();
     for (QWidget* w : std::initializer_list<QWidget*>{distance_, velocity_, advancedButton_, hours_, minutes_, seconds_,
                                                       events_, perEvent_, continuous_, limited_})
         w->setEnabled(idle && !linkBusy);
     amplitude_->setEnabled(!linkBusy);
     gain_->setEnabled(!linkBusy);
     limitedCount_->setEnabled(limited_->isChecked());
-    // Starting talks to the instrument at once: not while a flow of the
+    // Starting talks to the instrument at once: not while a command of the
     // window (or the link set back after one) holds it, nor while the strip
     // is still being opened, shown or hidden.
-    const bool free = !paused_ && !linkBusy;
-    startLogging_->setEnabled(stopRequested_ && idle && free);
-    startLive_->setEnabled(stopRequested_ && idle && free);
-    stopLogging_->setEnabled(!stopRequested_ && logging_);
-    stopLive_->setEnabled(!stopRequested_ && !logging_);
-    next_->setEnabled(!LiveFlags::nextPressed && idle);
+    const bool canStart = run_.CanStart();
+    startLogging_->setEnabled(canStart);
+    startLive_->setEnabled(canStart);
+    const bool stopOffered = !run_.IsStopRequested();
+    stopLogging_->setEnabled(stopOffered && run_.IsLogging());
+    stopLive_->setEnabled(stopOffered && !run_.IsLogging());
+    next_->setEnabled(!run_.IsNextPressed() && idle);
     beep_->setEnabled(IntervalSeconds() > 4);
-    const bool averagingOffered = LiveRules::AveragingOffered(firmware_);
+    const bool averagingOffered = LiveRules::AveragingOffered(run_.Firmware());
     if (!averagingOffered) averaging_->setChecked(false);
     averaging_->setEnabled(averagingOffered);
 }
@@ -366,17 +303,18 @@ void CRcDlg::UpdateControls()
 bool CRcDlg::HandleKey(int key)
 {
     // The frame passes F5 to F9 also while the strip is hidden.
-    if (!isVisible() || !opened_) return false;
+    if (!isVisible() || !run_.IsOpen()) return false;
+    const bool running = run_.IsRunning();
     auto press = [](QPushButton* button, bool when) {
         if (when && button->isEnabled()) button->click();
         return true;
     };
     switch (key) {
-    case Qt::Key_F5: return press(startLogging_, !running_);
-    case Qt::Key_F6: return press(stopLogging_, running_);
-    case Qt::Key_F7: return press(startLive_, !running_);
-    case Qt::Key_F8: return press(stopLive_, running_);
-    case Qt::Key_F9: return press(next_, !running_);
+    case Qt::Key_F5: return press(startLogging_, !running);
+    case Qt::Key_F6: return press(stopLogging_, running);
+    case Qt::Key_F7: return press(startLive_, !running);
+    case Qt::Key_F8: return press(stopLive_, running);
+    case Qt::Key_F9: return press(next_, !running);
     default: return false;
     }
 }

@@ -16,7 +16,6 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SettingCodes.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "liveview/LiveTexts.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcDlg.h"
@@ -153,7 +152,7 @@ QWidget* CRcDlg::BuildLoggingGroup()
     connect(events_, &QLineEdit::editingFinished, this, [this] { CountLeft(events_, 1, 5000); });
     connect(perEvent_, &QLineEdit::editingFinished, this, [this] { CountLeft(perEvent_, 1, 10); });
     connect(startLogging_, &QPushButton::clicked, this, &CRcDlg::StartLogging);
-    connect(stopLogging_, &QPushButton::clicked, this, &CRcDlg::RequestStop);
+    connect(stopLogging_, &QPushButton::clicked, this, [this] { run_.Stop(); });
     return box;
 }
 
@@ -180,8 +179,11 @@ QWidget* CRcDlg::BuildLiveGroup()
     connect(continuous_, &QRadioButton::toggled, this, &CRcDlg::UpdateControls);
     connect(limitedCount_, &QLineEdit::editingFinished, this, [this] { CountLeft(limitedCount_, 1, 10000); });
     connect(startLive_, &QPushButton::clicked, this, &CRcDlg::StartLive);
-    connect(stopLive_, &QPushButton::clicked, this, &CRcDlg::RequestStop);
-    connect(next_, &QPushButton::clicked, this, &CRcDlg::PressNext);
+    connect(stopLive_, &QPushButton::clicked, this, [this] { run_.Stop(); });
+    connect(next_, &QPushButton::clicked, this, [this] {
+        run_.PressNext();
+        startLive_->setFocus();
+    });
     return box;
 }
 

@@ -779,6 +779,8 @@ constexpr Entry kTable[] = {
     {60947, u"Instrument connection"},
     {60948, u"Fast &link for transfers (up to 200000 baud)"},
     {60949, u"Downloads, deletes and curve transfers switch the link to the fastest rate the instrument takes and back to 115200 baud afterwards. Turn this off when transfers fail, for example on a poor or long cable: they then stay at 115200 baud."},
+    {60950, u"The live view is measuring. Stop its run first, then try again."},
+    {60951, u"An instrument command is running. Start the live view's run when it has ended."},
     {60970, u"AIC"},
     {60971, u"Suggested Time 1:"},
     {60972, u"Use suggested Time 1"},

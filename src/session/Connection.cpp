@@ -53,11 +53,27 @@ bool CSonarkConnection::IsAlive()
     return false;
 }
 
+void CSonarkConnection::Let(std::unique_ptr<Device::CZvDevice> device)
+{
+    if (device && disposer_) disposer_(std::move(device));
+}
+
 void CSonarkConnection::Forget()
 {
     std::unique_ptr<Device::CZvDevice> gone;
+    {
+        std::lock_guard guard(lock_);
+        gone = std::move(device_);
+    }
+    Let(std::move(gone));
+}
+
+std::unique_ptr<Device::CZvDevice> CSonarkConnection::Release(bool byUser)
+{
+    if (byUser) reconnected_ = true;
+    StopFirmwareCheck();
     std::lock_guard guard(lock_);
-    gone = std::move(device_);
+    return std::move(device_);
 }
 
 void CSonarkConnection::DropLost()
@@ -127,14 +143,17 @@ bool CSonarkConnection::WaitForFind(Device::CSearchWaiter& search, std::chrono::
 void CSonarkConnection::AdoptSearchResults()
 {
     std::vector<std::unique_ptr<Device::CZvDevice>> surplus;
-    std::lock_guard guard(lock_);
-    for (const auto& search : searches_) {
-        while (std::unique_ptr<Device::CZvDevice> found = search->TakeFirst()) {
-            if (!device_) device_ = std::move(found);
-            else surplus.push_back(std::move(found));
+    {
+        std::lock_guard guard(lock_);
+        for (const auto& search : searches_) {
+            while (std::unique_ptr<Device::CZvDevice> found = search->TakeFirst()) {
+                if (!device_) device_ = std::move(found);
+                else surplus.push_back(std::move(found));
+            }
         }
+        std::erase_if(searches_, [](const auto& search) { return search->Ended(); });
     }
-    std::erase_if(searches_, [](const auto& search) { return search->Ended(); });
+    for (auto& found : surplus) Let(std::move(found));
 }
 
 bool CSonarkConnection::ConnectWithWizard()
@@ -150,6 +169,7 @@ bool CSonarkConnection::ConnectWithWizard()
         replaced = std::move(device_);  // a late silent find gives way to the user's choice
         device_ = std::move(result->driver);
     }
+    Let(std::move(replaced));
     lastPort_ = result->port;
     if (!firmwareCheck_ && firmwareFactory_) firmwareCheck_ = firmwareFactory_(*GetDevice());
     return true;

@@ -7,12 +7,15 @@
 // a connection ended so that per-connection steps are repeated.
 //
 // User-interface thread; while an instrument job runs on a worker, the
-// user-interface thread leaves the held driver alone. Each silent search reports to a waiter of its own,
+// user-interface thread leaves the held driver alone, and a driver that
+// goes is handed to the disposer (the instrument's worker lets it go
+// behind the jobs that may still use it). Each silent search reports to a waiter of its own,
 // never to the connection: a search that outlives its wait keeps its finds
 // in its waiter, the next connect takes them over, and destroying the
 // connection cancels the searches still running.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,6 +51,10 @@ public:
     void SetSilentWait(std::chrono::milliseconds wait) { silentWait_ = wait; }
     /// Creates the firmware check for an instrument connected through the wizard.
     void SetFirmwareCheckFactory(FirmwareCheckFactory factory) { firmwareFactory_ = std::move(factory); }
+    /// Where a driver goes that is let go without a goodbye; null: it is
+    /// destroyed at once.
+    using Disposer = std::function<void(std::unique_ptr<Device::CZvDevice>)>;
+    void SetDisposer(Disposer disposer) { disposer_ = std::move(disposer); }
 
     Device::CZvDevice* GetDevice() const;
     /// The connected driver as a Lab driver, or null.
@@ -83,6 +90,12 @@ public:
     /// word to it, its firmware check stops and the loss is remembered.
     void DropLost();
     void Disconnect(bool byUser);
+    /// Hands the held driver over (its firmware check stops); the caller
+    /// says goodbye to it. `byUser` counts as a disconnection by the user.
+    std::unique_ptr<Device::CZvDevice> Release(bool byUser);
+    /// Remembers that the connection ended (the per-connection checks run
+    /// again on the next one).
+    void NoteLost() { reconnected_ = true; }
 
     bool IsReconnected() const { return reconnected_; }
     void ClearReconnected() { reconnected_ = false; }
@@ -98,6 +111,7 @@ private:
     /// Leaves remote mode, switches the remote time-out off and deletes the driver.
     void DropDriver();
     void StopFirmwareCheck();
+    void Let(std::unique_ptr<Device::CZvDevice> device);
 
     mutable std::mutex lock_;  // device_
     std::unique_ptr<Device::CZvDevice> device_;
@@ -111,5 +125,6 @@ private:
     bool reconnected_ = false;
     IConnectWizard* wizard_ = nullptr;
     FirmwareCheckFactory firmwareFactory_;
+    Disposer disposer_;
     std::unique_ptr<IFirmwareCheck> firmwareCheck_;
 };

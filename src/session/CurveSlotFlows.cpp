@@ -2,7 +2,6 @@
 // into the curve library, or written from it.
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
-#include "session/Connection.h"
 #include "session/InstrumentFlows.h"
 
 namespace {
@@ -23,7 +22,7 @@ NFlowResult CInstrumentFlows::SlotOutcome(NCurveTransfer result, int failText)
     case NCurveTransfer::cancelled: return NFlowResult::stopped;
     case NCurveTransfer::notLabPlus:
         Message(kLabPlusOnlyText, NMessageKind::Information);
-        connection_.Disconnect(false);
+        lease_.Disconnect();
         return NFlowResult::failed;
     case NCurveTransfer::failed: break;
     }
@@ -35,6 +34,8 @@ CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
 {
     if (busy_) co_return SSlotsResult{NFlowResult::busy, {}};
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return SSlotsResult{NotBorrowed(), {}};
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SSlotsResult{NotConnected(), {}};
@@ -51,6 +52,8 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return NotBorrowed();
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();

@@ -1,5 +1,7 @@
 #include "session/EventLoop.h"
 
+#include <algorithm>
+
 void CEventLoop::Post(std::function<void()> call)
 {
     {
@@ -7,6 +9,22 @@ void CEventLoop::Post(std::function<void()> call)
         calls_.push_back(std::move(call));
     }
     posted_.notify_one();
+}
+
+void CEventLoop::PostAfter(std::chrono::milliseconds delay, std::function<void()> call)
+{
+    {
+        std::lock_guard guard(lock_);
+        delayed_.emplace(Clock::now() + std::max(delay, std::chrono::milliseconds::zero()), std::move(call));
+    }
+    posted_.notify_one();
+}
+
+void CEventLoop::TakeDue(Clock::time_point now)
+{
+    const auto end = delayed_.upper_bound(now);
+    for (auto it = delayed_.begin(); it != end; ++it) calls_.push_back(std::move(it->second));
+    delayed_.erase(delayed_.begin(), end);
 }
 
 bool CEventLoop::RunOne(std::unique_lock<std::mutex>& lock)
@@ -23,13 +41,13 @@ bool CEventLoop::RunOne(std::unique_lock<std::mutex>& lock)
 void CEventLoop::RunPending()
 {
     std::unique_lock lock(lock_);
+    TakeDue(Clock::now());
     for (std::size_t n = calls_.size(); n > 0 && RunOne(lock); --n) {}
 }
 
 void CEventLoop::RunUntil(const std::function<bool()>& done, const std::function<void()>& idle,
                           std::chrono::milliseconds tick)
 {
-    using Clock = std::chrono::steady_clock;
     auto nextIdle = Clock::now() + tick;
     std::unique_lock lock(lock_);
     for (;;) {
@@ -40,8 +58,10 @@ void CEventLoop::RunUntil(const std::function<bool()>& done, const std::function
             nextIdle = Clock::now() + tick;
         }
         lock.lock();
+        TakeDue(Clock::now());
         if (RunOne(lock)) continue;
-        posted_.wait_until(lock, nextIdle, [this] { return !calls_.empty(); });
-        if (!idle && calls_.empty()) nextIdle = Clock::now() + tick;
+        const auto wake = delayed_.empty() ? nextIdle : std::min(nextIdle, delayed_.begin()->first);
+        posted_.wait_until(lock, wake, [this] { return !calls_.empty(); });
+        if (!idle && calls_.empty() && Clock::now() >= nextIdle) nextIdle = Clock::now() + tick;
     }
 }

@@ -3,7 +3,6 @@
 // program save the instrument's objects in a project and then clear them.
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
-#include "session/Connection.h"
 #include "session/InstrumentFlows.h"
 
 namespace {
@@ -24,15 +23,15 @@ constexpr int kClockNotSetText = 60121;
 CTask<> CInstrumentFlows::InstrumentCheck(int flags)
 {
     Device::CSonarkLabDevice* lab = Lab();
-    const bool reconnected = connection_.IsReconnected();
+    const bool reconnected = instrument_.IsReconnected();
     const bool clock = (flags & checkClock) != 0 && (!clockSet_ || reconnected) && lab;
     const bool wantStructure = (flags & (checkStructure | checkStructureNoDownload)) != 0;
     const bool structure = wantStructure && (!structureChecked_ || reconnected) && lab && !inStructureFlow_;
     if (clock || structure) {
-        auto job = jobs_.Run(
+        auto job = lease_.Run(
             [lab, clock, structure](CCancelToken& cancel) { return CheckJob(*lab, cancel, clock, structure); });
         const SCheckRead read = co_await job;
-        if (jobs_.IsCancelled()) co_return;
+        if (lease_.IsCancelled()) co_return;
         if (read.clockTried) {
             clockSet_ = true;
             if (!read.clockSet) Message(kClockNotSetText, NMessageKind::Warning);
@@ -44,7 +43,7 @@ CTask<> CInstrumentFlows::InstrumentCheck(int flags)
             co_await flow;
         }
     }
-    if (connection_.IsReconnected()) connection_.ClearReconnected();
+    if (instrument_.IsReconnected()) instrument_.ClearReconnected();
 }
 
 // The instrument's objects must be kept in a saved project before they are

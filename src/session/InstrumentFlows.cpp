@@ -7,7 +7,6 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
-#include "session/Connection.h"
 
 namespace {
 
@@ -44,21 +43,17 @@ private:
 
 }  // namespace
 
-CInstrumentFlows::CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
+CInstrumentFlows::CInstrumentFlows(CInstrument& instrument, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
                                    IProgressUi* progress)
-    : connection_(connection), doc_(doc), ui_(ui), queue_(queue), progress_(progress), jobs_(queue)
+    : instrument_(instrument), doc_(doc), ui_(ui), queue_(queue), progress_(progress)
 {
-    doc_.SetInstrumentNameProvider([&connection] { return connection.GetInstrumentName(); });
+    doc_.SetInstrumentNameProvider([&instrument] { return instrument.Name(); });
 }
 
 CInstrumentFlows::~CInstrumentFlows()
 {
     *alive_ = false;
     doc_.SetInstrumentNameProvider(nullptr);
-    jobs_.Shutdown();
-    // A restore cut short may leave the instrument sending, or at the fast
-    // rate: a goodbye would only wait for it.
-    if (jobs_.TakeTailStopped()) connection_.DropLost();
 }
 
 void CInstrumentFlows::Message(int stringId, NMessageKind kind)
@@ -68,7 +63,7 @@ void CInstrumentFlows::Message(int stringId, NMessageKind kind)
 
 Device::CSonarkLabDevice* CInstrumentFlows::Lab() const
 {
-    return connection_.GetLab();
+    return lease_.Lab();
 }
 
 void CInstrumentFlows::ShowProgress(bool show)
@@ -98,35 +93,25 @@ JobProgress CInstrumentFlows::TransferProgress(int from, int to)
     };
 }
 
-// A held instrument is probed on the worker; one that no longer answers is
-// dropped, and then a new connection is made (silently or by the wizard).
-CTask<bool> CInstrumentFlows::AwaitLink()
+CTask<bool> CInstrumentFlows::Borrow()
 {
-    if (jobs_.IsTailBusy()) {
-        if (linkWait_) linkWait_(true);
-        auto idle = jobs_.WhenIdle();
-        const bool free = co_await idle;
-        if (linkWait_) linkWait_(false);
-        if (!free) co_return false;
+    auto request = instrument_.Acquire(NLeaseHolder::flow);
+    SLeaseRequest got = co_await request;
+    borrowEnd_ = got.end;
+    if (got.end == NLeaseEnd::granted) {
+        lease_ = std::move(got.lease);
+        co_return true;
     }
-    if (jobs_.TakeTailStopped()) connection_.DropLost();
-    co_return true;
+    if (const int text = CInstrument::RefusalText(got.end)) Message(text, NMessageKind::Information);
+    co_return false;
 }
 
+// A held instrument is probed on the worker; one that no longer answers is
+// dropped, and then a new connection is made through the wizard.
 CTask<bool> CInstrumentFlows::Connect()
 {
-    auto link = AwaitLink();
-    const bool free = co_await link;
-    if (!free) co_return false;
-    connection_.AdoptSearchResults();
-    if (Device::CZvDevice* device = connection_.GetDevice()) {
-        auto probe = jobs_.Run([device](CCancelToken& cancel) { return ProbeJob(*device, cancel); });
-        const bool alive = co_await probe;
-        if (alive) co_return true;
-        if (jobs_.IsCancelled()) co_return false;
-        connection_.DropLost();
-    }
-    co_return connection_.ConnectNew(false);
+    auto connect = lease_.Connect(false);
+    co_return co_await connect;
 }
 
 CTask<Device::CSonarkLabDevice*> CInstrumentFlows::ConnectLab()
@@ -138,7 +123,7 @@ CTask<Device::CSonarkLabDevice*> CInstrumentFlows::ConnectLab()
 
 NFlowResult CInstrumentFlows::NotConnected() const
 {
-    return jobs_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
+    return lease_.IsCancelled() ? NFlowResult::stopped : NFlowResult::notConnected;
 }
 
 // --- download ---------------------------------------------------------------------
@@ -150,6 +135,8 @@ CTask<NFlowResult> CInstrumentFlows::Download(bool append)
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return NotBorrowed();
     if (!append && !doc_.AskToSaveChanges()) co_return NFlowResult::cancelled;
     auto download = DownloadObjects(append);
     const NFlowResult result = co_await download;
@@ -224,6 +211,8 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAll()
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return NotBorrowed();
     auto deleting = DeleteAllObjects(true);
     co_return co_await deleting;
 }
@@ -234,7 +223,7 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
     const bool connected = co_await connect;
     Device::CSonarkLabDevice* lab = Lab();
     if (!connected || !lab) {
-        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
+        if (lease_.IsCancelled()) co_return NFlowResult::stopped;
         Message(kNotConnectedText, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
@@ -242,7 +231,7 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
     CBusy busy(ui_);
     auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
     const bool ok = co_await job;
-    if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
+    if (!ok && lease_.IsCancelled()) co_return NFlowResult::stopped;
     Message(ok ? kDeleteDoneText : kDeleteFailedText, ok ? NMessageKind::Information : NMessageKind::Error);
     auto check = InstrumentCheck(checkClock);
     co_await check;
@@ -253,10 +242,12 @@ CTask<NFlowResult> CInstrumentFlows::ResetCounter()
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return NotBorrowed();
     auto connect = Connect();
     const bool connected = co_await connect;
     if (!connected || !Lab()) {
-        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
+        if (lease_.IsCancelled()) co_return NFlowResult::stopped;
         Message(kNotConnectedText, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
@@ -268,15 +259,15 @@ CTask<NFlowResult> CInstrumentFlows::ResetCounter()
     CBusy busy(ui_);
     bool ok = false;
     if (lab) {
-        auto job = jobs_.Run([lab](CCancelToken& cancel) { return ResetCounterJob(*lab, cancel); });
+        auto job = lease_.Run([lab](CCancelToken& cancel) { return ResetCounterJob(*lab, cancel); });
         ok = co_await job;
     }
-    if (!ok && jobs_.IsCancelled()) co_return NFlowResult::stopped;
+    if (!ok && lease_.IsCancelled()) co_return NFlowResult::stopped;
     if (!ok) {
         Message(kResetFailedText, NMessageKind::Error);
         co_return NFlowResult::failed;
     }
-    doc_.counterReset = true;
+    instrument_.NoteCounterReset();
     Message(kResetDoneText, NMessageKind::Information);
     co_return NFlowResult::done;
 }
@@ -285,13 +276,15 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
 {
     if (busy_) co_return NFlowResult::busy;
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return NotBorrowed();
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();
-    auto job = jobs_.Run([lab](CCancelToken& cancel) { return CheckJob(*lab, cancel, true, false); });
+    auto job = lease_.Run([lab](CCancelToken& cancel) { return CheckJob(*lab, cancel, true, false); });
     const SCheckRead read = co_await job;
     if (!read.clockSet) {
-        if (jobs_.IsCancelled()) co_return NFlowResult::stopped;
+        if (lease_.IsCancelled()) co_return NFlowResult::stopped;
         Message(kClockFailedText, NMessageKind::Error);
         co_return NFlowResult::failed;
     }

@@ -7,12 +7,14 @@
 //
 // Each flow is a task of the user-interface thread (CTask): it asks the
 // questions, changes the document and saves there, and awaits every
-// exchange with the instrument as a job on a worker thread (CJobRunner,
-// InstrumentJobs.h), so the user-interface thread never waits on the
-// instrument. Cancel stops the running job promptly; a stopped download
-// changes nothing in the document and leaves the instrument's objects in
-// place. One flow at a time: a flow started while another runs ends at
-// once with NFlowResult::busy.
+// exchange with the instrument as a job on the instrument's worker
+// (CInstrument, InstrumentJobs.h), so the user-interface thread never waits
+// on the instrument. A flow borrows the instrument for its whole length (a
+// flow lease): it waits while the live view finishes a short step, and is
+// refused with a message while a live run measures. Cancel stops the
+// running job promptly; a stopped download changes nothing in the document
+// and leaves the instrument's objects in place. One flow at a time: a flow
+// started while another runs ends at once with NFlowResult::busy.
 //
 // Questions and messages go through the document's user interface, the
 // transfer progress through IProgressUi (on the user-interface thread,
@@ -27,17 +29,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "curves/ConvCurve.h"
 #include "data/DocumentUi.h"
 #include "device/lab/SonarkSettings.h"
 #include "session/FastLink.h"
+#include "session/Instrument.h"
 #include "session/InstrumentJobs.h"
-#include "session/JobRunner.h"
 #include "session/Task.h"
+#include "update/FirmwareCheck.h"
 
-class CSonarkConnection;
 class CSonarkDoc;
 
 /// The progress window of instrument transfers (user-interface thread).
@@ -57,7 +60,7 @@ enum class NFlowResult {
     noObjects,     // download: the instrument holds no objects (message 1293 shown)
     incomplete,    // download: an object could not be read; those before it were taken (message shown)
     stopped,       // Cancel stopped the instrument work; nothing was changed
-    busy,          // another flow runs; nothing was done
+    busy,          // another flow or a live run holds the instrument; nothing was done
 };
 
 /// Instrument check flags.
@@ -91,11 +94,9 @@ class CInstrumentFlows {
 public:
     /// All of them must outlive the flows; `progress` may be null. The
     /// document's extended mode follows the connected instrument from now on.
-    CInstrumentFlows(CSonarkConnection& connection, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
+    CInstrumentFlows(CInstrument& instrument, CSonarkDoc& doc, IDocumentUi& ui, IUiQueue& queue,
                      IProgressUi* progress = nullptr);
-    /// The document's extended mode no longer asks the connection. A job
-    /// still running is stopped and waited for, and so is a link restore;
-    /// an instrument whose restore was cut short is let go without a word.
+    /// The document's extended mode no longer asks the instrument.
     ~CInstrumentFlows();
     CInstrumentFlows(const CInstrumentFlows&) = delete;
     CInstrumentFlows& operator=(const CInstrumentFlows&) = delete;
@@ -108,7 +109,7 @@ public:
     /// Connects, asks, deletes every object on the instrument, then checks the clock.
     CTask<NFlowResult> DeleteAll();
     /// Connects, asks, runs the instrument check (clock, structure), then sets the
-    /// instrument's object counter to 1 and the document's counterReset flag.
+    /// instrument's object counter to 1; the next live reading starts a new object.
     CTask<NFlowResult> ResetCounter();
     /// Connects and sets the instrument's clock (whether or not it was set on
     /// this connection); failure message 60100.
@@ -129,6 +130,11 @@ public:
     /// the current object"); without it, or when that object is gone, it is
     /// appended as a new object.
     CTask<SReadingResult> TakeReading(SReadingOptions options, bool sameObject = false);
+
+    /// Connects and asks the instrument what a firmware check needs (its
+    /// identity, signature and installed components); nothing when it does
+    /// not answer, or no instrument was connected.
+    CTask<std::optional<Update::SFirmwareTarget>> ReadFirmwareTarget();
 
     /// Connects and reads the instrument's settings record. Message 60500
     /// when it cannot be read.
@@ -153,26 +159,9 @@ public:
     void SetTransferRate(int choice) { transferRate_ = choice; }
     int GetTransferRate() const { return transferRate_; }
 
-    /// Stops the instrument job of the running flow and its later jobs.
-    /// Any thread.
-    void Cancel() { jobs_.Cancel(); }
-
-    /// After a cancelled transfer at the fast link the flow has ended, but
-    /// the instrument may still be sending its reply and hears nothing
-    /// before it is done: the worker waits it out and then sets the link
-    /// back to 115200. Meanwhile the next flow waits before its first
-    /// exchange, and nothing else may talk to the instrument.
-    /// User-interface thread.
-    bool IsLinkRestoring() const { return jobs_.IsTailBusy(); }
-    /// Called on the user-interface thread when the link is back (or given up).
-    void SetLinkRestored(std::function<void()> call) { jobs_.SetTailEnded(std::move(call)); }
-    /// Called with true when a flow starts to wait for the link, with false
-    /// when it goes on (user-interface thread).
-    void SetLinkWait(std::function<void(bool waiting)> call) { linkWait_ = std::move(call); }
-    /// Gives up the wait for the link (the program closes): the worker stops
-    /// reading at once, the instrument may stay at the fast rate, and the
-    /// next flow lets it go without a word. User-interface thread.
-    void AbandonLinkRestore() { jobs_.StopTail(); }
+    /// Stops the instrument job of the running flow and its later jobs, or
+    /// its wait for the instrument. User-interface thread.
+    void Cancel() { instrument_.Cancel(NLeaseHolder::flow); }
     /// A flow runs (it may be waiting for a job or for an answer).
     bool IsBusy() const { return busy_; }
 
@@ -186,15 +175,15 @@ public:
     bool StructureChangeSeen() const { return structureChangeSeen_; }
 
 private:
-    // One top-level flow: marks the flows busy and lets its jobs run.
+    // One top-level flow: marks the flows busy; the flow's lease goes with it.
     class CFlowScope {
     public:
-        explicit CFlowScope(CInstrumentFlows& flows) : flows_(flows)
+        explicit CFlowScope(CInstrumentFlows& flows) : flows_(flows) { flows_.busy_ = true; }
+        ~CFlowScope()
         {
-            flows_.busy_ = true;
-            flows_.jobs_.ResetCancel();
+            flows_.lease_.Release();
+            flows_.busy_ = false;
         }
-        ~CFlowScope() { flows_.busy_ = false; }
         CFlowScope(const CFlowScope&) = delete;
         CFlowScope& operator=(const CFlowScope&) = delete;
 
@@ -211,7 +200,7 @@ private:
         CJobRunner::Tail restore;
         if (TransferRateFor(*lab, transferRate_) != Device::kDefaultLinkSpeed)
             restore = [lab](CCancelToken& stop) { RestoreLink(*lab, stop); };
-        return jobs_.Run(
+        return lease_.Run(
             [lab, choice = transferRate_, job = std::move(job)](CCancelToken& cancel) {
                 SwitchLink(*lab, choice);
                 return job(cancel);
@@ -219,9 +208,12 @@ private:
             std::move(restore));
     }
 
-    /// Waits until the link is back from a cancelled transfer; false after
-    /// a cancel. A stopped restore lets the instrument go without a word.
-    CTask<bool> AwaitLink();
+    /// Borrows the instrument for the running flow; false when refused (the
+    /// refusal was told) or cancelled.
+    CTask<bool> Borrow();
+    /// The lease's outcome when it was not granted: stopped after a cancel,
+    /// busy after a refusal.
+    NFlowResult NotBorrowed() const { return borrowEnd_ == NLeaseEnd::cancelled ? NFlowResult::stopped : NFlowResult::busy; }
     CTask<bool> Connect();
     /// The connected Lab driver, or null (see NotConnected).
     CTask<Device::CSonarkLabDevice*> ConnectLab();
@@ -239,7 +231,7 @@ private:
     void Progress(int permille);
     JobProgress TransferProgress(int from, int to);
 
-    CSonarkConnection& connection_;
+    CInstrument& instrument_;
     CSonarkDoc& doc_;
     IDocumentUi& ui_;
     IUiQueue& queue_;
@@ -253,9 +245,9 @@ private:
     bool inStructureFlow_ = false;
     bool structureDeleted_ = false;
     bool structureChangeSeen_ = false;
-    std::function<void(bool)> linkWait_;
+    NLeaseEnd borrowEnd_ = NLeaseEnd::granted;
     // Progress handed to the user-interface thread checks it: false once the flows are gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    // Last member: destroyed first, so no job outlives what it reports to.
-    CJobRunner jobs_;
+    // The running flow's hold on the instrument.
+    CInstrumentLease lease_;
 };

@@ -8,10 +8,13 @@ CJobRunner::~CJobRunner()
 void CJobRunner::Shutdown()
 {
     *alive_ = false;
+    // What the queue holds (a driver to let go, say) may be in use by the
+    // running job: it goes only once the worker has stopped.
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard guard(lock_);
         ending_ = true;
-        queue_.clear();
+        dropped.swap(queue_);
     }
     cancel_.Cancel();
     stop_.Cancel();
@@ -19,11 +22,25 @@ void CJobRunner::Shutdown()
     if (worker_.joinable()) worker_.join();
 }
 
+void CJobRunner::Detach(std::function<void()> work)
+{
+    ++jobsOut_;
+    Start([this, work = std::move(work), alive = alive_]() mutable {
+        work();
+        work = nullptr;  // what it held goes before the runner counts as quiet
+        ui_.Post([this, alive] {
+            if (*alive) JobBack();
+        });
+    });
+}
+
+// After Shutdown nothing runs any more: the body is dropped here, where no
+// job can still use what it holds.
 void CJobRunner::Start(std::function<void()> body)
 {
-    running_ = true;
     {
         std::lock_guard guard(lock_);
+        if (ending_) return;
         queue_.push_back(std::move(body));
     }
     work_.notify_all();
@@ -50,9 +67,11 @@ void CJobRunner::Work()
 void CJobRunner::Cancel()
 {
     cancel_.Cancel();
-    ui_.Post([this, alive = alive_] {
-        if (*alive) WakeIdleWaiters();
-    });
+}
+
+void CJobRunner::JobBack()
+{
+    if (--jobsOut_ == 0 && !tailBusy_ && quiet_) quiet_();
 }
 
 void CJobRunner::StopTail()
@@ -91,15 +110,6 @@ void CJobRunner::RunTailInBackground(const Tail& tail)
     ui_.Post([this, alive = alive_] {
         if (!*alive) return;
         tailBusy_ = false;
-        if (tailEnded_) tailEnded_();
-        WakeIdleWaiters();
+        if (jobsOut_ == 0 && quiet_) quiet_();
     });
-}
-
-void CJobRunner::WakeIdleWaiters()
-{
-    if (tailBusy_ && !IsCancelled()) return;
-    std::vector<std::coroutine_handle<>> waiters;
-    waiters.swap(idleWaiters_);
-    for (std::coroutine_handle<> flow : waiters) flow.resume();
 }

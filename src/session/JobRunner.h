@@ -16,14 +16,16 @@
 // and the tail goes on in the background, since a cancel must give the
 // user control back while the instrument may still be sending. Jobs run
 // in order on one worker, so a job started meanwhile runs only after the
-// tail; a flow that would rather not queue behind it (and stay
-// cancellable) awaits WhenIdle first.
+// tail; a flow that would rather not queue behind it waits until the
+// runner is quiet (IsQuiet, SetQuiet).
 //
 // Cancel (any thread) sets the token: the running job stops promptly, and
 // so does every later job until ResetCancel. A tail has a token of its own
 // that only StopTail and the runner's end set. Destroying the runner
 // cancels both and waits for its thread; a flow waiting for it is never
-// resumed (its owner destroys it).
+// resumed (its owner destroys it). A flow may also be destroyed while its
+// job runs: the job ends on the worker (cancel it to make that prompt),
+// the next job waits for it, and the flow is not resumed.
 
 #include <atomic>
 #include <condition_variable>
@@ -53,56 +55,62 @@ public:
     class CAwaiter {
     public:
         CAwaiter(CJobRunner& runner, std::function<R(CCancelToken&)> job, Tail tail)
-            : runner_(runner), job_(std::move(job)), tail_(std::move(tail))
+            : runner_(runner), state_(std::make_shared<SState>())
         {
+            state_->job = std::move(job);
+            state_->tail = std::move(tail);
         }
+        // The flow that awaits goes away (its task is destroyed): a job still
+        // on the worker finishes there, and nobody is resumed.
+        ~CAwaiter()
+        {
+            if (state_) state_->abandoned = true;
+        }
+        CAwaiter(CAwaiter&&) = default;
+        CAwaiter(const CAwaiter&) = delete;
+        CAwaiter& operator=(const CAwaiter&) = delete;
+        CAwaiter& operator=(CAwaiter&&) = delete;
+
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> flow)
         {
-            runner_.Start([this, flow, runner = &runner_, alive = runner_.alive_] {
+            ++runner_.jobsOut_;
+            runner_.Start([state = state_, flow, runner = &runner_, alive = runner_.alive_] {
                 try {
-                    result_.emplace(job_(runner->cancel_));
+                    state->result.emplace(state->job(runner->cancel_));
                 } catch (...) {
-                    error_ = std::current_exception();
+                    state->error = std::current_exception();
                 }
-                // Once the flow is resumed this awaiter may be gone: the tail
-                // is taken out of it first.
-                Tail tail = std::move(tail_);
+                Tail tail = std::move(state->tail);
                 const bool background = tail && runner->cancel_.IsCancelled();
                 if (tail && !background) runner->RunTail(tail);
                 if (background) runner->MarkTailBusy();
-                runner->ui_.Post([flow, alive] {
-                    if (*alive) flow.resume();
+                runner->ui_.Post([state, flow, runner, alive] {
+                    if (!*alive) return;
+                    if (state->abandoned) return runner->JobBack();
+                    --runner->jobsOut_;
+                    flow.resume();
                 });
                 if (background) runner->RunTailInBackground(tail);
             });
         }
         R await_resume()
         {
-            runner_.running_ = false;
-            if (error_) std::rethrow_exception(error_);
-            return std::move(*result_);
+            if (state_->error) std::rethrow_exception(state_->error);
+            return std::move(*state_->result);
         }
 
     private:
+        // Shared with the worker, which may outlive the awaiting flow.
+        struct SState {
+            std::function<R(CCancelToken&)> job;
+            Tail tail;
+            std::optional<R> result;
+            std::exception_ptr error;
+            bool abandoned = false;  // user-interface thread
+        };
         CJobRunner& runner_;
-        std::function<R(CCancelToken&)> job_;
-        Tail tail_;
-        std::optional<R> result_;
-        std::exception_ptr error_;
-    };
-
-    /// Resumes the awaiting flow once no tail runs in the background: true,
-    /// or false when Cancel came first.
-    class CIdleAwaiter {
-    public:
-        explicit CIdleAwaiter(CJobRunner& runner) : runner_(runner) {}
-        bool await_ready() const noexcept { return !runner_.tailBusy_ || runner_.IsCancelled(); }
-        void await_suspend(std::coroutine_handle<> flow) { runner_.idleWaiters_.push_back(flow); }
-        bool await_resume() const { return !runner_.IsCancelled(); }
-
-    private:
-        CJobRunner& runner_;
+        std::shared_ptr<SState> state_;
     };
 
     /// The job to run on the worker; `co_await` the result. User-interface thread.
@@ -119,26 +127,30 @@ public:
         using R = std::invoke_result_t<Job&, CCancelToken&>;
         return CAwaiter<R>(*this, std::function<R(CCancelToken&)>(std::move(job)), std::move(tail));
     }
-    /// `co_await` before a flow's first job. User-interface thread.
-    CIdleAwaiter WhenIdle() { return CIdleAwaiter(*this); }
-
-    /// Asks the running job (and the following ones) to stop; a flow that
-    /// waits in WhenIdle goes on. Any thread.
+    /// Asks the running job (and the following ones) to stop. Any thread.
     void Cancel();
     bool IsCancelled() const { return cancel_.IsCancelled(); }
     /// Lets the next jobs run again; user-interface thread, no job running.
     void ResetCancel() { cancel_.Reset(); }
-    /// A job runs right now (its flow waits for it).
-    bool IsRunning() const { return running_; }
+    /// A job runs or waits on the worker (also one whose flow went away).
+    /// User-interface thread.
+    bool IsRunning() const { return jobsOut_ > 0; }
+    /// Runs `work` on the worker after the jobs queued before it; nothing
+    /// is reported back, but the runner is not quiet before it has ended.
+    /// What it holds is destroyed on the worker too (or after the worker
+    /// stopped). User-interface thread.
+    void Detach(std::function<void()> work);
     /// The tail of a cancelled job still works on the worker.
     /// User-interface thread.
     bool IsTailBusy() const { return tailBusy_; }
     /// Ends the background tail's waiting at its next step (the program
     /// closes). User-interface thread.
     void StopTail();
-    /// Called on the user-interface thread each time a background tail has
-    /// ended, before the flows waiting for it go on.
-    void SetTailEnded(std::function<void()> call) { tailEnded_ = std::move(call); }
+    /// No job is out and no tail runs in the background. User-interface thread.
+    bool IsQuiet() const { return jobsOut_ == 0 && !tailBusy_; }
+    /// Called on the user-interface thread each time the runner has become
+    /// quiet (a background tail or a job whose flow went away has ended).
+    void SetQuiet(std::function<void()> call) { quiet_ = std::move(call); }
     /// Whether a tail was stopped (StopTail, Shutdown) before it was done,
     /// since the last call; clears it. User-interface thread, no job running.
     bool TakeTailStopped() { return tailStopped_.exchange(false); }
@@ -152,18 +164,18 @@ private:
     void RunTail(const Tail& tail);
     void MarkTailBusy();
     void RunTailInBackground(const Tail& tail);
-    void WakeIdleWaiters();
+    /// A job was handed back (user-interface thread).
+    void JobBack();
 
     IUiQueue& ui_;
     CCancelToken cancel_;
     CCancelToken stop_;  // the tails'
-    std::atomic<bool> running_{false};
+    int jobsOut_ = 0;  // user-interface thread: jobs not yet handed back
     std::atomic<bool> tailStopped_{false};
-    // User-interface thread: a tail goes on in the background, and the
-    // flows that wait for its end.
+    // User-interface thread: a tail goes on in the background; who hears
+    // that the runner became quiet.
     bool tailBusy_ = false;
-    std::vector<std::coroutine_handle<>> idleWaiters_;
-    std::function<void()> tailEnded_;
+    std::function<void()> quiet_;
 
     std::mutex lock_;  // queue_, ending_
     std::condition_variable work_;

@@ -14,11 +14,13 @@ CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options, boo
 {
     if (busy_) co_return SReadingResult{NFlowResult::busy, {}};
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return SReadingResult{NotBorrowed(), {}};
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SReadingResult{NotConnected(), {}};
     const bool labPlus = lab->IsLabPlus();
-    auto job = jobs_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
+    auto job = lease_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
     SReading reading = co_await job;
     if (reading.stuckInRemoteMode) Message(kStillRemoteText, NMessageKind::Warning);
     if (reading.end == NJobEnd::cancelled) co_return SReadingResult{NFlowResult::stopped, {}};

@@ -15,10 +15,12 @@ CTask<SSettingsResult> CInstrumentFlows::ReadSettings()
 {
     if (busy_) co_return SSettingsResult{NFlowResult::busy, {}, false, {}};
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return SSettingsResult{NotBorrowed(), {}, false, {}};
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SSettingsResult{NotConnected(), {}, false, {}};
-    auto job = jobs_.Run([lab](CCancelToken& cancel) { return ReadSettingsJob(*lab, cancel); });
+    auto job = lease_.Run([lab](CCancelToken& cancel) { return ReadSettingsJob(*lab, cancel); });
     const SSettingsRead read = co_await job;
     SSettingsResult result{NFlowResult::done, read.settings, lab->IsLabPlus(),
                            lab->GetIdentity()[itSoftwareVersion]};
@@ -34,10 +36,12 @@ CTask<SSettingsResult> CInstrumentFlows::WriteSettings(TSonarkSettings record)
 {
     if (busy_) co_return SSettingsResult{NFlowResult::busy, {}, false, {}};
     CFlowScope flow(*this);
+    auto borrow = Borrow();
+    if (!co_await borrow) co_return SSettingsResult{NotBorrowed(), {}, false, {}};
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return SSettingsResult{NotConnected(), {}, false, {}};
-    auto job = jobs_.Run([lab, &record](CCancelToken& cancel) { return WriteSettingsJob(*lab, cancel, record); });
+    auto job = lease_.Run([lab, record](CCancelToken& cancel) { return WriteSettingsJob(*lab, cancel, record); });
     const SSettingsRead written = co_await job;
     SSettingsResult result{NFlowResult::done, written.settings, lab->IsLabPlus(),
                            lab->GetIdentity()[itSoftwareVersion]};

@@ -82,6 +82,8 @@ public:
     QString CellToolTip(int row, int col) const;
     /// Whether the live view window shows (right clicks are ignored then).
     void SetLiveViewVisible(std::function<bool()> visible) { liveViewVisible_ = std::move(visible); }
+    /// Whether a live run measures now: it holds the objects (no sorting, no deleting).
+    void SetLiveRunning(std::function<bool()> running) { liveRunning_ = std::move(running); }
     /// Whether the waveform cells suggest a first arrival (AIC); none: they do.
     void SetSuggestFirstArrival(std::function<bool()> shown) { suggestFirstArrival_ = std::move(shown); }
 
@@ -137,6 +139,7 @@ private:
     void FitColumns();
     void NoteText(int col, const QString& text);
     bool RowsMatch() const;
+    bool LiveRunning() const { return liveRunning_ && liveRunning_(); }
 
     // Changes of the document (TabGridUpdate.cpp).
     void ConnectDocument();
@@ -198,6 +201,7 @@ private:
     FPairCalculation pairCalculation_;
     FDetailCellFactory detailFactory_;
     std::function<bool()> liveViewVisible_;
+    std::function<bool()> liveRunning_;
     std::function<bool()> suggestFirstArrival_;
 
     TGradingTable grading_;

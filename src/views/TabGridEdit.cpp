@@ -113,7 +113,7 @@ void CTabGrid::OnKey(int key, int code)
 
 void CTabGrid::SortByHeader(int col)
 {
-    if (doc_.Objects().GetCount() == 0 || doc_.liveActive || !RowsMatch()) return;
+    if (doc_.Objects().GetCount() == 0 || LiveRunning() || !RowsMatch()) return;
     doc_.SetSelectedMarks(SortSelection());
     const int mode = HeaderSortMode(col, doc_.Objects().GetSortMode()).value_or(doc_.Objects().GetSortMode());
     {
@@ -138,7 +138,7 @@ void CTabGrid::SortRowsByPosition()
 void CTabGrid::DeleteSelected()
 {
     // A running live measurement holds the objects, as it does for sorting.
-    if (!RowsMatch() || doc_.liveActive) return;
+    if (!RowsMatch() || LiveRunning()) return;
     const std::vector<int> objects = ActionObjects();
     std::vector<bool> flags(static_cast<std::size_t>(doc_.Objects().GetCount()), false);
     for (const int k : objects) flags[static_cast<std::size_t>(k)] = true;

@@ -6,7 +6,7 @@
 #include "base/SettingsStore.h"
 #include "curves/CurveSlot.h"
 #include "liveview/AdvancedRules.h"
-#include "liveview/LiveRules.h"
+#include "session/LiveRules.h"
 
 namespace {
 

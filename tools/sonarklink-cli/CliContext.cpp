@@ -75,25 +75,26 @@ CCliContext::CCliContext(const SGlobalOptions& options)
       wizard_(ui_, port_),
       doc_(std::make_unique<CSonarkDoc>(Places::CurveFolder(), ui_))
 {
-    connection_.SetWizard(&wizard_);
-    flows_ = std::make_unique<CInstrumentFlows>(connection_, *doc_, ui_, loop_, &ui_);
-    flows_->SetTransferRate(options.linkSpeed ? *options.linkSpeed : TransferRateSetting(*OpenSettings()));
+    session_ = std::make_unique<CSession>(*doc_, ui_, loop_, &ui_);
+    session_->Instrument().SetWizard(&wizard_);
+    Flows().SetTransferRate(options.linkSpeed ? *options.linkSpeed : TransferRateSetting(*OpenSettings()));
 }
 
 CCliContext::~CCliContext()
 {
-    if (flows_->IsLinkRestoring()) {
+    CInstrument& instrument = session_->Instrument();
+    if (instrument.IsLinkRestoring()) {
         // After Ctrl+C at the fast link the instrument is set back to 115200
         // once it has sent its reply, so that the next run finds it; a
         // second Ctrl+C ends the program at once.
         Note(Strings::Load(kLinkWaitText));
-        loop_.RunUntil([this] { return !flows_->IsLinkRestoring(); });
+        loop_.RunUntil([&instrument] { return !instrument.IsLinkRestoring(); });
     }
-    flows_.reset();
     // After Ctrl+C the instrument may still be sending what was asked for:
-    // it is let go at once instead of being told goodbye.
-    if (Interrupted()) connection_.DropLost();
-    else connection_.Disconnect(false);
+    // it is let go at once instead of being told goodbye (which the
+    // session's end says otherwise).
+    if (Interrupted()) instrument.Forget();
+    session_.reset();
 }
 
 CCliContext::CInterruptScope::CInterruptScope()
@@ -108,7 +109,7 @@ CCliContext::CInterruptScope::~CInterruptScope()
 
 void CCliContext::StopOnInterrupt()
 {
-    if (Interrupted()) flows_->Cancel();
+    if (Interrupted()) Flows().Cancel();
 }
 
 bool CCliContext::WaitUntil(std::chrono::steady_clock::time_point until)
@@ -119,7 +120,7 @@ bool CCliContext::WaitUntil(std::chrono::steady_clock::time_point until)
 
 bool CCliContext::Connect()
 {
-    if (connection_.Connect(false)) return true;
+    if (Run(session_->Instrument().Connect())) return true;
     ReportNoInstrument();
     return false;
 }

@@ -3,8 +3,8 @@
 // the runtime (streams, the serial-port table from the system ports, the
 // user's settings and the --device mapping, the device thread), the
 // terminal user interface, the project document with the curve library,
-// the connection and the instrument flows, whose jobs run on a worker while
-// this thread runs the event loop. Torn down in reverse, so the instrument
+// the session (the instrument and its flows), whose jobs run on the
+// instrument's worker while this thread runs the event loop. Torn down in reverse, so the instrument
 // is disconnected before the device thread stops.
 //
 // Ctrl+C while a flow runs (or while a CInterruptScope is held) stops its
@@ -20,10 +20,9 @@
 #include "CliUi.h"
 #include "CliWizard.h"
 #include "data/SonarkDoc.h"
-#include "session/Connection.h"
 #include "session/EventLoop.h"
-#include "session/InstrumentFlows.h"
 #include "session/Runtime.h"
+#include "session/Session.h"
 
 namespace StreamIO {
 class CPortTable;
@@ -60,8 +59,8 @@ public:
 
     CCliUi& Ui() { return ui_; }
     CSonarkDoc& Doc() { return *doc_; }
-    CSonarkConnection& Connection() { return connection_; }
-    CInstrumentFlows& Flows() { return *flows_; }
+    CInstrument& Instrument() { return session_->Instrument(); }
+    CInstrumentFlows& Flows() { return session_->Flows(); }
     /// The port to search (--port, or the one --device was given); 0 = every port.
     int SearchPort() const { return port_; }
 
@@ -111,8 +110,7 @@ private:
     CCliUi ui_;
     CCliWizard wizard_;
     std::unique_ptr<CSonarkDoc> doc_;
-    CSonarkConnection connection_;
-    std::unique_ptr<CInstrumentFlows> flows_;
+    std::unique_ptr<CSession> session_;
 };
 
 /// The port table the serial streams use: the system's ports, the user's

@@ -134,11 +134,11 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
     const NFlowResult result = context.Run(context.Flows().SetClock());
     const int status = context.ExitFor(result);
     if (status != exitOk) return Finish(status);
-    const Device::CSonarkLabDevice* lab = context.Connection().GetLab();
-    const bool labPlus = lab && lab->IsLabPlus();
+    const std::optional<SInstrumentInfo>& info = context.Instrument().Info();
+    const bool labPlus = info && info->labPlus;
     const std::int64_t now = DateTime::Now();
     if (!OutputMode().json) {
-        const std::u16string name = lab ? lab->GetIdentity()[itDeviceName] : std::u16string();
+        const std::u16string name = info ? info->typeName : std::u16string();
         PrintOut(Text::ToUtf8(labPlus ? Text::Format(Strings::Load(kClockSetText), {name, Text::FromUtf8(IsoLocal(now))})
                                       : Strings::Load(kNoClockText)) +
                  "\n");

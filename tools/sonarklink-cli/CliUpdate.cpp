@@ -181,7 +181,7 @@ int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& ac
     {
         CCliContext context(global);
         if (!context.Connect()) return Finish(context.NotConnectedExit());
-        target = ReadFirmwareTarget(*context.Connection().GetDevice());
+        target = context.Run(context.Flows().ReadFirmwareTarget());
     }
     if (!target) {
         Fail(std::string("The instrument did not answer."));

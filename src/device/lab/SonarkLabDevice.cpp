@@ -29,7 +29,7 @@ constexpr int kStructureBudget = 2000;
 
 CSonarkLabDevice::CSonarkLabDevice() : CZvDevice(typeSonarkLab, portSerial, u"Sonark Lab", kLabSignatureFamily)
 {
-    serial_.baudRate = static_cast<std::uint32_t>(GetCurrentLinkSpeed());
+    serial_.baudRate = static_cast<std::uint32_t>(kDefaultLinkSpeed);
     serial_.handshake = 0;
     serial_.readTimeout = kLabReadTimeout;
     serial_.writeTimeout = kLabWriteTimeout;

@@ -99,18 +99,18 @@ public:
     std::size_t SettingsSize() const;
     std::size_t BlockSize() const;
 
-    /// Changes the link speed (0 = 115200) on the instrument and the port;
-    /// on success it becomes the process-wide current speed. An instrument
-    /// that cannot change, or a port that cannot take the rate, keeps the
-    /// old speed untouched. When the instrument switched but the new rate
-    /// does not answer (the port did not follow, or the line garbles), the
-    /// instrument is looked for at both rates and brought back to the old
-    /// one, so that the next exchange finds it; the current speed is then
-    /// the rate it answers at. True when the link runs at `baud` afterwards.
+    /// Changes the link speed (0 = 115200) on the instrument and the port.
+    /// An instrument that cannot change, or a port that cannot take the
+    /// rate, keeps the old speed untouched. When the instrument switched but
+    /// the new rate does not answer (the port did not follow, or the line
+    /// garbles), the instrument is looked for at both rates and brought back
+    /// to the old one, so that the next exchange finds it; the port is then
+    /// at the rate it answers at. True when the link runs at `baud`
+    /// afterwards. A new driver starts at 115200; the search finds an
+    /// instrument left at another rate (FindAtOtherRates).
     bool SetLinkSpeed(int baud);
-    /// The speed drivers created later start with (0 = 115200). Any thread.
-    static void SetCurrentLinkSpeed(int baud);
-    static int GetCurrentLinkSpeed();
+    /// The rate the driver's port runs at now. The driver's thread.
+    int LinkSpeed() const { return static_cast<int>(serial_.baudRate); }
 
     /// Reads the settings record; bytes beyond what arrived are zero.
     bool ReadSettings(TSonarkSettings& record);

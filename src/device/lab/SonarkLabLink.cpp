@@ -6,7 +6,6 @@
 // before the instrument is told, and when the confirmation does not come
 // the instrument is looked for at both rates and brought back.
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -27,8 +26,6 @@ constexpr int kRejoinRounds = 2;
 constexpr std::size_t kAnswerSize = 1024;
 constexpr auto kSwitchPause = std::chrono::milliseconds(20);
 
-std::atomic<int> currentLinkSpeed{kDefaultLinkSpeed};
-
 // A line received at the wrong rate is garbage: a real answer is text.
 bool IsText(const char* answer, int length)
 {
@@ -41,16 +38,6 @@ bool IsText(const char* answer, int length)
 }
 
 }  // namespace
-
-void CSonarkLabDevice::SetCurrentLinkSpeed(int baud)
-{
-    currentLinkSpeed = baud == 0 ? kDefaultLinkSpeed : baud;
-}
-
-int CSonarkLabDevice::GetCurrentLinkSpeed()
-{
-    return currentLinkSpeed;
-}
 
 bool CSonarkLabDevice::ApplyBaud(std::uint32_t baud)
 {
@@ -143,13 +130,8 @@ bool CSonarkLabDevice::SetLinkSpeed(int baud)
     if (wanted == old) return true;
 
     if (!AcceptsRateChange(kBaudQueryTimeout) || !PortTakes(wanted)) return false;
-    if (Switch(wanted)) {
-        SetCurrentLinkSpeed(baud);
-        return true;
-    }
-    const std::uint32_t at = Rejoin(old, wanted);
-    SetCurrentLinkSpeed(static_cast<int>(at != 0 ? at : old));
-    return at == wanted;
+    if (Switch(wanted)) return true;
+    return Rejoin(old, wanted) == wanted;
 }
 
 }  // namespace Device

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <vector>
 
 #include "base/CancelToken.h"
@@ -54,8 +53,10 @@ CZvCommands::CUse::CUse(CZvCommands& channel) : channel_(channel)
     const std::thread::id me = std::this_thread::get_id();
     outer_ = channel_.user_.compare_exchange_strong(none, me);
     // The driver is used by one thread at a time; two at once would mix
-    // their bytes on the line.
-    assert((outer_ || none == me) && "instrument driver used by two threads at once");
+    // their bytes on the line. The second one is refused, in every build:
+    // its exchange fails without a byte sent.
+    granted_ = outer_ || none == me;
+    if (!granted_) ++channel_.refusedUses_;
 }
 
 CZvCommands::CUse::~CUse()
@@ -128,6 +129,7 @@ NError_code CZvCommands::Transact(std::uint8_t command, std::span<const std::uin
     if (payload.size() > kMaxPayload || readTimeout < 0 || buffer.data() == nullptr) return ecBadArgument;
     received = 0;
     CUse use(*this);
+    if (!use.Granted()) return ecCommunication;
     if (!Begin()) return ecCancelled;
     try {
         return Exchange(command, payload, received, buffer, readTimeout, overallTimeout, callback);
@@ -223,7 +225,7 @@ int CZvCommands::Command(std::uint8_t command, int payloadLength, std::span<std:
         return crBadArgument;
     }
     CUse use(*this);
-    if (!Begin()) return crCommunication;
+    if (!use.Granted() || !Begin()) return crCommunication;
     try {
         if (!stream_.SetTimeouts(timeout, timeout)) return crCommunication;
         stream_.ClearInput();
@@ -266,7 +268,7 @@ int CZvCommands::CommandReply(std::span<std::uint8_t> buffer, int timeout)
 bool CZvCommands::SendExpect(std::span<const std::uint8_t> bytes, std::uint8_t expected)
 {
     CUse use(*this);
-    if (!Begin()) return false;
+    if (!use.Granted() || !Begin()) return false;
     try {
         const int count = static_cast<int>(bytes.size());
         if (count > 0 && Send(bytes.data(), count) != count) return false;
@@ -288,7 +290,7 @@ int CZvCommands::SysCommand(std::uint8_t command, int payloadLength, std::span<s
         return -1;
     }
     CUse use(*this);
-    if (!Begin()) return -1;
+    if (!use.Granted() || !Begin()) return -1;
     const auto frame = Frame(command, data.first(static_cast<std::size_t>(payloadLength)));
     bool lowered = false;
     try {

@@ -115,18 +115,24 @@ public:
     bool IsCancelled() const;
 
     /// Marks the calling thread as the channel's user for its lifetime.
-    /// Nested use by the same thread is fine.
+    /// Nested use by the same thread is fine; a second thread is not
+    /// granted the channel (its exchange fails at once).
     class CUse {
     public:
         explicit CUse(CZvCommands& channel);
         ~CUse();
         CUse(const CUse&) = delete;
         CUse& operator=(const CUse&) = delete;
+        bool Granted() const { return granted_; }
 
     private:
         CZvCommands& channel_;
         bool outer_;
+        bool granted_;
     };
+    /// How many exchanges were refused because another thread was inside
+    /// the channel (a programming error, noticed in every build). Any thread.
+    int RefusedUses() const { return refusedUses_; }
 
 private:
     /// Opens an exchange: false when the cancel token is set. A line left
@@ -152,6 +158,7 @@ private:
     std::string answer_;
     const CCancelToken* cancel_ = nullptr;
     std::atomic<std::thread::id> user_{};
+    std::atomic<int> refusedUses_{0};
     // An exchange was cancelled: the instrument may still be sending.
     bool unsettled_ = false;
     bool lfMode_ = true;

@@ -58,7 +58,7 @@ bool CZvCommands::TextCommand(std::string_view text, int timeout)
 {
     answer_.clear();
     CUse use(*this);
-    if (!Begin()) return false;
+    if (!use.Granted() || !Begin()) return false;
     try {
         std::string answer;
         if (!TextExchange(text, timeout, kTextLineSize, answer)) return false;
@@ -77,7 +77,7 @@ int CZvCommands::Query(std::string_view text, std::span<char> out, int timeout)
     out[0] = 0;
     std::string answer = "?";
     CUse use(*this);
-    if (!Begin()) return -1;
+    if (!use.Granted() || !Begin()) return -1;
     if (!text.empty()) {
         try {
             if (!TextExchange(text, timeout, out.size() + kQueryLineExtra, answer)) return -1;

@@ -1,4 +1,4 @@
-#include "liveview/LiveRules.h"
+#include "session/LiveRules.h"
 
 #include <algorithm>
 #include <charconv>
