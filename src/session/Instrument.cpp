@@ -62,6 +62,14 @@ void CInstrumentLease::Release()
     if (CInstrument* owner = std::exchange(owner_, nullptr)) owner->Release(std::exchange(holder_, NLeaseHolder::none));
 }
 
+void CInstrumentLease::Narrow()
+{
+    if (!owner_ || holder_ != NLeaseHolder::liveRun) return;
+    holder_ = NLeaseHolder::liveStep;
+    owner_->holder_ = NLeaseHolder::liveStep;
+    owner_->Changed();
+}
+
 Device::CZvDevice* CInstrumentLease::Device() const
 {
     return owner_ ? owner_->connection_.GetDevice() : nullptr;
@@ -275,14 +283,16 @@ CTask<SLeaseRequest> CInstrument::Acquire(NLeaseHolder holder)
                                     {}};
         case NDecision::wait: break;
         }
-        const bool restoring = holder_ == NLeaseHolder::none && jobs_.IsTailBusy();
-        if (restoring && !linkWaiting_ && linkWait_) {
+        // A command that waits (for a link restore, or for the live view's
+        // step) says so; the live view's own short waits do not.
+        const bool told = holder == NLeaseHolder::flow || jobs_.IsTailBusy();
+        if (told && !linkWaiting_ && linkWait_) {
             linkWaiting_ = true;
             linkWait_(true);
         }
         CTurn turn(*this, holder);
         const bool going = co_await turn;
-        if (linkWaiting_ && !jobs_.IsTailBusy()) {
+        if (linkWaiting_ && (!going || Decide(holder) != NDecision::wait)) {
             linkWaiting_ = false;
             if (linkWait_) linkWait_(false);
         }
@@ -318,6 +328,13 @@ void CInstrument::Release(NLeaseHolder holder)
 void CInstrument::Cancel(NLeaseHolder holder)
 {
     if (holder_ == holder) jobs_.Cancel();
+    queue_.Post([this, holder, alive = alive_] {
+        if (*alive) CancelWaits(holder);
+    });
+}
+
+void CInstrument::CancelWaits(NLeaseHolder holder)
+{
     bool any = false;
     for (CTurn* turn : waiters_) {
         if (turn->Asker() != holder) continue;

@@ -91,6 +91,10 @@ public:
     explicit operator bool() const { return owner_ != nullptr; }
     NLeaseHolder Holder() const { return holder_; }
     void Release();
+    /// A live run's lease that is kept for its last short step (remote mode
+    /// left, the link set back): from now on a command waits for it
+    /// instead of being refused.
+    void Narrow();
 
     /// The connected driver, for the jobs of this lease; null when none.
     Device::CZvDevice* Device() const;
@@ -157,8 +161,8 @@ public:
     /// Called whenever a fact below changed (holder, connection, link rate).
     void AddObserver(const void* key, std::function<void()> changed);
     void RemoveObserver(const void* key);
-    /// Called with true when a request starts to wait for a link restore,
-    /// with false when it goes on.
+    /// Called with true when a command (or any request, for a link
+    /// restore) starts to wait for the instrument, with false when it goes on.
     void SetLinkWait(std::function<void(bool waiting)> call) { linkWait_ = std::move(call); }
 
     // --- facts ----------------------------------------------------------------------------
@@ -176,6 +180,8 @@ public:
     bool IsLinkRestoring() const { return jobs_.IsTailBusy(); }
     /// Something holds the instrument or the worker still works.
     bool IsBusy() const { return holder_ != NLeaseHolder::none || !jobs_.IsQuiet(); }
+    /// A silent search started here has not ended.
+    bool IsSearching() const { return connection_.IsSearching(); }
     /// The connection ended since the per-connection checks last ran.
     bool IsReconnected() const { return connection_.IsReconnected(); }
     void ClearReconnected() { connection_.ClearReconnected(); }
@@ -194,7 +200,7 @@ public:
     /// The instrument at once when it is free and the worker quiet.
     CInstrumentLease TryAcquire(NLeaseHolder holder);
     /// The holder's running job stops (when `holder` holds the instrument)
-    /// and its waiting requests end as cancelled.
+    /// and its waiting requests end as cancelled. Any thread.
     void Cancel(NLeaseHolder holder);
     /// Borrows the instrument as a flow does and connects (a held one is
     /// probed; else the wizard); true when one is held afterwards.
@@ -217,6 +223,7 @@ private:
     void Release(NLeaseHolder holder);
     /// Lets the waiting requests look again (queued, in order).
     void WakeWaiters();
+    void CancelWaits(NLeaseHolder holder);
     void Changed();
     /// What the worker found after a job: the link rate of the held driver.
     void NoteLink();
@@ -242,7 +249,7 @@ private:
     IUiQueue& queue_;
     CSonarkConnection connection_;
     std::optional<SInstrumentInfo> info_;
-    NLeaseHolder holder_ = NLeaseHolder::none;
+    std::atomic<NLeaseHolder> holder_{NLeaseHolder::none};
     std::atomic<int> linkRate_;
     std::atomic<bool> remote_{false};
     std::vector<CTurn*> waiters_;

@@ -148,8 +148,10 @@ public:
     void StopTail();
     /// No job is out and no tail runs in the background. User-interface thread.
     bool IsQuiet() const { return jobsOut_ == 0 && !tailBusy_; }
-    /// Called on the user-interface thread each time the runner has become
-    /// quiet (a background tail or a job whose flow went away has ended).
+    /// Called on the user-interface thread each time work in the background
+    /// (a tail after a cancel, a job whose flow went away, detached work)
+    /// has ended and no job is out; a flow whose job comes back goes on
+    /// instead.
     void SetQuiet(std::function<void()> call) { quiet_ = std::move(call); }
     /// Whether a tail was stopped (StopTail, Shutdown) before it was done,
     /// since the last call; clears it. User-interface thread, no job running.

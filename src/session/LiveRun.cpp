@@ -68,7 +68,6 @@ void CLiveRun::StartStep(CTask<> step, NLinkWork work)
 {
     if (work != NLinkWork::none) linkWork_ = work;
     step_.emplace(std::move(step));
-    StateChanged();
     // The step calls back from its last line: it is taken apart from the
     // event loop, never from inside itself.
     step_->Start([this, alive = alive_] {
@@ -76,6 +75,9 @@ void CLiveRun::StartStep(CTask<> step, NLinkWork work)
             if (*alive) FinishStep();
         });
     });
+    // Told last: what the view does on hearing it (hiding the strip, say)
+    // may already replace this step.
+    StateChanged();
 }
 
 void CLiveRun::FinishStep()
@@ -101,6 +103,13 @@ void CLiveRun::StopSteps()
     instrument_.Cancel(runLease_ ? NLeaseHolder::liveRun : NLeaseHolder::liveStep);
     step_.reset();
     linkWork_ = NLinkWork::none;
+}
+
+void CLiveRun::NarrowRunLease()
+{
+    if (!runLease_) return;
+    runLease_.Narrow();
+    stepLease_ = std::move(runLease_);
 }
 
 CTask<bool> CLiveRun::BorrowStep()
@@ -245,6 +254,7 @@ void CLiveRun::Hide()
         // mode entered: the hide leaves it.
         const bool leaveRemote = wasRunning || (linkWork_ == NLinkWork::hide && hideOwesRemote_);
         StopSteps();
+        NarrowRunLease();
         hideOwesRemote_ = leaveRemote;
         if (instrument_.IsConnected() || runLease_) StartStep(HideStep(leaveRemote), NLinkWork::hide);
     }
@@ -263,5 +273,4 @@ CTask<> CLiveRun::HideStep(bool leaveRemote)
         auto speed = Lease().SetLinkSpeed(Device::kDefaultLinkSpeed);
         (void)co_await speed;
     }
-    runLease_.Release();
 }

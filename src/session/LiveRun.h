@@ -130,6 +130,8 @@ public:
     const CVersion& Firmware() const { return firmware_; }
     /// The link rate while shown.
     int LinkRate() const { return linkRate_; }
+    /// The last settings write succeeded (else the next reading sends them again).
+    bool IsSettingsSent() const { return settingsSent_; }
     /// How often the settings timer has read the instrument's settings.
     int SettingsReadCount() const { return settingsReads_; }
 
@@ -164,6 +166,8 @@ private:
     void LinkWorkEnded(NLinkWork ended);
     void StateChanged();
     CInstrumentLease& Lease() { return runLease_ ? runLease_ : stepLease_; }
+    /// The run is over: its lease is kept as a short step's for the goodbye.
+    void NarrowRunLease();
     /// Borrows the instrument for a short step; false when it could not
     /// (the step ends without a word).
     CTask<bool> BorrowStep();
@@ -218,7 +222,8 @@ private:
     bool showQueued_ = false;   // shown while a hide's goodbye runs
     NLinkWork linkWork_ = NLinkWork::none;
     SLiveRunPlan plan_;
-    std::optional<SLiveRunPlan> pendingStart_;  // asked for while a settings exchange ran
+    std::optional<SLiveRunPlan> pendingStart_;
+    bool lastRunLogging_ = false;  // asked for while a settings exchange ran
     bool hideOwesRemote_ = false;  // the running hide leaves remote mode too
     std::chrono::steady_clock::time_point nextEventTime_;
     std::chrono::steady_clock::time_point runStart_;

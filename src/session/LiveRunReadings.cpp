@@ -45,6 +45,9 @@ void CLiveRun::Start(const SLiveRunPlan& plan)
         return;
     }
     pendingStart_.reset();
+    // A start that fails leaves the last run's kind ("logging" means the
+    // active or last run).
+    lastRunLogging_ = plan_.logging;
     plan_ = plan;
     stopRequested_ = false;
     running_ = true;
@@ -79,6 +82,7 @@ CTask<> CLiveRun::BeginStep()
     runStart_ = Now();
     if (stopRequested_) {
         // Stopped while it started: remote mode is left at once, with no reading.
+        NarrowRunLease();
         auto end = EndStep();
         co_await end;
         co_return;
@@ -91,6 +95,7 @@ void CLiveRun::RunNotStarted()
 {
     running_ = false;
     stopRequested_ = true;
+    plan_.logging = lastRunLogging_;
 }
 
 void CLiveRun::PrepareRun()
@@ -114,17 +119,20 @@ void CLiveRun::PressNext()
     StateChanged();
 }
 
-void CLiveRun::EndRun() { StartStep(EndStep(), NLinkWork::end); }
+void CLiveRun::EndRun()
+{
+    NarrowRunLease();
+    StartStep(EndStep(), NLinkWork::end);
+}
 
 CTask<> CLiveRun::EndStep()
 {
-    if (runLease_.Lab()) {
-        auto leave = runLease_.SetRemote(false);
+    if (Lease().Lab()) {
+        auto leave = Lease().SetRemote(false);
         (void)co_await leave;
     }
     running_ = false;
     if (plan_.logging) nextPressed_ = true;
-    runLease_.Release();
 }
 
 void CLiveRun::RunTick()

@@ -8,8 +8,10 @@
 
 #include <QMessageBox>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/AppShell.h"
@@ -18,6 +20,7 @@
 #include "base/SettingsStore.h"
 #include "device/PortScope.h"
 #include "session/DirectWizard.h"
+#include "session/InstrumentAccess.h"
 #include "session/Runtime.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -109,6 +112,27 @@ protected:
     bool WaitForFlow()
     {
         return QTest::qWaitFor([this] { return !frame->IsFlowRunning(); }, kWaitMs);
+    }
+
+    /// `job` with the frame's connected instrument, borrowed through its
+    /// session as a flow would; nothing when it could not be.
+    template <class R>
+    std::optional<R> OnInstrument(std::function<R(Device::CSonarkLabDevice&)> job)
+    {
+        auto task = sessiontest::Borrowed<R>(frame->Session().Instrument(), false, std::move(job));
+        task.Start();
+        EXPECT_TRUE(QTest::qWaitFor([&task] { return task.IsDone(); }, kWaitMs));
+        return task.IsDone() ? task.Result() : std::nullopt;
+    }
+
+    /// The objects the frame's instrument holds (-1 when it could not be read).
+    int InstrumentObjects()
+    {
+        const auto count = OnInstrument<int>([](Device::CSonarkLabDevice& lab) {
+            std::vector<TSonarkObject> objects;
+            return lab.DownloadAllObjects(objects) ? static_cast<int>(objects.size()) : -1;
+        });
+        return count.value_or(-1);
     }
 
     static QString Golden(const char* name) { return QStringLiteral(SONARK_TEST_DATA "/golden/") + QLatin1String(name); }

@@ -88,7 +88,7 @@ TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
     testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_waiting_for_the_link"));
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
-    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+    EXPECT_FALSE(frame->Session().Instrument().IsConnected());
 }
 
 }  // namespace

@@ -43,17 +43,6 @@ protected:
     }
 };
 
-int InstrumentObjects(CMainFrame& frame)
-{
-    std::vector<TSonarkObject> objects;
-    Device::CSonarkLabDevice* lab = frame.Connection().GetLab();
-    EXPECT_NE(lab, nullptr);
-    if (lab) {
-        EXPECT_TRUE(lab->DownloadAllObjects(objects));
-    }
-    return static_cast<int>(objects.size());
-}
-
 TEST_F(FrameFlowsTest, DownloadFromTheMenuFillsTheProjectAndNamesIt)
 {
     StartSim({"--objects", "6", "--samples", "128"});
@@ -187,13 +176,16 @@ TEST_P(InstrumentQuestionTest, AnsweredInTheWindowsDialogs)
 
     const bool yes = QString::fromLatin1(c.answer) == QStringLiteral("c6");
     if (c.command == 1044) {
-        EXPECT_EQ(InstrumentObjects(*frame), yes ? 0 : 4);
+        EXPECT_EQ(InstrumentObjects(), yes ? 0 : 4);
     }
     if (c.command == 40133) {
-        TSonarkSettings record;
-        ASSERT_TRUE(frame->Connection().GetLab()->ReadSettings(record));
-        EXPECT_EQ(record.ObjectCounter() == 1, yes);
-        EXPECT_EQ(frame->Document().counterReset, yes);
+        const auto counter = OnInstrument<std::uint32_t>([](Device::CSonarkLabDevice& lab) {
+            TSonarkSettings record;
+            return lab.ReadSettings(record) ? record.ObjectCounter() : 0u;
+        });
+        ASSERT_TRUE(counter && *counter > 0);
+        EXPECT_EQ(*counter == 1, yes);
+        EXPECT_EQ(frame->Session().Instrument().IsCounterReset(), yes);
     }
 }
 
@@ -226,10 +218,10 @@ TEST_F(FrameFlowsTest, DisconnectLetsTheInstrumentGo)
     MakeFrame();
     Trigger(1052);
     ASSERT_TRUE(WaitForFlow());
-    ASSERT_NE(frame->Connection().GetDevice(), nullptr);
+    ASSERT_TRUE(frame->Session().Instrument().IsConnected());
     Trigger(40145);
     ASSERT_TRUE(WaitForFlow());
-    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+    EXPECT_FALSE(frame->Session().Instrument().IsConnected());
     EXPECT_FALSE(Action(40145)->isEnabled());
     // The next download connects through the wizard again.
     ModalAnswers answers;
@@ -252,7 +244,7 @@ TEST_F(FrameFlowsTest, ClosingDuringATransferStopsItAndThenCloses)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->isVisible(); }, kWaitMs));
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(frame->Document().Objects().GetCount(), 0) << "the close emptied the unchanged project";
-    EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "the instrument was let go";
+    EXPECT_FALSE(frame->Session().Instrument().IsConnected()) << "the instrument was let go";
 }
 
 TEST_F(FrameFlowsTest, ClosingWhileConnectedLetsTheInstrumentGoFirst)
@@ -266,7 +258,7 @@ TEST_F(FrameFlowsTest, ClosingWhileConnectedLetsTheInstrumentGoFirst)
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->IsFlowRunning());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->isVisible(); }, kWaitMs));
-    EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+    EXPECT_FALSE(frame->Session().Instrument().IsConnected());
 }
 
 }  // namespace

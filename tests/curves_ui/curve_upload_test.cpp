@@ -20,9 +20,9 @@
 #include "device/PortScope.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"
-#include "session/Connection.h"
 #include "session/DirectWizard.h"
-#include "session/InstrumentFlows.h"
+#include "session/InstrumentAccess.h"
+#include "session/Session.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"
 
@@ -42,17 +42,25 @@ protected:
         sim = std::make_unique<testsupport::SimProcess>(options);
         ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{kPort, sim->PtyPath()}});
         wizard.port = kPort;
-        connection.SetWizard(&wizard);
+        session.Instrument().SetWizard(&wizard);
     }
 
-    /// The five slots as the instrument holds them, read through the connected driver.
+    /// The five slots as the instrument holds them, read through the session.
     std::vector<TConvCurve> InstrumentSlots()
     {
-        EXPECT_TRUE(connection.Connect(false));
-        TSonarkSettings record;
-        EXPECT_TRUE(connection.GetLab()->ReadSettings(record));
+        auto read = sessiontest::Borrowed<std::optional<TSonarkSettings>>(
+            session.Instrument(), false, [](Device::CSonarkLabDevice& lab) -> std::optional<TSonarkSettings> {
+                TSonarkSettings record;
+                if (!lab.ReadSettings(record)) return std::nullopt;
+                return record;
+            });
+        read.Start();
+        EXPECT_TRUE(QTest::qWaitFor([&read] { return read.IsDone(); }, kWaitMs));
+        const auto record = read.Result();
+        EXPECT_TRUE(record && *record);
         std::vector<TConvCurve> slots;
-        for (int i = 0; i < 5; ++i) slots.push_back(SlotToCurve(std::as_const(record).CurveSlot(i)));
+        if (!record || !*record) return slots;
+        for (int i = 0; i < 5; ++i) slots.push_back(SlotToCurve(std::as_const(**record).CurveSlot(i)));
         return slots;
     }
 
@@ -61,9 +69,9 @@ protected:
     std::unique_ptr<testsupport::SimProcess> sim;
     std::unique_ptr<devicetest::PortScope> ports;
     devicetest::DirectWizard wizard;
-    CSonarkConnection connection;
     CQtUiQueue queue;
-    CInstrumentFlows flows{connection, doc, ui, queue};
+    CSession session{doc, ui, queue};
+    CInstrumentFlows& flows = session.Flows();
 };
 
 TEST_F(CurveUploadTest, UploadsIntoOneSlotAndDeletesAllReadingTheSlotsBack)

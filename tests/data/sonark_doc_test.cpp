@@ -310,7 +310,7 @@ TEST_F(DocTest, RestoreAndExtendedMode)
     doc.RestoreOriginal();
     EXPECT_EQ(doc.Objects().GetCount(), 3);
     EXPECT_EQ(doc.Objects().At(0).name, u"");
-    EXPECT_TRUE(doc.refreshPending);
+    EXPECT_TRUE(doc.IsRefreshPending());
 
     EXPECT_FALSE(doc.IsExtended());
     doc.SetDataVersion(CVersion(2, 0, 0, 0));

@@ -361,13 +361,15 @@ TEST(LabDevice, CallbackIsSetOnceAndTakenBack)
     EXPECT_TRUE(lab.SetCallback(&b));
 }
 
-TEST(LabDevice, NewDriversStartAtTheCurrentLinkSpeed)
+// The link rate is each driver's own: a driver at the fast link leaves a
+// new one at 115200 (the search finds an instrument left at another rate).
+TEST(LabDevice, NewDriversStartAtTheDefaultLinkSpeed)
 {
-    Device::CSonarkLabDevice::SetCurrentLinkSpeed(200000);
     Device::CSonarkLabDevice fast;
-    Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
+    fast.GetSerialSettings()->baudRate = 200000;
     Device::CSonarkLabDevice normal;
-    EXPECT_EQ(fast.GetSerialSettings()->baudRate, 200000u);
+    EXPECT_EQ(fast.LinkSpeed(), 200000);
+    EXPECT_EQ(normal.LinkSpeed(), 115200);
     EXPECT_EQ(normal.GetSerialSettings()->baudRate, 115200u);
     EXPECT_EQ(normal.GetSerialSettings()->readTimeout, 1500);
     EXPECT_EQ(normal.GetSerialSettings()->writeTimeout, 50);

@@ -64,8 +64,6 @@ private:
 
 class LinkSpeedTest : public ::testing::Test {
 protected:
-    ~LinkSpeedTest() override { Device::CSonarkLabDevice::SetCurrentLinkSpeed(0); }
-
     /// The instrument with `options`, and an identified driver on its port;
     /// the port fails the attempts `failing` to set 200000.
     void Start(std::vector<std::string> options, std::set<int> failing = {})
@@ -86,7 +84,7 @@ protected:
     void ExpectBackAtTheDefault(const char* rateAnswer = "BR 115200")
     {
         EXPECT_EQ(lab->GetSerialSettings()->baudRate, 115200u);
-        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 115200);
+        EXPECT_EQ(lab->LinkSpeed(), 115200);
         std::array<char, 64> answer{};
         EXPECT_GT(lab->Query("BR ?", answer, 2000), 0);
         EXPECT_STREQ(answer.data(), rateAnswer);
@@ -106,7 +104,7 @@ TEST_F(LinkSpeedTest, SwitchesBothEndsAndBack)
 {
     Start({});
     ASSERT_TRUE(lab->SetLinkSpeed(200000));
-    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 200000);
+    EXPECT_EQ(lab->LinkSpeed(), 200000);
     EXPECT_EQ(ReadRateLog(log), std::vector<int>{200000});
     ASSERT_TRUE(lab->SetLinkSpeed(0));
     EXPECT_EQ(ReadRateLog(log), (std::vector<int>{200000, 115200}));

@@ -223,14 +223,13 @@ TEST(SimLab, LinkSpeedChangeAcceptedAndBack)
     sim.Identify();
     ASSERT_TRUE(sim.lab->SetLinkSpeed(200000));
     EXPECT_EQ(sim.lab->GetSerialSettings()->baudRate, 200000u);
-    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 200000);
+    EXPECT_EQ(sim.lab->LinkSpeed(), 200000);
     std::vector<TSonarkObject> objects;
     EXPECT_TRUE(sim.lab->DownloadAllObjects(objects));
     EXPECT_EQ(objects.size(), 4u);
     ASSERT_TRUE(sim.lab->SetLinkSpeed(0));
-    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 115200);
+    EXPECT_EQ(sim.lab->LinkSpeed(), 115200);
     EXPECT_TRUE(sim.lab->DownloadAllObjects(objects));
-    Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
 }
 
 TEST(SimLab, LinkSpeedChangeRefusedKeepsTheLink)
@@ -239,7 +238,7 @@ TEST(SimLab, LinkSpeedChangeRefusedKeepsTheLink)
     sim.Identify();
     EXPECT_FALSE(sim.lab->SetLinkSpeed(200000));
     EXPECT_EQ(sim.lab->GetSerialSettings()->baudRate, 115200u);
-    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 115200);
+    EXPECT_EQ(sim.lab->LinkSpeed(), 115200);
     TSonarkSettings record;
     EXPECT_TRUE(sim.lab->ReadSettings(record));
 }

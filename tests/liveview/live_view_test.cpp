@@ -23,7 +23,6 @@
 #include "app/ModalAnswers.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
-#include "liveview/LiveFlags.h"
 #include "device/PortScope.h"
 #include "device/SilentLine.h"
 #include "liveview/LiveTrendPlot.h"
@@ -41,13 +40,6 @@ constexpr const char* kGroup = "Settings/LiveView";
 
 class LiveView : public apptest::FrameFixture {
 protected:
-    LiveView()
-    {
-        LiveFlags::nextPressed = false;
-        LiveFlags::settingsSent = true;
-        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
-    }
-
     /// The frame with an instrument, the strip opened and shown by command 1330.
     CRcDlg& OpenStrip(const std::vector<std::string>& simOptions)
     {
@@ -66,7 +58,7 @@ protected:
     /// Waits until the strip's opening, showing or hiding has talked to the instrument.
     bool WaitForLink()
     {
-        return QTest::qWaitFor([this] { return !strip->IsLinkBusy(); }, kWaitMs);
+        return QTest::qWaitFor([this] { return !strip->IsLinkBusy() && !Live().IsBusy(); }, kWaitMs);
     }
 
     template <class T = QWidget>
@@ -95,14 +87,14 @@ protected:
     /// Presses `key` and waits until the run it starts has ended.
     bool Run(Qt::Key key)
     {
-        const int runs = strip->RunCount() + 1;
+        const int runs = Live().RunCount() + 1;
         QTest::keyClick(strip, key);
         return WaitForRunEnd(runs);
     }
 
     bool WaitForRunEnd(int runs)
     {
-        return QTest::qWaitFor([this, runs] { return strip->RunCount() == runs && !strip->IsRunning(); }, kWaitMs);
+        return QTest::qWaitFor([this, runs] { return Live().RunCount() == runs && !Live().IsRunning(); }, kWaitMs);
     }
 
     const CSonarkData& Objects() { return frame->Document().Objects(); }
@@ -110,23 +102,27 @@ protected:
     /// The instrument's settings record as the strip's next read brings it.
     TSonarkSettings InstrumentSettings()
     {
-        const int reads = strip->SettingsReadCount();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return strip->SettingsReadCount() > reads && !strip->IsBusy(); }, kWaitMs));
-        return strip->WorkingSettings();
+        const int reads = Live().SettingsReadCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Live().SettingsReadCount() > reads && !Live().IsBusy(); }, kWaitMs));
+        return Live().Settings();
     }
 
     /// Whether the instrument takes a reading now, asked by the test itself
-    /// (the strip paused): it refuses one outside remote mode.
+    /// through the session: it refuses one outside remote mode.
     bool InstrumentTakesReadings()
     {
-        strip->SetPaused(true);  // the strip leaves the driver to the test
-        Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
-        EXPECT_NE(lab, nullptr);
-        std::vector<TSonarkObject> objects;
-        Device::SReadingRequest request;
-        request.sampleCount = 64;
-        return lab && lab->TakeReadings(objects, request);
+        const auto taken = OnInstrument<bool>([](Device::CSonarkLabDevice& lab) {
+            std::vector<TSonarkObject> objects;
+            Device::SReadingRequest request;
+            request.sampleCount = 64;
+            return lab.TakeReadings(objects, request);
+        });
+        EXPECT_TRUE(taken.has_value());
+        return taken.value_or(false);
     }
+
+    CLiveRun& Live() { return frame->Session().Live(); }
+    CInstrument& Instrument() { return frame->Session().Instrument(); }
 
     /// The enabled states of the Start, Stop and Next buttons and of the entries.
     std::vector<bool> ControlStates() const
@@ -141,12 +137,20 @@ protected:
     /// its link rates; returns the log's path, named after `name`.
     std::filesystem::path OpenStripLoggingRates(const std::string& name, const char* objects = "0")
     {
-        Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);  // a case before may have left it fast
         const std::filesystem::path log = dir.Path() / (name + ".rates");
         OpenStrip({"--model", "lab", "--objects", objects, "--samples", "64", "--firmware", "2.3.0", "--strict-baud",
                    "--rate-log", log.string()});
         Control<QRadioButton>(1360)->setChecked(true);
         return log;
+    }
+
+    /// A silent search through the session finds the instrument.
+    bool FoundSilently()
+    {
+        auto task = sessiontest::Borrowed<bool>(Instrument(), true, [](Device::CSonarkLabDevice&) { return true; });
+        task.Start();
+        EXPECT_TRUE(QTest::qWaitFor([&task] { return task.IsDone(); }, kWaitMs));
+        return task.IsDone() && task.Result().has_value();
     }
 
     void DropFrame()
@@ -203,13 +207,13 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     SetText(1327, QStringLiteral("1"));
     SetText(1375, QStringLiteral("2"));
     SetText(1376, QStringLiteral("3"));
-    const TSonarkSettings settings = strip->WorkingSettings();
+    const TSonarkSettings settings = Live().Settings();
     // The run's waits follow a clock of the test's own.
     auto now = std::chrono::steady_clock::now();
-    strip->SetClock([&now] { return now; });
+    Live().SetClock([&now] { return now; });
     QTest::keyClick(strip, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->IsRunning(); }, kWaitMs));
-    EXPECT_TRUE(frame->Document().liveActive);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().IsRunning(); }, kWaitMs));
+    EXPECT_TRUE(Live().IsRunning());
     EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(1370)->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
@@ -217,15 +221,15 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     QTest::qWait(300);
     EXPECT_EQ(Objects().GetCount(), 0);
     now += std::chrono::seconds(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Objects().GetCount() == 3 && !strip->IsBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Objects().GetCount() == 3 && !Live().IsBusy(); }, kWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(Objects().GetCount(), 3) << "one burst per event";
-    EXPECT_TRUE(strip->IsRunning());
+    EXPECT_TRUE(Live().IsRunning());
     now += std::chrono::seconds(1);
     ASSERT_TRUE(WaitForRunEnd(1));
-    EXPECT_EQ(strip->ReadingCount(), 6);
+    EXPECT_EQ(Live().ReadingCount(), 6);
     ASSERT_EQ(Objects().GetCount(), 6);
-    EXPECT_FALSE(frame->Document().liveActive);
+    EXPECT_FALSE(Live().IsRunning());
     std::vector<std::uint32_t> ids;
     for (int i = 0; i < Objects().GetCount(); ++i) {
         const TObject& o = Objects().At(i);
@@ -236,7 +240,7 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each reading its own object";
     EXPECT_EQ(strip->TrendPlot().Points().size(), 6u);
     // A logging run leaves "Next" pressed: the next reading starts a new object.
-    EXPECT_TRUE(CRcDlg::NextPressed());
+    EXPECT_TRUE(Live().IsNextPressed());
     EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(1359)->isEnabled());
     testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_logging"));
@@ -248,17 +252,17 @@ TEST_F(LiveView, LiveModeLimitedUpdatesOneObjectAndNextStartsAnother)
     Control<QRadioButton>(1374)->setChecked(true);
     SetText(1336, QStringLiteral("5"));
     ASSERT_TRUE(Run(Qt::Key_F7));
-    EXPECT_EQ(strip->ReadingCount(), 5);
+    EXPECT_EQ(Live().ReadingCount(), 5);
     EXPECT_EQ(Objects().GetCount(), 1) << "live readings update the live object";
     EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
 
     QTest::keyClick(strip, Qt::Key_F9);
-    EXPECT_TRUE(CRcDlg::NextPressed());
+    EXPECT_TRUE(Live().IsNextPressed());
     EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
     SetText(1336, QStringLiteral("2"));
     ASSERT_TRUE(Run(Qt::Key_F7));
     EXPECT_EQ(Objects().GetCount(), 2);
-    EXPECT_FALSE(CRcDlg::NextPressed());
+    EXPECT_FALSE(Live().IsNextPressed());
     EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
     const auto a = Objects().At(0).objectId;
     const auto b = Objects().At(1).objectId;
@@ -270,11 +274,11 @@ TEST_F(LiveView, StopEndsLiveModeAtTheNextTick)
     OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
     Control<QRadioButton>(1360)->setChecked(true);
     QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 3; }, kWaitMs));
     EXPECT_TRUE(Control<QPushButton>(1372)->isEnabled());
     QTest::keyClick(strip, Qt::Key_F8);
     ASSERT_TRUE(WaitForRunEnd(1));
-    EXPECT_FALSE(CRcDlg::NextPressed()) << "only a logging run presses Next";
+    EXPECT_FALSE(Live().IsNextPressed()) << "only a logging run presses Next";
     EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
 }
 
@@ -287,8 +291,8 @@ TEST_F(LiveView, RefusedSettingsWriteRestoresTheControls)
     amplitude->setCurrentIndex(other);
     Q_EMIT amplitude->activated(other);
     ASSERT_TRUE(QTest::qWaitFor([&] { return amplitude->currentIndex() == before; }, kWaitMs));
-    EXPECT_EQ(strip->WorkingSettings().PulseAmplitude(), before);
-    EXPECT_FALSE(LiveFlags::settingsSent);
+    EXPECT_EQ(Live().Settings().PulseAmplitude(), before);
+    EXPECT_FALSE(Live().IsSettingsSent());
 }
 
 TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
@@ -374,8 +378,8 @@ TEST_F(LiveView, FunctionKeysStartNothingWhileTheStripIsHidden)
     MakeFrame();
     strip = frame->findChild<CRcDlg*>();
     for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F9}) QTest::keyClick(frame.get(), key);
-    EXPECT_EQ(strip->RunCount(), 0);
-    EXPECT_FALSE(CRcDlg::NextPressed());
+    EXPECT_EQ(Live().RunCount(), 0);
+    EXPECT_FALSE(Live().IsNextPressed());
     EXPECT_EQ(wizard->runs, 0) << "no connection was asked for";
 }
 
@@ -388,12 +392,12 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
     for (const Case c : {Case{"1.0.9", 160000}, Case{"1.0.8", 115200}, Case{"2.3.0", 200000}}) {
         SCOPED_TRACE(c.firmware);
         OpenStrip({"--model", "lab", "--objects", "0", "--firmware", c.firmware});
-        EXPECT_EQ(strip->LinkRate(), c.rate);
-        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rate);
+        EXPECT_EQ(Live().LinkRate(), c.rate);
+        EXPECT_EQ(Instrument().LinkRate(), c.rate);
         Trigger(1330);
         EXPECT_FALSE(strip->isVisible());
         ASSERT_TRUE(WaitForLink());
-        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), Device::kDefaultLinkSpeed);
+        EXPECT_EQ(Instrument().LinkRate(), Device::kDefaultLinkSpeed);
         DropFrame();
     }
 }
@@ -401,10 +405,10 @@ TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
 TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
 {
     OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
-    frame->Connection().SetSilentWait(std::chrono::milliseconds(300));
+    Instrument().SetSilentWait(std::chrono::milliseconds(300));
     Control<QRadioButton>(1360)->setChecked(true);
     QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
     wizard->port = 0;  // the user gives up in the connection wizard
@@ -413,7 +417,7 @@ TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
     QTest::qWait(200);
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
-    EXPECT_FALSE(frame->Document().liveActive);
+    EXPECT_FALSE(Live().IsRunning());
 }
 
 TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
@@ -421,7 +425,7 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
     Control<QRadioButton>(1360)->setChecked(true);
     QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
     // The port now leads to a line nobody answers: the search waits there
     // until its time-out, and the window must handle events meanwhile.
     devicetest::SilentLine line;
@@ -431,9 +435,9 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     ports.reset();  // one table at a time: the old one's end clears the new one
     ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{apptest::kPort, line.Path()}});
     sim->Stop();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Connection().IsSearching(); }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Instrument().IsSearching(); }, kWaitMs))
         << "the search ran while the window waited for it";
-    EXPECT_TRUE(strip->IsRunning());
+    EXPECT_TRUE(Live().IsRunning());
     ASSERT_TRUE(WaitForRunEnd(1));
     QTest::qWait(200);
     ASSERT_EQ(answers.texts.size(), 1u);
@@ -463,7 +467,7 @@ TEST_F(LiveView, ReconnectSetsTheLinkAndRemoteModeOfTheInstrumentFoundAgain)
     SetText(1376, QStringLiteral("1"));
     // One reading per event; the test's clock moves on while it waits for them.
     auto now = std::chrono::steady_clock::now();
-    strip->SetClock([&now] { return now; });
+    Live().SetClock([&now] { return now; });
     auto readings = [&](int count) {
         return QTest::qWaitFor(
             [&] {
@@ -482,10 +486,10 @@ TEST_F(LiveView, ReconnectSetsTheLinkAndRemoteModeOfTheInstrumentFoundAgain)
     ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{apptest::kPort, sim->PtyPath()}});
     const int before = Objects().GetCount();
     ASSERT_TRUE(readings(before + 2));
-    EXPECT_TRUE(strip->IsRunning());
+    EXPECT_TRUE(Live().IsRunning());
     EXPECT_TRUE(answers.texts.empty());
     EXPECT_EQ(testsupport::ReadRateLog(secondLog), (std::vector<int>{200000}));
-    EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 200000);
+    EXPECT_EQ(Instrument().LinkRate(), 200000);
     QTest::keyClick(strip, Qt::Key_F6);
     ASSERT_TRUE(WaitForRunEnd(1));
     EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
@@ -513,7 +517,7 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
         MakeFrame();
         strip = frame->findChild<CRcDlg*>();
         if (c.freezeHeld) {
-            ASSERT_TRUE(frame->Connection().Connect(false));
+            ASSERT_TRUE(OnInstrument<bool>([](Device::CSonarkLabDevice&) { return true; }));
             ASSERT_EQ(::kill(sim->Pid(), SIGSTOP), 0);
             wizard->port = 0;  // and nothing is found anew
         }
@@ -556,7 +560,7 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
         SCOPED_TRACE(c.name);
         const auto log = OpenStripLoggingRates(c.name);
         QTest::keyClick(strip, Qt::Key_F7);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
         for (int i = 0; i < c.toggles; ++i) Trigger(1330);
         const bool shown = c.toggles % 2 == 0;
         if (shown) {
@@ -569,15 +573,13 @@ TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
             EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
             EXPECT_TRUE(Control<QLineEdit>(1312)->isEnabled());
         }
-        EXPECT_FALSE(strip->IsRunning());
-        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_FALSE(Live().IsRunning());
+        EXPECT_FALSE(Live().IsRunning());
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
-        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), c.rates.back());
+        EXPECT_EQ(Instrument().LinkRate(), c.rates.back());
         // Remote mode was left: a reading is refused until it is entered again.
         EXPECT_FALSE(InstrumentTakesReadings());
-        Device::CSonarkLabDevice* lab = frame->Connection().GetLab();
-        ASSERT_NE(lab, nullptr);
-        ASSERT_TRUE(lab->EnterRemoteMode());
+        ASSERT_TRUE(OnInstrument<bool>([](Device::CSonarkLabDevice& lab) { return lab.EnterRemoteMode(); }).value_or(false));
         EXPECT_TRUE(InstrumentTakesReadings());
         DropFrame();
     }
@@ -598,34 +600,34 @@ TEST_F(LiveView, WindowStaysFreeWhileAStartWaitsForAnInstrumentThatDoesNotAnswer
         OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
         Control<QRadioButton>(1360)->setChecked(true);
         // The settings timer's read ends first, so that the press starts at once.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !strip->IsBusy(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Live().IsBusy(); }, kWaitMs));
         const std::vector<bool> before = ControlStates();
-        const bool wasLogging = strip->IsLogging();
+        const bool wasLogging = Live().IsLogging();
         ASSERT_EQ(::kill(sim->Pid(), SIGSTOP), 0);
         wizard->port = 0;  // and nothing is found anew
         const int wizardRuns = wizard->runs;
         QTest::keyClick(strip, c.start);
-        ASSERT_TRUE(strip->IsStarting());
+        ASSERT_TRUE(Live().IsStarting());
         EXPECT_FALSE(Control<QPushButton>(1359)->isEnabled()) << "no second start";
         EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled());
-        EXPECT_TRUE(frame->Document().liveActive) << "the window's instrument commands wait";
+        EXPECT_TRUE(Live().IsRunning()) << "the window's instrument commands wait";
         bool fired = false;
         bool firedWhileStarting = false;
         QTimer::singleShot(0, frame.get(), [&] {
             fired = true;
-            firedWhileStarting = strip->IsStarting();
+            firedWhileStarting = Live().IsStarting();
             if (c.start == Qt::Key_F5) testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_starting"));
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
         EXPECT_TRUE(firedWhileStarting) << "the timer had to wait for the start";
         ASSERT_TRUE(WaitForLink());
-        EXPECT_FALSE(strip->IsRunning());
-        EXPECT_EQ(strip->RunCount(), 0);
-        EXPECT_EQ(strip->IsLogging(), wasLogging);
-        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_FALSE(Live().IsRunning());
+        EXPECT_EQ(Live().RunCount(), 0);
+        EXPECT_EQ(Live().IsLogging(), wasLogging);
+        EXPECT_FALSE(Live().IsRunning());
         EXPECT_EQ(ControlStates(), before);
         EXPECT_EQ(wizard->runs, wizardRuns + 1) << "the lost instrument looked for anew";
-        EXPECT_EQ(frame->Connection().GetDevice(), nullptr);
+        EXPECT_FALSE(Instrument().IsConnected());
         ::kill(sim->Pid(), SIGCONT);
         DropFrame();
     }
@@ -660,15 +662,15 @@ TEST_F(LiveView, StopDuringTheStartEndsTheRunWithoutAReading)
         SetText(1327, QStringLiteral("1"));
         // The run's waits follow a clock of the test's own, already past the first interval.
         auto now = std::chrono::steady_clock::now();
-        strip->SetClock([&now] { return now; });
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !strip->IsBusy(); }, kWaitMs));
+        Live().SetClock([&now] { return now; });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Live().IsBusy(); }, kWaitMs));
         QTest::keyClick(strip, c.start);
-        ASSERT_TRUE(strip->IsStarting());
+        ASSERT_TRUE(Live().IsStarting());
         now += std::chrono::hours(1);
         if (c.stopFromTimer) {
             bool stoppedWhileStarting = false;
             QTimer::singleShot(0, frame.get(), [&] {
-                stoppedWhileStarting = strip->IsStarting();
+                stoppedWhileStarting = Live().IsStarting();
                 QTest::keyClick(strip, c.stop);
             });
             ASSERT_TRUE(WaitForRunEnd(1));
@@ -677,14 +679,14 @@ TEST_F(LiveView, StopDuringTheStartEndsTheRunWithoutAReading)
             QTest::keyClick(strip, c.stop);
             ASSERT_TRUE(WaitForRunEnd(1));
         }
-        EXPECT_FALSE(frame->Document().liveActive);
+        EXPECT_FALSE(Live().IsRunning());
         EXPECT_TRUE(Control<QPushButton>(1359)->isEnabled());
         EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(1370)->isEnabled());
         EXPECT_FALSE(Control<QPushButton>(1372)->isEnabled());
         // A settings read later the run still has taken nothing.
         (void)InstrumentSettings();
-        EXPECT_EQ(strip->ReadingCount(), 0);
+        EXPECT_EQ(Live().ReadingCount(), 0);
         EXPECT_EQ(Objects().GetCount(), 0);
         EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
         DropFrame();
@@ -716,38 +718,46 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
         bool acted = false;
         int readingsAtAct = 0;
+        // The close stops the run before it asks to save: a reading under way
+        // when it came may still land, and then the readings are not saved.
+        ModalAnswers answers;
         auto act = [&] {
             acted = true;
-            readingsAtAct = strip->ReadingCount();
-            frame->Document().SetModified(false);  // no save question for the readings
-            if (c.action == NAction::hide) Trigger(1330);
-            else frame->close();
+            readingsAtAct = Live().ReadingCount();
+            frame->Document().SetModified(false);  // no save question for the readings so far
+            if (c.action == NAction::hide) {
+                Trigger(1330);
+            } else {
+                answers.Press(QStringLiteral("c7"));
+                frame->close();
+            }
         };
         QTest::keyClick(strip, Qt::Key_F7);
         if (c.when == NWhen::starting) {
-            ASSERT_TRUE(strip->IsStarting());
+            ASSERT_TRUE(Live().IsStarting());
             act();
         } else if (c.when == NWhen::running) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
             act();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
             // The end's step has just begun when the strip says so.
             QObject::connect(strip, &CRcDlg::stateChanged, frame.get(), [&] {
-                if (!acted && strip->IsRunning() && strip->IsLinkBusy()) act();
+                if (!acted && Live().IsRunning() && strip->IsLinkBusy()) act();
             });
             QTest::keyClick(strip, Qt::Key_F8);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return acted && !strip->IsLinkBusy() && !frame->IsFlowRunning(); }, kWaitMs));
-        EXPECT_FALSE(strip->IsRunning());
-        EXPECT_FALSE(frame->Document().liveActive);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return acted && !strip->IsLinkBusy() && !Live().IsRunning() && !frame->IsFlowRunning(); }, kWaitMs));
+        EXPECT_FALSE(Live().IsRunning());
+        EXPECT_FALSE(Live().IsRunning());
         EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
         if (c.action == NAction::close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
-            EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
-            // The run took no reading beside the close's goodbye.
-            EXPECT_EQ(strip->ReadingCount(), readingsAtAct);
-            ASSERT_TRUE(frame->Connection().Connect(true)) << "found again at the default link";
+            EXPECT_FALSE(Instrument().IsConnected()) << "let go";
+            // The run took no reading after the close, beside the one under way.
+            EXPECT_LE(Live().ReadingCount(), readingsAtAct + 1);
+            ASSERT_TRUE(FoundSilently()) << "found again at the default link";
         } else {
             EXPECT_FALSE(strip->isVisible());
         }
@@ -778,7 +788,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         SCOPED_TRACE(c.name);
         const auto log = OpenStripLoggingRates(c.name, "3");
         QTest::keyClick(strip, Qt::Key_F7);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return strip->ReadingCount() >= 2; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
         Trigger(1330);
         frame->Document().SetModified(false);  // no save question for the readings
@@ -797,7 +807,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
         if (c.after == NAfterHide::close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing.count() == 1; }, kWaitMs));
-            EXPECT_EQ(frame->Connection().GetDevice(), nullptr) << "let go";
+            EXPECT_FALSE(Instrument().IsConnected()) << "let go";
         } else {
             EXPECT_EQ(Objects().GetCount(), 3) << "the download replaced the readings";
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The instrument flows against one virtual instrument behind port 12: a
 // fresh project, a scripted user, a progress window that records, the
-// connection and an event loop standing in for the program's.
+// session and an event loop standing in for the program's.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include "device/lab/SonarkSettings.h"
 #include "device/PortScope.h"
 #include "resources/StringTable.h"
-#include "session/Connection.h"
 #include "session/DirectWizard.h"
 #include "session/EventLoop.h"
-#include "session/InstrumentFlows.h"
+#include "session/InstrumentAccess.h"
 #include "session/Runtime.h"
+#include "session/Session.h"
 #include "streamio/StreamRegistry.h"
 #include "support/ScriptedUi.h"
 #include "support/SimProcess.h"
@@ -57,33 +57,37 @@ protected:
         sim = std::make_unique<SimProcess>(options);
         ports = std::make_unique<PortScope>(std::map<int, std::string>{{kPort, sim->PtyPath()}});
         wizard.port = kPort;
-        connection.SetWizard(&wizard);
+        instrument.SetWizard(&wizard);
     }
 
     /// Lets the worker finish setting the link back after a cancelled fast
     /// transfer: the driver is the worker's until then.
     void WaitForTheLink()
     {
-        loop.RunUntil([this] { return !flows.IsLinkRestoring(); });
+        loop.RunUntil([this] { return !instrument.IsLinkRestoring(); });
     }
 
-    /// Objects still stored on the instrument, read through the connected driver.
+    /// Objects still stored on the instrument, read through the session.
     int InstrumentObjects()
     {
-        WaitForTheLink();
-        EXPECT_TRUE(connection.Connect(false));
-        std::vector<TSonarkObject> objects;
-        EXPECT_TRUE(connection.GetLab()->DownloadAllObjects(objects));
-        return static_cast<int>(objects.size());
+        const auto count = OnInstrument<int>(loop, instrument, [](Device::CSonarkLabDevice& lab) {
+            std::vector<TSonarkObject> objects;
+            return lab.DownloadAllObjects(objects) ? static_cast<int>(objects.size()) : -1;
+        });
+        EXPECT_TRUE(count && *count >= 0);
+        return count.value_or(-1);
     }
 
     std::uint32_t InstrumentCounter()
     {
-        WaitForTheLink();
-        EXPECT_TRUE(connection.Connect(false));
-        TSonarkSettings record;
-        EXPECT_TRUE(connection.GetLab()->ReadSettings(record));
-        return record.ObjectCounter();
+        const auto counter = OnInstrument<std::optional<std::uint32_t>>(
+            loop, instrument, [](Device::CSonarkLabDevice& lab) -> std::optional<std::uint32_t> {
+                TSonarkSettings record;
+                if (!lab.ReadSettings(record)) return std::nullopt;
+                return record.ObjectCounter();
+            });
+        EXPECT_TRUE(counter && *counter);
+        return counter && *counter ? **counter : 0;
     }
 
     int Count(int stringId) const
@@ -102,9 +106,10 @@ protected:
     DirectWizard wizard;
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<PortScope> ports;
-    CSonarkConnection connection;
     CEventLoop loop;
-    CInstrumentFlows flows{connection, doc, ui, loop, &progress};
+    CSession session{doc, ui, loop, &progress};
+    CInstrument& instrument = session.Instrument();
+    CInstrumentFlows& flows = session.Flows();
 
     /// Runs a flow to its end, as the program's event loop would.
     template <class T>

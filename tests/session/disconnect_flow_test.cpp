@@ -1,5 +1,5 @@
 // Letting the instrument go through a flow: the goodbye runs on the worker,
-// the connection drops the driver, and the next connection is a new one
+// the instrument drops the driver, and the next connection is a new one
 // (the clock is set again).
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ TEST_F(DisconnectFlowTest, LetsTheInstrumentGoAndTheNextConnectionCountsAsNew)
 {
     Start({"--objects", "2", "--samples", "16"});
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
-    ASSERT_NE(connection.GetDevice(), nullptr);
+    ASSERT_TRUE(instrument.IsConnected());
     ASSERT_EQ(wizard.runs, 1);
 
     EXPECT_EQ(Run(flows.Disconnect(true)), NFlowResult::done);
-    EXPECT_EQ(connection.GetDevice(), nullptr);
-    EXPECT_TRUE(connection.IsReconnected());
+    EXPECT_FALSE(instrument.IsConnected());
+    EXPECT_TRUE(instrument.IsReconnected());
     EXPECT_FALSE(flows.IsBusy());
 
     // The instrument still answers at its default speed: the wizard connects
@@ -26,7 +26,7 @@ TEST_F(DisconnectFlowTest, LetsTheInstrumentGoAndTheNextConnectionCountsAsNew)
     ui.yesNoCancel = {ynNo};
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
     EXPECT_EQ(wizard.runs, 2);
-    EXPECT_FALSE(connection.IsReconnected());
+    EXPECT_FALSE(instrument.IsReconnected());
 }
 
 TEST_F(DisconnectFlowTest, WithoutAnInstrumentThereIsNothingToLetGo)
@@ -42,7 +42,7 @@ TEST_F(DisconnectFlowTest, AnInstrumentThatIsGoneIsDroppedAllTheSame)
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     sim->Stop();
     EXPECT_EQ(Run(flows.Disconnect(true)), NFlowResult::done);
-    EXPECT_EQ(connection.GetDevice(), nullptr);
+    EXPECT_FALSE(instrument.IsConnected());
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ protected:
     /// at 115200 and identifies the instrument.
     bool IdentifiesAtTheDefaultRate()
     {
-        connection.DropLost();
-        EXPECT_EQ(Device::CSonarkLabDevice::GetCurrentLinkSpeed(), 115200);
+        instrument.Forget();
+        // The driver goes on the instrument's worker, and with it the port.
+        loop.RunUntil([this] { return !instrument.IsBusy(); });
         Device::CSonarkLabDevice lab;
         lab.GetSerialSettings()->baudRate = 115200;
         std::unique_ptr<StreamIO::CIoStream> port = std::make_unique<StreamIO::CRs232Stream>(
@@ -185,8 +186,15 @@ TEST_P(CancelledDownloadTest, ReturnsAtOnceAndTheNextFlowWaitsForTheLink)
     StartStrict({"--objects", "20", "--samples", "3000", "--pace"});
     flows.SetTransferRate(GetParam().choice);
     std::vector<std::string> events;
-    flows.SetLinkWait([&events](bool waiting) { events.push_back(waiting ? "waiting" : "going on"); });
-    flows.SetLinkRestored([&events] { events.push_back("restored"); });
+    bool restoring = false;
+    instrument.SetLinkWait([&](bool waiting) {
+        restoring = restoring || waiting;
+        events.push_back(waiting ? "waiting" : "going on");
+    });
+    instrument.AddObserver(this, [&] {
+        if (restoring && !instrument.IsLinkRestoring()) events.push_back("restored");
+        restoring = restoring && instrument.IsLinkRestoring();
+    });
     CancelEarly();
 
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::stopped);
@@ -201,7 +209,8 @@ TEST_P(CancelledDownloadTest, ReturnsAtOnceAndTheNextFlowWaitsForTheLink)
     EXPECT_EQ(read.softwareVersion, u"2.3.0");
     EXPECT_EQ(ReadRateLog(log), GetParam().ratesAfter);
     EXPECT_EQ(events, GetParam().events);
-    EXPECT_FALSE(flows.IsLinkRestoring());
+    EXPECT_FALSE(instrument.IsLinkRestoring());
+    instrument.RemoveObserver(this);
     EXPECT_EQ(doc.Objects().GetCount(), 0);
     EXPECT_TRUE(IdentifiesAtTheDefaultRate());
 }
@@ -221,27 +230,27 @@ TEST_F(CancelledDownloadTest, ClosingDuringTheRestoreLetsTheInstrumentGo)
 {
     StartStrict({"--objects", "20", "--samples", "3000", "--pace"});
     {
-        CInstrumentFlows closing(connection, doc, ui, loop, &progress);
+        // A program of its own, which ends while its worker still waits.
+        CSession closing(doc, ui, loop, &progress);
+        closing.Instrument().SetWizard(&wizard);
         progress.onProgress = [this, &closing](int permille) {
             if (permille < 200 || cancelled.exchange(true)) return;
-            canceller = std::thread([&closing] { closing.Cancel(); });
+            canceller = std::thread([&closing] { closing.Flows().Cancel(); });
         };
-        EXPECT_EQ(Run(closing.Download(false)), NFlowResult::stopped);
+        EXPECT_EQ(Run(closing.Flows().Download(false)), NFlowResult::stopped);
         canceller.join();
-        EXPECT_TRUE(closing.IsLinkRestoring());
+        EXPECT_TRUE(closing.Instrument().IsLinkRestoring());
     }
-    EXPECT_EQ(connection.GetDevice(), nullptr);
     EXPECT_EQ(ReadRateLog(log), std::vector<int>{200000});
 
     // The next program's search, at 115200; it tries the other rates after
     // the identification at its own, so it is given room (a bound, not a
     // measure). While the rest of the reply still comes a search finds
     // nothing, as a user starting the program again at once would see.
-    Device::CSonarkLabDevice::SetCurrentLinkSpeed(0);
-    connection.SetSilentWait(std::chrono::seconds(60));
+    instrument.SetSilentWait(std::chrono::seconds(60));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool found = false;
-    while (!found && std::chrono::steady_clock::now() < end) found = connection.Connect(true);
+    while (!found && std::chrono::steady_clock::now() < end) found = sessiontest::ConnectInstrument(loop, instrument, true);
     ASSERT_TRUE(found);
     EXPECT_EQ(ReadRateLog(log), Pairs(200000, 1));
     EXPECT_EQ(Run(flows.ReadSettings()).result, NFlowResult::done);

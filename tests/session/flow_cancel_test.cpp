@@ -106,7 +106,9 @@ TEST_P(CancelPointTest, StoppedDownloadChangesNothing)
     // The instrument still holds every object and answers the next exchange
     // (once the link is back, at the fast link).
     EXPECT_EQ(InstrumentObjects(), 6);
-    EXPECT_TRUE(connection.IsAlive());
+    const int wizardRuns = wizard.runs;
+    EXPECT_TRUE(sessiontest::ConnectInstrument(loop, instrument));
+    EXPECT_EQ(wizard.runs, wizardRuns) << "the held instrument answered its probe";
     EXPECT_EQ(doc.Curves().GetCurves().size(), curvesBefore);  // no slot read was kept
 }
 

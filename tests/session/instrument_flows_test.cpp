@@ -101,7 +101,7 @@ TEST_F(FlowsTest, AnEmptyInstrumentIsReported)
 TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
 {
     wizard.port = 0;
-    connection.SetWizard(&wizard);
+    instrument.SetWizard(&wizard);
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::notConnected);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::notConnected);
@@ -142,7 +142,7 @@ TEST_F(FlowsTest, CounterResetSetsTheInstrumentCounterToOne)
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_EQ(InstrumentCounter(), 1u);
-    EXPECT_TRUE(doc.counterReset);
+    EXPECT_TRUE(instrument.IsCounterReset());
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1178)});
     EXPECT_TRUE(flows.IsStructureChecked());
 }
@@ -153,7 +153,7 @@ TEST_F(FlowsTest, ARefusedSettingsWriteFailsTheReset)
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::failed);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1177)});
-    EXPECT_FALSE(doc.counterReset);
+    EXPECT_FALSE(instrument.IsCounterReset());
 }
 
 // --- data-structure flow ---------------------------------------------------------
@@ -194,7 +194,7 @@ TEST_F(FlowsTest, ChangedStructureWhileTheObjectsWereNotTakenDeletesNothing)
     EXPECT_EQ(InstrumentObjects(), 3);
     ui.messages.clear();
     ui.saveInitialNames.clear();
-    connection.Disconnect(true);  // the next check runs again
+    ASSERT_EQ(Run(flows.Disconnect(false)), NFlowResult::done);  // the next check runs again
     ui.synchronize = {answerCancel};
     EXPECT_EQ(Run(flows.Download(true)), NFlowResult::cancelled);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1331)});
@@ -218,7 +218,7 @@ TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
     ui.messages.clear();
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);  // the flow downloads by itself here
-    connection.Disconnect(true);
+    ASSERT_EQ(Run(flows.Disconnect(false)), NFlowResult::done);
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_TRUE(ui.saveInitialNames.empty());
@@ -258,11 +258,11 @@ TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
     EXPECT_EQ(Count(1331), 1);  // checked once per connection
-    connection.Disconnect(true);
+    ASSERT_EQ(Run(flows.Disconnect(false)), NFlowResult::done);
     ui.synchronize = {answerAll};
     ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
     EXPECT_EQ(Count(1331), 2);
-    EXPECT_FALSE(connection.IsReconnected());
+    EXPECT_FALSE(instrument.IsReconnected());
 }
 
 }  // namespace

@@ -190,14 +190,6 @@ CTask<int> Plain(CJobRunner& runner, CEvents& events)
     co_return co_await job;
 }
 
-CTask<bool> Idle(CJobRunner& runner, CEvents& events)
-{
-    auto idle = runner.WhenIdle();
-    const bool free = co_await idle;
-    events.Add(free ? "idle" : "idle cancelled");
-    co_return free;
-}
-
 TEST(JobRunner, ATailRunsBeforeTheResultIsHandedBack)
 {
     CEventLoop loop;
@@ -211,64 +203,62 @@ TEST(JobRunner, ATailRunsBeforeTheResultIsHandedBack)
 }
 
 // After a cancel the flow goes on while the tail still works; a job started
-// meanwhile runs only after it, and a flow waiting for the runner to be
-// idle goes on once the tail has ended (or at a cancel).
+// meanwhile runs only after it. The runner is not quiet while either works.
 TEST(JobRunner, AfterACancelTheFlowGoesOnWhileTheTailRunsAndLaterJobsWaitForIt)
 {
     CEventLoop loop;
     CJobRunner runner(loop);
     CEvents events;
     CGate gate;
-    int ended = 0;
-    runner.SetTailEnded([&] {
-        events.Add("tail ended");
-        ++ended;
+    int quiet = 0;
+    runner.SetQuiet([&] {
+        events.Add("quiet");
+        ++quiet;
     });
     EXPECT_EQ(loop.Run(WithTail(runner, events, gate, true)), 7);
     EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "flow"}));
     EXPECT_TRUE(runner.IsTailBusy());
 
+    EXPECT_FALSE(runner.IsQuiet());
     runner.ResetCancel();
     auto next = Plain(runner, events);
     next.Start();
-    auto idle = Idle(runner, events);
-    idle.Start();
     loop.RunPending();
     EXPECT_FALSE(next.IsDone());
-    EXPECT_FALSE(idle.IsDone());
     gate.Open();
-    loop.RunUntil([&] { return next.IsDone() && idle.IsDone(); });
+    loop.RunUntil([&] { return next.IsDone() && runner.IsQuiet(); });
     EXPECT_EQ(next.Result(), 1);
-    EXPECT_TRUE(idle.Result());
-    // The next job (worker) and the tail's end (loop) may come in either order.
-    std::vector<std::string> seen = events.Get();
-    ASSERT_EQ(seen.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
-              (std::vector<std::string>{"job", "flow", "tail"}));
-    const auto at = [&seen](const char* event) { return std::find(seen.begin(), seen.end(), event) - seen.begin(); };
-    EXPECT_LT(at("tail ended"), at("idle"));
-    EXPECT_LT(at("next job"), 6);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "flow", "tail", "next job"}));
     EXPECT_FALSE(runner.IsTailBusy());
     EXPECT_FALSE(runner.TakeTailStopped());
+    loop.RunPending();
+    // The tail ended while the next job was out: that job's flow goes on,
+    // and nobody is told of quiet.
+    EXPECT_EQ(quiet, 0);
 }
 
-TEST(JobRunner, ACancelEndsTheWaitForTheTail)
+// A flow destroyed while its job waits (a window that drops a step): the
+// job ends on the worker once cancelled, nobody is resumed, the runner is
+// quiet after it, and the next job runs after it on the same worker.
+TEST(JobRunner, AFlowThatGoesAwayIsNotResumedAndItsJobEndsOnTheWorker)
 {
     CEventLoop loop;
     CJobRunner runner(loop);
-    CEvents events;
-    CGate gate;
-    EXPECT_EQ(loop.Run(WithTail(runner, events, gate, true)), 7);
-    runner.ResetCancel();
-    auto idle = Idle(runner, events);
-    idle.Start();
+    int quiet = 0;
+    runner.SetQuiet([&quiet] { ++quiet; });
+    std::atomic<bool> started{false};
+    auto flow = std::make_optional(Waiting(runner, started));
+    flow->Start();
+    loop.RunUntil([&] { return started.load(); });
     runner.Cancel();
-    loop.RunUntil([&] { return idle.IsDone(); });
-    EXPECT_FALSE(idle.Result());
-    EXPECT_TRUE(runner.IsTailBusy());
-    gate.Open();
-    loop.RunUntil([&] { return !runner.IsTailBusy(); });
+    flow.reset();
+    EXPECT_TRUE(runner.IsRunning());
+    loop.RunUntil([&] { return runner.IsQuiet(); });
+    EXPECT_EQ(quiet, 1);
+    runner.ResetCancel();
+    CEvents events;
+    EXPECT_EQ(loop.Run(Plain(runner, events)), 1);
+    EXPECT_EQ(events.Get(), std::vector<std::string>{"next job"});
 }
 
 // The program closes: the tail is stopped, not waited out.
@@ -287,6 +277,9 @@ TEST(JobRunner, StopTailAndShutdownEndATailThatWaits)
             loop.RunUntil([&] { return !runner.IsTailBusy(); });
         }
         EXPECT_EQ(events.Get(), (std::vector<std::string>{"job", "flow", "tail stopped"})) << shutdown;
+        if (!shutdown) {
+            EXPECT_TRUE(runner.IsQuiet());
+        }
         EXPECT_TRUE(runner.TakeTailStopped()) << shutdown;
         EXPECT_FALSE(runner.TakeTailStopped()) << shutdown;
     }

@@ -137,11 +137,14 @@ TEST_F(TabGridSelection, HeaderClicksDoNothingWhileEmptyOrLocked)
     EXPECT_EQ(doc.Objects().GetSortMode(), 0);
 
     Download(1, 3);
-    doc.liveActive = true;  // a live measurement runs
+    bool liveRunning = true;  // a live measurement runs
+    page->SetLiveRunning([&liveRunning] { return liveRunning; });
     const int mode = doc.Objects().GetSortMode();
     ClickHeader(colTime1);
     EXPECT_EQ(doc.Objects().GetSortMode(), mode);
-    doc.liveActive = false;
+    liveRunning = false;
+    ClickHeader(colTime1);
+    EXPECT_NE(doc.Objects().GetSortMode(), mode);
 }
 
 TEST_F(TabGridSelection, SortIndicatorFollowsTheModes)
@@ -199,12 +202,11 @@ TEST_F(TabGridSelection, NothingIsDeletedWhileALiveMeasurementHoldsTheObjects)
     Download(1, 3);
     MakePage();
     Click(1, colName);
-    doc.liveActive = true;
+    page->SetLiveRunning([] { return true; });
     ui.yesNoCancel = {ynYes};
     PressDelete();
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(doc.Objects().GetCount(), 3);
-    doc.liveActive = false;
 }
 
 TEST_F(TabGridSelection, CommandsFollowTheSelection)
