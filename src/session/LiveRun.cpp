@@ -56,7 +56,7 @@ bool CLiveRun::CanStart() const
     // A settings exchange of the strip's own may run: the start follows it.
     const NLeaseHolder holder = instrument_.Holder();
     const bool free = holder == NLeaseHolder::none || (holder == NLeaseHolder::liveStep && stepLease_);
-    return opened_ && stopRequested_ && !running_ && !IsLinkBusy() && free && !instrument_.IsLinkRestoring();
+    return opened_ && shown_ && stopRequested_ && !running_ && !IsLinkBusy() && free && !instrument_.IsLinkRestoring();
 }
 
 void CLiveRun::StateChanged()

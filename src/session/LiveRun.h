@@ -116,8 +116,8 @@ public:
     bool IsStarting() const { return linkWork_ == NLinkWork::start; }
     /// A step talks to the instrument right now.
     bool IsBusy() const { return step_.has_value() && !step_->IsDone(); }
-    /// A run may start now: open, idle, and nothing but the run's own
-    /// settings exchange holds the instrument.
+    /// A run may start now: open, shown, idle, and nothing but the run's
+    /// own settings exchange holds the instrument.
     bool CanStart() const;
 
     // --- settings ------------------------------------------------------------------------

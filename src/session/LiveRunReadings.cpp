@@ -39,7 +39,7 @@ void CLiveRun::Start(const SLiveRunPlan& plan)
 {
     // One start at a time, and none while the strip opens, shows or hides;
     // a settings exchange that runs ends first.
-    if (running_ || IsLinkBusy() || !opened_) return;
+    if (running_ || IsLinkBusy() || !opened_ || !shown_) return;
     if (IsBusy()) {
         pendingStart_ = plan;
         return;

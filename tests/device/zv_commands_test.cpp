@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "device/Callback.h"
@@ -471,6 +474,72 @@ TEST_F(ZvCommandsTest, SysCommandFailures)
     EXPECT_EQ(channel.SysCommand(244, 0, small, -1, 4000), -1);   // would not fit
     line.throwOnRead = true;
     EXPECT_EQ(channel.SysCommand(244, 2, data, 1, 4000), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A line whose reads wait at a gate the test opens, so that one thread
+// stays inside an exchange while another one tries its own.
+class HeldLine : public testsupport::ScriptedStream {
+public:
+    int Read(void* buffer, int count) override
+    {
+        {
+            std::unique_lock guard(lock_);
+            entered_ = true;
+            changed_.notify_all();
+            changed_.wait(guard, [this] { return open_; });
+        }
+        return ScriptedStream::Read(buffer, count);
+    }
+    void WaitEntered()
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return entered_; });
+    }
+    void Open()
+    {
+        std::lock_guard guard(lock_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+};
+
+// Two threads in the driver at once would mix their bytes on the line: the
+// second is refused in every build (not only where asserts are compiled
+// in), its exchange fails without a byte sent, and the first one goes on.
+TEST(ZvCommandsThreads, ASecondThreadIsRefusedWithoutTouchingTheLine)
+{
+    HeldLine line;
+    testsupport::FakeClock clock;
+    Device::CZvCommands channel{line, clock};
+    line.Reply(Bytes{0x00});
+    std::array<std::uint8_t, 16> first{};
+    int firstReceived = -1;
+    Device::NError_code firstResult = Device::ecCommunication;
+    std::thread holder([&] { firstResult = channel.Transact(0x11, {}, firstReceived, first, 1500, 80000, nullptr); });
+    line.WaitEntered();
+    const Bytes before = line.written;
+    std::array<std::uint8_t, 16> second{};
+    int secondReceived = -1;
+    EXPECT_EQ(channel.Transact(0x12, {}, secondReceived, second, 1500, 80000, nullptr), Device::ecCommunication);
+    EXPECT_FALSE(channel.TextCommand("ID", 500));
+    EXPECT_EQ(line.written, before) << "nothing of the second thread went out";
+    EXPECT_EQ(channel.RefusedUses(), 2);
+    line.Open();
+    holder.join();
+    EXPECT_EQ(firstResult, Device::ecSuccess);
+    // Once the first thread is out, another one may use the channel.
+    line.Reply(Bytes{0x00});
+    EXPECT_EQ(channel.Transact(0x13, {}, secondReceived, second, 1500, 80000, nullptr), Device::ecSuccess);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The live view strip in the main window against sonark-sim: opening with
-// the stored values, data logging and live mode with the objects they add,
-// "Next (F9)", a refused settings write, a lost instrument, the entries, the
-// link speed and the advanced settings; screenshots for people to look at.
+// the stored values, the controls through a run, a refused settings write,
+// the entries and the advanced settings, the window kept free while the
+// instrument is slow, and the frame's commands and close beside the strip;
+// screenshots for people to look at. What the live run does with the
+// instrument in every order is tested without a window
+// (tests/session/live_run_test.cpp).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -246,42 +249,6 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     testsupport::SaveScreenshot(*frame, QStringLiteral("liveview_logging"));
 }
 
-TEST_F(LiveView, LiveModeLimitedUpdatesOneObjectAndNextStartsAnother)
-{
-    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
-    Control<QRadioButton>(1374)->setChecked(true);
-    SetText(1336, QStringLiteral("5"));
-    ASSERT_TRUE(Run(Qt::Key_F7));
-    EXPECT_EQ(Live().ReadingCount(), 5);
-    EXPECT_EQ(Objects().GetCount(), 1) << "live readings update the live object";
-    EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
-
-    QTest::keyClick(strip, Qt::Key_F9);
-    EXPECT_TRUE(Live().IsNextPressed());
-    EXPECT_FALSE(Control<QPushButton>(1373)->isEnabled());
-    SetText(1336, QStringLiteral("2"));
-    ASSERT_TRUE(Run(Qt::Key_F7));
-    EXPECT_EQ(Objects().GetCount(), 2);
-    EXPECT_FALSE(Live().IsNextPressed());
-    EXPECT_TRUE(Control<QPushButton>(1373)->isEnabled());
-    const auto a = Objects().At(0).objectId;
-    const auto b = Objects().At(1).objectId;
-    EXPECT_NE(a, b);
-}
-
-TEST_F(LiveView, StopEndsLiveModeAtTheNextTick)
-{
-    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
-    Control<QRadioButton>(1360)->setChecked(true);
-    QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 3; }, kWaitMs));
-    EXPECT_TRUE(Control<QPushButton>(1372)->isEnabled());
-    QTest::keyClick(strip, Qt::Key_F8);
-    ASSERT_TRUE(WaitForRunEnd(1));
-    EXPECT_FALSE(Live().IsNextPressed()) << "only a logging run presses Next";
-    EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
-}
-
 TEST_F(LiveView, RefusedSettingsWriteRestoresTheControls)
 {
     OpenStrip({"--model", "lab", "--objects", "0", "--fault-refuse", "13=241"});
@@ -383,43 +350,6 @@ TEST_F(LiveView, FunctionKeysStartNothingWhileTheStripIsHidden)
     EXPECT_EQ(wizard->runs, 0) << "no connection was asked for";
 }
 
-TEST_F(LiveView, LinkSpeedFollowsTheFirmwareAndIsSetBackOnHiding)
-{
-    struct Case {
-        const char* firmware;
-        int rate;
-    };
-    for (const Case c : {Case{"1.0.9", 160000}, Case{"1.0.8", 115200}, Case{"2.3.0", 200000}}) {
-        SCOPED_TRACE(c.firmware);
-        OpenStrip({"--model", "lab", "--objects", "0", "--firmware", c.firmware});
-        EXPECT_EQ(Live().LinkRate(), c.rate);
-        EXPECT_EQ(Instrument().LinkRate(), c.rate);
-        Trigger(1330);
-        EXPECT_FALSE(strip->isVisible());
-        ASSERT_TRUE(WaitForLink());
-        EXPECT_EQ(Instrument().LinkRate(), Device::kDefaultLinkSpeed);
-        DropFrame();
-    }
-}
-
-TEST_F(LiveView, LostInstrumentStopsTheRunWithOneMessage)
-{
-    OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
-    Instrument().SetSilentWait(std::chrono::milliseconds(300));
-    Control<QRadioButton>(1360)->setChecked(true);
-    QTest::keyClick(strip, Qt::Key_F7);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
-    ModalAnswers answers;
-    answers.Press(QStringLiteral("c1"));
-    wizard->port = 0;  // the user gives up in the connection wizard
-    sim->Stop();
-    ASSERT_TRUE(WaitForRunEnd(1));
-    QTest::qWait(200);
-    ASSERT_EQ(answers.texts.size(), 1u);
-    EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
-    EXPECT_FALSE(Live().IsRunning());
-}
-
 TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
 {
     OpenStrip({"--model", "lab", "--objects", "0", "--samples", "64"});
@@ -442,57 +372,6 @@ TEST_F(LiveView, WindowStaysUsableWhileALostInstrumentIsSearchedFor)
     QTest::qWait(200);
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_TRUE(answers.texts[0].startsWith("Lost connection to Sonark Lab!"));
-}
-
-// An instrument replaced during a data logging run (switched off and on: it
-// starts again at the default link, out of remote mode) is found again
-// silently, set to the fast link and put in remote mode, and the run goes on
-// taking readings from it without a message.
-TEST_F(LiveView, ReconnectSetsTheLinkAndRemoteModeOfTheInstrumentFoundAgain)
-{
-    const std::vector<std::string> options = {"--model", "lab",  "--objects",     "0", "--samples",
-                                              "64",    "--firmware", "2.3.0", "--strict-baud"};
-    auto withLog = [&options](const std::filesystem::path& log) {
-        std::vector<std::string> all = options;
-        all.insert(all.end(), {"--rate-log", log.string()});
-        return all;
-    };
-    const auto firstLog = dir.Path() / "first.rates";
-    const auto secondLog = dir.Path() / "second.rates";
-    OpenStrip(withLog(firstLog));
-    SetText(1321, QStringLiteral("0"));
-    SetText(1324, QStringLiteral("0"));
-    SetText(1327, QStringLiteral("1"));
-    SetText(1375, QStringLiteral("100"));
-    SetText(1376, QStringLiteral("1"));
-    // One reading per event; the test's clock moves on while it waits for them.
-    auto now = std::chrono::steady_clock::now();
-    Live().SetClock([&now] { return now; });
-    auto readings = [&](int count) {
-        return QTest::qWaitFor(
-            [&] {
-                now += std::chrono::seconds(2);
-                return Objects().GetCount() >= count;
-            },
-            kWaitMs);
-    };
-    ModalAnswers answers;
-    answers.Press(QStringLiteral("c1"));  // a lost-connection message, were there one
-    QTest::keyClick(strip, Qt::Key_F5);
-    ASSERT_TRUE(readings(2));
-    ports.reset();  // one table at a time: the old one's end clears the new one
-    sim->Stop();
-    sim = std::make_unique<testsupport::SimProcess>(withLog(secondLog));
-    ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{apptest::kPort, sim->PtyPath()}});
-    const int before = Objects().GetCount();
-    ASSERT_TRUE(readings(before + 2));
-    EXPECT_TRUE(Live().IsRunning());
-    EXPECT_TRUE(answers.texts.empty());
-    EXPECT_EQ(testsupport::ReadRateLog(secondLog), (std::vector<int>{200000}));
-    EXPECT_EQ(Instrument().LinkRate(), 200000);
-    QTest::keyClick(strip, Qt::Key_F6);
-    ASSERT_TRUE(WaitForRunEnd(1));
-    EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
 }
 
 // Opening waits for several answers of the instrument; while it waits (here
@@ -545,46 +424,6 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
     }
 }
 
-// Hiding sets the link back on the worker; a show that follows at once waits
-// for that before it asks for the fast link again. The instrument ends at the
-// link and in the mode the strip's last state wants, and no exchange found
-// it at another rate (it drops bytes sent at a rate not its own).
-TEST_F(LiveView, QuickTogglesLeaveTheInstrumentAtTheRightLinkAndMode)
-{
-    struct Case {
-        const char* name;
-        int toggles;
-        std::vector<int> rates;  // the instrument's rates from the first show on
-    };
-    for (const Case& c : {Case{"HideShow", 2, {200000, 115200, 200000}}, Case{"HideShowHide", 3, {200000, 115200}}}) {
-        SCOPED_TRACE(c.name);
-        const auto log = OpenStripLoggingRates(c.name);
-        QTest::keyClick(strip, Qt::Key_F7);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
-        for (int i = 0; i < c.toggles; ++i) Trigger(1330);
-        const bool shown = c.toggles % 2 == 0;
-        if (shown) {
-            EXPECT_FALSE(Control<QPushButton>(1371)->isEnabled()) << "busy until the link is set";
-            EXPECT_FALSE(Control<QLineEdit>(1312)->isEnabled());
-        }
-        ASSERT_TRUE(WaitForLink());
-        EXPECT_EQ(strip->isVisible(), shown);
-        if (shown) {
-            EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
-            EXPECT_TRUE(Control<QLineEdit>(1312)->isEnabled());
-        }
-        EXPECT_FALSE(Live().IsRunning());
-        EXPECT_FALSE(Live().IsRunning());
-        EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
-        EXPECT_EQ(Instrument().LinkRate(), c.rates.back());
-        // Remote mode was left: a reading is refused until it is entered again.
-        EXPECT_FALSE(InstrumentTakesReadings());
-        ASSERT_TRUE(OnInstrument<bool>([](Device::CSonarkLabDevice& lab) { return lab.EnterRemoteMode(); }).value_or(false));
-        EXPECT_TRUE(InstrumentTakesReadings());
-        DropFrame();
-    }
-}
-
 // Starting a run connects and enters remote mode: against an instrument
 // that no longer answers the window goes on handling events while the start
 // waits, and the failed start leaves the strip as it was, with the
@@ -629,66 +468,6 @@ TEST_F(LiveView, WindowStaysFreeWhileAStartWaitsForAnInstrumentThatDoesNotAnswer
         EXPECT_EQ(wizard->runs, wizardRuns + 1) << "the lost instrument looked for anew";
         EXPECT_FALSE(Instrument().IsConnected());
         ::kill(sim->Pid(), SIGCONT);
-        DropFrame();
-    }
-}
-
-// Stop pressed while the run still starts ends it there: no reading is
-// taken, then or later, and the instrument is out of remote mode.
-TEST_F(LiveView, StopDuringTheStartEndsTheRunWithoutAReading)
-{
-    const std::vector<std::string> plain = {"--model", "lab", "--objects", "0", "--samples", "64"};
-    std::vector<std::string> enterUnanswered = plain;  // remote mode entered, never acknowledged
-    for (const char* option : {"--fault-silence-after", "0", "--fault-command", "20"})
-        enterUnanswered.emplace_back(option);
-    struct Case {
-        const char* name;
-        std::vector<std::string> sim;
-        Qt::Key start;
-        Qt::Key stop;
-        bool stopFromTimer;  // pressed once the start waits, else right after Start
-    };
-    const Case cases[] = {
-        {"LoggingStoppedWhileEnterWaits", enterUnanswered, Qt::Key_F5, Qt::Key_F6, true},
-        {"LiveStoppedWhileEnterWaits", enterUnanswered, Qt::Key_F7, Qt::Key_F8, true},
-        {"LiveStoppedAtOnce", plain, Qt::Key_F7, Qt::Key_F8, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OpenStrip(c.sim);
-        Control<QRadioButton>(1360)->setChecked(true);
-        SetText(1321, QStringLiteral("0"));
-        SetText(1324, QStringLiteral("0"));
-        SetText(1327, QStringLiteral("1"));
-        // The run's waits follow a clock of the test's own, already past the first interval.
-        auto now = std::chrono::steady_clock::now();
-        Live().SetClock([&now] { return now; });
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Live().IsBusy(); }, kWaitMs));
-        QTest::keyClick(strip, c.start);
-        ASSERT_TRUE(Live().IsStarting());
-        now += std::chrono::hours(1);
-        if (c.stopFromTimer) {
-            bool stoppedWhileStarting = false;
-            QTimer::singleShot(0, frame.get(), [&] {
-                stoppedWhileStarting = Live().IsStarting();
-                QTest::keyClick(strip, c.stop);
-            });
-            ASSERT_TRUE(WaitForRunEnd(1));
-            EXPECT_TRUE(stoppedWhileStarting);
-        } else {
-            QTest::keyClick(strip, c.stop);
-            ASSERT_TRUE(WaitForRunEnd(1));
-        }
-        EXPECT_FALSE(Live().IsRunning());
-        EXPECT_TRUE(Control<QPushButton>(1359)->isEnabled());
-        EXPECT_TRUE(Control<QPushButton>(1371)->isEnabled());
-        EXPECT_FALSE(Control<QPushButton>(1370)->isEnabled());
-        EXPECT_FALSE(Control<QPushButton>(1372)->isEnabled());
-        // A settings read later the run still has taken nothing.
-        (void)InstrumentSettings();
-        EXPECT_EQ(Live().ReadingCount(), 0);
-        EXPECT_EQ(Objects().GetCount(), 0);
-        EXPECT_FALSE(InstrumentTakesReadings()) << "remote mode left";
         DropFrame();
     }
 }
