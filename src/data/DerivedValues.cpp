@@ -132,8 +132,21 @@ SObjectValues ComputeEModulus(TObject& o, const ISonarkDataOwner*)
 
 // --- the table ---------------------------------------------------------------------
 
+/// One row of the table: stored values and what they are computed from.
+struct SDerivedRule {
+    SObjectValues outputs;  // what the rule computes (the strength also refreshes its curve)
+    SObjectValues inputs;
+    /// Whether the rule computes anything for this object.
+    bool (*applies)(const TObject& object, const ISonarkDataOwner* owner);
+    /// Computes the outputs; returns those that changed.
+    SObjectValues (*compute)(TObject& object, const ISonarkDataOwner* owner);
+};
+
 constexpr SObjectValues kVelocityInputs = V::velocity | V::correctionFactor;
 
+// An object derives either its distance (from its velocity) or its velocity
+// (from its distance), never both: the velocity an object's distance is
+// derived from is its instrument's, which no edit changes.
 constexpr SDerivedRule kRules[] = {
     {V::distance, V::time1 | V::correctionFactor, DistanceFromVelocity, ComputeDistance},
     {V::velocity, V::time1 | V::distance, VelocityFromDistance, ComputeVelocity},
@@ -178,11 +191,6 @@ bool IdenticalCurves(const TConvCurve& a, const TConvCurve& b)
     };
     return a.version == b.version && a.type == b.type && bits(a) == bits(b) && a.vMin == b.vMin &&
            a.vMax == b.vMax && a.name == b.name;
-}
-
-std::span<const SDerivedRule> DerivedRules()
-{
-    return kRules;
 }
 
 SObjectValues RecomputeDerived(TObject& object, SObjectValues edited, const ISonarkDataOwner* owner)

@@ -1,6 +1,7 @@
 #pragma once
 // The values of a measurement object that are computed from others, in one
-// table, and the one function every edit of an object runs through.
+// table (DerivedValues.cpp), and the one function every edit of an object
+// runs through.
 //
 // Stored with the object (and the project file), so never left stale:
 //
@@ -28,25 +29,10 @@
 // (from the displayed velocity) and the summary's statistics (kept by the
 // document, recomputed when a member's kSummaryInputs change).
 
-#include <span>
-
 #include "data/Object.h"
 #include "data/ObjectValues.h"
 
 class ISonarkDataOwner;
-
-/// One row of the table: stored values and what they are computed from.
-struct SDerivedRule {
-    SObjectValues outputs;  // what the rule computes (the strength also refreshes its curve)
-    SObjectValues inputs;
-    /// Whether the value is computed for this object at all.
-    bool (*applies)(const TObject& object, const ISonarkDataOwner* owner);
-    /// Computes the outputs; returns those that changed.
-    SObjectValues (*compute)(TObject& object, const ISonarkDataOwner* owner);
-};
-
-/// The table, in dependency order: no rule reads what a later one computes.
-std::span<const SDerivedRule> DerivedRules();
 
 /// Recomputes, in dependency order, every stored value that depends on
 /// `edited` (directly or through another recomputed value) and returns the

@@ -136,7 +136,8 @@ TEST_F(SeriesCell, DraggingTime1CarriesTheStrengthIntoTheFileAndTheExport)
 {
     const fs::path curves = dir.Path() / "curves";
     fs::create_directories(curves);
-    ASSERT_TRUE(CCurveLibrary(curves, nullptr).SaveCurveFile(testsupport::MakeCurve(u"C", ctPolynomial, {0, 0, 0.01, 0}), false));
+    const TConvCurve curve = testsupport::MakeCurve(u"C", ctPolynomial, {0, 0, 0.01, 0});
+    ASSERT_TRUE(CCurveLibrary(curves, nullptr).SaveCurveFile(curve, false));
     doc.ReloadCurves();
     doc.SetDataVersion(ExtendedDataVersion());
     // 0.5 m in 100 µs: 5000 m/s, strength 50.0 N/mm².
@@ -166,11 +167,13 @@ TEST_F(SeriesCell, DraggingTime1CarriesTheStrengthIntoTheFileAndTheExport)
     job.extended = true;
     job.curveData = false;
     job.indexes = {0};
-    const QString csv = QString::fromStdU16String(OneFileText(doc.Objects(), job));
-    const QStringList lines = csv.split(QStringLiteral("\r\n"));
-    const int headings = static_cast<int>(lines.indexOf(QRegularExpression(QStringLiteral(".*Compressive Strength.*"))));
+    // The value stands under its heading, below the rule of dashes.
+    const QRegularExpression heading(QStringLiteral(".*Compressive Strength.*"));
+    const QStringList lines = QString::fromStdU16String(OneFileText(doc.Objects(), job)).split(QStringLiteral("\r\n"));
+    const qsizetype headings = lines.indexOf(heading);
     ASSERT_GE(headings, 0);
-    const int column = static_cast<int>(lines[headings].split(u'\t').indexOf(QRegularExpression(QStringLiteral(".*Compressive Strength.*"))));
+    ASSERT_LT(headings + 2, lines.size());
+    const qsizetype column = lines[headings].split(u'\t').indexOf(heading);
     EXPECT_EQ(lines[headings + 2].split(u'\t').value(column).trimmed(), shown);
 
     const std::u16string path = dir.File("dragged.zvl");
