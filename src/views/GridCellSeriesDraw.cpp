@@ -105,22 +105,6 @@ void Arrowhead(QPainter& p, QPointF tip, double direction)
     p.drawLine(tip, QPointF(tip.x() - 5 * direction, tip.y() + 3));
 }
 
-/// Velocity 2 is the distance over Time 2; without Time 2 it is cleared
-/// with the values that depend on it.
-void UpdateVelocity2(CSonarkDoc& doc, int k)
-{
-    const TObject& o = doc.Objects().At(k);
-    if (o.time2 == 0) {
-        if (o.velocity2 != 0) doc.SetVelocity2(k, 0);
-        if (o.poissonsRatio != 0) doc.SetPoissonsRatio(k, 0);
-        if (o.eModulus != 0) doc.SetEModulus(k, 0);
-        return;
-    }
-    // distance in 0.00001 m over time2 in 0.01 µs, in m/s
-    const double v = o.distance * 1000.0 / o.time2;
-    if (v != o.velocity2) doc.SetVelocity2(k, v);
-}
-
 }  // namespace
 
 CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter, const SContext& c, int width,
@@ -325,10 +309,8 @@ bool CGridCellSeries::ApplyDrags()
     if (dragging2_ && drag2_) {
         const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), base) * 100));
         if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
-        if (!o.time2Off && t2 != o.time2) {
-            doc_.SetTime2(k, t2);
-            UpdateVelocity2(doc_, k);
-        }
+        // Velocity 2 and what follows from it are the document's to recompute.
+        if (!o.time2Off && t2 != o.time2) doc_.SetTime2(k, t2);
     }
     return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
 }
@@ -337,10 +319,7 @@ void CGridCellSeries::SetTime1Following(int k, std::uint32_t time1)
 {
     doc_.SetTime1(k, time1);
     // The linked object measured the same path: its Time 2 follows.
-    if (const int linked = LinkedIndex(); linked >= 0 && linked != k) {
-        doc_.SetTime2(linked, time1);
-        UpdateVelocity2(doc_, linked);
-    }
+    if (const int linked = LinkedIndex(); linked >= 0 && linked != k) doc_.SetTime2(linked, time1);
 }
 
 std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const
