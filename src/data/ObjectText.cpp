@@ -28,6 +28,12 @@ std::u16string ValueText(std::u16string_view format, double value, bool withUnit
     return Text::Format(format, {value, UnitSuffix(withUnit, unit)});
 }
 
+std::u16string ValueText(std::u16string_view format, double value, bool withUnit, NValueUnit unit, const TObject& o,
+                         bool metric = false)
+{
+    return ValueText(format, value, withUnit, withUnit ? UnitText(unit, o, metric) : std::u16string());
+}
+
 }  // namespace
 
 std::u16string UnitText(NValueUnit unit, const TObject& o, bool metric)
@@ -62,7 +68,8 @@ std::u16string Time1Text(const CSonarkData& list, int index, bool, bool withUnit
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     // The star tells that the user moved Time 1 away from the measured value.
-    const std::u16string unit = UnitText(NValueUnit::microseconds, *o, false) + (o->time1 != o->measuredTime1 ? u"*" : u"");
+    const std::u16string star = o->time1 != o->measuredTime1 ? u"*" : u"";
+    const std::u16string unit = UnitText(NValueUnit::microseconds, *o, false) + star;
     return ValueText(u"%0.1f%s", list.GetTime1Us(index), withUnit, unit);
 }
 
@@ -70,28 +77,28 @@ std::u16string Time2Text(const CSonarkData& list, int index, bool, bool withUnit
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", list.GetTime2Us(index), withUnit, UnitText(NValueUnit::microseconds, *o, false));
+    return ValueText(u"%0.1f%s", list.GetTime2Us(index), withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string VelocityText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.0f%s", list.GetVelocity(index, metric), withUnit, UnitText(NValueUnit::velocity, *o, metric));
+    return ValueText(u"%0.0f%s", list.GetVelocity(index, metric), withUnit, NValueUnit::velocity, *o, metric);
 }
 
 std::u16string DistanceText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.3f%s", list.GetDistance(index, metric), withUnit, UnitText(NValueUnit::length, *o, metric));
+    return ValueText(u"%0.3f%s", list.GetDistance(index, metric), withUnit, NValueUnit::length, *o, metric);
 }
 
 std::u16string CrackDepthText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.3f%s", list.GetCrackDepth(index, metric), withUnit, UnitText(NValueUnit::length, *o, metric));
+    return ValueText(u"%0.3f%s", list.GetCrackDepth(index, metric), withUnit, NValueUnit::length, *o, metric);
 }
 
 std::u16string CorrectionFactorText(const CSonarkData& list, int index, bool, bool)
@@ -105,7 +112,7 @@ std::u16string TemperatureText(const CSonarkData& list, int index, bool, bool wi
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->temperature / 10.0, withUnit, UnitText(NValueUnit::celsius, *o, false));
+    return ValueText(u"%0.1f%s", o->temperature / 10.0, withUnit, NValueUnit::celsius, *o);
 }
 
 std::u16string StrengthText(const CSonarkData& list, int index, bool metric, bool withUnit)
@@ -113,7 +120,7 @@ std::u16string StrengthText(const CSonarkData& list, int index, bool metric, boo
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     if (HasNoStrength(o->measurementType) || o->curve.type == ctNone) return std::u16string(kNoValueText);
-    return ValueText(u"%0.1f%s", list.GetStrength(index, metric, 4), withUnit, UnitText(NValueUnit::strength, *o, metric));
+    return ValueText(u"%0.1f%s", list.GetStrength(index, metric, 4), withUnit, NValueUnit::strength, *o, metric);
 }
 
 std::u16string CurveText(const CSonarkData& list, int index, bool, bool)
@@ -143,14 +150,14 @@ std::u16string CalibrationTimeText(const CSonarkData& list, int index, bool, boo
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->calibrationTime / 100.0, withUnit, UnitText(NValueUnit::microseconds, *o, false));
+    return ValueText(u"%0.1f%s", o->calibrationTime / 100.0, withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string CalibrationOffsetText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->calibrationOffset / 100.0, withUnit, UnitText(NValueUnit::microseconds, *o, false));
+    return ValueText(u"%0.1f%s", o->calibrationOffset / 100.0, withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string GainText(const CSonarkData& list, int index, bool, bool withUnit)
@@ -201,7 +208,7 @@ std::u16string Velocity2Text(const CSonarkData& list, int index, bool metric, bo
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.0f%s", o->velocity2 * LengthFactor(*o, metric), withUnit, UnitText(NValueUnit::velocity, *o, metric));
+    return ValueText(u"%0.0f%s", o->velocity2 * LengthFactor(*o, metric), withUnit, NValueUnit::velocity, *o, metric);
 }
 
 std::u16string PoissonText(const CSonarkData& list, int index, bool, bool)
