@@ -6,12 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 #include <set>
 #include <sstream>
 
 #include "CliFixture.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 
@@ -153,17 +152,13 @@ TEST_P(CliReferenceProjectTest, RawInfoIsAsBefore)
 TEST_P(CliReferenceProjectTest, ObjectViewIsAsBefore)
 {
     const SProjectCase& c = GetParam();
-    const char* tz = std::getenv("TZ");
-    const std::optional<std::string> savedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-    setenv("TZ", "UTC0", 1);  // the program inherits it
+    const testsupport::TimeZoneScope utc("UTC0");  // the program inherits it
     SetSettings("DTFormat=770\n");
     const std::string file = kGolden + c.golden + ".zvl";
     const std::string shownAs = std::string("tests/data/golden/") + c.golden + ".zvl";
 
     const auto text = Cli({"info", file});
     const auto json = Cli({"info", file, "--json"});
-    if (savedTz) setenv("TZ", savedTz->c_str(), 1);
-    else unsetenv("TZ");
 
     ASSERT_EQ(text.exitCode, 0) << text.err;
     std::string wantText = ReadAll(kReference + "view_" + c.golden + ".txt");

@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "base/Text.h"
@@ -19,6 +17,7 @@
 #include "resources/StringTable.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 
@@ -109,19 +108,6 @@ TEST(ObjectFieldsTest, EverySortModeOrdersByItsColumnsKey)
 // The golden projects opened as the program opens them, in the local time of UTC.
 class GoldenFieldsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
     std::unique_ptr<CSonarkDoc> Open(const std::string& golden)
     {
         auto doc = std::make_unique<CSonarkDoc>(dir.Path() / "curves", ui);
@@ -129,11 +115,9 @@ protected:
         return doc;
     }
 
+    testsupport::TimeZoneScope utc{"UTC0"};
     testsupport::TempDir dir;
     testsupport::ScriptedUi ui;
-
-private:
-    std::optional<std::string> savedTz_;
 };
 
 // A value shown with a unit ends in the unit the description names (Time 1
