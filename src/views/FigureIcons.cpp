@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace {
 
@@ -31,17 +31,21 @@ QImage BuiltIn(const char* name, QSize size)
 
 }  // namespace
 
-void DrawFigureIcon(QPainter& painter, const char* name, const QRect& rect)
+void DrawMadeIcon(QPainter& painter, const char* name, const QRect& rect, FMakeFigureIcon make)
 {
-    // Each picture is made once per size: a PDF then holds it once, however often it is drawn.
-    static std::map<std::pair<std::string, std::pair<int, int>>, QImage> made;
+    static std::map<FMakeFigureIcon, std::map<std::tuple<std::string, int, int>, QImage>> made;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels = (QSizeF(rect.size()) * ratio).toSize();
-    QImage& image = made[{name, {pixels.width(), pixels.height()}}];
+    QImage& image = made[make][{name, pixels.width(), pixels.height()}];
     if (image.isNull()) {
-        image = BuiltIn(name, pixels);
+        image = make(name, pixels);
         if (image.isNull()) return;
         image.setDevicePixelRatio(ratio);
     }
     painter.drawImage(rect, image);
+}
+
+void DrawFigureIcon(QPainter& painter, const char* name, const QRect& rect)
+{
+    DrawMadeIcon(painter, name, rect, BuiltIn);
 }

@@ -4,6 +4,7 @@
 // that drawing them needs no SVG renderer. A size between those is scaled
 // from the larger one.
 
+#include <QImage>
 #include <cstdint>
 #include <span>
 
@@ -24,3 +25,10 @@ std::span<const SFigureIconPixels> FigureIconPixels();
 /// Draws picture `name` (e.g. "series-zoom-h") into `rect` at the painter's
 /// pixel ratio; nothing for a name without pictures.
 void DrawFigureIcon(QPainter& painter, const char* name, const QRect& rect);
+
+/// Makes picture `name` `pixels` large; a null image when there is none.
+using FMakeFigureIcon = QImage (*)(const char* name, QSize pixels);
+/// Draws picture `name` into `rect` at the painter's pixel ratio as `make`
+/// makes it, once per name and size for the whole program (a PDF then
+/// holds it once, however often it is drawn).
+void DrawMadeIcon(QPainter& painter, const char* name, const QRect& rect, FMakeFigureIcon make);

@@ -22,12 +22,14 @@
 #include "export/ReportGrading.h"
 #include "export/ui/ReportWriter.h"
 #include "streamio/StreamRegistry.h"
+#include "support/ImageDifference.h"
 #include "support/ScriptedUi.h"
 #include "support/ShellOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::FirstDifference;
 
 std::string Quoted(const fs::path& path)
 {
@@ -51,16 +53,6 @@ std::vector<QImage> Pages(const fs::path& pdf, const fs::path& folder, const std
         pages.push_back(QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32));
     }
     return pages;
-}
-
-/// Where two pictures first differ ("" when they do not).
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
-    return {};
 }
 
 TEST(CliReportAlike, TheCommandLineWritesTheProgramsReport)

@@ -7,12 +7,16 @@
 #include <QPainter>
 #include <string>
 
+#include "support/ImageDifference.h"
 #include "views/FigureIcons.h"
 #include "views/SvgIcons.h"
 
 namespace {
 
+using testsupport::FirstDifference;
 using FDraw = void (*)(QPainter&, const char*, const QRect&);
+
+void DrawNothing(QPainter&, const char*, const QRect&) {}
 
 /// `draw` paints picture `name` into `rect` of a grey picture at `ratio`.
 QImage Drawn(FDraw draw, const char* name, QRect rect, qreal ratio)
@@ -23,15 +27,6 @@ QImage Drawn(FDraw draw, const char* name, QRect rect, qreal ratio)
     QPainter painter(&image);
     draw(painter, name, rect);
     return image;
-}
-
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
-    return {};
 }
 
 TEST(FigureIcons, BuiltInPicturesAreTheSvgFilesPixels)
@@ -49,9 +44,7 @@ TEST(FigureIcons, BuiltInPicturesAreTheSvgFilesPixels)
             const QRect rect(QPoint(4, 3), c.size);
             const QImage builtIn = Drawn(DrawFigureIcon, c.name, rect, ratio);
             EXPECT_EQ(FirstDifference(builtIn, Drawn(DrawSvgIcon, c.name, rect, ratio)), "");
-            EXPECT_NE(FirstDifference(builtIn, Drawn([](QPainter&, const char*, const QRect&) {}, c.name, rect, ratio)),
-                      "")
-                << "something is drawn";
+            EXPECT_NE(FirstDifference(builtIn, Drawn(DrawNothing, c.name, rect, ratio)), "") << "something is drawn";
         }
     }
 }
@@ -59,7 +52,7 @@ TEST(FigureIcons, BuiltInPicturesAreTheSvgFilesPixels)
 TEST(FigureIcons, OtherRatiosScaleTheLargerPictureAndUnknownNamesDrawNothing)
 {
     const QRect rect(QPoint(4, 3), QSize(16, 16));
-    const QImage blank = Drawn([](QPainter&, const char*, const QRect&) {}, "", rect, 1.5);
+    const QImage blank = Drawn(DrawNothing, "", rect, 1.5);
     const QImage scaled = Drawn(DrawFigureIcon, "series-zoom-h", rect, 1.5);
     EXPECT_NE(FirstDifference(scaled, blank), "");
     // Only the picture's rectangle changes.
@@ -71,8 +64,7 @@ TEST(FigureIcons, OtherRatiosScaleTheLargerPictureAndUnknownNamesDrawNothing)
             }
         }
     }
-    EXPECT_EQ(FirstDifference(Drawn(DrawFigureIcon, "no-such-picture", rect, 1.0),
-                              Drawn([](QPainter&, const char*, const QRect&) {}, "", rect, 1.0)),
+    EXPECT_EQ(FirstDifference(Drawn(DrawFigureIcon, "no-such-picture", rect, 1.0), Drawn(DrawNothing, "", rect, 1.0)),
               "");
 }
 
