@@ -12,12 +12,10 @@
 // drags. Measuring (the detail row's height) runs the figure's layout
 // without a painter. User-interface thread only.
 
-#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "data/FirstArrivalPick.h"
 #include "views/GridCellDetail.h"

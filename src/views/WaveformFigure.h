@@ -74,7 +74,7 @@ struct SWaveformPaint {
     QRect rect;  // painter coordinates
     QColor back;
     QColor fore;
-    bool printing = false;  // printed or exported: drawn directly, no hover
+    bool printing = false;  // printed or exported: drawn directly, never from the kept picture
 };
 
 /// Draws one of the figure's pictures (by name, e.g. "series-zoom-h") into a rectangle.
