@@ -3,6 +3,8 @@
 // Views are told synchronously on the user-interface thread and may read the
 // document while they handle a change.
 
+#include "data/ObjectValues.h"
+
 /// The kinds of change.
 enum class NDocChange {
     objectChanged,    // object `index` of the working list changed
@@ -17,6 +19,9 @@ enum class NDocChange {
 struct SDocChange {
     NDocChange kind;
     int index = -1;  // the object of objectChanged; -1 otherwise
+    // objectChanged: every value of the object that changed, the edited one
+    // and those recomputed from it (empty when the edit changed nothing).
+    SObjectValues values{};
 
     friend bool operator==(const SDocChange&, const SDocChange&) = default;
 };

@@ -1,8 +1,6 @@
 #include "data/ObjectRowText.h"
 
 #include "base/DateTime.h"
-#include "base/Text.h"
-#include "data/ObjectText.h"
 #include "data/SonarkData.h"
 #include "resources/StringTable.h"
 
@@ -15,28 +13,6 @@ constexpr int kPictureCount = 4;
 int PictureIndex(int byte)
 {
     return byte >= 0 && byte < kPictureCount ? byte : 0;
-}
-
-using FValueText = std::u16string (*)(const CSonarkData&, int, bool, bool);
-
-// The value columns and their formatters (display form: the object's own
-// units, with the unit text).
-FValueText Formatter(NObjectColumn column)
-{
-    switch (column) {
-    case NObjectColumn::measurementType: return MeasurementTypeText;
-    case NObjectColumn::velocity: return VelocityText;
-    case NObjectColumn::time1: return Time1Text;
-    case NObjectColumn::time2: return Time2Text;
-    case NObjectColumn::distance: return DistanceText;
-    case NObjectColumn::crackDepth: return CrackDepthText;
-    case NObjectColumn::correctionFactor: return CorrectionFactorText;
-    case NObjectColumn::temperature: return TemperatureText;
-    case NObjectColumn::strength: return StrengthText;
-    case NObjectColumn::curve: return CurveText;
-    case NObjectColumn::rebound: return ReboundText;
-    default: return nullptr;
-    }
 }
 
 }  // namespace
@@ -52,30 +28,17 @@ std::u16string DateTimeText(std::int64_t seconds, const SDateTimePictures& pictu
     return DateTime::FormatLocal(seconds, pictures.date) + u" " + DateTime::FormatLocal(seconds, pictures.time);
 }
 
-std::vector<NObjectColumn> GridColumns(bool extended)
+std::u16string ColumnHeading(NObjectField field)
 {
-    std::vector<NObjectColumn> columns;
-    const int last = static_cast<int>(extended ? NObjectColumn::rebound : NObjectColumn::correctionFactor);
-    for (int c = 0; c <= last; ++c) columns.push_back(static_cast<NObjectColumn>(c));
-    return columns;
+    const int id = FieldOf(field).heading;
+    return id != 0 ? Strings::Load(id) : std::u16string();
 }
 
-std::u16string ColumnHeader(NObjectColumn column)
-{
-    static constexpr int kHeaders[] = {1300, 1303, 1306, 1314, 1315, 1316, 1319,
-                                       1322, 1325, 1328, 1321, 1317, 1318, 1320};
-    return Strings::Load(kHeaders[static_cast<int>(column)]);
-}
-
-std::u16string ColumnText(const CSonarkData& list, int index, NObjectColumn column,
-                          const SDateTimePictures& pictures)
+std::u16string ColumnText(const CSonarkData& list, int index, NObjectField field, const SDateTimePictures& pictures)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    switch (column) {
-    case NObjectColumn::id: return Text::Format(u"%d", {o->objectId});
-    case NObjectColumn::name: return o->name;
-    case NObjectColumn::dateTime: return DateTimeText(o->dateTime, pictures);
-    default: return Formatter(column)(list, index, false, true);
-    }
+    if (field == NObjectField::dateTime) return DateTimeText(o->dateTime, pictures);
+    const SObjectField::FText text = FieldOf(field).text;
+    return text ? text(list, index, false, true) : std::u16string();
 }

@@ -1,33 +1,17 @@
 #pragma once
-// The object grid's columns as texts: the header of each column and the
-// text an object's main row shows in it (values with their units, the date
-// and time in the user's formats). For every front end that lists objects
-// as rows: the grid, the command line's table. Formatting never changes
-// the list. User-interface thread only.
+// An object's fields as the rows of a table show them: the heading of each
+// column and the text an object's row shows in it (the value texts with
+// their units, the date and time in the user's formats). For every front
+// end that lists objects as rows: the command line's table, the report;
+// which fields are columns comes from data/ObjectFields. Formatting never
+// changes the list. User-interface thread only.
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "data/ObjectFields.h"
 
 class CSonarkData;
-
-/// The grid's columns, in grid order.
-enum class NObjectColumn {
-    id,
-    name,
-    dateTime,
-    measurementType,
-    velocity,
-    time1,
-    time2,
-    distance,
-    crackDepth,
-    correctionFactor,
-    temperature,  // from here on: extended projects only
-    strength,
-    curve,
-    rebound,
-};
 
 /// The pictures of the user's date and time formats ("MM/dd/yyyy", "h:mm tt").
 struct SDateTimePictures {
@@ -44,13 +28,10 @@ SDateTimePictures DateTimePicturesOfCode(int code);
 /// blank, the time.
 std::u16string DateTimeText(std::int64_t seconds, const SDateTimePictures& pictures);
 
-/// The grid's columns: all 14 for an extended project, else the first 10.
-std::vector<NObjectColumn> GridColumns(bool extended);
+/// The field's column heading (string table); empty for a field that is never a column.
+std::u16string ColumnHeading(NObjectField field);
 
-/// The column's header text (string table).
-std::u16string ColumnHeader(NObjectColumn column);
-
-/// The text of object `index` in the column, as the grid's main row shows
-/// it; empty at or beyond the end.
-std::u16string ColumnText(const CSonarkData& list, int index, NObjectColumn column,
+/// The text of object `index`'s field as the grid's main row shows it;
+/// empty at or beyond the end, and for a field without a text.
+std::u16string ColumnText(const CSonarkData& list, int index, NObjectField field,
                           const SDateTimePictures& pictures);

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr std::u16string_view kNoValue = u"--";
-constexpr std::u16string_view kMicroseconds = u"µs";
+constexpr int kInSummaryYes = 60518;
 
 // The unit after one blank, or nothing when not wanted or when there is no unit.
 std::u16string UnitSuffix(bool withUnit, std::u16string_view unit)
@@ -29,53 +28,77 @@ std::u16string ValueText(std::u16string_view format, double value, bool withUnit
     return Text::Format(format, {value, UnitSuffix(withUnit, unit)});
 }
 
-// Metric output is always in metres; otherwise the object's own system.
-std::u16string LengthUnit(const TObject& o, bool metric)
+std::u16string ValueText(std::u16string_view format, double value, bool withUnit, NValueUnit unit, const TObject& o,
+                         bool metric = false)
 {
-    return LengthUnitName(metric ? 0 : o.unitSystem);
-}
-
-std::u16string VelocityUnit(const TObject& o, bool metric)
-{
-    return LengthUnit(o, metric) + u"/s";
+    return ValueText(format, value, withUnit, withUnit ? UnitText(unit, o, metric) : std::u16string());
 }
 
 }  // namespace
+
+std::u16string UnitText(NValueUnit unit, const TObject& o, bool metric)
+{
+    switch (unit) {
+    case NValueUnit::microseconds: return u"µs";
+    // Metric output is always in metres; otherwise the object's own system.
+    case NValueUnit::length: return LengthUnitName(metric ? 0 : o.unitSystem);
+    case NValueUnit::velocity: return LengthUnitName(metric ? 0 : o.unitSystem) + u"/s";
+    case NValueUnit::celsius: return u"°C";
+    case NValueUnit::strength: return StrengthUnitName(metric ? static_cast<int>(suMPa) : o.strengthUnit);
+    case NValueUnit::none: break;
+    }
+    return {};
+}
+
+std::u16string ObjectIdText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    if (!o) return {};
+    return Text::Format(u"%d", {o->objectId});
+}
+
+std::u16string NameText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    return o ? o->name : std::u16string();
+}
 
 std::u16string Time1Text(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     // The star tells that the user moved Time 1 away from the measured value.
-    const std::u16string unit = std::u16string(kMicroseconds) + (o->time1 != o->measuredTime1 ? u"*" : u"");
+    const std::u16string star = o->time1 != o->measuredTime1 ? u"*" : u"";
+    const std::u16string unit = UnitText(NValueUnit::microseconds, *o, false) + star;
     return ValueText(u"%0.1f%s", list.GetTime1Us(index), withUnit, unit);
 }
 
 std::u16string Time2Text(const CSonarkData& list, int index, bool, bool withUnit)
 {
-    if (!list.GetObject(index)) return {};
-    return ValueText(u"%0.1f%s", list.GetTime2Us(index), withUnit, kMicroseconds);
+    const TObject* o = list.GetObject(index);
+    if (!o) return {};
+    return ValueText(u"%0.1f%s", list.GetTime2Us(index), withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string VelocityText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.0f%s", list.GetVelocity(index, metric), withUnit, VelocityUnit(*o, metric));
+    return ValueText(u"%0.0f%s", list.GetVelocity(index, metric), withUnit, NValueUnit::velocity, *o, metric);
 }
 
 std::u16string DistanceText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.3f%s", list.GetDistance(index, metric), withUnit, LengthUnit(*o, metric));
+    return ValueText(u"%0.3f%s", list.GetDistance(index, metric), withUnit, NValueUnit::length, *o, metric);
 }
 
 std::u16string CrackDepthText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.3f%s", list.GetCrackDepth(index, metric), withUnit, LengthUnit(*o, metric));
+    return ValueText(u"%0.3f%s", list.GetCrackDepth(index, metric), withUnit, NValueUnit::length, *o, metric);
 }
 
 std::u16string CorrectionFactorText(const CSonarkData& list, int index, bool, bool)
@@ -89,23 +112,22 @@ std::u16string TemperatureText(const CSonarkData& list, int index, bool, bool wi
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->temperature / 10.0, withUnit, u"°C");
+    return ValueText(u"%0.1f%s", o->temperature / 10.0, withUnit, NValueUnit::celsius, *o);
 }
 
 std::u16string StrengthText(const CSonarkData& list, int index, bool metric, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    if (HasNoStrength(o->measurementType) || o->curve.type == ctNone) return std::u16string(kNoValue);
-    const int unit = metric ? static_cast<int>(suMPa) : o->strengthUnit;
-    return ValueText(u"%0.1f%s", list.GetStrength(index, metric, 4), withUnit, StrengthUnitName(unit));
+    if (HasNoStrength(o->measurementType) || o->curve.type == ctNone) return std::u16string(kNoValueText);
+    return ValueText(u"%0.1f%s", list.GetStrength(index, metric, 4), withUnit, NValueUnit::strength, *o, metric);
 }
 
 std::u16string CurveText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return o->curve.type == ctNone ? std::u16string(kNoValue) : o->curve.name;
+    return o->curve.type == ctNone ? std::u16string(kNoValueText) : o->curve.name;
 }
 
 std::u16string ReboundText(const CSonarkData& list, int index, bool, bool)
@@ -113,7 +135,7 @@ std::u16string ReboundText(const CSonarkData& list, int index, bool, bool)
     const TObject* o = list.GetObject(index);
     if (!o) return {};
     // The rebound value only means something for a SONREB curve.
-    if (HasNoStrength(o->measurementType) || o->curve.type != ctSonReb) return std::u16string(kNoValue);
+    if (HasNoStrength(o->measurementType) || o->curve.type != ctSonReb) return std::u16string(kNoValueText);
     return Text::Format(u"%0.1f", {o->reboundValue / 10.0});
 }
 
@@ -128,14 +150,14 @@ std::u16string CalibrationTimeText(const CSonarkData& list, int index, bool, boo
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->calibrationTime / 100.0, withUnit, kMicroseconds);
+    return ValueText(u"%0.1f%s", o->calibrationTime / 100.0, withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string CalibrationOffsetText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.1f%s", o->calibrationOffset / 100.0, withUnit, kMicroseconds);
+    return ValueText(u"%0.1f%s", o->calibrationOffset / 100.0, withUnit, NValueUnit::microseconds, *o);
 }
 
 std::u16string GainText(const CSonarkData& list, int index, bool, bool withUnit)
@@ -163,6 +185,11 @@ std::u16string AmplitudeText(const CSonarkData& list, int index, bool, bool with
     return *code;
 }
 
+std::u16string AmplitudeText(const CSonarkData& list, int index, bool metric, bool withUnit)
+{
+    return AmplitudeText(list, index, metric, withUnit, {});
+}
+
 std::u16string ProbeFrequencyText(const CSonarkData& list, int index, bool, bool withUnit)
 {
     const TObject* o = list.GetObject(index);
@@ -181,7 +208,7 @@ std::u16string Velocity2Text(const CSonarkData& list, int index, bool metric, bo
 {
     const TObject* o = list.GetObject(index);
     if (!o) return {};
-    return ValueText(u"%0.0f%s", o->velocity2 * LengthFactor(*o, metric), withUnit, VelocityUnit(*o, metric));
+    return ValueText(u"%0.0f%s", o->velocity2 * LengthFactor(*o, metric), withUnit, NValueUnit::velocity, *o, metric);
 }
 
 std::u16string PoissonText(const CSonarkData& list, int index, bool, bool)
@@ -205,6 +232,24 @@ std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool, boo
     const TObject* o = list.GetObject(index);
     if (!o || o->measurementType >= std::size(kTextIds)) return {};
     return Strings::Load(kTextIds[o->measurementType]);
+}
+
+std::u16string UnitSystemText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    return o ? UnitText(NValueUnit::length, *o, false) : std::u16string();
+}
+
+std::u16string StrengthUnitText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    return o ? UnitText(NValueUnit::strength, *o, false) : std::u16string();
+}
+
+std::u16string InSummaryText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    return o && o->inSummary ? Strings::Load(kInSummaryYes) : std::u16string();
 }
 
 int ProbeFrequencyHz(const CSonarkData& list, int index)

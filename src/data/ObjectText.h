@@ -9,10 +9,30 @@
 // std::invalid_argument like every list accessor. Formatting never changes
 // the list. User-interface thread only.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class CSonarkData;
+struct TObject;
+
+/// The text of a value that an object does not have (strength of a Crack
+/// measurement, an object without curve).
+inline constexpr std::u16string_view kNoValueText = u"--";
+
+/// The units values are shown in. Lengths and velocities follow the
+/// object's unit system (metres or feet), strengths its strength unit;
+/// `metric` shows them in metres and MPa whatever the object's choice.
+enum class NValueUnit : std::uint8_t { none, microseconds, length, velocity, celsius, strength };
+
+/// The unit text of `unit` for object `o`; empty for none and for a unit
+/// system without a length unit (a velocity then keeps its "/s").
+std::u16string UnitText(NValueUnit unit, const TObject& o, bool metric);
+
+/// The object's ID ("%d").
+std::u16string ObjectIdText(const CSonarkData& list, int index, bool metric, bool withUnit);
+/// The object's name as it is.
+std::u16string NameText(const CSonarkData& list, int index, bool metric, bool withUnit);
 
 std::u16string Time1Text(const CSonarkData& list, int index, bool metric, bool withUnit);
 std::u16string Time2Text(const CSonarkData& list, int index, bool metric, bool withUnit);
@@ -33,7 +53,9 @@ std::u16string GainText(const CSonarkData& list, int index, bool metric, bool wi
 /// For an amplitude code without a text (see PulseAmplitudeCodeText) the
 /// result is `unchanged`: callers that refresh a shown text pass it in.
 std::u16string AmplitudeText(const CSonarkData& list, int index, bool metric, bool withUnit,
-                             std::u16string_view unchanged = {});
+                             std::u16string_view unchanged);
+/// The same, empty for an amplitude code without a text.
+std::u16string AmplitudeText(const CSonarkData& list, int index, bool metric, bool withUnit);
 std::u16string ProbeFrequencyText(const CSonarkData& list, int index, bool metric, bool withUnit);
 std::u16string DensityText(const CSonarkData& list, int index, bool metric, bool withUnit);
 std::u16string Velocity2Text(const CSonarkData& list, int index, bool metric, bool withUnit);
@@ -41,6 +63,13 @@ std::u16string PoissonText(const CSonarkData& list, int index, bool metric, bool
 std::u16string EModulusText(const CSonarkData& list, int index, bool metric, bool withUnit);
 /// The type's name from the string table; empty for codes beyond 6.
 std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool metric, bool withUnit);
+
+/// The length unit of the object's unit system ("m", "ft"; empty for others).
+std::u16string UnitSystemText(const CSonarkData& list, int index, bool metric, bool withUnit);
+/// The name of the object's strength unit ("MPa", "psi"; empty for unknown codes).
+std::u16string StrengthUnitText(const CSonarkData& list, int index, bool metric, bool withUnit);
+/// "yes" (string table) for an object in the summary, else empty.
+std::u16string InSummaryText(const CSonarkData& list, int index, bool metric, bool withUnit);
 
 /// Probe frequency of the object in Hz; -1 for an unknown code or beyond the end.
 int ProbeFrequencyHz(const CSonarkData& list, int index);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curves/CurveArchive.h"
+#include "data/ObjectFields.h"
 #include "data/SampleArena.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
@@ -23,25 +24,13 @@ constexpr std::uint32_t kDefaultCalibrationTime = 2540;
 void WriteDouble(CZVArchive& ar, double v) { ar.WriteQWord(std::bit_cast<std::uint64_t>(v)); }
 double ReadDouble(CZVArchive& ar) { return std::bit_cast<double>(ar.ReadQWord()); }
 
-std::uint32_t CorrectedVelocity(const TObject& o)
-{
-    const double v = static_cast<double>(o.velocity) * o.correctionFactor / 100.0 + 0.5;
-    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
-}
-
-std::uint32_t UncorrectedVelocity(std::uint32_t stored, std::uint16_t factor)
-{
-    // A factor of 0 cannot be undone; the stored value is kept rather than divided by zero.
-    if (factor == 100 || factor == 0) return stored;
-    const double v = static_cast<double>(stored) / factor * 100.0 + 0.5;
-    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
-}
-
 std::u16string VersionText(const CVersion& v)
 {
     return v.ToString(4);
 }
 
+// The record's fields in the order of NObjectField, velocity stored with its
+// correction factor; the extended group only for extended objects.
 void WriteRecord(CZVArchive& ar, const TObject& o)
 {
     ar.WriteString(VersionText(o.version));

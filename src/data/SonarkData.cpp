@@ -1,20 +1,12 @@
 #include "data/SonarkData.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <bit>
 #include <stdexcept>
 
-namespace {
+#include "data/DerivedValues.h"
 
-// Truncates a non-negative computed value into a 32-bit field; values out of
-// range (or not a number) saturate rather than wrap.
-std::uint32_t ToField32(double v)
-{
-    if (!(v > 0)) return 0;
-    if (v >= 4294967295.0) return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(v);
-}
+namespace {
 
 const TObject& NeutralObject()
 {
@@ -57,11 +49,6 @@ TObject* CSonarkData::Find(int index) const
 void CSonarkData::MarkModified()
 {
     if (owner_) owner_->MarkModified();
-}
-
-bool CSonarkData::IsExtended() const
-{
-    return owner_ && owner_->IsExtended();
 }
 
 TObject* CSonarkData::GetObject(int index) { return Find(index); }
@@ -138,152 +125,166 @@ void CSonarkData::ClearSelection()
 
 // --- setters -----------------------------------------------------------------
 
-void CSonarkData::SetName(int index, std::u16string_view name)
+namespace {
+
+/// Stores `value`; true when that changed the field.
+template <typename T, typename U>
+bool Store(T& field, const U& value)
 {
-    if (TObject* o = Find(index)) { o->name = name; MarkModified(); }
+    if (field == value) return false;
+    field = value;
+    return true;
 }
 
-void CSonarkData::SetComment(int index, std::u16string_view comment)
+bool Store(double& field, double value)
 {
-    if (TObject* o = Find(index)) { o->comment = comment; MarkModified(); }
+    // By the bits: a NaN stored again is no change.
+    if (std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(value)) return false;
+    field = value;
+    return true;
 }
 
-void CSonarkData::SetMeasurementType(int index, std::uint8_t type)
+bool StoreFlag(std::uint8_t& field, bool value)
 {
-    if (TObject* o = Find(index)) { o->measurementType = type; MarkModified(); }
+    return Store(field, static_cast<std::uint8_t>(value ? 1 : 0));
 }
 
-void CSonarkData::SetCorrectionFactor(int index, std::uint16_t factor)
+constexpr bool kMarks = true;  // the setter marks the document modified
+constexpr bool kLeaves = false;
+
+using V = NObjectValue;
+
+}  // namespace
+
+template <typename FWrite>
+SObjectValues CSonarkData::Edit(int index, NObjectValue input, bool marksModified, FWrite write)
 {
     TObject* o = Find(index);
-    if (!o) return;
-    o->correctionFactor = factor;
-    MarkModified();
-    if (IsExtended()) RecalcStrength(index);
+    if (!o) return {};
+    SObjectValues changed = write(*o) ? SObjectValues(input) : SObjectValues();
+    // The dependents follow whether or not the input changed: an edit never
+    // leaves a derived value as it was computed before.
+    changed |= RecomputeDerived(*o, input, owner_);
+    if (marksModified) MarkModified();
+    return changed;
 }
 
-void CSonarkData::SetDensity(int index, double density)
+SObjectValues CSonarkData::SetName(int index, std::u16string_view name)
 {
-    if (TObject* o = Find(index)) { o->density = density; MarkModified(); }
+    return Edit(index, V::name, kMarks, [&](TObject& o) { return Store(o.name, name); });
 }
 
-void CSonarkData::SetEModulus(int index, double eModulus)
+SObjectValues CSonarkData::SetComment(int index, std::u16string_view comment)
 {
-    if (TObject* o = Find(index)) { o->eModulus = eModulus; MarkModified(); }
+    return Edit(index, V::comment, kMarks, [&](TObject& o) { return Store(o.comment, comment); });
 }
 
-void CSonarkData::SetEModulusUnit(int index, std::uint8_t unit)
+SObjectValues CSonarkData::SetMeasurementType(int index, std::uint8_t type)
 {
-    if (TObject* o = Find(index)) { o->eModulusUnit = unit; MarkModified(); }
+    return Edit(index, V::measurementType, kMarks, [&](TObject& o) { return Store(o.measurementType, type); });
 }
 
-void CSonarkData::SetVelocity2(int index, double velocity2)
+SObjectValues CSonarkData::SetCorrectionFactor(int index, std::uint16_t factor)
 {
-    if (TObject* o = Find(index)) { o->velocity2 = velocity2; MarkModified(); }
+    return Edit(index, V::correctionFactor, kMarks, [&](TObject& o) { return Store(o.correctionFactor, factor); });
 }
 
-void CSonarkData::SetExpanded(int index, bool expanded)
+SObjectValues CSonarkData::SetDensity(int index, double density)
 {
-    if (TObject* o = Find(index)) { o->expanded = expanded ? 1 : 0; MarkModified(); }
+    return Edit(index, V::density, kMarks, [&](TObject& o) { return Store(o.density, density); });
 }
 
-void CSonarkData::SetUnitSystem(int index, std::uint8_t unitSystem)
+SObjectValues CSonarkData::SetEModulusUnit(int index, std::uint8_t unit)
 {
-    if (TObject* o = Find(index)) o->unitSystem = unitSystem;
+    return Edit(index, V::eModulusUnit, kMarks, [&](TObject& o) { return Store(o.eModulusUnit, unit); });
 }
 
-void CSonarkData::SetStrengthUnit(int index, std::uint8_t unit)
+SObjectValues CSonarkData::SetVelocity2(int index, double velocity2)
 {
-    if (TObject* o = Find(index)) o->strengthUnit = unit;
+    return Edit(index, V::velocity2, kMarks, [&](TObject& o) { return Store(o.velocity2, velocity2); });
 }
 
-void CSonarkData::SetTime1(int index, std::uint32_t time1)
+SObjectValues CSonarkData::SetExpanded(int index, bool expanded)
 {
-    TObject* o = Find(index);
-    if (!o) return;
-    o->time1 = time1;
-    if (o->distanceFromVelocity == 1) {
-        o->distance = ToField32(EffectiveVelocity(*o) * time1 / 1000.0);
-    } else if (time1 != 0) {
-        o->velocity = ToField32((o->distance / 100000.0) / (time1 / 1e8) * 100.0 + 0.5);
-    } else {
-        // A zero transit time has no finite velocity; 0 shows "no value" instead of overflowing.
-        o->velocity = 0;
-    }
+    return Edit(index, V::expanded, kMarks, [&](TObject& o) { return StoreFlag(o.expanded, expanded); });
 }
 
-void CSonarkData::ResetTime1(int index)
+SObjectValues CSonarkData::SetUnitSystem(int index, std::uint8_t unitSystem)
 {
-    if (const TObject* o = Find(index)) SetTime1(index, o->measuredTime1);
+    return Edit(index, V::unitSystem, kLeaves, [&](TObject& o) { return Store(o.unitSystem, unitSystem); });
 }
 
-void CSonarkData::SetTime2(int index, std::uint32_t time2)
+SObjectValues CSonarkData::SetStrengthUnit(int index, std::uint8_t unit)
 {
-    if (TObject* o = Find(index)) o->time2 = time2;
+    return Edit(index, V::strengthUnit, kLeaves, [&](TObject& o) { return Store(o.strengthUnit, unit); });
 }
 
-void CSonarkData::SetPoissonsRatio(int index, double ratio)
+SObjectValues CSonarkData::SetTime1(int index, std::uint32_t time1)
 {
-    if (TObject* o = Find(index)) o->poissonsRatio = ratio;
+    return Edit(index, V::time1, kLeaves, [&](TObject& o) { return Store(o.time1, time1); });
 }
 
-void CSonarkData::SetTime2Off(int index, bool off)
+SObjectValues CSonarkData::ResetTime1(int index)
 {
-    if (TObject* o = Find(index)) o->time2Off = off ? 1 : 0;
+    const TObject* o = Find(index);
+    return o ? SetTime1(index, o->measuredTime1) : SObjectValues();
 }
 
-void CSonarkData::SetLinkedGuid(int index, const TGuid& guid)
+SObjectValues CSonarkData::SetTime2(int index, std::uint32_t time2)
 {
-    if (TObject* o = Find(index)) o->linkedGuid = guid;
+    return Edit(index, V::time2, kLeaves, [&](TObject& o) { return Store(o.time2, time2); });
 }
 
-void CSonarkData::SetCurve(int index, const TConvCurve& curve)
+SObjectValues CSonarkData::SetTime2Off(int index, bool off)
 {
-    TObject* o = Find(index);
-    if (!o) return;
-    o->curve = curve;
-    RecalcStrength(index);
+    return Edit(index, V::time2Off, kLeaves, [&](TObject& o) { return StoreFlag(o.time2Off, off); });
 }
 
-void CSonarkData::SetReboundValue(int index, double value)
+SObjectValues CSonarkData::SetLinkedGuid(int index, const TGuid& guid)
 {
-    TObject* o = Find(index);
-    if (!o) return;
+    return Edit(index, V::linkedGuid, kLeaves, [&](TObject& o) { return Store(o.linkedGuid, guid); });
+}
+
+SObjectValues CSonarkData::SetCurve(int index, const TConvCurve& curve)
+{
+    return Edit(index, V::curve, kLeaves, [&](TObject& o) {
+        if (IdenticalCurves(o.curve, curve)) return false;
+        o.curve = curve;
+        return true;
+    });
+}
+
+SObjectValues CSonarkData::SetReboundValue(int index, double value)
+{
     const double tenths = value * 10.0 + 0.5;
-    o->reboundValue = tenths <= 0 ? 0 : tenths >= 65535.0 ? 65535 : static_cast<std::uint16_t>(tenths);
-    RecalcStrength(index);
+    const std::uint16_t stored = tenths <= 0 ? 0 : tenths >= 65535.0 ? 65535 : static_cast<std::uint16_t>(tenths);
+    return Edit(index, V::reboundValue, kLeaves, [&](TObject& o) { return Store(o.reboundValue, stored); });
 }
 
-void CSonarkData::SetSelected(int index, bool selected)
+SObjectValues CSonarkData::SetSelected(int index, bool selected)
 {
-    if (TObject* o = Find(index)) o->selected = selected ? 1 : 0;
+    return Edit(index, V::selected, kLeaves, [&](TObject& o) { return StoreFlag(o.selected, selected); });
 }
 
-void CSonarkData::SetChanged(int index, bool changed)
+SObjectValues CSonarkData::SetChanged(int index, bool changed)
 {
-    if (TObject* o = Find(index)) o->changed = changed ? 1 : 0;
+    return Edit(index, V::changed, kLeaves, [&](TObject& o) { return StoreFlag(o.changed, changed); });
 }
 
-void CSonarkData::SetInSummary(int index, bool inSummary)
+SObjectValues CSonarkData::SetInSummary(int index, bool inSummary)
 {
-    if (TObject* o = Find(index)) o->inSummary = inSummary ? 1 : 0;
+    return Edit(index, V::inSummary, kLeaves, [&](TObject& o) { return StoreFlag(o.inSummary, inSummary); });
 }
 
-void CSonarkData::SetDateTime(int index, std::int64_t dateTime)
+SObjectValues CSonarkData::SetDateTime(int index, std::int64_t dateTime)
 {
-    if (TObject* o = Find(index)) o->dateTime = dateTime;
+    return Edit(index, V::dateTime, kLeaves, [&](TObject& o) { return Store(o.dateTime, dateTime); });
 }
 
-void CSonarkData::RecalcStrength(int index)
+SObjectValues CSonarkData::RecalcStrength(int index)
 {
-    TObject* o = Find(index);
-    if (!o) return;
-    // Without a document there is no library, so no curve is found.
-    o->curve = owner_ ? owner_->FindCurve(o->curve.name) : TConvCurve{};
-    const double v = EffectiveVelocity(*o);
-    const double r = HasNoStrength(o->measurementType) ? 0.0 : o->reboundValue / 10.0;
-    const double s = EvaluateCurve(o->curve, v, r, 1.0);
-    if (o->curve.type != ctNone) o->compressiveStrength = ToField32(s * 10.0 + 0.5);
+    // Nothing is stored: the curve's name stays, the library decides the rest.
+    return Edit(index, V::curve, kLeaves, [](TObject&) { return false; });
 }
 
 // --- values ------------------------------------------------------------------

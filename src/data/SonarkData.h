@@ -1,7 +1,7 @@
 #pragma once
 // CSonarkData: an ordered list of measurement objects that owns them. All
 // edits of objects go through it so that the document's modified flag and
-// the derived values (distance or velocity, strength) stay right.
+// the derived values (DerivedValues.h) stay right.
 //
 // Indexes are zero-based. A read at or beyond the end gives a neutral result;
 // a negative index throws std::invalid_argument (a programming error).
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/Object.h"
+#include "data/ObjectValues.h"
 #include "data/SonarkDataOwner.h"
 #include "data/SortMode.h"
 #include "device/lab/SonarkObject.h"
@@ -80,34 +81,36 @@ public:
     const TGuid& GetLiveGuid() const { return liveGuid_; }
     void SetLiveGuid(const TGuid& guid) { liveGuid_ = guid; }
 
-    // --- setters (those marked * mark the document modified) ---------------
-    void SetName(int index, std::u16string_view name);          // *
-    void SetComment(int index, std::u16string_view comment);    // *
-    void SetMeasurementType(int index, std::uint8_t type);      // *
-    void SetCorrectionFactor(int index, std::uint16_t factor);  // * (and strength when extended)
-    void SetDensity(int index, double density);                 // *
-    void SetEModulus(int index, double eModulus);               // *
-    void SetEModulusUnit(int index, std::uint8_t unit);         // *
-    void SetVelocity2(int index, double velocity2);             // *
-    void SetExpanded(int index, bool expanded);                 // *
-    void SetUnitSystem(int index, std::uint8_t unitSystem);
-    void SetStrengthUnit(int index, std::uint8_t unit);
-    void SetTime1(int index, std::uint32_t time1);  // recomputes distance or velocity
-    void ResetTime1(int index);                     // back to the measured Time 1
-    void SetTime2(int index, std::uint32_t time2);
-    void SetPoissonsRatio(int index, double ratio);
-    void SetTime2Off(int index, bool off);
-    void SetLinkedGuid(int index, const TGuid& guid);
-    void SetCurve(int index, const TConvCurve& curve);  // recomputes the strength
-    void SetReboundValue(int index, double value);      // value in units of 1; recomputes the strength
-    void SetSelected(int index, bool selected);
-    void SetChanged(int index, bool changed);
-    void SetInSummary(int index, bool inSummary);
-    void SetDateTime(int index, std::int64_t dateTime);
+    // --- setters ------------------------------------------------------------
+    // Each stores its value and recomputes, through the table of
+    // DerivedValues.h, every stored value that depends on it; it returns the
+    // values that changed (its own when different, and the recomputed ones).
+    // Those marked * mark the document modified.
+    SObjectValues SetName(int index, std::u16string_view name);          // *
+    SObjectValues SetComment(int index, std::u16string_view comment);    // *
+    SObjectValues SetMeasurementType(int index, std::uint8_t type);      // *
+    SObjectValues SetCorrectionFactor(int index, std::uint16_t factor);  // *
+    SObjectValues SetDensity(int index, double density);                 // *
+    SObjectValues SetEModulusUnit(int index, std::uint8_t unit);         // *
+    SObjectValues SetVelocity2(int index, double velocity2);             // *
+    SObjectValues SetExpanded(int index, bool expanded);                 // *
+    SObjectValues SetUnitSystem(int index, std::uint8_t unitSystem);
+    SObjectValues SetStrengthUnit(int index, std::uint8_t unit);
+    SObjectValues SetTime1(int index, std::uint32_t time1);
+    SObjectValues ResetTime1(int index);  // back to the measured Time 1
+    SObjectValues SetTime2(int index, std::uint32_t time2);
+    SObjectValues SetTime2Off(int index, bool off);
+    SObjectValues SetLinkedGuid(int index, const TGuid& guid);
+    SObjectValues SetCurve(int index, const TConvCurve& curve);
+    SObjectValues SetReboundValue(int index, double value);  // value in units of 1
+    SObjectValues SetSelected(int index, bool selected);
+    SObjectValues SetChanged(int index, bool changed);
+    SObjectValues SetInSummary(int index, bool inSummary);
+    SObjectValues SetDateTime(int index, std::int64_t dateTime);
 
-    /// Refreshes the object's curve from the owner's library by name and
-    /// recomputes its compressive strength.
-    void RecalcStrength(int index);
+    /// The owner's library changed: the object takes the library's curve of
+    /// its curve's name and what depends on the curve is recomputed.
+    SObjectValues RecalcStrength(int index);
 
     // --- values in physical units ----------------------------------------------
     double GetTime1Us(int index) const;
@@ -128,7 +131,10 @@ private:
     /// Throws for a negative index; null at or beyond the end.
     TObject* Find(int index) const;
     void MarkModified();
-    bool IsExtended() const;
+    /// The one edit path: `write` stores `input` into the object (true when
+    /// that changed it), then the values depending on it are recomputed.
+    template <typename FWrite>
+    SObjectValues Edit(int index, NObjectValue input, bool marksModified, FWrite write);
 
     std::vector<std::unique_ptr<TObject>> objects_;
     ISonarkDataOwner* owner_ = nullptr;

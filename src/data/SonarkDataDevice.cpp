@@ -2,20 +2,10 @@
 #include <new>
 
 #include "base/DateTime.h"
+#include "data/ObjectFields.h"
 #include "data/SonarkData.h"
 
 namespace {
-
-// The instrument holds the corrected velocity; memory holds the uncorrected
-// one. A small factor makes it larger than a 32-bit field holds: it
-// saturates, as when a project is read. A factor of 0 cannot be undone; the
-// instrument's value is kept rather than divided by zero.
-std::uint32_t UncorrectedVelocity(std::uint32_t corrected, std::uint16_t factor)
-{
-    if (factor == 100 || factor == 0) return corrected;
-    const double v = static_cast<double>(corrected) / factor * 100.0 + 0.5;
-    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
-}
 
 // Copies everything the instrument record carries into `o`; identity,
 // position and flags are the caller's.
@@ -54,6 +44,7 @@ void FillFromRecord(TObject& o, const TSonarkObject& r)
     o.zeroLevel = r.ZeroLevel();
     o.strengthUnit = r.StrengthUnit();
 
+    // The instrument holds the corrected velocity; memory holds the uncorrected one.
     o.velocity = UncorrectedVelocity(r.CorrectedVelocity(), o.correctionFactor);
 
     const std::int64_t stamp = r.DateTime();

@@ -147,7 +147,7 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
     ChangeModified(true);
     // The live object is the newest, so after the date sort it is object 0.
     if (mode == amAppend) Notify({NDocChange::appended});
-    else if (mode == amUpdateLive) Notify({NDocChange::objectChanged, 0});
+    else if (mode == amUpdateLive) Notify({NDocChange::objectChanged, 0, SObjectValues::All()});
     else Notify({NDocChange::rowsRebuilt});
     return true;
 }

@@ -73,33 +73,32 @@ public:
 
     // --- object edits (working list; each tells objectChanged) ----------------
     // Every edit of a stored value marks the project modified; selection and
-    // the redraw mark do not. An index at or beyond the end changes nothing;
-    // a negative one throws std::invalid_argument.
+    // the redraw mark do not. Each edit recomputes the values that depend on
+    // it (DerivedValues.h) and tells the views every value that changed; the
+    // summary follows when a member's value it reads changed. An index at or
+    // beyond the end changes nothing; a negative one throws
+    // std::invalid_argument.
     void SetName(int index, std::u16string_view name);
     void SetComment(int index, std::u16string_view comment);
     void SetMeasurementType(int index, std::uint8_t type);
-    /// Recomputes the strength in extended documents.
     void SetCorrectionFactor(int index, std::uint16_t factor);
     void SetDensity(int index, double density);
-    void SetEModulus(int index, double eModulus);
     void SetEModulusUnit(int index, std::uint8_t unit);
     void SetVelocity2(int index, double velocity2);
     void SetExpanded(int index, bool expanded);
     void SetUnitSystem(int index, std::uint8_t unitSystem);
     void SetStrengthUnit(int index, std::uint8_t unit);
-    /// Recomputes distance or velocity.
     void SetTime1(int index, std::uint32_t time1);
-    /// Back to the measured Time 1, with the same recomputation.
+    /// Back to the measured Time 1.
     void ResetTime1(int index);
     void SetTime2(int index, std::uint32_t time2);
-    void SetPoissonsRatio(int index, double ratio);
     /// Switching Time 2 back on also clears the link on this object and on
     /// the object it was linked with.
     void SetTime2Off(int index, bool off);
     void SetLinkedGuid(int index, const TGuid& guid);
-    /// Takes the library's curve of that name and recomputes the strength.
+    /// In extended documents the object takes the library's curve of that name.
     void SetCurve(int index, const TConvCurve& curve);
-    /// Value in units of 1; recomputes the strength.
+    /// Value in units of 1.
     void SetReboundValue(int index, double value);
     void SetDateTime(int index, std::int64_t dateTime);
     void SetSelected(int index, bool selected);
@@ -192,12 +191,13 @@ private:
     void Notify(const SDocChange& change);
     /// Sets the modified flag and tells modifiedChanged when it flips.
     void ChangeModified(bool modified);
-    /// Runs `edit` when `index` names a working object (a negative index
-    /// throws), then AfterObjectEdit.
+    /// Runs `edit` (a list setter, returning the values it changed) when
+    /// `index` names a working object (a negative index throws), then
+    /// AfterObjectEdit.
     template <typename FEdit>
     void Edit(int index, bool marksModified, FEdit edit);
-    /// After an edit of working object `index`.
-    void AfterObjectEdit(int index, bool marksModified);
+    /// After an edit of working object `index` that changed `values`.
+    void AfterObjectEdit(int index, bool marksModified, SObjectValues values);
     bool ReadProjectFile(const std::u16string& path, bool add);
     /// Reads a project from `stream name` into an image; GUIDs are checked
     /// against the working lists when `add`; false on a file error.

@@ -43,13 +43,10 @@ void CSonarkDoc::PlaceImageCurves(SProjectImage& image)
 
 void CSonarkDoc::RefreshStrengths()
 {
-    // Only where a strength is shown: extended documents, objects with a
-    // curve whose type has a strength.
+    // Only where a strength is shown (extended documents, objects with a
+    // curve whose type has a strength): the recompute table decides.
     if (!IsExtended()) return;
-    for (int i = 0; i < objects_.GetCount(); ++i) {
-        const TObject& o = objects_.At(i);
-        if (!HasNoStrength(o.measurementType) && o.curve.type != ctNone) objects_.RecalcStrength(i);
-    }
+    for (int i = 0; i < objects_.GetCount(); ++i) objects_.RecalcStrength(i);
 }
 
 void CSonarkDoc::AfterCurvesChanged()

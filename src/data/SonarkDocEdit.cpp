@@ -1,6 +1,8 @@
 // The one edit path of the working objects: each edit goes to the list's
-// setter (which keeps the derived values right), marks the project modified
-// where a stored value changed, and tells the views.
+// setter (which recomputes the derived values through their table), marks
+// the project modified where a stored value was edited, and tells the views
+// every value that changed.
+#include "data/DerivedValues.h"
 #include "data/SonarkDoc.h"
 
 namespace {
@@ -14,16 +16,16 @@ template <typename FEdit>
 void CSonarkDoc::Edit(int index, bool marksModified, FEdit edit)
 {
     if (!objects_.GetObject(index)) return;
-    edit();
-    AfterObjectEdit(index, marksModified);
+    const SObjectValues values = edit();
+    AfterObjectEdit(index, marksModified, values);
 }
 
-void CSonarkDoc::AfterObjectEdit(int index, bool marksModified)
+void CSonarkDoc::AfterObjectEdit(int index, bool marksModified, SObjectValues values)
 {
     if (marksModified) ChangeModified(true);
-    Notify({NDocChange::objectChanged, index});
+    Notify({NDocChange::objectChanged, index, values});
     // The statistics hold the member's values.
-    if (objects_.At(index).inSummary) {
+    if (objects_.At(index).inSummary && values.Intersects(kSummaryInputs)) {
         summary_.Recalculate(objects_, IsExtended());
         Notify({NDocChange::summaryChanged});
     }
@@ -31,77 +33,67 @@ void CSonarkDoc::AfterObjectEdit(int index, bool marksModified)
 
 void CSonarkDoc::SetName(int i, std::u16string_view name)
 {
-    Edit(i, kStored, [&] { objects_.SetName(i, name); });
+    Edit(i, kStored, [&] { return objects_.SetName(i, name); });
 }
 
 void CSonarkDoc::SetComment(int i, std::u16string_view comment)
 {
-    Edit(i, kStored, [&] { objects_.SetComment(i, comment); });
+    Edit(i, kStored, [&] { return objects_.SetComment(i, comment); });
 }
 
 void CSonarkDoc::SetMeasurementType(int i, std::uint8_t type)
 {
-    Edit(i, kStored, [&] { objects_.SetMeasurementType(i, type); });
+    Edit(i, kStored, [&] { return objects_.SetMeasurementType(i, type); });
 }
 
 void CSonarkDoc::SetCorrectionFactor(int i, std::uint16_t factor)
 {
-    Edit(i, kStored, [&] { objects_.SetCorrectionFactor(i, factor); });
+    Edit(i, kStored, [&] { return objects_.SetCorrectionFactor(i, factor); });
 }
 
 void CSonarkDoc::SetDensity(int i, double density)
 {
-    Edit(i, kStored, [&] { objects_.SetDensity(i, density); });
-}
-
-void CSonarkDoc::SetEModulus(int i, double eModulus)
-{
-    Edit(i, kStored, [&] { objects_.SetEModulus(i, eModulus); });
+    Edit(i, kStored, [&] { return objects_.SetDensity(i, density); });
 }
 
 void CSonarkDoc::SetEModulusUnit(int i, std::uint8_t unit)
 {
-    Edit(i, kStored, [&] { objects_.SetEModulusUnit(i, unit); });
+    Edit(i, kStored, [&] { return objects_.SetEModulusUnit(i, unit); });
 }
 
 void CSonarkDoc::SetVelocity2(int i, double velocity2)
 {
-    Edit(i, kStored, [&] { objects_.SetVelocity2(i, velocity2); });
+    Edit(i, kStored, [&] { return objects_.SetVelocity2(i, velocity2); });
 }
 
 void CSonarkDoc::SetExpanded(int i, bool expanded)
 {
-    Edit(i, kStored, [&] { objects_.SetExpanded(i, expanded); });
+    Edit(i, kStored, [&] { return objects_.SetExpanded(i, expanded); });
 }
 
 void CSonarkDoc::SetUnitSystem(int i, std::uint8_t unitSystem)
 {
-    Edit(i, kStored, [&] { objects_.SetUnitSystem(i, unitSystem); });
+    Edit(i, kStored, [&] { return objects_.SetUnitSystem(i, unitSystem); });
 }
 
 void CSonarkDoc::SetStrengthUnit(int i, std::uint8_t unit)
 {
-    Edit(i, kStored, [&] { objects_.SetStrengthUnit(i, unit); });
+    Edit(i, kStored, [&] { return objects_.SetStrengthUnit(i, unit); });
 }
 
 void CSonarkDoc::SetTime1(int i, std::uint32_t time1)
 {
-    Edit(i, kStored, [&] { objects_.SetTime1(i, time1); });
+    Edit(i, kStored, [&] { return objects_.SetTime1(i, time1); });
 }
 
 void CSonarkDoc::ResetTime1(int i)
 {
-    Edit(i, kStored, [&] { objects_.ResetTime1(i); });
+    Edit(i, kStored, [&] { return objects_.ResetTime1(i); });
 }
 
 void CSonarkDoc::SetTime2(int i, std::uint32_t time2)
 {
-    Edit(i, kStored, [&] { objects_.SetTime2(i, time2); });
-}
-
-void CSonarkDoc::SetPoissonsRatio(int i, double ratio)
-{
-    Edit(i, kStored, [&] { objects_.SetPoissonsRatio(i, ratio); });
+    Edit(i, kStored, [&] { return objects_.SetTime2(i, time2); });
 }
 
 void CSonarkDoc::SetTime2Off(int i, bool off)
@@ -114,37 +106,37 @@ void CSonarkDoc::SetTime2Off(int i, bool off)
         const int other = linked.IsZero() ? -1 : FindIndexByGuid(linked);
         if (other >= 0) SetLinkedGuid(other, TGuid{});
     }
-    Edit(i, kStored, [&] { objects_.SetTime2Off(i, off); });
+    Edit(i, kStored, [&] { return objects_.SetTime2Off(i, off); });
 }
 
 void CSonarkDoc::SetLinkedGuid(int i, const TGuid& guid)
 {
-    Edit(i, kStored, [&] { objects_.SetLinkedGuid(i, guid); });
+    Edit(i, kStored, [&] { return objects_.SetLinkedGuid(i, guid); });
 }
 
 void CSonarkDoc::SetCurve(int i, const TConvCurve& curve)
 {
-    Edit(i, kStored, [&] { objects_.SetCurve(i, curve); });
+    Edit(i, kStored, [&] { return objects_.SetCurve(i, curve); });
 }
 
 void CSonarkDoc::SetReboundValue(int i, double value)
 {
-    Edit(i, kStored, [&] { objects_.SetReboundValue(i, value); });
+    Edit(i, kStored, [&] { return objects_.SetReboundValue(i, value); });
 }
 
 void CSonarkDoc::SetDateTime(int i, std::int64_t dateTime)
 {
-    Edit(i, kStored, [&] { objects_.SetDateTime(i, dateTime); });
+    Edit(i, kStored, [&] { return objects_.SetDateTime(i, dateTime); });
 }
 
 void CSonarkDoc::SetSelected(int i, bool selected)
 {
-    Edit(i, kViewOnly, [&] { objects_.SetSelected(i, selected); });
+    Edit(i, kViewOnly, [&] { return objects_.SetSelected(i, selected); });
 }
 
 void CSonarkDoc::SetChanged(int i, bool changed)
 {
-    Edit(i, kViewOnly, [&] { objects_.SetChanged(i, changed); });
+    Edit(i, kViewOnly, [&] { return objects_.SetChanged(i, changed); });
 }
 
 void CSonarkDoc::ClearSelection()

@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 #include "curves/ConvCurve.h"
 #include "data/Grading.h"
+#include "data/ObjectFields.h"
 #include "data/ObjectText.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkData.h"
@@ -15,53 +16,42 @@
 namespace {
 
 constexpr std::u16string_view kField = u" \t";
-constexpr std::u16string_view kNoValue = u"--";
 constexpr std::size_t kSamplesPerLine = 10000;
 // Samples written per reservation of room.
 constexpr std::size_t kSampleBlock = 64;
 // The most a sample takes: its number and "  \t" ("%0.1f %s" with the field end).
 constexpr std::size_t kSampleRoom = FixedText::kMaxChars + 3;
-// A number field: the number and the field end.
-constexpr std::size_t kNumberRoom = FixedText::kMaxChars + kField.size();
-
-constexpr char16_t kBasicHeadings[] =
-    u"    ID                \tName              \tDate & Time       \tMeasurement Type  \tVelocity [m/s]    "
-    u"\tTime 1 [µs]       \tTime 2 [µs]       \t Distance [m]     \tCrack Depth [m]   \tCorrection Factor "
-    u"\tGain           \tAmplitude [V]     \tFrequency [kHz]     \tCalibration Time [µs] "
-    u"\tCalibration Time Offset [µs] \tDensity [kg/m3] \tVelocity 2 [m/s] \tPoisson's Ratio \tE-Modulus [MPa] \r\n";
-constexpr char16_t kExtendedHeadings[] =
-    u"    ID                \tName              \tDate & Time       \tMeasurement Type  \tVelocity [m/s]    "
-    u"\tTime 1 [µs]       \tTime 2 [µs]       \t Distance [m]     \tCrack Depth [m]   \tCorrection Factor "
-    u"\tAmbient Temperature [°C]  \tCompressive Strength [MPa]  \tConversion Curve  \tRebound Value  \tGain     "
-    u"\tAmplitude [V]     \tFrequency [kHz]     \tCalibration Time [µs] \tCalibration Time Offset [µs] "
-    u"\tDensity [kg/m3] \tVelocity 2 [m/s] \tPoisson's Ratio \tE-Modulus [MPa] \r\n";
-constexpr int kBasicDashes[] = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 15, 18, 20, 22, 29, 16, 17, 16, 16};
-constexpr int kExtendedDashes[] = {18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 26, 28,
-                                   18, 15, 9,  18, 20, 22, 29, 16, 17, 16, 16};
 
 // The optional grade column: its heading and its dashes after the last column.
 constexpr char16_t kGradeHeading[] = u"\tGrade             ";
 constexpr int kGradeDashes = 18;
 
-template <std::size_t N>
-std::u16string DashLine(const int (&widths)[N], bool grade)
+const SCsvHeading& CsvHeading(NObjectField field, bool extended)
 {
-    std::u16string line = u"    ";
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) line += u'\t';
-        line.append(static_cast<std::size_t>(widths[i]), u'-');
-    }
-    if (grade) line += u'\t' + std::u16string(kGradeDashes, u'-');
-    return line + u"\r\n";
+    const SObjectField& f = FieldOf(field);
+    return extended && !f.csvExtended.text.empty() ? f.csvExtended : f.csv;
 }
 
 // The headings line, with the grade column before its line end when asked
 // for, and the rule of dashes under it.
-std::u16string Headings(bool extended, bool grade)
+std::u16string Headings(const std::vector<NObjectField>& columns, bool extended, bool grade)
 {
-    std::u16string line = extended ? kExtendedHeadings : kBasicHeadings;
-    if (grade) line.insert(line.size() - 2, kGradeHeading);
-    return line + (extended ? DashLine(kExtendedDashes, grade) : DashLine(kBasicDashes, grade));
+    std::u16string names = u"    ";
+    std::u16string rule = u"    ";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const SCsvHeading& heading = CsvHeading(columns[c], extended);
+        if (c > 0) {
+            names += u'\t';
+            rule += u'\t';
+        }
+        names += heading.text;
+        rule.append(static_cast<std::size_t>(heading.dashes), u'-');
+    }
+    if (grade) {
+        names += kGradeHeading;
+        rule += u'\t' + std::u16string(kGradeDashes, u'-');
+    }
+    return names + u"\r\n" + rule + u"\r\n";
 }
 
 template <int Decimals>
@@ -70,32 +60,13 @@ void AppendNumber(CTextBuffer& out, double value)
     out.SetEnd(FixedText::WriteFixed<Decimals>(out.Reserve(FixedText::kMaxChars), value));
 }
 
-// A number and the field end.
-template <int Decimals>
-void AppendField(CTextBuffer& out, double value)
+void AppendInt(CTextBuffer& out, std::int64_t value)
 {
-    char16_t* p = FixedText::WriteFixed<Decimals>(out.Reserve(kNumberRoom), value);
-    *p++ = kField[0];
-    *p++ = kField[1];
-    out.SetEnd(p);
+    out.SetEnd(FixedText::WriteInt(out.Reserve(FixedText::kMaxChars), value));
 }
 
-void AppendIntField(CTextBuffer& out, std::int64_t value)
-{
-    char16_t* p = FixedText::WriteInt(out.Reserve(kNumberRoom), value);
-    *p++ = kField[0];
-    *p++ = kField[1];
-    out.SetEnd(p);
-}
-
-void AppendTextField(CTextBuffer& out, std::u16string_view text)
-{
-    out.Append(text);
-    out.Append(kField);
-}
-
-// "d.m.yyyy  h:m:s" of the local time, then blanks and the field end.
-void AppendDateField(CTextBuffer& out, std::int64_t seconds)
+// "d.m.yyyy  h:m:s" of the local time, then blanks.
+void AppendDate(CTextBuffer& out, std::int64_t seconds)
 {
     const DateTime::SFields f = DateTime::ToLocalFields(seconds);
     char16_t* p = out.Reserve(6 * 21 + 32);
@@ -113,7 +84,6 @@ void AppendDateField(CTextBuffer& out, std::int64_t seconds)
     p = FixedText::WriteInt(p, f.second);
     out.SetEnd(p);
     out.Append(u"                    ");
-    out.Append(kField);
 }
 
 }  // namespace
@@ -121,11 +91,11 @@ void AppendDateField(CTextBuffer& out, std::int64_t seconds)
 CCsvObjectText::CCsvObjectText(const CSonarkData& list, bool extended, bool multiHeader, bool curveData,
                                const TGradingTable* grading)
     : list_(list),
-      extended_(extended),
       multiHeader_(multiHeader),
       curveData_(curveData),
       grading_(grading),
-      headings_(Headings(extended, grading != nullptr))
+      columns_(ViewColumns(NFieldView::csv, extended)),
+      headings_(Headings(columns_, extended, grading != nullptr))
 {
 }
 
@@ -170,47 +140,69 @@ void CCsvObjectText::AppendHeader(CTextBuffer& out, const TObject& o) const
 }
 
 // The values as the grid's texts give them in metric units without units
-// (data/ObjectText), written in place.
+// (data/ObjectText), separated by the field end.
 void CCsvObjectText::AppendDataLine(CTextBuffer& out, int index, const TObject& o)
 {
-    char16_t* p = FixedText::WriteUnsigned(out.Reserve(kNumberRoom + 1), o.objectId);
-    *p++ = u' ';
-    out.SetEnd(p);
-    out.Append(kField);
-    AppendTextField(out, o.name);
-    AppendDateField(out, o.dateTime);
-    AppendTextField(out, MeasurementType(index, o));
-    AppendField<0>(out, list_.GetVelocity(index, true));
-    AppendField<1>(out, list_.GetTime1Us(index));
-    AppendField<1>(out, list_.GetTime2Us(index));
-    AppendField<3>(out, list_.GetDistance(index, true));
-    AppendField<3>(out, list_.GetCrackDepth(index, true));
-    AppendField<2>(out, o.correctionFactor / 100.0);
-    if (extended_) {
-        const bool noStrength = HasNoStrength(o.measurementType);
-        AppendField<1>(out, o.temperature / 10.0);
-        if (noStrength || o.curve.type == ctNone) AppendTextField(out, kNoValue);
-        else AppendField<1>(out, list_.GetStrength(index, true, 4));
-        AppendTextField(out, o.curve.type == ctNone ? std::u16string_view(kNoValue) : o.curve.name);
-        // The rebound value only means something for a SONREB curve.
-        if (noStrength || o.curve.type != ctSonReb) AppendTextField(out, kNoValue);
-        else AppendField<1>(out, o.reboundValue / 10.0);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (c > 0) out.Append(kField);
+        AppendValue(out, columns_[c], index, o);
     }
-    if (IsGainAuto(o.gain)) AppendIntField(out, o.actualGain);
-    else AppendTextField(out, GainCode(o));
-    if (o.pulseAmplitude == kAmplitudeAuto) AppendIntField(out, o.actualAmplitude);
-    else AppendTextField(out, AmplitudeCode(o));
-    AppendTextField(out, ProbeFrequency(o));
-    AppendField<1>(out, o.calibrationTime / 100.0);
-    AppendField<1>(out, o.calibrationOffset / 100.0);
-    AppendField<1>(out, o.density);
-    AppendField<0>(out, o.velocity2 * LengthFactor(o, true));
-    AppendField<2>(out, o.poissonsRatio);
-    AppendNumber<2>(out, o.eModulus);
     if (grading_) {
         out.Append(kField);
         out.Append(Grading::GradeName(*grading_, o));
     }
+}
+
+// The fields an export writes for every object are written in place; any
+// other takes its value text.
+void CCsvObjectText::AppendValue(CTextBuffer& out, NObjectField field, int index, const TObject& o)
+{
+    using F = NObjectField;
+    switch (field) {
+    case F::objectId: {
+        char16_t* p = FixedText::WriteUnsigned(out.Reserve(FixedText::kMaxChars + 1), o.objectId);
+        *p++ = u' ';
+        out.SetEnd(p);
+        return;
+    }
+    case F::name: out.Append(o.name); return;
+    case F::dateTime: AppendDate(out, o.dateTime); return;
+    case F::measurementType: out.Append(MeasurementType(index, o)); return;
+    case F::velocity: AppendNumber<0>(out, list_.GetVelocity(index, true)); return;
+    case F::time1: AppendNumber<1>(out, list_.GetTime1Us(index)); return;
+    case F::time2: AppendNumber<1>(out, list_.GetTime2Us(index)); return;
+    case F::distance: AppendNumber<3>(out, list_.GetDistance(index, true)); return;
+    case F::crackDepth: AppendNumber<3>(out, list_.GetCrackDepth(index, true)); return;
+    case F::correctionFactor: AppendNumber<2>(out, o.correctionFactor / 100.0); return;
+    case F::temperature: AppendNumber<1>(out, o.temperature / 10.0); return;
+    case F::compressiveStrength:
+        if (HasNoStrength(o.measurementType) || o.curve.type == ctNone) out.Append(kNoValueText);
+        else AppendNumber<1>(out, list_.GetStrength(index, true, 4));
+        return;
+    case F::curve: out.Append(o.curve.type == ctNone ? kNoValueText : std::u16string_view(o.curve.name)); return;
+    case F::reboundValue:
+        // The rebound value only means something for a SONREB curve.
+        if (HasNoStrength(o.measurementType) || o.curve.type != ctSonReb) out.Append(kNoValueText);
+        else AppendNumber<1>(out, o.reboundValue / 10.0);
+        return;
+    case F::gain:
+        if (IsGainAuto(o.gain)) AppendInt(out, o.actualGain);
+        else out.Append(GainCode(o));
+        return;
+    case F::pulseAmplitude:
+        if (o.pulseAmplitude == kAmplitudeAuto) AppendInt(out, o.actualAmplitude);
+        else out.Append(AmplitudeCode(o));
+        return;
+    case F::probeFrequency: out.Append(ProbeFrequency(o)); return;
+    case F::calibrationTime: AppendNumber<1>(out, o.calibrationTime / 100.0); return;
+    case F::calibrationOffset: AppendNumber<1>(out, o.calibrationOffset / 100.0); return;
+    case F::density: AppendNumber<1>(out, o.density); return;
+    case F::velocity2: AppendNumber<0>(out, o.velocity2 * LengthFactor(o, true)); return;
+    case F::poissonsRatio: AppendNumber<2>(out, o.poissonsRatio); return;
+    case F::eModulus: AppendNumber<2>(out, o.eModulus); return;
+    default: break;
+    }
+    if (const SObjectField::FText text = FieldOf(field).text) out.Append(text(list_, index, true, false));
 }
 
 void CCsvObjectText::AppendSamples(CTextBuffer& out, int index, const TObject& o) const

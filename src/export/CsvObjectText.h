@@ -1,6 +1,7 @@
 #pragma once
 // CCsvObjectText: the text export's objects (header block, column headings,
-// data line, samples) written into one CTextBuffer. What every object of an
+// data line, samples) written into one CTextBuffer. The columns and their
+// headings are the object fields' (data/ObjectFields). What every object of an
 // export shares (the headings and rules, the texts of the setting codes) is
 // made once, and numbers are written in place, so that a long export spends
 // its time on its samples alone. The text is CsvText::AppendObject's.
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ObjectFields.h"
 #include "export/TextBuffer.h"
 
 class CSonarkData;
@@ -49,6 +51,7 @@ private:
 
     void AppendHeader(CTextBuffer& out, const TObject& o) const;
     void AppendDataLine(CTextBuffer& out, int index, const TObject& o);
+    void AppendValue(CTextBuffer& out, NObjectField field, int index, const TObject& o);
     void AppendSamples(CTextBuffer& out, int index, const TObject& o) const;
     const std::u16string& MeasurementType(int index, const TObject& o);
     const std::u16string& GainCode(const TObject& o);
@@ -56,11 +59,11 @@ private:
     const std::u16string& ProbeFrequency(const TObject& o);
 
     const CSonarkData& list_;
-    const bool extended_;
     const bool multiHeader_;
     const bool curveData_;
     const TGradingTable* const grading_;
-    const std::u16string headings_;  // the column headings and the rule under them
+    const std::vector<NObjectField> columns_;  // the data line's fields, in order
+    const std::u16string headings_;            // the column headings and the rule under them
     CCodeTexts types_;
     CCodeTexts gains_;
     CCodeTexts amplitudes_;

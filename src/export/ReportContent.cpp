@@ -11,16 +11,6 @@
 
 namespace {
 
-// The object table's columns: ID, name, date and time, Time 1, distance,
-// velocity, and compressive strength in extended projects.
-std::vector<NObjectColumn> ReportColumns(bool extended)
-{
-    std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,     NObjectColumn::dateTime,
-                                       NObjectColumn::time1,    NObjectColumn::distance, NObjectColumn::velocity};
-    if (extended) columns.push_back(NObjectColumn::strength);
-    return columns;
-}
-
 constexpr int txtTitle = 60651;
 constexpr int txtProject = 60652;
 constexpr int txtReportDate = 60653;
@@ -74,17 +64,17 @@ std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& 
 SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
 {
     const CSonarkData& list = doc.Objects();
-    const std::vector<NObjectColumn> columns = ReportColumns(doc.IsExtended());
+    const std::vector<NObjectField> columns = ViewColumns(NFieldView::report, doc.IsExtended());
     const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     SReportTable table;
-    for (const NObjectColumn c : columns) {
-        table.header.push_back(ColumnHeader(c));
-        table.numeric.push_back(c != NObjectColumn::name && c != NObjectColumn::dateTime);
+    for (const NObjectField c : columns) {
+        table.header.push_back(ColumnHeading(c));
+        table.numeric.push_back(FieldOf(c).numeric);
     }
     if (input.grading) table.header.push_back(Strings::Load(txtGrade));
     for (int k = 0; k < list.GetCount(); ++k) {
         std::vector<std::u16string> row;
-        for (const NObjectColumn c : columns) row.push_back(ColumnText(list, k, c, pictures));
+        for (const NObjectField c : columns) row.push_back(ColumnText(list, k, c, pictures));
         if (input.grading) row.push_back(input.grading->grade ? input.grading->grade(list, k) : std::u16string());
         table.rows.push_back(std::move(row));
     }

@@ -8,46 +8,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/QtText.h"
 #include "data/SonarkDoc.h"
-#include "views/GridCellSeriesContext.h"
 #include "views/GridCtrl.h"
+#include "views/SvgIcons.h"
 
-CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks) : doc_(doc), hooks_(std::move(hooks)) {}
-
-void CGridCellSeries::SetZoom(int x, int y)
+CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks)
+    : doc_(doc), hooks_(std::move(hooks)), figure_(doc, {hooks_.autoScale, hooks_.suggestFirstArrival})
 {
-    zoomX_ = std::clamp(x, 0, 3);
-    zoomY_ = std::clamp(y, 0, 3);
+    // On the screen the pictures are rendered from their SVG files at the screen's pixel ratio.
+    figure_.SetIconPainter(DrawSvgIcon);
 }
 
-CGridCellSeries::SContext CGridCellSeries::Context(const QFont& base) const
+bool CGridCellSeries::Drawable() const
 {
-    const CSonarkData& list = doc_.Objects();
-    const int k = ObjectIndex();
-    const TObject& o = list.At(k);
-    SFonts fonts{base, base, base, base};
-    fonts.underlined.setUnderline(true);
-    fonts.bold.setWeight(QFont::ExtraBold);
-    fonts.boldUnderlined = fonts.bold;
-    fonts.boldUnderlined.setUnderline(true);
-    const SSeriesAnalysis& a = Analysis();
-    SContext c{fonts, list, k, o, SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset),
-               a.levels, a.falling, false, 100, saNone, QColor(), a.pick};
-    c.hasWave = !o.waveform.empty() && c.base.dt > 0;
-    const bool autoScale = hooks_.autoScale && hooks_.autoScale();
-    c.amplitudeRange =
-        SeriesAmplitudeRange(zoomY_, autoScale, c.levels.zeroLevel, c.levels.minimum, c.levels.maximum);
-    c.hovered = hovered_;
-    return c;
+    return &doc_ == Document() && ObjectIndex() < doc_.Objects().GetCount();
 }
 
 int CGridCellSeries::MeasureContent(int width) const
 {
     if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return kEmptyContentHeight;
-    const SContext c = Context(font_.value_or(QGuiApplication::font()));
-    const int w = std::max(width, kMinWidth);
-    return LayoutPanels(nullptr, nullptr, c, w, c.hasWave ? w / 3 * 2 : 0);
+    return figure_.MeasureContent(ObjectIndex(), width);
 }
 
 QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cell) const
@@ -61,73 +41,35 @@ QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cel
 
 void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
 {
-    if (&doc_ != Document() || ObjectIndex() >= doc_.Objects().GetCount()) return;
-    if (!font_) font_ = cell.grid ? cell.grid->font() : painter.font();
-    areas_.Clear();
-    painter.save();
-    painter.translate(cell.rect.topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), cell.rect.size()));
-    painter.setFont(*font_);
-    SContext c = Context(*font_);
-    c.text = cell.fore;
-    painter.setPen(cell.fore);
-    const int w = std::max(cell.rect.width(), kMinWidth);
-    const int curveWidth = c.hasWave ? w / 3 * 2 : 0;
-    const bool cached = !cell.printing && CSeriesPaintCache::Usable(painter, cell.back);
-    paint_ = &cell;
-    curveArea_ = c.hasWave ? QRect(0, 0, curveWidth, kCurveHeight) : QRect();
-    std::optional<SCurveLayout> layout;
-    if (c.hasWave) layout = LayOutCurveArea(painter, c, curveWidth, cached);
-    paint_ = nullptr;
-    // What stays put while the markers move: the frame, the panels and the curve.
-    const auto drawStill = [&](QPainter& p) {
-        if (layout) DrawCurveFrame(p, c, *layout);
-        LayoutPanels(&p, &areas_, c, w, curveWidth);
-        if (layout) DrawCurveLine(p, c, *layout);
-    };
-    if (cached) {
-        SSeriesPaintKey key = PaintKey(painter, c, cell);
-        if (!cache_.Holds(key, c.object)) cache_.Redraw(std::move(key), c.object, painter, areas_, drawStill);
-        cache_.Paint(painter, areas_);
-    } else {
-        drawStill(painter);  // printing and export: vectors, drawn directly
-    }
-    if (layout) DrawMarkers(painter, c, *layout);
-    painter.restore();
+    if (!Drawable()) return;
+    if (!figure_.HasFont()) figure_.SetFont(cell.grid ? cell.grid->font() : painter.font());
+    figure_.SetDrags({dragging1_ && drag1_.has_value(), dragging2_ && drag2_.has_value(), thumbDragging_});
+    figure_.Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
+    if (figure_.ViewMovedByDrag()) FollowDragAfterPaint(cell);
 }
 
-bool CGridCellSeries::CoversBackground(const QPainter& painter, const SCellPaint& cell) const
+bool CGridCellSeries::CoversBackground(const QPainter&, const SCellPaint&) const
 {
-    // A paint through the kept picture copies the background with it.
-    return &doc_ == Document() && ObjectIndex() < doc_.Objects().GetCount() && !cell.printing &&
-           CSeriesPaintCache::Usable(painter, cell.back);
+    // The figure paints its own background.
+    return Drawable();
 }
 
-SSeriesPaintKey CGridCellSeries::PaintKey(const QPainter& painter, const SContext& c, const SCellPaint& cell) const
+void CGridCellSeries::FollowDragAfterPaint(const SCellPaint& cell)
 {
-    SSeriesPaintKey key = CSeriesPaintCache::TargetKey(painter, cell.rect.size(), cell.back, cell.fore);
-    key.zoomX = zoomX_;
-    key.zoomY = zoomY_;
-    key.start = view_.start;
-    key.end = view_.end;
-    key.thumb = view_.thumb;
-    key.plot = QRect(QPoint(static_cast<int>(mapping_.left), static_cast<int>(mapping_.top)),
-                     QPoint(static_cast<int>(mapping_.right), static_cast<int>(mapping_.bottom)));
-    key.scrollBar = scrollBar_ ? scrollBar_->strip : QRect();
-    key.hovered = hovered_;
-    key.amplitudeRange = c.amplitudeRange;
-    const int linked = LinkedIndex();
-    key.linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
-    key.language = LoadString(40113);
-    key.suggest = SuggestsFirstArrival();
-    key.zeroLevel = c.levels.zeroLevel;
-    key.falling = c.falling;
-    return key;
+    if (!cell.grid) return;
+    QPointer<CGridCtrl> grid(cell.grid);
+    const int row = cell.row;
+    const int col = cell.col;
+    const int generation = grid->StructureGeneration();
+    grid->CallAfterPaint([this, grid, row, col, generation] {
+        if (!grid || grid->StructureGeneration() != generation || grid->GetCell(row, col) != this) return;
+        if (ApplyDrags()) grid->UpdateCell(row, col);
+    });
 }
 
 std::optional<QPoint> CGridCellSeries::AreaCentre(int id) const
 {
-    const auto rect = areas_.RectOf(id);
+    const auto rect = figure_.Areas().RectOf(id);
     if (!rect) return std::nullopt;
     return rect->center();
 }
@@ -137,15 +79,9 @@ void CGridCellSeries::Repaint(CGridCtrl* grid, int row, int col) const
     if (grid) grid->UpdateCell(row, col);
 }
 
-void CGridCellSeries::MoveThumb(int pixels)
-{
-    const int track = scrollBar_ ? scrollBar_->track : 0;
-    view_.thumb = std::clamp(view_.thumb + pixels, 0, track);
-}
-
 bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
 {
-    const auto hit = areas_.HitTest(mouse.point);
+    const auto hit = figure_.Areas().HitTest(mouse.point);
     if (!hit) return false;
     switch (hit->id) {
     case saMarker1: dragging1_ = true; drag1_.reset(); ctrlDrag_ = false; return true;
@@ -166,7 +102,7 @@ bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
                          : hit->id == saArrowRight ? kArrowStep
                          : hit->id == saTrackLeft  ? -kTrackStep
                                                    : kTrackStep;
-        MoveThumb(step);
+        figure_.SetThumb(figure_.View().thumb + step);
         held_ = true;
         Repaint(mouse.grid, mouse.row, mouse.col);
         Repeat(mouse);
@@ -198,8 +134,8 @@ void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
     else if (dragging2_) {
         drag2_ = mouse.point;
         ctrlDrag_ = ctrlDrag_ || (mouse.modifiers & Qt::ControlModifier) != 0;
-    } else if (thumbDragging_ && scrollBar_) {
-        view_.thumb = std::clamp(mouse.point.x() - grabOffset_ - scrollBar_->trackStart, 0, scrollBar_->track);
+    } else if (const auto& bar = figure_.ScrollBar(); thumbDragging_ && bar) {
+        figure_.SetThumb(mouse.point.x() - grabOffset_ - bar->trackStart);
     } else {
         return;
     }
@@ -217,13 +153,6 @@ void CGridCellSeries::OnMouseUp(const SCellMouse& mouse)
     if (any) Repaint(mouse.grid, mouse.row, mouse.col);
 }
 
-int CGridCellSeries::LinkedIndex() const
-{
-    const TObject& o = doc_.Objects().At(ObjectIndex());
-    if (o.linkedGuid == TGuid{} || o.linkedGuid == o.guid) return -1;
-    return doc_.FindIndexByGuid(o.linkedGuid);
-}
-
 void CGridCellSeries::AfterEdit(bool) const
 {
     if (hooks_.afterClick) hooks_.afterClick();
@@ -232,7 +161,7 @@ void CGridCellSeries::AfterEdit(bool) const
 void CGridCellSeries::OnClick(const SCellMouse& mouse)
 {
     if (dragging1_ || dragging2_ || thumbDragging_ || !IsBound()) return;
-    const auto hit = areas_.HitTest(mouse.point);
+    const auto hit = figure_.Areas().HitTest(mouse.point);
     if (!hit) return;
     const int k = ObjectIndex();
     const TObject& o = doc_.Objects().At(k);
@@ -244,11 +173,11 @@ void CGridCellSeries::OnClick(const SCellMouse& mouse)
                 doc_.SetComment(k, edited->toStdU16String());
         }
         break;
-    case saZoomX: zoomX_ = NextSeriesZoom(zoomX_); break;
-    case saZoomY: zoomY_ = NextSeriesZoom(zoomY_); break;
+    case saZoomX: figure_.SetZoom(NextSeriesZoom(figure_.ZoomX()), figure_.ZoomY()); break;
+    case saZoomY: figure_.SetZoom(figure_.ZoomX(), NextSeriesZoom(figure_.ZoomY())); break;
     case saResetTime1:
         doc_.ResetTime1(k);
-        view_.reset = true;
+        figure_.ResetView();
         break;
     case saArrowLeft: break;   // moved at the press already
     case saArrowRight: break;
@@ -263,7 +192,7 @@ void CGridCellSeries::OnClick(const SCellMouse& mouse)
         if (hooks_.densityClicked) hooks_.densityClicked(k);
         break;
     case saLinked:
-        if (hooks_.selectObjects) hooks_.selectObjects(k, LinkedIndex());
+        if (hooks_.selectObjects) hooks_.selectObjects(k, LinkedObjectIndex(doc_, k));
         break;
     default: return;
     }
@@ -273,10 +202,10 @@ void CGridCellSeries::OnClick(const SCellMouse& mouse)
 
 Qt::CursorShape CGridCellSeries::CursorFor(const SCellMouse& mouse)
 {
-    const auto hit = areas_.HitTest(mouse.point);
+    const auto hit = figure_.Areas().HitTest(mouse.point);
     const int id = hit ? hit->id : saNone;
-    if (id != hovered_) {
-        hovered_ = id;
+    if (id != figure_.HoveredArea()) {
+        figure_.SetHoveredArea(id);
         Repaint(mouse.grid, mouse.row, mouse.col);
     }
     if (id == saMarker1 || id == saMarker2) return Qt::SizeHorCursor;
@@ -286,7 +215,37 @@ Qt::CursorShape CGridCellSeries::CursorFor(const SCellMouse& mouse)
 
 void CGridCellSeries::OnMouseLeave(CGridCtrl* grid, int row, int col)
 {
-    if (hovered_ == saNone) return;
-    hovered_ = saNone;
+    if (figure_.HoveredArea() == saNone) return;
+    figure_.SetHoveredArea(saNone);
     Repaint(grid, row, col);
+}
+
+bool CGridCellSeries::ApplyDrags()
+{
+    const SSeriesMapping& mapping = figure_.Mapping();
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping.end <= mapping.start) return false;
+    const int k = ObjectIndex();
+    const TObject& o = doc_.Objects().At(k);
+    const SSeriesTimeBase base = SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset);
+    const std::uint32_t t1Before = o.time1;
+    const std::uint32_t t2Before = o.time2;
+    const std::uint8_t offBefore = o.time2Off;
+    if (dragging1_ && drag1_) {
+        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag1_->x()), base) * 100));
+        if (t1 != o.time1) SetTime1Following(k, t1);
+    }
+    if (dragging2_ && drag2_) {
+        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag2_->x()), base) * 100));
+        if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
+        // Velocity 2 and what follows from it are the document's to recompute.
+        if (!o.time2Off && t2 != o.time2) doc_.SetTime2(k, t2);
+    }
+    return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
+}
+
+void CGridCellSeries::SetTime1Following(int k, std::uint32_t time1)
+{
+    doc_.SetTime1(k, time1);
+    // The linked object measured the same path: its Time 2 follows.
+    if (const int linked = LinkedObjectIndex(doc_, k); linked >= 0 && linked != k) doc_.SetTime2(linked, time1);
 }

@@ -1,45 +1,19 @@
-// The suggested first arrival in the waveform cell: its thin dashed marker
-// labelled "AIC" (no hit area: it is not dragged), and its use as Time 1.
-#include <QFontMetrics>
-#include <QPainter>
-#include <algorithm>
-
-#include "app/QtText.h"
+// The suggested first arrival in the waveform cell: its use as Time 1
+// ("Use suggested Time 1"), through the t1 drag's setter. The figure draws
+// its marker and its line in the settings panel.
 #include "data/SonarkDoc.h"
-#include "data/SonarkDataOwner.h"
 #include "views/GridCellSeries.h"
-#include "views/GridCellSeriesContext.h"
-#include "views/SeriesPickMarker.h"
-
-namespace {
-
-constexpr int kLabelGap = 4;
-constexpr int kLabelPad = 2;
-
-}  // namespace
 
 bool CGridCellSeries::SuggestsFirstArrival() const
 {
-    return !hooks_.suggestFirstArrival || hooks_.suggestFirstArrival();
-}
-
-const SSeriesAnalysis& CGridCellSeries::Analysis() const
-{
-    const CSonarkData& list = doc_.Objects();
-    const bool extended = list.GetOwner() && list.GetOwner()->IsExtended();
-    return analysis_.Of(list.At(ObjectIndex()), extended, SuggestsFirstArrival());
+    return figure_.SuggestsFirstArrival();
 }
 
 std::optional<SFirstArrivalPick> CGridCellSeries::SuggestedFirstArrival() const
 {
     if (!SuggestsFirstArrival()) return std::nullopt;
     if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return std::nullopt;
-    return Analysis().pick;
-}
-
-bool CGridCellSeries::InCurveArea(QPoint cellPoint) const
-{
-    return curveArea_.contains(cellPoint);
+    return figure_.SuggestedFirstArrival(ObjectIndex());
 }
 
 bool CGridCellSeries::UseSuggestedTime1()
@@ -50,26 +24,4 @@ bool CGridCellSeries::UseSuggestedTime1()
     if (doc_.Objects().At(k).time1 != pick->time1) SetTime1Following(k, pick->time1);
     AfterEdit(true);
     return true;
-}
-
-void CGridCellSeries::DrawPickMarker(QPainter& painter, const SContext& c, QRect plot) const
-{
-    if (!c.pick || c.pick->timeUs < view_.start || c.pick->timeUs > view_.end) return;
-    const int x = static_cast<int>(mapping_.X(c.pick->timeUs));
-    const int t1X = static_cast<int>(mapping_.X(std::clamp(c.object.time1 / 100.0, view_.start, view_.end)));
-    painter.save();
-    painter.setPen(QPen(kPickMarkerColour, 1, Qt::DashLine));
-    painter.drawLine(x, plot.top(), x, plot.bottom());
-
-    // The label at the plot's foot, on a white ground over the curve.
-    const QString label = LoadString(60970);
-    const QFontMetrics fm = painter.fontMetrics();
-    const int width = texts_.Width(painter, label);
-    const int left = SeriesPickLabelLeft(x, t1X, width, kLabelGap, plot.left(), plot.right());
-    const QRect box(left - kLabelPad, plot.bottom() - fm.height() - 2 * kLabelPad, width + 2 * kLabelPad,
-                    fm.height() + kLabelPad);
-    painter.fillRect(box, Qt::white);
-    painter.setPen(kPickMarkerColour);
-    texts_.Draw(painter, QPoint(left, box.top() + kLabelPad / 2 + fm.ascent()), label);
-    painter.restore();
 }

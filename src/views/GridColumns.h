@@ -1,40 +1,37 @@
 #pragma once
-// The object grid's columns: which value each shows, its header text and
-// the sort orders a click on its header chooses. The last four columns
+// The object grid's columns by name, for the page's own behaviour (the
+// gripper, the bar, the editable name, the right-click actions). Which
+// field each column shows, its header and its sort orders come from the
+// object fields' description (data/ObjectFields); the last four columns
 // belong to the extended (Lab+) data set.
 
-#include <cstdint>
+#include "data/ObjectFields.h"
 
 enum NGridColumn : int {
-    colId = 0,
-    colName,
-    colDateTime,
-    colType,
-    colVelocity,
-    colTime1,
-    colTime2,
-    colDistance,
-    colCrackDepth,
-    colCorrection,
-    colTemperature,
-    colStrength,
-    colCurve,
-    colRebound,
+    colId = GridColumnOf(NObjectField::objectId),
+    colName = GridColumnOf(NObjectField::name),
+    colDateTime = GridColumnOf(NObjectField::dateTime),
+    colType = GridColumnOf(NObjectField::measurementType),
+    colVelocity = GridColumnOf(NObjectField::velocity),
+    colTime1 = GridColumnOf(NObjectField::time1),
+    colTime2 = GridColumnOf(NObjectField::time2),
+    colDistance = GridColumnOf(NObjectField::distance),
+    colCrackDepth = GridColumnOf(NObjectField::crackDepth),
+    colCorrection = GridColumnOf(NObjectField::correctionFactor),
+    colTemperature = GridColumnOf(NObjectField::temperature),
+    colStrength = GridColumnOf(NObjectField::compressiveStrength),
+    colCurve = GridColumnOf(NObjectField::curve),
+    colRebound = GridColumnOf(NObjectField::reboundValue),
 };
 
-struct SObjectColumn {
-    int headerId;               // string id of the header text
-    std::uint8_t ascending;     // sort mode; 0 = the column chooses none
-    std::uint8_t descending;
-};
+inline constexpr int kBasicColumns = ViewColumnCount(NFieldView::grid, false);
+inline constexpr int kExtendedColumns = ViewColumnCount(NFieldView::grid, true);
 
-inline constexpr int kBasicColumns = 10;
-inline constexpr int kExtendedColumns = 14;
-
-/// Column `col` (0..13).
-const SObjectColumn& ObjectColumn(int col);
-/// 14 columns for the extended data set, else 10.
+/// The extended data set's columns, else the basic ones.
 inline int ObjectColumnCount(bool extended)
 {
     return extended ? kExtendedColumns : kBasicColumns;
 }
+
+/// String id of column `col`'s header; 0 outside the columns.
+int ColumnHeaderId(int col);

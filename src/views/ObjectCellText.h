@@ -12,5 +12,6 @@ class CSonarkData;
 /// A time stamp (seconds since 1970 UTC) as the user's local date and time.
 using FDateTimeText = std::function<QString(std::int64_t seconds)>;
 
-/// The text of column `col` (NGridColumn) for object `index` of `list`.
+/// The text of column `col` (NGridColumn) for object `index` of `list`: the
+/// value text of the field the column shows; empty outside the columns.
 QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime);

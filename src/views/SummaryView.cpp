@@ -17,7 +17,8 @@ constexpr double kScrollShare = 1.1;
 
 }  // namespace
 
-CSummaryView::CSummaryView(CSonarkDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc)
+CSummaryView::CSummaryView(CSonarkDoc& doc, QWidget* parent)
+    : QAbstractScrollArea(parent), doc_(doc), diagram_(doc)
 {
     setObjectName(QStringLiteral("c%1").arg(kViewId));
     viewport()->setMouseTracking(true);
@@ -26,38 +27,14 @@ CSummaryView::CSummaryView(CSonarkDoc& doc, QWidget* parent) : QAbstractScrollAr
     Refresh();
 }
 
-CSummaryView::SFonts CSummaryView::Fonts() const
-{
-    SFonts f{font(), font(), font(), font(), font()};
-    f.underlined.setUnderline(true);
-    f.bold.setWeight(QFont::ExtraBold);
-    f.boldUnderlined = f.bold;
-    f.boldUnderlined.setUnderline(true);
-    f.large = f.bold;
-    f.large.setPointSizeF(f.bold.pointSizeF() * 1.8);
-    return f;
-}
-
-void CSummaryView::BuildBars()
-{
-    const CSummaryData& s = doc_.Summary();
-    const CSonarkData& list = doc_.Objects();
-    const int quantity = Quantity();
-    bars_.clear();
-    for (int k = 0; k < list.GetCount(); ++k) {
-        const TObject& o = list.At(k);
-        if (!o.inSummary) continue;
-        bars_.push_back({static_cast<std::uint16_t>(o.objectId), ToQString(o.name), s.Value(list, k, quantity), k});
-    }
-    SortBars(bars_, std::max(s.GetOrder(), 0));
-    if (static_cast<int>(bars_.size()) > kMaxBars) bars_.resize(kMaxBars);
-    unit_ = ToQString(s.UnitText(quantity));
-    format_ = CSummaryData::NumberFormat(quantity);
-}
-
 void CSummaryView::Refresh()
 {
-    BuildBars();
+    diagram_.Refresh();
+    Remeasure();
+}
+
+void CSummaryView::Remeasure()
+{
     viewport()->update();
     // The extent follows from a drawing: measure once into nothing visible.
     QImage scratch(1, 1, QImage::Format_RGB32);
@@ -67,27 +44,24 @@ void CSummaryView::Refresh()
 
 void CSummaryView::SetGrading(const TGradingTable& grading)
 {
-    if (grading == grading_) return;
-    grading_ = grading;
-    cachedStack_.reset();  // the panels beside the values changed width
-    Refresh();
+    if (diagram_.SetGrading(grading)) Refresh();
 }
 
 void CSummaryView::ShowQuantity(std::optional<int> quantity)
 {
-    shownQuantity_ = quantity;
-    cachedStack_.reset();  // the statistics panel follows the quantity shown
-    Refresh();
+    diagram_.ShowQuantity(quantity);
+    Remeasure();
 }
 
-int CSummaryView::Quantity() const
+CSummaryView::SLayout CSummaryView::Draw(QPainter& painter, int clientWidth, bool printing)
 {
-    return shownQuantity_.value_or(doc_.Summary().GetQuantity());
+    diagram_.SetStyle({font(), palette().color(QPalette::Text), palette().color(QPalette::Mid)});
+    return diagram_.Draw(painter, clientWidth, printing);
 }
 
 int CSummaryView::LogicalWidth() const
 {
-    return std::max(layout_.extent.width(), viewport()->width());
+    return std::max(LastLayout().extent.width(), viewport()->width());
 }
 
 void CSummaryView::UpdateScrollSize(QSize extent)
@@ -120,18 +94,7 @@ void CSummaryView::resizeEvent(QResizeEvent* event)
 
 std::optional<CSensitiveArea::SHit> CSummaryView::HitAt(QPoint viewportPoint) const
 {
-    const QPoint at = viewportPoint + Offset();
-    for (const CSensitiveArea* areas : {&labels_, &commentAreas_, &barAreas_})
-        if (auto hit = areas->HitTest(at)) return hit;
-    return std::nullopt;
-}
-
-std::optional<QRect> CSummaryView::AreaRect(int id, int position) const
-{
-    if (id == suBar) return barAreas_.RectOf(suBar + position);
-    for (const CSensitiveArea* areas : {&labels_, &commentAreas_})
-        if (auto rect = areas->RectOf(id)) return rect;
-    return std::nullopt;
+    return diagram_.HitTest(viewportPoint + Offset());
 }
 
 void CSummaryView::mouseMoveEvent(QMouseEvent* event)
@@ -139,8 +102,8 @@ void CSummaryView::mouseMoveEvent(QMouseEvent* event)
     const auto hit = HitAt(event->position().toPoint());
     const int id = hit ? hit->id : suNone;
     viewport()->setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (id != hovered_) {
-        hovered_ = id;
+    if (id != diagram_.HoveredArea()) {
+        diagram_.SetHoveredArea(id);
         viewport()->update();
     }
 }
@@ -148,8 +111,8 @@ void CSummaryView::mouseMoveEvent(QMouseEvent* event)
 void CSummaryView::leaveEvent(QEvent* event)
 {
     QAbstractScrollArea::leaveEvent(event);
-    if (hovered_ == suNone) return;
-    hovered_ = suNone;
+    if (diagram_.HoveredArea() == suNone) return;
+    diagram_.SetHoveredArea(suNone);
     viewport()->update();
 }
 

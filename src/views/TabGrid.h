@@ -26,6 +26,7 @@
 
 #include "curves/ConvCurve.h"
 #include "data/Grading.h"
+#include "views/GridColumns.h"
 #include "views/GridImageList.h"
 #include "views/SheetPage.h"
 
@@ -213,5 +214,5 @@ private:
     int batch_ = 0;   // several edits in a row: the selection is counted once at the end
     bool widenPending_ = false;  // rows were built before the page had its size
     // The longest texts of each column seen while building rows, for the column widths.
-    std::array<QString, 14> longest_;
+    std::array<QString, kExtendedColumns> longest_;
 };

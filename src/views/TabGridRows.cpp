@@ -55,7 +55,7 @@ void CTabGrid::Initialise()
     const int columns = ObjectColumnCount(doc_.IsExtended());
     g.SetColumnCount(columns);
     for (int col = 0; col < columns; ++col) {
-        g.SetItemText(0, col, LoadString(ObjectColumn(col).headerId));
+        g.SetItemText(0, col, LoadString(ColumnHeaderId(col)));
         g.SetItemState(0, col, gsReadOnly);
         longest_[static_cast<std::size_t>(col)].clear();
     }

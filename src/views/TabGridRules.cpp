@@ -55,20 +55,18 @@ std::vector<int> WidenColumns(std::vector<int> widths, int clientRight)
 
 std::optional<int> HeaderSortMode(int col, int currentMode)
 {
-    const SObjectColumn& c = ObjectColumn(col);
-    if (c.ascending == 0) return std::nullopt;
-    return currentMode == c.ascending ? c.descending : c.ascending;
+    const std::optional<NObjectField> field = GridField(col);
+    if (!field) return std::nullopt;
+    const SObjectField& f = FieldOf(*field);
+    if (f.ascending == smKeep) return std::nullopt;
+    return currentMode == f.ascending ? f.descending : f.ascending;
 }
 
 SSortIndicator SortIndicatorOf(int mode)
 {
-    if (mode <= 0) return {};
-    for (int col = 0; col < kExtendedColumns; ++col) {
-        const SObjectColumn& c = ObjectColumn(col);
-        if (c.ascending == mode) return {col, true};
-        if (c.descending == mode) return {col, false};
-    }
-    return {};
+    const SObjectField* f = FieldSortedBy(mode);
+    if (!f) return {};
+    return {GridColumnOf(f->field), mode == f->ascending};
 }
 
 std::u16string SelectionText(int selected, int total)

@@ -22,6 +22,7 @@
 #include "calc/ui/EquationPicture.h"
 #include "calc/ui/MatDensityDlg.h"
 #include "calc/ui/ShowEquationInfoDlg.h"
+#include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
 #include "session/Runtime.h"
 #include "support/RecordBuilder.h"
@@ -273,6 +274,52 @@ TEST_F(CalculatorFixture, OkOverAPairWritesBothObjects)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Stored(settings, "EModulusUnitId"), u"0");
     EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+// Velocities that are no whole numbers: the calculator shows them rounded
+// but computes with them as the objects hold them, so that the objects
+// then show what the calculator showed. A new density afterwards takes the
+// E-modulus of its object along.
+TEST_F(CalculatorFixture, WhatTheCalculatorShowsIsWhatThePairKeeps)
+{
+    std::vector<TSonarkObject> records = {
+        RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(4850).Velocity(412345).Build(),
+        RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(7961).Velocity(251234).Build(),
+    };
+    bool refresh = false;
+    ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    settings.WriteGroupValue(kGroup, "MaterialDensity", u"2400");
+    // Vp² = 4123.45² = 17002839.9025, Vs² = 2512.34² = 6311852.2756
+    // ν = (17002839.9025 − 12623704.5512) / (2 · 10690987.6269) = 4379135.3513 / 21381975.2538 = 0.2048050
+    // E = 2 · 2400 · 6311852.2756 · 1.2048050 / 10⁶ = 30296.890923 · 1.2048050 = 36501.8455 MPa
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kVpEdit)->text(), QStringLiteral("4123"));
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kVsEdit)->text(), QStringLiteral("2512"));
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kPoissonEdit)->text(), QStringLiteral("0.20"));
+        EXPECT_EQ(Control<QLineEdit>(*dialog, CCalcPoissonEModulusDlg::kEEdit)->text(), QStringLiteral("36501.85"));
+        ModalAnswers::Click(dialog, QStringLiteral("c40306"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(doc.Objects().At(k).poissonsRatio, 0.2048050, 1e-7);
+        EXPECT_NEAR(doc.Objects().At(k).eModulus, 36501.8455, 1e-4);
+        EXPECT_EQ(EModulusText(doc.Objects(), k, false, true), u"36501.85");
+    }
+
+    answers.Then([](QWidget* dialog) {
+        Control<QLineEdit>(*dialog, CMatDensityDlg::kDensityEdit)->setText(QStringLiteral("2000"));
+        ModalAnswers::Click(dialog, QStringLiteral("c1"));
+    });
+    ASSERT_TRUE(EditObjectDensity(nullptr, doc, settings, 0));
+    ASSERT_TRUE(answers.Done());
+    // E = 2 · 2000 · 6311852.2756 · 1.2048050 / 10⁶ = 25247.409103 · 1.2048050 = 30418.2046 MPa
+    EXPECT_NEAR(doc.Objects().At(0).eModulus, 30418.2046, 1e-4);
+    EXPECT_NEAR(doc.Objects().At(1).eModulus, 36501.8455, 1e-4) << "the other object keeps its density";
+    doc.SetEModulusUnit(0, 3);  // 30418.2046 · 145.037 = 4411765.14 psi
+    EXPECT_EQ(EModulusText(doc.Objects(), 0, false, true), u"4411765.14");
 }
 
 TEST_F(CalculatorFixture, TheSlowerObjectFirstStillGivesVpTheLargerVelocity)

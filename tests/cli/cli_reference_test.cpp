@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliFixture.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 
@@ -142,6 +143,37 @@ TEST_P(CliReferenceProjectTest, RawInfoIsAsBefore)
         want["file"] = file;
         ExpectSameJson(want, json.out, c.varyingJson);
     }
+}
+
+// The objects as the program shows them (info: the table, and the JSON view
+// of every object), as they were before the views were driven by the
+// object fields' description: the references were made with the date and
+// time format 0x0302 (dd.MM.yyyy H:mm) and the local time of UTC.
+TEST_P(CliReferenceProjectTest, ObjectViewIsAsBefore)
+{
+    const SProjectCase& c = GetParam();
+    const testsupport::TimeZoneScope utc("UTC0");  // the program inherits it
+    SetSettings("DTFormat=770\n");
+    const std::string file = kGolden + c.golden + ".zvl";
+    const std::string shownAs = std::string("tests/data/golden/") + c.golden + ".zvl";
+
+    const auto text = Cli({"info", file});
+    const auto json = Cli({"info", file, "--json"});
+
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    std::string wantText = ReadAll(kReference + "view_" + c.golden + ".txt");
+    ASSERT_EQ(wantText.rfind("Project: " + shownAs + "\n", 0), 0u);
+    wantText.replace(9, shownAs.size(), file);
+    ExpectSameText(wantText, text.out);
+
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    Json want = ReferenceJson("view_" + std::string(c.golden) + ".json");
+    ASSERT_EQ(want["file"], shownAs);
+    want["file"] = file;
+    std::set<std::string> varying;
+    for (const std::string& pointer : c.varyingJson)  // the same object in the view's list
+        if (pointer.rfind("/objects/objects/", 0) == 0) varying.insert(pointer.substr(std::string("/objects").size()));
+    ExpectSameJson(want, json.out, varying);
 }
 
 // zero_guid_twice: the second object with the zero GUID gets a new one on

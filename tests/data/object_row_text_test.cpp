@@ -1,4 +1,4 @@
-// The grid's columns as texts: the user's date and time formats, the
+// The columns as texts: the user's date and time formats, the grid's
 // columns of basic and extended projects, and cells that are the object
 // model's display texts.
 #include "data/ObjectRowText.h"
@@ -52,11 +52,11 @@ TEST(ObjectRowTextTest, DateAndTimeAreLocalInThePictures)
 
 TEST(ObjectRowTextTest, ExtendedProjectsHaveFourColumnsMore)
 {
-    EXPECT_EQ(GridColumns(false).size(), 10u);
-    EXPECT_EQ(GridColumns(true).size(), 14u);
-    EXPECT_EQ(GridColumns(true).back(), NObjectColumn::rebound);
-    EXPECT_EQ(Utf8(ColumnHeader(NObjectColumn::dateTime)), "Date & Time");
-    EXPECT_EQ(Utf8(ColumnHeader(NObjectColumn::strength)), "Compressive Strength");
+    EXPECT_EQ(ViewColumns(NFieldView::grid, false).size(), 10u);
+    EXPECT_EQ(ViewColumns(NFieldView::grid, true).size(), 14u);
+    EXPECT_EQ(ViewColumns(NFieldView::grid, true).back(), NObjectField::reboundValue);
+    EXPECT_EQ(Utf8(ColumnHeading(NObjectField::dateTime)), "Date & Time");
+    EXPECT_EQ(Utf8(ColumnHeading(NObjectField::compressiveStrength)), "Compressive Strength");
 }
 
 TEST(ObjectRowTextTest, CellsAreTheDisplayTextsOfTheObject)
@@ -74,12 +74,12 @@ TEST(ObjectRowTextTest, CellsAreTheDisplayTextsOfTheObject)
     o->samplingRate = 2000;
     list.Append(std::move(o));
     const SDateTimePictures pictures = DateTimePicturesOfCode(0);
-    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectColumn::id, pictures)), "4000000000");
-    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectColumn::name, pictures)), "Wall \xC2\xB5");
-    EXPECT_EQ(ColumnText(list, 0, NObjectColumn::time1, pictures), Time1Text(list, 0, false, true));
-    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectColumn::time1, pictures)), "123.5 \xC2\xB5s*");
-    EXPECT_EQ(ColumnText(list, 0, NObjectColumn::distance, pictures), DistanceText(list, 0, false, true));
-    EXPECT_TRUE(ColumnText(list, 1, NObjectColumn::name, pictures).empty());
+    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectField::objectId, pictures)), "4000000000");
+    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectField::name, pictures)), "Wall \xC2\xB5");
+    EXPECT_EQ(ColumnText(list, 0, NObjectField::time1, pictures), Time1Text(list, 0, false, true));
+    EXPECT_EQ(Utf8(ColumnText(list, 0, NObjectField::time1, pictures)), "123.5 \xC2\xB5s*");
+    EXPECT_EQ(ColumnText(list, 0, NObjectField::distance, pictures), DistanceText(list, 0, false, true));
+    EXPECT_TRUE(ColumnText(list, 1, NObjectField::name, pictures).empty());
 }
 
 }  // namespace

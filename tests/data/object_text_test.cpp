@@ -129,6 +129,7 @@ class StrengthTextTest : public ObjectTextTest {
 protected:
     StrengthTextTest()
     {
+        owner.extended = true;  // only an extended data set has strengths
         owner.curves = {Linear(u"C1", 0.01)};
         index = Add([](TObject& o) {
             o.measurementType = mtDirect;

@@ -197,14 +197,12 @@ TEST_F(SonarkDataTest, WhichSettersMarkModified)
         {"type", [&] { list.SetMeasurementType(0, 5); }, true},
         {"correction", [&] { list.SetCorrectionFactor(0, 101); }, true},
         {"density", [&] { list.SetDensity(0, 2400); }, true},
-        {"e-modulus", [&] { list.SetEModulus(0, 1); }, true},
         {"e-modulus unit", [&] { list.SetEModulusUnit(0, 2); }, true},
         {"velocity 2", [&] { list.SetVelocity2(0, 1); }, true},
         {"expanded", [&] { list.SetExpanded(0, true); }, true},
         {"time 1", [&] { list.SetTime1(0, 10); }, false},
         {"time 2", [&] { list.SetTime2(0, 10); }, false},
         {"unit system", [&] { list.SetUnitSystem(0, 1); }, false},
-        {"poisson", [&] { list.SetPoissonsRatio(0, 0.2); }, false},
         {"selected", [&] { list.SetSelected(0, true); }, false},
         {"in summary", [&] { list.SetInSummary(0, true); }, false},
         {"date", [&] { list.SetDateTime(0, 5); }, false},
@@ -246,6 +244,7 @@ TEST_F(SonarkDataTest, StrengthFollowsTheLibraryCurve)
     list.SetCorrectionFactor(0, 110);
     EXPECT_EQ(list.At(0).compressiveStrength, 420u) << "basic documents do not recompute";
 
+    owner.extended = true;
     owner.curves.clear();
     list.RecalcStrength(0);
     EXPECT_EQ(list.At(0).curve.type, ctNone);

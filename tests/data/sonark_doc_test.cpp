@@ -15,6 +15,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Text.h"
+#include "data/DerivedValues.h"
 #include "data/ObjectText.h"
 #include "data/ProjectFile.h"
 #include "resources/StringTable.h"
@@ -33,6 +34,12 @@ void PrintTo(const SDocChange& change, std::ostream* os)
                                          "summaryChanged", "modifiedChanged", "curvesChanged"};
     *os << kNames[static_cast<int>(change.kind)];
     if (change.index >= 0) *os << "(" << change.index << ")";
+    const char* separator = " ";
+    for (int v = 0; v < kObjectValueCount; ++v)
+        if (change.values.Has(static_cast<NObjectValue>(v))) {
+            *os << separator << ObjectValueName(static_cast<NObjectValue>(v));
+            separator = "|";
+        }
 }
 
 namespace {
@@ -52,7 +59,8 @@ constexpr SDocChange kRows{NDocChange::rowsRebuilt};
 constexpr SDocChange kAppended{NDocChange::appended};
 constexpr SDocChange kSummary{NDocChange::summaryChanged};
 constexpr SDocChange kCurves{NDocChange::curvesChanged};
-constexpr SDocChange Object(int index) { return {NDocChange::objectChanged, index}; }
+constexpr SDocChange Object(int index, SObjectValues values) { return {NDocChange::objectChanged, index, values}; }
+using V = NObjectValue;
 
 std::vector<TSonarkObject> Records(std::uint32_t firstId, std::uint32_t lastId, std::uint8_t type = 4)
 {
@@ -356,7 +364,8 @@ TEST_F(DocTest, Time2OffClearsBothLinks)
     doc.SetModified(false);
     view.seen.clear();
     doc.SetTime2Off(0, false);
-    EXPECT_EQ(view.seen, (std::vector<SDocChange>{kModified, Object(0), Object(2), Object(0)}));
+    EXPECT_EQ(view.seen, (std::vector<SDocChange>{kModified, Object(0, V::linkedGuid), Object(2, V::linkedGuid),
+                                                  Object(0, V::time2Off)}));
     EXPECT_TRUE(list.At(0).linkedGuid.IsZero());
     EXPECT_TRUE(list.At(2).linkedGuid.IsZero());
     EXPECT_EQ(list.At(0).time2Off, 0);
@@ -460,19 +469,27 @@ TEST_F(DocChangeTest, EveryEditTellsTheViewsWhatChanged)
     };
     const auto none = [](CSonarkDoc&) {};
     const SCase cases[] = {
-        {"rename", none, false, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {kModified, Object(1)}},
-        {"rename again", none, true, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {Object(1)}},
-        {"Time 1", none, false, [](CSonarkDoc& d) { d.SetTime1(1, 2000); }, {kModified, Object(1)}},
-        {"Time 1 reset", none, false, [](CSonarkDoc& d) { d.ResetTime1(2); }, {kModified, Object(2)}},
-        {"curve", none, false, [this](CSonarkDoc& d) { d.SetCurve(2, c1); }, {kModified, Object(2)}},
-        {"rebound value", none, false, [](CSonarkDoc& d) { d.SetReboundValue(0, 30); }, {kModified, Object(0)}},
-        {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1)}},
+        {"rename", none, false, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {kModified, Object(1, V::name)}},
+        {"rename again", none, true, [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {Object(1, V::name)}},
+        {"the same name", [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, false,
+         [](CSonarkDoc& d) { d.SetName(1, u"pillar"); }, {kModified, Object(1, {})}},
+        // Without a distance the new Time 1 gives no velocity (the records hold 4000 m/s and no path).
+        {"Time 1", none, false, [](CSonarkDoc& d) { d.SetTime1(1, 2000); },
+         {kModified, Object(1, V::time1 | V::velocity)}},
+        {"Time 1 reset", none, false, [](CSonarkDoc& d) { d.ResetTime1(2); }, {kModified, Object(2, V::velocity)}},
+        {"curve", none, false, [this](CSonarkDoc& d) { d.SetCurve(2, c1); },
+         {kModified, Object(2, V::curve | V::compressiveStrength)}},
+        {"rebound value", none, false, [](CSonarkDoc& d) { d.SetReboundValue(0, 30); },
+         {kModified, Object(0, V::reboundValue)}},
+        {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1, V::selected)}},
         {"beyond the end", none, false, [](CSonarkDoc& d) { d.SetName(3, u"x"); }, {}},
         {"summary add", none, false, [](CSonarkDoc& d) { d.SetInSummary(0, true); }, {kModified, kSummary}},
         {"summary remove", [](CSonarkDoc& d) { d.SetInSummary(0, true); }, false,
          [](CSonarkDoc& d) { d.SetInSummary(0, false); }, {kModified, kSummary}},
         {"a member's Time 1", [](CSonarkDoc& d) { d.SetInSummary(1, true); }, false,
-         [](CSonarkDoc& d) { d.SetTime1(1, 2000); }, {kModified, Object(1), kSummary}},
+         [](CSonarkDoc& d) { d.SetTime1(1, 2000); }, {kModified, Object(1, V::time1 | V::velocity), kSummary}},
+        {"a member's comment", [](CSonarkDoc& d) { d.SetInSummary(1, true); }, false,
+         [](CSonarkDoc& d) { d.SetComment(1, u"north"); }, {kModified, Object(1, V::comment)}},
         {"summary comment", none, false, [](CSonarkDoc& d) { d.SetSummaryComment(u"north side"); }, {kSummary}},
         {"delete", none, false, [](CSonarkDoc& d) { d.RemoveObject(2); }, {kModified, kRows}},
         {"sort", none, false, [](CSonarkDoc& d) { d.SortObjects(smIdDescending); }, {kModified, kRows}},
@@ -512,7 +529,8 @@ TEST_F(DocChangeTest, ALiveReadingCollapsesAndReplacesObjectZero)
     EXPECT_EQ(view.seen.back(), kAppended);
     view.seen.clear();
     ASSERT_TRUE(doc.AddObjects(ExtendedRecords(10, 10), amUpdateLive, false, true, refresh));
-    EXPECT_EQ(view.seen, std::vector<SDocChange>{Object(0)}) << "the live object, newest, is object 0";
+    EXPECT_EQ(view.seen, std::vector<SDocChange>{Object(0, SObjectValues::All())})
+        << "the live object, newest, is object 0";
     EXPECT_EQ(doc.Objects().At(0).objectId, 10u);
 }
 

@@ -180,14 +180,14 @@ TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
         if (f.label == u"Instrument") instruments.push_back(f.value);
     EXPECT_EQ(instruments, std::vector<std::u16string>{u"Sonark Lab+ (serial number SL-00421, firmware 2.3.1)"});
 
-    const std::vector<NObjectColumn> columns{NObjectColumn::id,       NObjectColumn::name,
-                                             NObjectColumn::dateTime, NObjectColumn::time1,
-                                             NObjectColumn::distance, NObjectColumn::velocity,
-                                             NObjectColumn::strength};
+    const std::vector<NObjectField> columns{NObjectField::objectId, NObjectField::name,
+                                            NObjectField::dateTime, NObjectField::time1,
+                                            NObjectField::distance, NObjectField::velocity,
+                                            NObjectField::compressiveStrength};
     ASSERT_EQ(content.objects.header.size(), columns.size());
     ASSERT_EQ(content.objects.rows.size(), static_cast<std::size_t>(list.GetCount()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        EXPECT_EQ(content.objects.header[c], ColumnHeader(columns[c]));
+        EXPECT_EQ(content.objects.header[c], ColumnHeading(columns[c]));
         for (int k = 0; k < list.GetCount(); ++k)
             EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)][c], ColumnText(list, k, columns[c], pictures))
                 << "object " << k << " column " << c;

@@ -27,6 +27,7 @@ public:
     RecordBuilder& Correction(std::uint16_t f) { ByteOrder::Put16(r_.block.data() + 14, f); return *this; }
     RecordBuilder& Distance(std::uint32_t d) { ByteOrder::Put32(r_.block.data() + 20, d); return *this; }
     RecordBuilder& Time1(std::uint32_t t) { ByteOrder::Put32(r_.block.data() + 28, t); return *this; }
+    RecordBuilder& Time2(std::uint32_t t) { ByteOrder::Put32(r_.block.data() + 32, t); return *this; }
     RecordBuilder& Velocity(std::uint32_t v) { ByteOrder::Put32(r_.block.data() + 36, v); return *this; }
     RecordBuilder& FromVelocity(std::uint8_t f) { r_.block[41] = f; return *this; }
     RecordBuilder& CalOffset(std::int16_t v) { ByteOrder::Put16(r_.block.data() + 42, static_cast<std::uint16_t>(v)); return *this; }

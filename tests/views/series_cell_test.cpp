@@ -1,8 +1,15 @@
 // The waveform cell in the object page: markers dragged with the mouse and
 // their effect on the objects (and a linked object), clicks on the hit
 // areas, the zoom and the scroll bar; and screenshots of expanded rows.
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <cmath>
+#include <filesystem>
+
+#include "curves/CurveLibrary.h"
+#include "export/CsvExport.h"
+#include "streamio/ZVArchive.h"
+#include "support/CurveBuilder.h"
 
 #include "support/Screenshot.h"
 #include "views/GridCellSeries.h"
@@ -16,6 +23,7 @@ using viewtest::GridPageFixture;
 using viewtest::PopupAnswer;
 
 using viewtest::Burst;
+namespace fs = std::filesystem;
 
 TSonarkObject Record(std::uint32_t id, std::uint32_t time1)
 {
@@ -118,6 +126,70 @@ TEST_F(SeriesCell, DraggingTime1MovesTheObjectAndItsLinkedObject)
     EXPECT_EQ(Object(0).time1, Object(0).measuredTime1);
     Paint();
     EXPECT_FALSE(Cell().AreaCentre(saResetTime1).has_value());
+}
+
+// The user's way to a new strength: the t1 marker dragged in a Lab+
+// project whose object carries a library curve (strength = 0.01 · v). The
+// grid, the summary, the saved file and the text export hold the strength
+// of the new velocity, the one a reader computes from that file.
+TEST_F(SeriesCell, DraggingTime1CarriesTheStrengthIntoTheFileAndTheExport)
+{
+    const fs::path curves = dir.Path() / "curves";
+    fs::create_directories(curves);
+    const TConvCurve curve = testsupport::MakeCurve(u"C", ctPolynomial, {0, 0, 0.01, 0});
+    ASSERT_TRUE(CCurveLibrary(curves, nullptr).SaveCurveFile(curve, false));
+    doc.ReloadCurves();
+    doc.SetDataVersion(ExtendedDataVersion());
+    // 0.5 m in 100 µs: 5000 m/s, strength 50.0 N/mm².
+    Add({testsupport::RecordBuilder().Version(0x21).Id(1).Type(4).Time1(10000).Distance(50000).Velocity(500000)
+             .SampleCount(1000).SamplingRate(2000).Wave(Burst()).Stamp(1'600'000'060)
+             .CurveByte(1, ctPolynomial).CurveName("C").Build(),
+         Record(2, 12000)});
+    doc.ReloadCurves();
+    ASSERT_EQ(Object(0).compressiveStrength, 500u);
+    MakePage({1250, 520});
+    doc.SetExpanded(0, true);
+    doc.SetInSummary(0, true);
+    Paint();
+
+    const std::uint32_t t1 = TimeAt(At(saMarker1, 0, {60, 0}));
+    Drag(saMarker1, 60);
+    ASSERT_EQ(Object(0).time1, t1);
+    const double velocity = 0.5 / (t1 * 1e-8);  // m/s over the new Time 1
+    const auto strength = static_cast<std::uint32_t>(0.01 * velocity * 10 + 0.5);
+    ASSERT_NE(strength, 500u);
+    EXPECT_EQ(Object(0).compressiveStrength, strength);
+    const QString shown = QString::number(strength / 10.0, 'f', 1);
+    EXPECT_EQ(Text(0, colStrength), shown + QStringLiteral(" MPa"));
+    EXPECT_NEAR(doc.Summary().GetStatistics(sqStrength).mean, strength / 10.0, 1e-9);
+
+    SCsvExport job;
+    job.extended = true;
+    job.curveData = false;
+    job.indexes = {0};
+    // The value stands under its heading, below the rule of dashes.
+    const QRegularExpression heading(QStringLiteral(".*Compressive Strength.*"));
+    const QStringList lines = QString::fromStdU16String(OneFileText(doc.Objects(), job)).split(QStringLiteral("\r\n"));
+    const qsizetype headings = lines.indexOf(heading);
+    ASSERT_GE(headings, 0);
+    ASSERT_LT(headings + 2, lines.size());
+    const qsizetype column = lines[headings].split(u'\t').indexOf(heading);
+    EXPECT_EQ(lines[headings + 2].split(u'\t').value(column).trimmed(), shown);
+
+    const std::u16string path = dir.File("dragged.zvl");
+    ASSERT_TRUE(doc.WriteFile(path));
+    testsupport::ScriptedUi readerUi;
+    CSonarkDoc reader(curves, readerUi);
+    ASSERT_TRUE(reader.OpenReadOnly(path));
+    EXPECT_EQ(reader.Objects().At(0).time1, t1);
+    EXPECT_EQ(reader.Objects().At(0).compressiveStrength, strength);
+    {
+        StreamIO::CZVArchive ar(path, StreamIO::CZVArchive::modeLoad, 1024);
+        static const CSonarkData none;
+        SProjectImage image;
+        ReadProject(ar, none, none, image);
+        EXPECT_EQ(image.objects.At(0).compressiveStrength, strength) << "the file itself holds the new strength";
+    }
 }
 
 TEST_F(SeriesCell, Time2NeedsCtrlToSwitchOnAndThenUnlinks)

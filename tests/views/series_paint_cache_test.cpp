@@ -16,12 +16,15 @@
 
 #include "base/Version.h"
 #include "data/SonarkDoc.h"
+#include "support/ImageDifference.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "views/GridCellSeries.h"
 
 namespace {
+
+using testsupport::FirstDifference;
 
 /// A burst after 100 µs at 0.5 µs a sample: 1000 samples, 500 µs.
 std::vector<std::uint16_t> Burst(double scale)
@@ -75,16 +78,6 @@ protected:
         p.rect.translate(10, 10);  // the cell away from the picture's origin
         c.Draw(painter, p);
         return image;
-    }
-
-    /// Where the two pictures first differ ("" when they do not).
-    static std::string FirstDifference(const QImage& a, const QImage& b)
-    {
-        if (a.size() != b.size()) return "sizes differ";
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
-        return {};
     }
 
     SCellMouse Mouse(const CGridCellSeries& c, int area) const

@@ -1,8 +1,8 @@
 // report FILE.zvl -o OUT.pdf: the project report as the program's "Export
 // report (PDF)" writes it, without a display. The report draws with the
-// program's widget painting, so this command alone starts a Qt application
-// on the offscreen platform.
-#include <QApplication>
+// program's painting (no widgets), so this command alone starts a Qt GUI
+// application, on the offscreen platform.
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -63,19 +63,19 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// The program's widgets paint the report: an application on the offscreen
-// platform, whatever display the shell may have.
+// The program's painting draws the report: an application on the offscreen
+// platform (for its fonts), whatever display the shell may have.
 struct SOffscreenApp {
     SOffscreenApp()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QtMessages);
-        app = std::make_unique<QApplication>(argc, argv.data());
+        app = std::make_unique<QGuiApplication>(argc, argv.data());
     }
     char name[15] = "sonarklink-cli";
     std::array<char*, 2> argv{name, nullptr};
     int argc = 1;
-    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QGuiApplication> app;
 };
 
 int RunReport(const CArgs& args, const SGlobalOptions& global)

@@ -2,7 +2,8 @@
 // Objects as the program shows them: the rows of the command line's object
 // table (the grid's value texts, the date and time in the user's formats)
 // and the JSON view of an object, whose keys are the same for every object
-// version (fields the version lacks are null). Each value shows both forms
+// version (fields the version lacks are null). Both follow the object
+// fields' description (data/ObjectFields). Each value shows both forms
 // where they differ: "stored" (the project's fixed-point integer),
 // "value" (in the unit shown) with "unit", and "text" (the grid's text).
 

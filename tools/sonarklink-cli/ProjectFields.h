@@ -1,11 +1,13 @@
 #pragma once
 // Named values of a project's contents, listed once and shown either as
 // JSON or as indented text: the stored fields of an object by their TObject
-// names, values as stored (fixed-point integers, GUIDs as braced text).
+// names in the file's order (data/ObjectFields), values as stored
+// (fixed-point integers, GUIDs as braced text).
 
 #include "JsonLayout.h"
 #include "curves/ConvCurve.h"
 #include "data/Object.h"
+#include "data/ObjectFields.h"
 
 namespace cli {
 
@@ -14,5 +16,7 @@ namespace cli {
 /// is the velocity with the correction factor, the value the file holds.
 ordered_json ObjectFields(const TObject& o, bool withWaveform);
 ordered_json CurveFields(const TConvCurve& curve);
+/// A stored value: a number, or a text in UTF-8.
+ordered_json StoredJson(const TStoredValue& value);
 
 }  // namespace cli

@@ -233,6 +233,7 @@ void CCalcPoissonEModulusDlg::SetPWaveOnly(bool on)
 void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
 {
     lengthFactor_ = setup.lengthFactor > 0.0 ? setup.lengthFactor : 1.0;
+    if (!setup.velocitiesEditable) fixedVelocities_ = SFixedVelocities{setup.vp, setup.vs};
     eUnitId_ = CalculatorSettings::ReadEModulusUnit(settings_);
     rho_ = setup.rho;
     if (rho_ == 0.0) rho_ = CalculatorSettings::ReadMaterialDensity(settings_);
@@ -282,7 +283,7 @@ void CCalcPoissonEModulusDlg::Recalculate()
     }
     const SCalcResult r = ::Recalculate(
         {FromQString(vpEdit_->text()), FromQString(vsEdit_->text()), FromQString(densityEdit_->text())},
-        lengthFactor_, eUnitFactor_);
+        lengthFactor_, eUnitFactor_, fixedVelocities_);
     vp_ = r.vp;
     vs_ = r.vs;
     poisson_ = r.poisson;
@@ -410,6 +411,5 @@ void RunPairCalculation(QWidget* parent, CSonarkDoc& doc, ISettingsStore& settin
     const SCalcSetup setup = pair ? PairSetup(objects.At(first), objects.At(second)) : SCalcSetup{};
     CCalcPoissonEModulusDlg dialog(settings, setup, parent);
     if (dialog.exec() != QDialog::Accepted || !pair) return;
-    WritePairResult(doc, first, second,
-                    {dialog.Poisson(), dialog.EModulusMPa(), dialog.EUnitId(), dialog.Density()});
+    WritePairResult(doc, first, second, {dialog.EUnitId(), dialog.Density()});
 }

@@ -103,6 +103,7 @@ private:
     bool pWaveOnly_ = false;
     double assumedPoisson_ = 0.2;
     bool velocitiesEditable_ = true;
+    std::optional<SFixedVelocities> fixedVelocities_;  // a pair's
 
     QLineEdit* vpEdit_;
     QLineEdit* vsEdit_;

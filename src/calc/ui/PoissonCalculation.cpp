@@ -40,12 +40,13 @@ std::u16string TwoDecimals(double value)
 
 }  // namespace
 
-SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor)
+SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor,
+                        std::optional<SFixedVelocities> fixed)
 {
     SCalcResult r;
     const double factor = lengthFactor > 0.0 ? lengthFactor : 1.0;
-    r.vp = Text::ToNumber(texts.vp) / factor;
-    r.vs = Text::ToNumber(texts.vs) / factor;
+    r.vp = fixed ? fixed->vp : Text::ToNumber(texts.vp) / factor;
+    r.vs = fixed ? fixed->vs : Text::ToNumber(texts.vs) / factor;
     if (texts.vp.empty() || texts.vs.empty()) {
         r.poissonText = u"0.0";
     } else {
@@ -108,14 +109,15 @@ void WritePairResult(CSonarkDoc& doc, int a, int b, const SPairResult& result)
     const TGuid guidA = objects.At(a).guid;
     const TGuid guidB = objects.At(b).guid;
 
+    // Time 2 first: the document recomputes Velocity 2 from it, which the
+    // other object's velocity then replaces. Poisson's ratio and the
+    // E-modulus follow from both velocities and the density.
     doc.SetTime2(a, Material::PairTime2(objects.GetDistance(a, true), vb));
     doc.SetVelocity2(a, vb);
     doc.SetTime2(b, time1A);
     doc.SetVelocity2(b, va);
     for (const auto& [k, other] : {std::pair{a, guidB}, std::pair{b, guidA}}) {
         doc.SetTime2Off(k, true);
-        doc.SetPoissonsRatio(k, result.poisson);
-        doc.SetEModulus(k, result.eModulusMPa);
         doc.SetEModulusUnit(k, static_cast<std::uint8_t>(result.eUnitId));
         doc.SetDensity(k, result.rho);
         doc.SetLinkedGuid(k, other);

@@ -43,9 +43,19 @@ struct SCalcResult {
     std::u16string kText;
 };
 
+/// The velocities of a pair (m/s), which the objects keep: the calculator
+/// computes with them rather than with the rounded texts it shows, so that
+/// it shows what the objects will hold.
+struct SFixedVelocities {
+    double vp = 0.0;
+    double vs = 0.0;
+};
+
 /// Reads the texts (in the display unit; text that is no number reads as 0)
-/// and computes ν and E: ν shows "0.0" while Vp or Vs is empty.
-SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor);
+/// and computes ν and E: ν shows "0.0" while Vp or Vs is empty. With `fixed`
+/// velocities those take the place of the velocity texts' numbers.
+SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor,
+                        std::optional<SFixedVelocities> fixed = std::nullopt);
 
 /// The edits' texts of the P-wave-only mode: ν is typed (the assumed ratio).
 struct SPWaveTexts {
@@ -78,14 +88,13 @@ SCalcSetup PairSetup(const TObject& a, const TObject& b);
 
 /// What "Ok" confirmed for a pair.
 struct SPairResult {
-    double poisson = 0.0;
-    double eModulusMPa = 0.0;
     int eUnitId = 0;
     double rho = 0.0;
 };
 
 /// Writes the result into objects a and b of the document's working list:
 /// a's Time 2 from its distance over b's velocity, b's from a's Time 1, each
-/// one the other's velocity as Velocity 2, Time 2 off, ν, E, unit, density
-/// and the link to the other. The document tells its views and is modified.
+/// one the other's velocity as Velocity 2, Time 2 off, E unit, density and
+/// the link to the other; the document computes ν and E from these, as the
+/// calculator showed them. The document tells its views and is modified.
 void WritePairResult(CSonarkDoc& doc, int a, int b, const SPairResult& result);

@@ -15,8 +15,8 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/ReportPages.h"
-#include "views/GridCellSeries.h"
-#include "views/SummaryView.h"
+#include "views/SummaryDiagram.h"
+#include "views/WaveformFigure.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ constexpr int txtNotDrawn = 60670;
 constexpr int txtProgram = 57344;
 
 constexpr double kMarginMm = 15.0;
-// The widths the summary view and the waveform cell are drawn at before
-// they are scaled onto the page: their smallest layouts.
+// The widths the summary diagram and the waveform figure are drawn at
+// before they are scaled onto the page: their smallest layouts.
 constexpr int kSummaryClientWidth = 860;
-constexpr int kCellWidth = CGridCellSeries::kMinWidth;
+constexpr int kFigureWidth = CWaveformFigure::kMinWidth;
 constexpr int kFlexibleMinimum = 60;
 constexpr int kNameColumn = 1;  // the object table's column that gives up room first
 
@@ -88,8 +88,8 @@ struct SPlan {
     int bandHeight = 0;
     int bodyTop = 0;
     int footerTop = 0;
-    std::unique_ptr<CSummaryView> summary;
-    std::unique_ptr<CGridCellSeries> cell;
+    std::unique_ptr<CSummaryDiagram> summary;
+    std::unique_ptr<CWaveformFigure> figure;
     std::vector<SOp> ops;
     int pages = 1;
 };
@@ -262,27 +262,28 @@ private:
     void Summaries()
     {
         if (content_.quantities.empty()) return;
-        plan_.summary = std::make_unique<CSummaryView>(doc_);
-        plan_.summary->setFont(QGuiApplication::font());
-        CSummaryView* view = plan_.summary.get();
+        plan_.summary = std::make_unique<CSummaryDiagram>(doc_);
+        // Black on the white page, whatever the desktop's colours.
+        plan_.summary->SetStyle({QGuiApplication::font()});
+        CSummaryDiagram* diagram = plan_.summary.get();
         for (const int quantity : content_.quantities) {
-            view->ShowQuantity(quantity);
+            diagram->ShowQuantity(quantity);
             QImage scratch(1, 1, QImage::Format_RGB32);
             const int dotsPerMeter = qRound(pdf_.resolution() / 0.0254);
             scratch.setDotsPerMeterX(dotsPerMeter);
             scratch.setDotsPerMeterY(dotsPerMeter);
             QPainter measure(&scratch);
-            const QSize extent = view->Draw(measure, kSummaryClientWidth, true).extent;
+            const QSize extent = diagram->Draw(measure, kSummaryClientWidth, true).extent;
             measure.end();
             if (extent.isEmpty()) continue;
             const double scale = std::min(1.0, static_cast<double>(Width()) / extent.width());
             const int height = static_cast<int>(std::ceil(extent.height() * scale));
-            Add(flow_.Place(height), height, [view, quantity, scale](QPainter& p, QRect r) {
-                view->ShowQuantity(quantity);
+            Add(flow_.Place(height), height, [diagram, quantity, scale](QPainter& p, QRect r) {
+                diagram->ShowQuantity(quantity);
                 p.save();
                 p.translate(r.topLeft());
                 p.scale(scale, scale);
-                view->Draw(p, kSummaryClientWidth, true);
+                diagram->Draw(p, kSummaryClientWidth, true);
                 p.restore();
             });
         }
@@ -304,44 +305,35 @@ private:
             });
     }
 
-    // Each chosen object's waveform cell as printing an expanded row draws it.
+    // Each chosen object's waveform figure as printing an expanded row draws it.
     void Waveforms()
     {
         if (content_.waveforms.empty()) return;
-        plan_.cell = std::make_unique<CGridCellSeries>(doc_, SSeriesHooks{});
-        CGridCellSeries* cell = plan_.cell.get();
+        plan_.figure = std::make_unique<CWaveformFigure>(doc_);
+        CWaveformFigure* figure = plan_.figure.get();
         const QFontMetrics bold(plan_.fonts.bold, &pdf_);
         const int caption = bold.height() * 3 / 2;
-        const double scale = std::min(1.0, static_cast<double>(Width()) / kCellWidth);
+        const double scale = std::min(1.0, static_cast<double>(Width()) / kFigureWidth);
         bool first = true;
         for (const int k : content_.waveforms) {
-            cell->Bind(&doc_, k);
-            const int content = cell->MeasureContent(kCellWidth);
+            const int content = figure->MeasureContent(k, kFigureWidth);
             const int height = caption + static_cast<int>(std::ceil(content * scale));
             if (first) Heading(txtWaveforms, height);
             first = false;
             const TObject& o = doc_.Objects().At(k);
             const QString text =
                 ToQString(Text::Format(LoadString(txtWaveformCaption).toStdU16String(), {static_cast<int>(o.objectId), o.name}));
-            CSonarkDoc* doc = &doc_;
-            Add(flow_.Place(height), height, [font = plan_.fonts.bold, doc, cell, k, content, caption, scale,
+            Add(flow_.Place(height), height, [font = plan_.fonts.bold, figure, k, content, caption, scale,
                                               text](QPainter& p, QRect r) {
                 p.setFont(font);
                 p.setPen(Qt::black);
                 p.drawText(QRect(r.left(), r.top(), r.width(), caption), static_cast<int>(Qt::AlignLeft | Qt::AlignTop),
                            text);
-                cell->Bind(doc, k);
                 p.save();
                 p.translate(r.left(), r.top() + caption);
                 p.scale(scale, scale);
                 p.setFont(QGuiApplication::font());
-                SCellPaint paint;
-                paint.rect = QRect(0, 0, kCellWidth, content);
-                paint.back = Qt::white;
-                paint.fore = Qt::black;
-                paint.printing = true;
-                paint.drawSelection = false;
-                cell->Draw(p, paint);
+                figure->Draw(p, k, {QRect(0, 0, kFigureWidth, content), Qt::white, Qt::black, true});
                 p.restore();
             });
         }

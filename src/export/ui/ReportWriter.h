@@ -1,9 +1,9 @@
 #pragma once
 // CReportWriter: the project report as a PDF file on A4 pages. A title
-// block, the summary page's drawing once per quantity (CSummaryView draws
-// it), the grading table, the table of all objects (its header on every
-// page, rows never split) and the waveform cell of each chosen object
-// (CGridCellSeries draws it, as printing an expanded row does), with a
+// block, the summary page's drawing once per quantity (CSummaryDiagram
+// draws it), the grading table, the table of all objects (its header on
+// every page, rows never split) and the waveform of each chosen object
+// (CWaveformFigure draws it, as printing an expanded row does), with a
 // band at the top of each page and "Page n of m" at its foot.
 //
 // The pages are placed first (CPageFlow) and drawn after, so the count is
@@ -11,7 +11,8 @@
 // over it only when complete: a failed or broken run leaves no half file
 // under the target's name and an older report stays as it was.
 //
-// User-interface thread only (it draws with widgets' painting code).
+// It needs no widget: a QGuiApplication (on any platform, offscreen
+// included) gives it its fonts. The thread of that application only.
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-// The panels right of the waveform: the instrument's settings, Poisson's
+// The panels right of the waveform figure's curve: the instrument's settings, Poisson's
 // ratio with the E-modulus, and the comment. A null painter measures only.
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,8 +14,8 @@
 #include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
 #include "views/CommentWrap.h"
-#include "views/GridCellSeries.h"
-#include "views/GridCellSeriesContext.h"
+#include "views/WaveformFigure.h"
+#include "views/WaveformFigureContext.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ QString OrDashes(double value, const std::u16string& text)
 
 }  // namespace
 
-QSize CGridCellSeries::SettingsPanel(QPainter* p, const SContext& c, QPoint at) const
+QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) const
 {
     const QFontMetrics bold(c.fonts.bold);
     const QFontMetrics normal(c.fonts.normal);
@@ -107,7 +107,7 @@ QSize CGridCellSeries::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
     return {right - at.x(), y - at.y()};
 }
 
-QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at) const
+QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at) const
 {
     const QFontMetrics bold(c.fonts.bold);
     const QFontMetrics normal(c.fonts.normal);
@@ -140,11 +140,8 @@ QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     const int linkX = unitX + static_cast<int>(1.2 * widestUnit);
     int right = std::max(at.x() + kPad + bold.horizontalAdvance(title), unitX + widestUnit);
 
-    int linkedId = -1;
-    if (o.linkedGuid != TGuid{} && o.linkedGuid != o.guid) {
-        const int linked = doc_.FindIndexByGuid(o.linkedGuid);
-        if (linked >= 0) linkedId = static_cast<int>(c.list.At(linked).objectId);
-    }
+    const int linked = LinkedObjectIndex(doc_, c.index);
+    const int linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
     // A clickable text: link colour, underlined while hovered.
     const auto link = [&](int x, int yy, const QString& text, int id) {
         if (!p) return;
@@ -180,7 +177,7 @@ QSize CGridCellSeries::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     return {right - at.x(), y - at.y()};
 }
 
-QSize CGridCellSeries::CommentPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at,
+QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at,
                                     int wrapWidth) const
 {
     const QFontMetrics bold(c.fonts.bold);
@@ -213,7 +210,7 @@ QSize CGridCellSeries::CommentPanel(QPainter* p, CSensitiveArea* areas, const SC
     return {right - at.x(), top + lines * fm.height() + kPad - at.y()};
 }
 
-int CGridCellSeries::LayoutPanels(QPainter* p, CSensitiveArea* areas, const SContext& c, int width,
+int CWaveformFigure::LayoutPanels(QPainter* p, CSensitiveArea* areas, const SContext& c, int width,
                                   int curveWidth) const
 {
     const QSize settings = SettingsPanel(p, c, {curveWidth, 0});

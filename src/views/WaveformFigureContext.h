@@ -1,22 +1,22 @@
 #pragma once
 // The fonts and the object data one paint (or measurement) of the waveform
-// cell works with. Private to the cell's source files.
+// figure works with. Private to the figure's source files.
 
 #include <QFont>
 
 #include "data/SonarkData.h"
 #include "data/WaveformAnalysis.h"
 #include "views/GraphGrid.h"
-#include "views/GridCellSeries.h"
+#include "views/WaveformFigure.h"
 
-struct CGridCellSeries::SFonts {
+struct CWaveformFigure::SFonts {
     QFont normal;
     QFont underlined;
     QFont bold;            // weight 800
     QFont boldUnderlined;
 };
 
-struct CGridCellSeries::SContext {
+struct CWaveformFigure::SContext {
     SFonts fonts;
     const CSonarkData& list;
     int index;
@@ -27,12 +27,12 @@ struct CGridCellSeries::SContext {
     bool hasWave = false;
     int amplitudeRange = 100;  // Y
     int hovered = saNone;
-    QColor text;               // the cell's text colour
+    QColor text;               // the figure's text colour
     std::optional<SFirstArrivalPick> pick;  // the suggested first arrival, when shown
 };
 
-/// Where the curve area's parts lie at one paint (cell coordinates).
-struct CGridCellSeries::SCurveLayout {
+/// Where the curve area's parts lie at one paint (figure coordinates).
+struct CWaveformFigure::SCurveLayout {
     int width = 0;     // the curve area's
     QRect frame;       // the white frame around plot and controls
     CGraphGrid grid;   // the plot frame of the visible window

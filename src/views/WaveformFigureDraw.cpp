@@ -1,27 +1,18 @@
-// The curve area of the waveform cell: title, frame, zoom controls, the
+// The curve area of the waveform figure: title, frame, zoom controls, the
 // plot frame's axes, the visible window and its scroll bar, the curve and
-// the markers with their drags.
+// the markers.
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
 
 #include "app/QtText.h"
 #include "base/Text.h"
-#include "data/SonarkDoc.h"
 #include "views/GraphGrid.h"
-#include "views/GridCellSeries.h"
-#include "views/GridCellSeriesContext.h"
-#include "views/GridCtrl.h"
 #include "views/PolylineClip.h"
+#include "views/WaveformFigure.h"
+#include "views/WaveformFigureContext.h"
 
 namespace {
 
@@ -35,24 +26,6 @@ constexpr int kDimension2 = 40;
 constexpr int kAmplitude1 = 5;
 constexpr int kAmplitude2 = 30;
 constexpr int kAmplitudeOffset = 25;
-
-/// Draws one of the cell's pictures into `rect`; each is rendered once
-/// per size for every cell of the program.
-void DrawIcon(QPainter& painter, const char* name, const QRect& rect)
-{
-    static std::map<std::pair<std::string, std::pair<int, int>>, QImage> cache;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels = (QSizeF(rect.size()) * ratio).toSize();
-    QImage& image = cache[{name, {pixels.width(), pixels.height()}}];
-    if (image.isNull()) {
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        QSvgRenderer(QStringLiteral(":/views/icons/%1.svg").arg(QLatin1String(name))).render(&p);
-        image.setDevicePixelRatio(ratio);
-    }
-    painter.drawImage(rect, image);
-}
 
 QString ZoomLabel(int index)
 {
@@ -88,7 +61,7 @@ SFrameControls FrameControls(const QFontMetrics& fm, QRect frame, int zoomX, int
     f.yIcon = QRect(frame.right() - 5 - columnWidth + (columnWidth - kIconSize) / 2, yTop, kIconSize, kIconSize);
     f.yText = QRect(frame.right() - 5 - columnWidth, f.yIcon.bottom() + 4, columnWidth, yLabelLength);
     const int plotTop = std::max(f.xIcon.bottom(), f.xText.y() + fm.height()) + 4;
-    constexpr int m = CGridCellSeries::kMargin;
+    constexpr int m = CWaveformFigure::kMargin;
     f.outer = QRect(QPoint(frame.left() + m, plotTop), QPoint(f.yText.left() - m, frame.bottom() - m));
     return f;
 }
@@ -105,25 +78,9 @@ void Arrowhead(QPainter& p, QPointF tip, double direction)
     p.drawLine(tip, QPointF(tip.x() - 5 * direction, tip.y() + 3));
 }
 
-/// Velocity 2 is the distance over Time 2; without Time 2 it is cleared
-/// with the values that depend on it.
-void UpdateVelocity2(CSonarkDoc& doc, int k)
-{
-    const TObject& o = doc.Objects().At(k);
-    if (o.time2 == 0) {
-        if (o.velocity2 != 0) doc.SetVelocity2(k, 0);
-        if (o.poissonsRatio != 0) doc.SetPoissonsRatio(k, 0);
-        if (o.eModulus != 0) doc.SetEModulus(k, 0);
-        return;
-    }
-    // distance in 0.00001 m over time2 in 0.01 µs, in m/s
-    const double v = o.distance * 1000.0 / o.time2;
-    if (v != o.velocity2) doc.SetVelocity2(k, v);
-}
-
 }  // namespace
 
-CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter, const SContext& c, int width,
+CWaveformFigure::SCurveLayout CWaveformFigure::LayOutCurveArea(QPainter& painter, const SContext& c, int width,
                                                                bool reuse)
 {
     painter.save();
@@ -184,24 +141,15 @@ CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter
     in.zoom = zoomX_;
     in.t1 = o.time1 / 100.0;
     in.t2 = o.time2Off ? 0.0 : o.time2 / 100.0;
-    in.dragging1 = dragging1_ && drag1_.has_value();
-    in.dragging2 = dragging2_ && drag2_.has_value();
-    in.thumbDragged = thumbDragging_;
+    in.dragging1 = drags_.marker1;
+    in.dragging2 = drags_.marker2;
+    in.thumbDragged = drags_.thumb;
     in.track = scrollBar_ ? scrollBar_->track : 0;
     const double startBefore = view_.start;
     UpdateSeriesView(view_, in);
-    // A marker held near an edge scrolled the view: it moves on with the
-    // view after this paint, which brings the next paint and the next step.
-    if ((in.dragging1 || in.dragging2) && view_.start != startBefore && paint_ && paint_->grid) {
-        QPointer<CGridCtrl> grid(paint_->grid);
-        const int row = paint_->row;
-        const int col = paint_->col;
-        const int generation = grid->StructureGeneration();
-        grid->CallAfterPaint([this, grid, row, col, generation] {
-            if (!grid || grid->StructureGeneration() != generation || grid->GetCell(row, col) != this) return;
-            if (ApplyDrags()) grid->UpdateCell(row, col);
-        });
-    }
+    // A marker held near an edge scrolled the view: the owner moves it on
+    // with the view after this paint, which brings the next paint and step.
+    viewMovedByDrag_ = (in.dragging1 || in.dragging2) && view_.start != startBefore;
 
     SCurveLayout l{width, frame, layOut(view_.start), {}};
     const SPlotRect& pr = l.grid.PlotRect();
@@ -212,7 +160,7 @@ CGridCellSeries::SCurveLayout CGridCellSeries::LayOutCurveArea(QPainter& painter
     return l;
 }
 
-void CGridCellSeries::DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l)
+void CWaveformFigure::DrawCurveFrame(QPainter& painter, const SContext& c, const SCurveLayout& l)
 {
     // Marker texts near the right edge stay out of the panels.
     painter.save();
@@ -241,7 +189,7 @@ void CGridCellSeries::DrawCurveFrame(QPainter& painter, const SContext& c, const
     painter.restore();
 }
 
-void CGridCellSeries::DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const
+void CWaveformFigure::DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const
 {
     const QRect box = l.plot.adjusted(0, 0, 1, 1);
     const std::vector<std::vector<QPointF>> runs = ClipPolyline(CurvePoints(c), QRectF(box));
@@ -255,7 +203,7 @@ void CGridCellSeries::DrawCurveLine(QPainter& painter, const SContext& c, const 
     painter.restore();
 }
 
-void CGridCellSeries::DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l)
+void CWaveformFigure::DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l)
 {
     painter.save();
     painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
@@ -268,18 +216,18 @@ void CGridCellSeries::DrawMarkers(QPainter& painter, const SContext& c, const SC
     painter.restore();
 }
 
-void CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, QRect frame)
+void CWaveformFigure::DrawFrameControls(QPainter& painter, const SContext& c, QRect frame)
 {
     const QFontMetrics fm = painter.fontMetrics();
     const SFrameControls f = FrameControls(fm, frame, zoomX_, zoomY_);
     // Horizontal zoom: icon and label at the frame's horizontal centre.
-    DrawIcon(painter, "series-zoom-h", f.xIcon);
+    icons_(painter, "series-zoom-h", f.xIcon);
     painter.setFont(c.hovered == saZoomX ? c.fonts.underlined : c.fonts.normal);
     TextAt(painter, f.xText, f.xLabel);
     areas_.Add(f.xIcon.united(QRect(f.xText, QSize(fm.horizontalAdvance(f.xLabel), fm.height()))), 0, 0, saZoomX);
 
     // Vertical zoom: icon at the frame's right edge, the label reading upwards below it.
-    DrawIcon(painter, "series-zoom-v", f.yIcon);
+    icons_(painter, "series-zoom-v", f.yIcon);
     painter.save();
     painter.setFont(c.hovered == saZoomY ? c.fonts.underlined : c.fonts.normal);
     painter.translate(f.yText.left() + (f.yText.width() - fm.height()) / 2, f.yText.bottom());
@@ -290,17 +238,17 @@ void CGridCellSeries::DrawFrameControls(QPainter& painter, const SContext& c, QR
     areas_.Add(f.yIcon.united(f.yText), 0, 0, saZoomY);
 }
 
-void CGridCellSeries::DrawScrollBar(QPainter& painter)
+void CWaveformFigure::DrawScrollBar(QPainter& painter)
 {
     const SSeriesScrollBar& b = *scrollBar_;
     painter.save();
     painter.setPen(seriescolours::kScrollOutline);
     painter.setBrush(seriescolours::kScrollStrip);
     painter.drawRect(b.strip.adjusted(0, 0, -1, -1));
-    DrawIcon(painter, "scroll-left", b.leftArrow);
-    DrawIcon(painter, "scroll-right", b.rightArrow);
+    icons_(painter, "scroll-left", b.leftArrow);
+    icons_(painter, "scroll-right", b.rightArrow);
     const QRect thumb = b.Thumb(view_.thumb);
-    DrawIcon(painter, "scroll-thumb", thumb);
+    icons_(painter, "scroll-thumb", thumb);
     painter.restore();
     areas_.Add(b.leftArrow, 1, 0, saArrowLeft);
     areas_.Add(b.rightArrow, 1, 0, saArrowRight);
@@ -309,41 +257,7 @@ void CGridCellSeries::DrawScrollBar(QPainter& painter)
     areas_.Add(b.TrackRightOf(view_.thumb), 0, 0, saTrackRight, std::nullopt, b.TrackRightOf(view_.thumb).width() > 0);
 }
 
-bool CGridCellSeries::ApplyDrags()
-{
-    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping_.end <= mapping_.start) return false;
-    const int k = ObjectIndex();
-    const TObject& o = doc_.Objects().At(k);
-    const SSeriesTimeBase base = SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset);
-    const std::uint32_t t1Before = o.time1;
-    const std::uint32_t t2Before = o.time2;
-    const std::uint8_t offBefore = o.time2Off;
-    if (dragging1_ && drag1_) {
-        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag1_->x()), base) * 100));
-        if (t1 != o.time1) SetTime1Following(k, t1);
-    }
-    if (dragging2_ && drag2_) {
-        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping_.Time(drag2_->x()), base) * 100));
-        if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
-        if (!o.time2Off && t2 != o.time2) {
-            doc_.SetTime2(k, t2);
-            UpdateVelocity2(doc_, k);
-        }
-    }
-    return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
-}
-
-void CGridCellSeries::SetTime1Following(int k, std::uint32_t time1)
-{
-    doc_.SetTime1(k, time1);
-    // The linked object measured the same path: its Time 2 follows.
-    if (const int linked = LinkedIndex(); linked >= 0 && linked != k) {
-        doc_.SetTime2(linked, time1);
-        UpdateVelocity2(doc_, linked);
-    }
-}
-
-std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const
+std::vector<QPointF> CWaveformFigure::CurvePoints(const SContext& c) const
 {
     const TObject& o = c.object;
     const SSeriesTimeBase& b = c.base;
@@ -361,7 +275,7 @@ std::vector<QPointF> CGridCellSeries::CurvePoints(const SContext& c) const
     return points;
 }
 
-const CGridCellSeries::SMarkerTexts& CGridCellSeries::MarkerTexts(int marker, double t, double amplitude)
+const CWaveformFigure::SMarkerTexts& CWaveformFigure::MarkerTexts(int marker, double t, double amplitude)
 {
     // Formatting through the string table is dearer than drawing the texts.
     SMarkerTexts& kept = markerTexts_[marker == 1 ? 0 : 1];
@@ -373,7 +287,7 @@ const CGridCellSeries::SMarkerTexts& CGridCellSeries::MarkerTexts(int marker, do
     return kept;
 }
 
-void CGridCellSeries::DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t)
+void CWaveformFigure::DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t)
 {
     const double start = view_.start;
     const double x = mapping_.X(std::clamp(t, start, view_.end));

@@ -1,4 +1,4 @@
-// The parts of the summary view: diagram, values, statistics and comment.
+// The parts of the summary diagram: bars, values, statistics, grades and comment.
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "data/SonarkDoc.h"
 #include "views/CommentWrap.h"
 #include "views/GraphGrid.h"
-#include "views/SummaryView.h"
+#include "views/SummaryDiagram.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ const std::array<int, 3> kOrderLabels{40132, 40133, 40134};
 
 }  // namespace
 
-CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool printing)
+CSummaryDiagram::SLayout CSummaryDiagram::Draw(QPainter& p, int clientWidth, bool printing)
 {
     labels_.Clear();
     barAreas_.Clear();
@@ -50,7 +50,7 @@ CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool prin
     }
     const SFonts f = Fonts();
     p.save();
-    p.setPen(palette().color(QPalette::Text));
+    p.setPen(style_.text);
     p.setFont(f.large);
     const QString title = LoadString(40136);
     TextAt(p, 20, 20, title);
@@ -96,7 +96,7 @@ CSummaryView::SLayout CSummaryView::Draw(QPainter& p, int clientWidth, bool prin
     return l;
 }
 
-QRect CSummaryView::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool printing)
+QRect CSummaryDiagram::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool printing)
 {
     const CSummaryData& s = doc_.Summary();
     // Header: caption, then the quantity and (with two members) the order as clickable texts.
@@ -112,7 +112,7 @@ QRect CSummaryView::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool p
         TextAt(p, x, y, text);
         labels_.AddText(p.fontMetrics(), x, y, text, 0, 0, id);
         x += p.fontMetrics().horizontalAdvance(text) + kLabelGap;
-        p.setPen(palette().color(QPalette::Text));
+        p.setPen(style_.text);
     };
     const int quantity = std::clamp(Quantity(), 0, 5);
     link(suQuantity, LoadString(kQuantityLabels[static_cast<std::size_t>(quantity)]));
@@ -152,7 +152,7 @@ QRect CSummaryView::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool p
     return rect;
 }
 
-void CSummaryView::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& grid, bool printing)
+void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& grid, bool printing)
 {
     const int n = static_cast<int>(bars_.size());
     const SBarWidth bw = ChooseBarWidth(n, BarRoom(drawWidth_, kMargin));
@@ -199,7 +199,7 @@ void CSummaryView::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& grid
     }
 }
 
-int CSummaryView::ValuesWidth(const SFonts& f, int height) const
+int CSummaryDiagram::ValuesWidth(const SFonts& f, int height) const
 {
     const QFontMetrics fm(f.normal);
     const int top = static_cast<int>(1.2 * QFontMetrics(f.bold).height()) + kMargin;
@@ -222,7 +222,7 @@ int CSummaryView::ValuesWidth(const SFonts& f, int height) const
     return right + kMargin;
 }
 
-QRect CSummaryView::DrawValues(QPainter& p, const SFonts& f, QPoint at, int height)
+QRect CSummaryDiagram::DrawValues(QPainter& p, const SFonts& f, QPoint at, int height)
 {
     p.setFont(f.bold);
     TextAt(p, at.x() + kMargin, at.y() + kMargin, LoadString(40144));
@@ -251,14 +251,14 @@ QRect CSummaryView::DrawValues(QPainter& p, const SFonts& f, QPoint at, int heig
     return QRect(at, QSize(width, height));
 }
 
-int CSummaryView::StatisticsWidth(const SFonts& f) const
+int CSummaryDiagram::StatisticsWidth(const SFonts& f) const
 {
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter p(&scratch);
-    return const_cast<CSummaryView*>(this)->DrawStatistics(p, f, {0, 0}).width();
+    return const_cast<CSummaryDiagram*>(this)->DrawStatistics(p, f, {0, 0}).width();
 }
 
-QRect CSummaryView::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
+QRect CSummaryDiagram::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
 {
     const CSummaryData& s = doc_.Summary();
     const CSummaryData::SStatistics& st = s.GetStatistics(Quantity());
@@ -303,16 +303,16 @@ QRect CSummaryView::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
     return QRect(at, QPoint(right + kMargin, y + kMargin));
 }
 
-int CSummaryView::GradesWidth(const SFonts& f) const
+int CSummaryDiagram::GradesWidth(const SFonts& f) const
 {
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter p(&scratch);
-    return const_cast<CSummaryView*>(this)->DrawGrades(p, f, {0, 0}).width();
+    return const_cast<CSummaryDiagram*>(this)->DrawGrades(p, f, {0, 0}).width();
 }
 
 // Count and share of each grade among the members, a colour square before
 // each name; the members without a grade last, when there are any.
-QRect CSummaryView::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
+QRect CSummaryDiagram::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
 {
     std::vector<const TObject*> members;
     const CSonarkData& list = doc_.Objects();
@@ -355,9 +355,9 @@ QRect CSummaryView::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
         if (line.colour) {
             const QRect square(at.x() + kMargin, y + fm.ascent() - swatch, swatch, swatch);
             p.fillRect(square, *line.colour);
-            p.setPen(palette().color(QPalette::Mid));
+            p.setPen(style_.mid);
             p.drawRect(square.adjusted(0, 0, -1, -1));
-            p.setPen(palette().color(QPalette::Text));
+            p.setPen(style_.text);
         }
         TextAt(p, nameX, y, line.name);
         TextAt(p, countX, y, line.count);
@@ -369,7 +369,7 @@ QRect CSummaryView::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
     return QRect(at, QPoint(right + kMargin, y + kMargin));
 }
 
-QRect CSummaryView::DrawComment(QPainter& p, const SFonts& f, QPoint at, int wrapWidth, bool printing)
+QRect CSummaryDiagram::DrawComment(QPainter& p, const SFonts& f, QPoint at, int wrapWidth, bool printing)
 {
     p.setFont(f.bold);
     const QString title = LoadString(1160);
@@ -392,6 +392,6 @@ QRect CSummaryView::DrawComment(QPainter& p, const SFonts& f, QPoint at, int wra
         right = std::max(right, x + fm.horizontalAdvance(piece.text));
         lines = std::max(lines, piece.line + 1);
     }
-    p.setPen(palette().color(QPalette::Text));
+    p.setPen(style_.text);
     return QRect(at, QPoint(right + kMargin, top + lines * fm.height() + kMargin));
 }
