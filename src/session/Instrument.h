@@ -16,8 +16,9 @@
 //
 // A flow is one instrument command (download, delete, ...); a live step is
 // one short exchange of the live view (opening, showing, hiding, reading
-// the settings); a live run holds the instrument from its start until
-// remote mode is left. A download never runs inside a live run, nor a live
+// the settings); a live run holds the instrument from its start until it
+// ends, when its lease narrows to a step's for the goodbye (remote mode
+// left, the link set back), so that a command waits for that. A download never runs inside a live run, nor a live
 // run inside a download: the later one is refused, and its owner tells the
 // user (RefusalText). Every grant also waits until the worker is quiet: a
 // link restore after a cancelled fast transfer, and a job whose flow went

@@ -2,7 +2,8 @@
 // CJobRunner: runs instrument jobs on a worker thread for flows of the
 // user-interface thread. A flow awaits a job:
 //
-//   const bool ok = co_await runner.Run([&lab](CCancelToken& cancel) { ... return true; });
+//   auto job = runner.Run([lab](CCancelToken& cancel) { ... return true; });
+//   const bool ok = co_await job;
 //
 // The job gets the runner's cancel token; its result is handed back by
 // resuming the flow through the IUiQueue, so the flow continues on the
