@@ -211,6 +211,7 @@ TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)
     SetText(1375, QStringLiteral("2"));
     SetText(1376, QStringLiteral("3"));
     const TSonarkSettings settings = Live().Settings();
+    EXPECT_EQ(Control<QComboBox>(1341)->count(), 11) << "a Lab+'s gains";
     // The run's waits follow a clock of the test's own.
     auto now = std::chrono::steady_clock::now();
     Live().SetClock([&now] { return now; });
