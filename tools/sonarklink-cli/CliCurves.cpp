@@ -4,7 +4,6 @@
 #include "FieldText.h"
 #include "ProjectFields.h"
 #include "base/Text.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
 namespace cli {

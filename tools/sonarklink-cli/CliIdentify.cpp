@@ -1,7 +1,6 @@
 // ports, identify: the port table and the connected instrument's identity.
 #include "CliCommands.h"
 #include "base/Text.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "streamio/PortTable.h"
 #include "streamio/Rs232Stream.h"
 

@@ -6,7 +6,6 @@
 #include "CliProject.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
-#include "device/lab/SonarkLabDevice.h"
 #include "resources/StringTable.h"
 
 namespace cli {
