@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "calc/Material.h"
 #include "data/SonarkData.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-using V = NObjectValue;
-
-static_assert(kObjectValueCount <= 32, "the value set holds 32 values");
+using V = NObjectField;
 
 // Truncates a non-negative computed value into a 32-bit field; values out of
 // range (or not a number) saturate rather than wrap.
@@ -26,7 +25,7 @@ std::uint32_t ToField32(double v)
 }
 
 /// Stores `value` into `field`; the set of `which` when that changed it.
-SObjectValues Assign(std::uint32_t& field, std::uint32_t value, NObjectValue which)
+SObjectValues Assign(std::uint32_t& field, std::uint32_t value, NObjectField which)
 {
     if (field == value) return {};
     field = value;
@@ -34,7 +33,7 @@ SObjectValues Assign(std::uint32_t& field, std::uint32_t value, NObjectValue whi
 }
 
 /// Doubles compare by their bits, so that a NaN stored stays "unchanged".
-SObjectValues Assign(double& field, double value, NObjectValue which)
+SObjectValues Assign(double& field, double value, NObjectField which)
 {
     if (std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(value)) return {};
     field = value;
@@ -171,14 +170,15 @@ constexpr bool InDependencyOrder()
 }
 static_assert(InDependencyOrder(), "a derived value is read before it is computed");
 
-constexpr const char* kValueNames[] = {
-    "name",          "comment",      "dateTime",     "measurementType",     "unitSystem",    "strengthUnit",
-    "correctionFactor", "time1",     "time2",        "time2Off",            "linkedGuid",    "distance",
-    "velocity",      "velocity2",    "curve",        "reboundValue",        "compressiveStrength", "density",
-    "poissonsRatio", "eModulus",     "eModulusUnit", "expanded",            "selected",      "changed",
-    "inSummary",
-};
-static_assert(std::size(kValueNames) == static_cast<std::size_t>(kObjectValueCount));
+// What the table computes is what kDerivedFields names (the tests check
+// that the description keeps and shows each of them).
+constexpr bool OutputsAreTheDerivedFields()
+{
+    SObjectValues outputs;
+    for (const SDerivedRule& rule : kRules) outputs |= rule.outputs;
+    return outputs == kDerivedFields;
+}
+static_assert(OutputsAreTheDerivedFields(), "kDerivedFields names exactly what the table computes");
 
 }  // namespace
 
@@ -206,8 +206,16 @@ SObjectValues RecomputeDerived(TObject& object, SObjectValues edited, const ISon
     return changed;
 }
 
-const char* ObjectValueName(NObjectValue value)
+std::string ObjectValueNames(SObjectValues values)
 {
-    const auto i = static_cast<std::size_t>(value);
-    return i < std::size(kValueNames) ? kValueNames[i] : "?";
+    std::string names;
+    const auto add = [&names](std::string_view name) {
+        if (!names.empty()) names += '|';
+        names += name;
+    };
+    for (const SObjectField& f : ObjectFieldTable())
+        if (values.Has(f.field)) add(f.name);
+    for (std::size_t m = 0; m < kObjectMarkCount; ++m)
+        if (values.Has(static_cast<NObjectMark>(m))) add(ObjectMarkName(static_cast<NObjectMark>(m)));
+    return names;
 }

@@ -29,6 +29,8 @@
 // (from the displayed velocity) and the summary's statistics (kept by the
 // document, recomputed when a member's kSummaryInputs change).
 
+#include <string>
+
 #include "data/Object.h"
 #include "data/ObjectValues.h"
 
@@ -40,15 +42,24 @@ class ISonarkDataOwner;
 /// mode; without one no strength is computed.
 SObjectValues RecomputeDerived(TObject& object, SObjectValues edited, const ISonarkDataOwner* owner);
 
+/// The stored values the table computes (the compiler checks that it names
+/// exactly the table's outputs): fields of the description, each with its
+/// stored value and its text.
+inline constexpr SObjectValues kDerivedFields = NObjectField::distance | NObjectField::velocity |
+                                                NObjectField::velocity2 | NObjectField::compressiveStrength |
+                                                NObjectField::curve | NObjectField::poissonsRatio |
+                                                NObjectField::eModulus;
+
 /// The stored values the summary's statistics read (of its members, and
 /// the reference member's units and type).
 inline constexpr SObjectValues kSummaryInputs =
-    SObjectValues(NObjectValue::time1) | NObjectValue::time2 | NObjectValue::velocity |
-    NObjectValue::correctionFactor | NObjectValue::distance | NObjectValue::compressiveStrength |
-    NObjectValue::curve | NObjectValue::measurementType | NObjectValue::unitSystem | NObjectValue::strengthUnit;
+    NObjectField::time1 | NObjectField::time2 | NObjectField::velocity | NObjectField::correctionFactor |
+    NObjectField::distance | NObjectField::crackDepth | NObjectField::compressiveStrength | NObjectField::curve |
+    NObjectField::measurementType | NObjectField::unitSystem | NObjectField::strengthUnit;
 
 /// Every field equal (the coefficients by their bits).
 bool IdenticalCurves(const TConvCurve& a, const TConvCurve& b);
 
-/// Name of a value for messages and tests ("time1", "eModulus", ...).
-const char* ObjectValueName(NObjectValue value);
+/// The names of the fields and marks of a set, in their order, joined by
+/// '|' ("time1|velocity"); empty for none. For messages and tests.
+std::string ObjectValueNames(SObjectValues values);

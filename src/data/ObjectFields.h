@@ -8,11 +8,14 @@
 // project file (ProjectFile) and of the instrument's record
 // (SonarkDataDevice) stay written out where they are; the fields are
 // enumerated in the project file's record order, which the stored-field
-// listing follows.
+// listing follows. The fields are also what an edit reports as changed and
+// what the recompute table reads and computes (ObjectValues.h,
+// DerivedValues.h).
 //
 // Adding a measured value: its member in TObject, its place in the project
 // file and the instrument record, an entry here (and in the column lists
-// that show it), its heading in the string table.
+// that show it), its heading in the string table; a value computed from
+// others also its row in the recompute table and its place in kDerivedFields.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,58 +1,58 @@
 #pragma once
-// The values of a measurement object that edits set and recomputations
-// change, as a small set: an edit reports which of them changed, the
-// recompute table names which feed which, and the views are told the set.
+// What changed on a measurement object, as a small set: an edit reports
+// which of the object's fields (ObjectFields.h) changed, the edited one and
+// those recomputed from it (DerivedValues.h), and the views are told the set.
+//
+// Beside the fields, the set holds the marks the views keep on an object.
+// They are no fields: never saved, exported, listed or shown in a column,
+// and nothing is computed from them, so the field description and the
+// walks over it stay what an object's record holds.
+//
+// correctedVelocity, the record's form of the velocity and the correction
+// factor, is never in a change: it is made from those two when written.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-enum class NObjectValue : std::uint8_t {
-    name,
-    comment,
-    dateTime,
-    measurementType,
-    unitSystem,
-    strengthUnit,
-    correctionFactor,
-    time1,
-    time2,
-    time2Off,
-    linkedGuid,
-    distance,
-    velocity,
-    velocity2,
-    curve,
-    reboundValue,
-    compressiveStrength,
-    density,
-    poissonsRatio,
-    eModulus,
-    eModulusUnit,
-    expanded,
+#include "data/ObjectFields.h"
+
+/// The marks the views keep on an object.
+enum class NObjectMark : std::uint8_t {
     selected,
-    changed,
-    inSummary,
+    changed,  // new since the object page last placed its rows
 };
 
-inline constexpr int kObjectValueCount = static_cast<int>(NObjectValue::inSummary) + 1;
+inline constexpr std::size_t kObjectMarkCount = static_cast<std::size_t>(NObjectMark::changed) + 1;
 
-/// A set of object values; plain value, cheap to copy.
+constexpr std::string_view ObjectMarkName(NObjectMark mark)
+{
+    switch (mark) {
+    case NObjectMark::selected: return "selected";
+    case NObjectMark::changed: return "changed";
+    }
+    return "?";
+}
+
+/// A set of an object's fields and marks; plain value, cheap to copy.
 class SObjectValues {
 public:
     constexpr SObjectValues() = default;
-    constexpr SObjectValues(NObjectValue v) : bits_(Bit(v)) {}  // NOLINT: a single value is a set of one
+    constexpr SObjectValues(NObjectField f) : bits_(Bit(f)) {}  // NOLINT: a single field is a set of one
+    constexpr SObjectValues(NObjectMark m) : bits_(Bit(m)) {}   // NOLINT: a single mark is a set of one
 
-    /// Every value: an object replaced as a whole.
+    /// Every field and mark: an object replaced as a whole.
     static constexpr SObjectValues All()
     {
         SObjectValues all;
-        all.bits_ = (std::uint32_t{1} << kObjectValueCount) - 1;
+        all.bits_ = (std::uint64_t{1} << (kObjectFieldCount + kObjectMarkCount)) - 1;
         return all;
     }
 
-    constexpr bool Has(NObjectValue v) const { return (bits_ & Bit(v)) != 0; }
+    constexpr bool Has(NObjectField f) const { return (bits_ & Bit(f)) != 0; }
+    constexpr bool Has(NObjectMark m) const { return (bits_ & Bit(m)) != 0; }
     constexpr bool Any() const { return bits_ != 0; }
     constexpr bool Intersects(SObjectValues other) const { return (bits_ & other.bits_) != 0; }
-    constexpr std::uint32_t Bits() const { return bits_; }
 
     constexpr SObjectValues& operator|=(SObjectValues other)
     {
@@ -63,11 +63,17 @@ public:
     friend constexpr bool operator==(SObjectValues, SObjectValues) = default;
 
 private:
-    static constexpr std::uint32_t Bit(NObjectValue v) { return std::uint32_t{1} << static_cast<unsigned>(v); }
-    std::uint32_t bits_ = 0;
+    // The fields take the low bits in their order, the marks the ones after them.
+    static_assert(kObjectFieldCount + kObjectMarkCount < 64, "the set holds 63 fields and marks");
+    static constexpr std::uint64_t Bit(NObjectField f) { return std::uint64_t{1} << static_cast<unsigned>(f); }
+    static constexpr std::uint64_t Bit(NObjectMark m)
+    {
+        return std::uint64_t{1} << (kObjectFieldCount + static_cast<unsigned>(m));
+    }
+    std::uint64_t bits_ = 0;
 };
 
-constexpr SObjectValues operator|(NObjectValue a, NObjectValue b)
+constexpr SObjectValues operator|(NObjectField a, NObjectField b)
 {
     return SObjectValues(a) | SObjectValues(b);
 }

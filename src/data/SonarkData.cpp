@@ -152,16 +152,17 @@ bool StoreFlag(std::uint8_t& field, bool value)
 constexpr bool kMarks = true;  // the setter marks the document modified
 constexpr bool kLeaves = false;
 
-using V = NObjectValue;
+using V = NObjectField;
+using M = NObjectMark;
 
 }  // namespace
 
 template <typename FWrite>
-SObjectValues CSonarkData::Edit(int index, NObjectValue input, bool marksModified, FWrite write)
+SObjectValues CSonarkData::Edit(int index, SObjectValues input, bool marksModified, FWrite write)
 {
     TObject* o = Find(index);
     if (!o) return {};
-    SObjectValues changed = write(*o) ? SObjectValues(input) : SObjectValues();
+    SObjectValues changed = write(*o) ? input : SObjectValues();
     // The dependents follow whether or not the input changed: an edit never
     // leaves a derived value as it was computed before.
     changed |= RecomputeDerived(*o, input, owner_);
@@ -263,12 +264,12 @@ SObjectValues CSonarkData::SetReboundValue(int index, double value)
 
 SObjectValues CSonarkData::SetSelected(int index, bool selected)
 {
-    return Edit(index, V::selected, kLeaves, [&](TObject& o) { return StoreFlag(o.selected, selected); });
+    return Edit(index, M::selected, kLeaves, [&](TObject& o) { return StoreFlag(o.selected, selected); });
 }
 
 SObjectValues CSonarkData::SetChanged(int index, bool changed)
 {
-    return Edit(index, V::changed, kLeaves, [&](TObject& o) { return StoreFlag(o.changed, changed); });
+    return Edit(index, M::changed, kLeaves, [&](TObject& o) { return StoreFlag(o.changed, changed); });
 }
 
 SObjectValues CSonarkData::SetInSummary(int index, bool inSummary)

@@ -131,10 +131,11 @@ private:
     /// Throws for a negative index; null at or beyond the end.
     TObject* Find(int index) const;
     void MarkModified();
-    /// The one edit path: `write` stores `input` into the object (true when
-    /// that changed it), then the values depending on it are recomputed.
+    /// The one edit path: `write` stores `input` (one field or mark) into the
+    /// object (true when that changed it), then the values depending on it
+    /// are recomputed.
     template <typename FWrite>
-    SObjectValues Edit(int index, NObjectValue input, bool marksModified, FWrite write);
+    SObjectValues Edit(int index, SObjectValues input, bool marksModified, FWrite write);
 
     std::vector<std::unique_ptr<TObject>> objects_;
     ISonarkDataOwner* owner_ = nullptr;

@@ -38,6 +38,7 @@ void CSummaryDiagram::Refresh()
     if (static_cast<int>(bars_.size()) > kMaxBars) bars_.resize(kMaxBars);
     unit_ = ToQString(s.UnitText(quantity));
     format_ = CSummaryData::NumberFormat(quantity);
+    valuesRead_ = true;
 }
 
 bool CSummaryDiagram::SetGrading(const TGradingTable& grading)

@@ -111,6 +111,7 @@ private:
     CSensitiveArea commentAreas_;
     int hovered_ = suNone;
     std::optional<SPanelStack> cachedStack_;  // kept while the width and the members stay
+    bool valuesRead_ = true;  // since the last drawing: the kept height is checked again
     int cachedForWidth_ = -1;
     int cachedForCount_ = -1;
     SLayout layout_;

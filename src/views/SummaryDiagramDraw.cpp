@@ -60,7 +60,9 @@ CSummaryDiagram::SLayout CSummaryDiagram::Draw(QPainter& p, int clientWidth, boo
     l.diagram = DrawDiagram(p, f, QRect(kMargin, y0, l.width, kDiagramHeight), printing);
     l.bar = bar_;
 
-    // The values panel's height is kept while the width and the members stay.
+    // The values panel's height is kept while the width and the members
+    // stay; once the values read again it grows from there when they no
+    // longer fit beside the statistics (a member's value changed).
     const int count = static_cast<int>(bars_.size());
     if (cachedForWidth_ != l.width || cachedForCount_ != count) cachedStack_.reset();
     // The grades panel stands beside the statistics: the values make room for both.
@@ -68,9 +70,14 @@ CSummaryDiagram::SLayout CSummaryDiagram::Draw(QPainter& p, int clientWidth, boo
     const int statisticsWidth = StatisticsWidth(f) + gradesWidth;
     const int lineHeight = QFontMetrics(f.normal).height();
     const int oneColumn = QFontMetrics(f.bold).height() * 2 + (count + 1) * lineHeight;
-    const SPanelStack stack = cachedStack_ ? *cachedStack_
-                                           : StackPanels(l.width, kValuesStartHeight, statisticsWidth, oneColumn,
-                                                         [&](int height) { return ValuesWidth(f, height); });
+    SPanelStack stack = cachedStack_.value_or(SPanelStack{kValuesStartHeight, false});
+    if (!cachedStack_ || valuesRead_) {
+        const SPanelStack grown = StackPanels(l.width, stack.valuesHeight, statisticsWidth, oneColumn,
+                                              [&](int height) { return ValuesWidth(f, height); });
+        // A kept height that stacked the panels keeps them stacked.
+        stack = {grown.valuesHeight, grown.stacked || stack.stacked};
+    }
+    valuesRead_ = false;
     cachedStack_ = stack;
     cachedForWidth_ = l.width;
     cachedForCount_ = count;

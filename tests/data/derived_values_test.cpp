@@ -34,14 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::MakeCurve;
-using V = NObjectValue;
+using V = NObjectField;
 
 std::string Names(SObjectValues values)
 {
-    std::string text;
-    for (int v = 0; v < kObjectValueCount; ++v)
-        if (values.Has(static_cast<NObjectValue>(v)))
-            text += (text.empty() ? "" : "|") + std::string(ObjectValueName(static_cast<NObjectValue>(v)));
+    const std::string text = ObjectValueNames(values);
     return text.empty() ? "(none)" : text;
 }
 
@@ -230,6 +227,26 @@ TEST_F(DerivedValuesTest, EachInputMovesExactlyTheValuesComputedFromIt)
     }
 }
 
+// The marks the views keep travel in a change beside the fields and are
+// never taken for one: a selection read as a field would pass for an edit
+// of a stored value (or a summary input).
+TEST(ObjectValuesTest, MarksAreNoFields)
+{
+    for (const NObjectMark mark : {NObjectMark::selected, NObjectMark::changed}) {
+        SCOPED_TRACE(std::string(ObjectMarkName(mark)));
+        for (const SObjectField& f : ObjectFieldTable()) {
+            EXPECT_FALSE(SObjectValues(mark).Has(f.field)) << f.name;
+            EXPECT_FALSE(SObjectValues(f.field).Has(mark)) << f.name;
+        }
+        EXPECT_FALSE(SObjectValues(mark).Intersects(kSummaryInputs));
+        EXPECT_TRUE(SObjectValues::All().Has(mark));
+    }
+    EXPECT_FALSE(SObjectValues(NObjectMark::selected).Has(NObjectMark::changed));
+    for (const SObjectField& f : ObjectFieldTable()) EXPECT_TRUE(SObjectValues::All().Has(f.field)) << f.name;
+    // Fields in the record's order, the marks after them.
+    EXPECT_EQ(ObjectValueNames(SObjectValues(NObjectMark::changed) | V::time1 | V::name), "name|time1|changed");
+}
+
 // --- the two faults, through the file, the text export and a reader ---------------
 
 /// The field under `heading` in the first data line of an export text (the
@@ -331,7 +348,7 @@ TEST_F(DerivedValuesTest, SettingTheSameValueStillRecomputesItsDependents)
     doc->SetTime2(0, 8000);
     EXPECT_EQ(Object().velocity2, 2500.0);  // 0.2 m / 80 µs
     EXPECT_NEAR(Object().poissonsRatio, kNu, 1e-12);
-    EXPECT_EQ(Names(told.values), "velocity2|poissonsRatio") << "no density yet: E stays 0";
+    EXPECT_EQ(Names(told.values), "poissonsRatio|velocity2") << "no density yet: E stays 0";
     told.values = {};
     doc->SetTime2(0, 8000);
     EXPECT_EQ(Names(told.values), "(none)") << "nothing changed, nothing told";

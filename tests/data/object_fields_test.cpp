@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Text.h"
+#include "data/DerivedValues.h"
 #include "data/ObjectRowText.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringTable.h"
@@ -78,6 +79,18 @@ TEST(ObjectFieldsTest, EachJsonFormHasWhatItShows)
     for (const SObjectField& f : ObjectFieldTable()) {
         EXPECT_EQ(f.stored == nullptr, f.field == NObjectField::curve || f.field == NObjectField::waveform)
             << f.name;
+    }
+}
+
+// A value computed from others is kept and shown like a measured one: its
+// stored value (the curve its own form in the listing) and its text.
+TEST(ObjectFieldsTest, EveryComputedValueIsStoredAndHasAText)
+{
+    for (const SObjectField& f : ObjectFieldTable()) {
+        if (!kDerivedFields.Has(f.field)) continue;
+        SCOPED_TRACE(NameOf(f.field));
+        EXPECT_TRUE(f.stored != nullptr || f.field == NObjectField::curve);
+        EXPECT_NE(f.text, nullptr);
     }
 }
 

@@ -34,12 +34,7 @@ void PrintTo(const SDocChange& change, std::ostream* os)
                                          "summaryChanged", "modifiedChanged", "curvesChanged"};
     *os << kNames[static_cast<int>(change.kind)];
     if (change.index >= 0) *os << "(" << change.index << ")";
-    const char* separator = " ";
-    for (int v = 0; v < kObjectValueCount; ++v)
-        if (change.values.Has(static_cast<NObjectValue>(v))) {
-            *os << separator << ObjectValueName(static_cast<NObjectValue>(v));
-            separator = "|";
-        }
+    if (change.values.Any()) *os << " " << ObjectValueNames(change.values);
 }
 
 namespace {
@@ -60,7 +55,7 @@ constexpr SDocChange kAppended{NDocChange::appended};
 constexpr SDocChange kSummary{NDocChange::summaryChanged};
 constexpr SDocChange kCurves{NDocChange::curvesChanged};
 constexpr SDocChange Object(int index, SObjectValues values) { return {NDocChange::objectChanged, index, values}; }
-using V = NObjectValue;
+using V = NObjectField;
 
 std::vector<TSonarkObject> Records(std::uint32_t firstId, std::uint32_t lastId, std::uint8_t type = 4)
 {
@@ -481,7 +476,7 @@ TEST_F(DocChangeTest, EveryEditTellsTheViewsWhatChanged)
          {kModified, Object(2, V::curve | V::compressiveStrength)}},
         {"rebound value", none, false, [](CSonarkDoc& d) { d.SetReboundValue(0, 30); },
          {kModified, Object(0, V::reboundValue)}},
-        {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1, V::selected)}},
+        {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1, NObjectMark::selected)}},
         {"beyond the end", none, false, [](CSonarkDoc& d) { d.SetName(3, u"x"); }, {}},
         {"summary add", none, false, [](CSonarkDoc& d) { d.SetInSummary(0, true); }, {kModified, kSummary}},
         {"summary remove", [](CSonarkDoc& d) { d.SetInSummary(0, true); }, false,

@@ -1,7 +1,9 @@
 // The waveform cell in the object page: markers dragged with the mouse and
 // their effect on the objects (and a linked object), clicks on the hit
 // areas, the zoom and the scroll bar; and screenshots of expanded rows.
+#include <QBuffer>
 #include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QSignalSpy>
 #include <cmath>
 #include <filesystem>
@@ -91,6 +93,18 @@ protected:
         return static_cast<std::uint32_t>(std::lround(std::round(t * 10) / 10 * 100));
     }
     const TObject& Object(int k) const { return doc.Objects().At(k); }
+    /// The texts the object page draws, as a vector paint (print, picture export) has them.
+    QString ShownTexts() const
+    {
+        QBuffer svg;
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setSize(Grid().viewport()->size());
+        Grid().viewport()->render(&generator);
+        return QString::fromUtf8(svg.data());
+    }
+    /// Object 0's waveform cell as the screen paints it.
+    QImage CellPicture() const { return Grid().viewport()->grab(Grid().CellRect(2, 1)).toImage(); }
 };
 
 TEST_F(SeriesCell, ExpandedRowShowsCurveMarkersAndPanels)
@@ -190,6 +204,29 @@ TEST_F(SeriesCell, DraggingTime1CarriesTheStrengthIntoTheFileAndTheExport)
         ReadProject(ar, none, none, image);
         EXPECT_EQ(image.objects.At(0).compressiveStrength, strength) << "the file itself holds the new strength";
     }
+}
+
+// A new density (as the density dialog stores it) moves the E-modulus the
+// expanded object's cell shows: the page paints the new one, in vector
+// form as in print and through the kept picture on the screen.
+TEST_F(SeriesCell, ANewDensityShowsItsEModulusInTheCell)
+{
+    Open();
+    // 0.5 m in 100 µs: 5000 m/s; in 250 µs: velocity 2 = 2000 m/s;
+    // ν = (25e6 − 2·4e6) / (2·(25e6 − 4e6)) = 17/42
+    // E = 2 · ρ · 2000² · (1 + 17/42) / 10⁶ = ρ · 8 · 59/42 MPa
+    doc.SetTime1(0, 10000);
+    doc.SetTime2(0, 25000);
+    doc.SetDensity(0, 2400);  // 2400 · 8 · 59/42 = 26971.428...
+    Paint();
+    EXPECT_TRUE(ShownTexts().contains(QStringLiteral(">26971.43<")));
+    const QImage before = CellPicture();
+
+    doc.SetDensity(0, 2000);  // 2000 · 8 · 59/42 = 22476.190...
+    const QString shown = ShownTexts();
+    EXPECT_TRUE(shown.contains(QStringLiteral(">22476.19<")));
+    EXPECT_FALSE(shown.contains(QStringLiteral(">26971.43<")));
+    EXPECT_NE(CellPicture(), before) << "the screen kept the picture of the old values";
 }
 
 TEST_F(SeriesCell, Time2NeedsCtrlToSwitchOnAndThenUnlinks)

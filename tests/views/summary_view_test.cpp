@@ -191,6 +191,36 @@ TEST_F(SummaryPage, RightClickRemovesTheBarOrAddsAll)
     EXPECT_EQ(doc.Summary().GetMemberCount(), 3);
 }
 
+// The page follows every value it shows: an edit of a member's Time 1
+// (through the document, as the object page and the waveform cell make it)
+// moves its bar, and values grown too wide to stand beside the statistics
+// are laid out again, as a page opened on the edited project lays them out.
+TEST_F(SummaryPage, AMembersEditMovesItsBarAndTheLayoutFollows)
+{
+    const QSize size(1400, 900);
+    Open(100, size);
+    ASSERT_FALSE(View().LastLayout().stacked) << "the short values fit beside the statistics";
+    for (int k = 0; k < 100; ++k) doc.SetTime1(k, 4'000'000'000u + static_cast<std::uint32_t>(k));
+    View().viewport()->repaint();
+    for (const SBarValueIndex& bar : View().Bars()) {
+        // 4e9 + k hundredths of a µs
+        EXPECT_DOUBLE_EQ(bar.value, 40'000'000.0 + bar.objectIndex / 100.0) << bar.objectId;
+    }
+    EXPECT_DOUBLE_EQ(doc.Summary().GetStatistics(sqTime1).maximum, 40'000'000.99);
+
+    CTabSummary opened(doc, ui);
+    opened.resize(size);
+    opened.show();
+    opened.View().viewport()->repaint();
+    const CSummaryView::SLayout& fresh = opened.View().LastLayout();
+    ASSERT_TRUE(fresh.stacked) << "the wide values no longer fit beside the statistics";
+    const CSummaryView::SLayout& edited = View().LastLayout();
+    EXPECT_TRUE(edited.stacked);
+    EXPECT_EQ(edited.values, fresh.values);
+    EXPECT_EQ(edited.statistics, fresh.statistics);
+    EXPECT_EQ(edited.comment, fresh.comment);
+}
+
 TEST_F(SummaryPage, PrintsOnePageAsAPdf)
 {
     Open(4);
