@@ -11,6 +11,7 @@
 #include "streamio/ZVArchive.h"
 #include "support/CurveBuilder.h"
 
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "views/GridCellSeries.h"
 #include "views/BurstSamples.h"
@@ -288,7 +289,7 @@ TEST_F(SeriesCell, ClickableTextsOpenTheirEditors)
     ClickArea(saDensity);
     EXPECT_EQ(densityClicks, 1);
 
-    viewtest::PopupAnswer answer(QStringLiteral("cmd1227"));
+    viewtest::PopupAnswer answer(StringId::strengthUnitNPerMm2);
     ClickArea(saEModulusUnit);
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(Object(0).eModulusUnit, 1);
@@ -397,7 +398,7 @@ TEST_F(SeriesPick, TheMarkerStandsAtTheBurstsStartAndTheCommandMakesItTime1)
     EXPECT_GT(MarkerPixels(pick->timeUs), 20);
     EXPECT_EQ(Object(1).time1, 12000u);
     {
-        PopupAnswer popup(QStringLiteral("cmd60972"));
+        PopupAnswer popup(StringId::useSuggestedTime1);
         RightClickCell(InPlot());
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.texts, QStringList{QStringLiteral("Use suggested Time 1")});
@@ -457,7 +458,7 @@ TEST_F(SeriesPick, SwitchedOffOrWithoutASignalThereIsNoMarker)
     doc.SetModified(false);
     EXPECT_FALSE(Cell(0).SuggestedFirstArrival());
     {
-        PopupAnswer popup(QStringLiteral("cmd60972"));
+        PopupAnswer popup(StringId::useSuggestedTime1);
         RightClickCell(InPlot(0), 0);
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.enabled, std::vector<bool>{false});
