@@ -11,6 +11,7 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "app/ShellIcon.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ void AddVersionRows(QFormLayout* form, const CFileVersionInfo& info, const SVers
 {
     const CVersion& v = info.Fixed().productVersion;
     const QString version = QStringLiteral("%1.%2").arg(v.GetPart(0)).arg(v.GetPart(1));
-    form->addRow(LoadString(60209), ValueLabel(version, ids.version, LoadString(60209)));
-    form->addRow(LoadString(60210), ValueLabel(QString::number(v.GetPart(2)), ids.release, LoadString(60210)));
-    form->addRow(LoadString(60211), ValueLabel(QString::number(v.GetPart(3)), ids.build, LoadString(60211)));
+    form->addRow(LoadString(StringId::aboutVersion),
+                 ValueLabel(version, ids.version, LoadString(StringId::aboutVersion)));
+    form->addRow(LoadString(StringId::aboutRelease),
+                 ValueLabel(QString::number(v.GetPart(2)), ids.release, LoadString(StringId::aboutRelease)));
+    form->addRow(LoadString(StringId::aboutBuild),
+                 ValueLabel(QString::number(v.GetPart(3)), ids.build, LoadString(StringId::aboutBuild)));
 }
 
 QGroupBox* ProgramGroup(const CFileVersionInfo& program)
@@ -55,9 +59,9 @@ QGroupBox* ProgramGroup(const CFileVersionInfo& program)
 
 QGroupBox* PackGroup(const CFileVersionInfo& pack)
 {
-    auto* group = new QGroupBox(LoadString(60212));
+    auto* group = new QGroupBox(LoadString(StringId::languagePack));
     auto* form = new QFormLayout(group);
-    form->addRow(ValueLabel(pack.Text(NVersionText::fileDescription), 124, LoadString(60212)));
+    form->addRow(ValueLabel(pack.Text(NVersionText::fileDescription), 124, LoadString(StringId::languagePack)));
     AddVersionRows(form, pack, kPackIds);
     return group;
 }
@@ -76,7 +80,7 @@ QLabel* NoteLabel(const QString& text, int controlId)
 CAboutDlg::CAboutDlg(const CFileVersionInfo& program, const CFileVersionInfo* pack, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(LoadString(60208));
+    setWindowTitle(LoadString(StringId::aboutCaption));
     NameWindow(this, kDialogId);
     const bool packTexts = pack && pack->HasVersion();
     const CFileVersionInfo& notes = packTexts ? *pack : program;
@@ -86,7 +90,7 @@ CAboutDlg::CAboutDlg(const CFileVersionInfo& program, const CFileVersionInfo* pa
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(LoadString(60205), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(LoadString(StringId::shellOk), QDialogButtonBox::AcceptRole);
     NameControl(ok, kOkId, ok->text());
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

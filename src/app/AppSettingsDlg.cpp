@@ -23,6 +23,7 @@
 #include "app/QtText.h"
 #include "app/ShellSettings.h"
 #include "base/DateTime.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -37,21 +38,15 @@ constexpr int kCancelId = 2;
 constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
 constexpr int kSuggestId = 60973;
-constexpr int kConnectionTitle = 60947;
 constexpr int kFastLinkId = 60948;
-constexpr int kFastLinkTip = 60949;
-constexpr int kGradingTitle = 60930;
-constexpr int kNoNameText = 60938;
-constexpr int kNotDescendingText = 60939;
-constexpr int kBadBoundText = 60940;
 
 // The message for a fault of the grading rows and the column it points at.
 std::pair<int, int> GradingFault(NGradingCheck check)
 {
     switch (check) {
-    case gcEmptyName: return {kNoNameText, CGradingEditor::kNameColumn};
-    case gcNotDescending: return {kNotDescendingText, CGradingEditor::kBoundColumn};
-    default: return {kBadBoundText, CGradingEditor::kBoundColumn};
+    case gcEmptyName: return {StringId::bandNeedsName, CGradingEditor::kNameColumn};
+    case gcNotDescending: return {StringId::boundsNotDescending, CGradingEditor::kBoundColumn};
+    default: return {StringId::badBound, CGradingEditor::kBoundColumn};
     }
 }
 
@@ -76,7 +71,7 @@ QPushButton* AddButton(QDialogButtonBox* buttons, int textId, QDialogButtonBox::
 
 std::vector<SLanguageChoice> LanguageChoices(const QString& programFile, const std::vector<SLanguagePack>& packs)
 {
-    std::vector<SLanguageChoice> choices{{LoadString(60207), programFile}};
+    std::vector<SLanguageChoice> choices{{LoadString(StringId::englishBuiltIn), programFile}};
     for (const SLanguagePack& pack : packs) {
         QString name = pack.info.Text(NVersionText::internalName);
         if (name.isEmpty()) name = QFileInfo(pack.path).fileName();
@@ -91,7 +86,7 @@ CAppSettings::CAppSettings(std::vector<SLanguageChoice> languages, SAppSettingsV
       now_(now ? std::move(now) : CClock(DateTime::Now)), currentGrading_(Grading::DefaultTable()),
       chosenGrading_(currentGrading_)
 {
-    setWindowTitle(LoadString(60200));
+    setWindowTitle(LoadString(StringId::settingsCaption));
     NameWindow(this, kDialogId);
     BuildControls();
     SelectCurrent();
@@ -102,17 +97,17 @@ void CAppSettings::BuildControls()
 {
     language_ = new QComboBox;
     for (const SLanguageChoice& choice : languages_) language_->addItem(choice.name);
-    auto* languageLabel = new QLabel(LoadString(60201));
+    auto* languageLabel = new QLabel(LoadString(StringId::selectLanguage));
     languageLabel->setBuddy(language_);
     NameControl(language_, kLanguageId, languageLabel->text());
 
     folder_ = new QLineEdit;
     // Room for a usual path under the home folder.
     folder_->setMinimumWidth(folder_->fontMetrics().averageCharWidth() * 44);
-    auto* folderLabel = new QLabel(LoadString(60215));
+    auto* folderLabel = new QLabel(LoadString(StringId::workingFolderLabel));
     folderLabel->setBuddy(folder_);
     NameControl(folder_, kFolderId, folderLabel->text());
-    auto* browse = new QPushButton(LoadString(60216));
+    auto* browse = new QPushButton(LoadString(StringId::browseButton));
     browse->setAutoDefault(false);  // Enter means OK everywhere
     NameControl(browse, kBrowseId, browse->text());
     connect(browse, &QPushButton::clicked, this, &CAppSettings::BrowseFolder);
@@ -127,16 +122,16 @@ void CAppSettings::BuildControls()
     example_ = new QGroupBox;
     NameControl(example_, kExampleId);
     auto* formats = new QHBoxLayout(example_);
-    formats->addWidget(FormatGroup(LoadString(60202), dateFormat_, kDateFormatId));
-    formats->addWidget(FormatGroup(LoadString(60203), timeFormat_, kTimeFormatId));
+    formats->addWidget(FormatGroup(LoadString(StringId::dateFormatLabel), dateFormat_, kDateFormatId));
+    formats->addWidget(FormatGroup(LoadString(StringId::timeFormatLabel), timeFormat_, kTimeFormatId));
 
-    suggest_ = new QCheckBox(LoadString(kSuggestId));
+    suggest_ = new QCheckBox(LoadString(StringId::suggestFirstArrival));
     NameControl(suggest_, kSuggestId, suggest_->text());
 
-    auto* connection = new QGroupBox(LoadString(kConnectionTitle));
-    fastLink_ = new QCheckBox(LoadString(kFastLinkId));
+    auto* connection = new QGroupBox(LoadString(StringId::instrumentConnection));
+    fastLink_ = new QCheckBox(LoadString(StringId::fastLink));
     // Why one would turn it off: a poor cable loses bytes at the fast rates.
-    fastLink_->setToolTip(LoadString(kFastLinkTip));
+    fastLink_->setToolTip(LoadString(StringId::fastLinkTip));
     NameControl(fastLink_, kFastLinkId, fastLink_->text());
     auto* connectionLayout = new QVBoxLayout(connection);
     connectionLayout->addWidget(fastLink_);
@@ -145,9 +140,9 @@ void CAppSettings::BuildControls()
     grading_->SetTable(currentGrading_);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* reset = AddButton(buttons, 60204, QDialogButtonBox::ResetRole, kResetId);
-    QPushButton* ok = AddButton(buttons, 60205, QDialogButtonBox::AcceptRole, kOkId);
-    AddButton(buttons, 60206, QDialogButtonBox::RejectRole, kCancelId);
+    QPushButton* reset = AddButton(buttons, StringId::settingsReset, QDialogButtonBox::ResetRole, kResetId);
+    QPushButton* ok = AddButton(buttons, StringId::shellOk, QDialogButtonBox::AcceptRole, kOkId);
+    AddButton(buttons, StringId::shellCancel, QDialogButtonBox::RejectRole, kCancelId);
     reset->setAutoDefault(false);
     ok->setDefault(true);
     connect(reset, &QPushButton::clicked, this, &CAppSettings::Reset);
@@ -201,7 +196,8 @@ void CAppSettings::Reset()
 
 void CAppSettings::BrowseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, LoadString(60217), folder_->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, LoadString(StringId::chooseWorkingFolder), folder_->text());
     if (!folder.isEmpty()) folder_->setText(folder);
 }
 
@@ -209,7 +205,7 @@ void CAppSettings::RefreshExample()
 {
     const QString example = FormatWithPictures(now_(), DatePicture(dateFormat_->currentIndex()),
                                                TimePicture(timeFormat_->currentIndex()));
-    example_->setTitle(LoadString(1015) + QStringLiteral("  ") + example);
+    example_->setTitle(LoadString(StringId::dateTimeFormatLabel) + QStringLiteral("  ") + example);
 }
 
 void CAppSettings::SetGrading(const TGradingTable& table)
@@ -224,7 +220,7 @@ void CAppSettings::accept()
     const QString folder = folder_->text().trimmed();
     if (folder != current_.workingFolder) {
         if (const int problem = FolderProblemText(CheckWorkingFolder(folder))) {
-            ExecMessageBox(ErrorMessage(problem, 1005), this);
+            ExecMessageBox(ErrorMessage(problem, StringId::programErrorCaption), this);
             folder_->setFocus();
             return;
         }
@@ -232,7 +228,7 @@ void CAppSettings::accept()
     const SGradingRowsResult grading = grading_->Read();
     if (grading.check != gcOk) {
         const auto [text, column] = GradingFault(grading.check);
-        ExecMessageBox(ErrorMessage(text, kGradingTitle), this);
+        ExecMessageBox(ErrorMessage(text, StringId::qualityGrading), this);
         grading_->FocusCell(grading.row, column);
         return;
     }

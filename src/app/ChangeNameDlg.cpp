@@ -12,13 +12,9 @@
 #include "app/DialogButtons.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-constexpr int kCaptionText = 60314;
-constexpr int kAutoIncrementText = 60315;
-constexpr int kStartText = 60316;
-constexpr int kOkText = 60312;
 
 bool IsBlank(QChar c)
 {
@@ -29,7 +25,7 @@ bool IsBlank(QChar c)
 
 CChangeNameDlg::CChangeNameDlg(const QString& name, QWidget* parent) : QDialog(parent), name_(name)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::changeNameCaption));
     NameWindow(this, kResourceId);
     BuildControls();
 }
@@ -39,9 +35,9 @@ void CChangeNameDlg::BuildControls()
     nameEdit_ = new QLineEdit(name_, this);
     nameEdit_->selectAll();
     NameControl(nameEdit_, kNameEdit, windowTitle());
-    autoIncrementBox_ = new QCheckBox(LoadString(kAutoIncrementText), this);
+    autoIncrementBox_ = new QCheckBox(LoadString(StringId::autoIncrement), this);
     NameControl(autoIncrementBox_, kAutoIncrementBox, autoIncrementBox_->text());
-    startLabel_ = new QLabel(LoadString(kStartText), this);
+    startLabel_ = new QLabel(LoadString(StringId::startAt), this);
     startEdit_ = new QLineEdit(QString::number(startNumber_), this);
     startLabel_->setBuddy(startEdit_);
     NameControl(startEdit_, kStartEdit, startLabel_->text());
@@ -55,7 +51,7 @@ void CChangeNameDlg::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameEdit_);
     layout->addLayout(numbering);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::editDialogOk));
     setMinimumWidth(320);
 
     connect(autoIncrementBox_, &QCheckBox::toggled, this, &CChangeNameDlg::UpdateStartEnabled);

@@ -16,11 +16,9 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-constexpr int kCaptionText = 60317;
-constexpr int kOkText = 60312;
 
 QString Hundredths(double value)
 {
@@ -36,7 +34,7 @@ double NumberOf(const QString& text)
 
 CChangeValueDlg::CChangeValueDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::changeValueCaption));
     NameWindow(this, kResourceId);
     BuildControls();
 }
@@ -67,7 +65,7 @@ void CChangeValueDlg::BuildControls()
     layout->addWidget(label_);
     layout->addWidget(edit_);
     layout->addLayout(range);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::editDialogOk));
     setMinimumWidth(340);
 
     connect(edit_, &QLineEdit::textChanged, this, &CChangeValueDlg::OnTextChanged);

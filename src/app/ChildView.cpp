@@ -6,14 +6,7 @@
 
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
-
-namespace {
-
-constexpr int kTitleText = 1135;
-constexpr int kTotalObjectsText = 1241;
-constexpr int kUnnamedText = 1171;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CChildView::CChildView(CSonarkDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc)
 {
@@ -57,8 +50,10 @@ void CChildView::ActivateObjectsPage()
 void CChildView::Refresh()
 {
     QString name = ToQString(doc_.GetName(true));
-    if (name.isEmpty()) name = doc_.GetPath().empty() && doc_.Objects().GetCount() == 0 ? LoadString(kTitleText)
-                                                                                       : LoadString(kUnnamedText);
+    if (name.isEmpty())
+        name = doc_.GetPath().empty() && doc_.Objects().GetCount() == 0 ? LoadString(StringId::mainWindowTitle)
+                                                                        : LoadString(StringId::unnamedProject);
     name_->setText(name);
-    count_->setText(LoadString(kTotalObjectsText) + QLatin1Char(' ') + QString::number(doc_.Objects().GetCount()));
+    count_->setText(LoadString(StringId::totalObjectsLabel) + QLatin1Char(' ') +
+                    QString::number(doc_.Objects().GetCount()));
 }

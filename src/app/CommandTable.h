@@ -1,49 +1,14 @@
 #pragma once
-// The main window's commands as data: their ids, the menu bar's layout with
-// the string ids of its texts, the toolbar's order and icons, and the rule
-// that enables each command. Pure: tests check the layout and the rules
-// without a window; CFrameMenus builds the widgets from it.
+// The main window's commands as data: the menu bar's layout with the string
+// ids of its texts, the toolbar's order and icons, and the rule that enables
+// each command (the ids are in CommandIds.h). Pure: tests check the layout and
+// the rules without a window; CFrameMenus builds the widgets from it.
 
 #include <functional>
 #include <span>
 #include <vector>
 
-/// Command ids (menu 10). Fixed: automation finds the actions as "cmd<id>".
-enum NCommand : int {
-    cmdOpenProject = 1092,
-    cmdDownload = 1052,
-    cmdAddProject = 1101,
-    cmdDownloadAppend = 1121,
-    cmdCloseProject = 57602,
-    cmdSaveProject = 57603,
-    cmdSaveProjectAs = 1040,
-    cmdRestoreOriginal = 1050,
-    cmdExportCsv = 1072,
-    cmdExportGraphic = 1070,
-    cmdPrint = 102,
-    cmdPrintPreview = 57609,
-    cmdExportReport = 60650,
-    cmdSettings = 110,
-    cmdExit = 57665,
-    cmdDeleteAll = 1044,
-    cmdResetCounter = 40133,
-    cmdCurves = 40142,
-    cmdLiveView = 1330,
-    cmdUpgrade = 103,
-    cmdDisconnect = 40145,
-    cmdSelectAll = 1054,
-    cmdCopy = 105,
-    cmdPaste = 1082,
-    cmdDelete = 1051,
-    cmdPoisson = 40148,
-    cmdCheckUpdates = 1055,
-    cmdManual = 57670,
-    cmdUpgradeHelp = 104,
-    cmdFeedback = 40302,
-    cmdAbout = 57664,
-    // The recent files: one id each, from the first.
-    cmdRecentFirst = 57616,
-};
+#include "app/CommandIds.h"
 
 /// At most this many recent files are listed.
 inline constexpr int kMaxRecentFiles = 8;

@@ -8,24 +8,18 @@
 #include "app/DialogButtons.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
-
-namespace {
-
-constexpr int kCaptionText = 60318;
-constexpr int kOkText = 60313;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CCommentDlg::CCommentDlg(const QString& text, QWidget* parent) : QDialog(parent), text_(text)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::commentCaption));
     NameWindow(this, kResourceId);
     edit_ = new QPlainTextEdit(ToEditText(text), this);
     edit_->setTabChangesFocus(true);  // Tab leaves for the buttons; Enter stays a new line
     NameControl(edit_, kCommentEdit, windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit_, 1);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::dialogOk));
     resize(420, 260);
 
     edit_->moveCursor(QTextCursor::End);

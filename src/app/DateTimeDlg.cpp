@@ -17,20 +17,10 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "base/DateTime.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr int kCaptionText = 60319;
-constexpr int kCurrentGroupText = 60320;
-constexpr int kDateText = 60321;
-constexpr int kTimeText = 60322;
-constexpr int kDatePickerText = 60323;
-constexpr int kTimePickerText = 60324;
-constexpr int kArrowText = 60325;
-constexpr int kAdjustedGroupText = 60326;
-constexpr int kInfoGroupText = 60327;
-constexpr int kInfoText = 60328;
-constexpr int kOkText = 60313;
 constexpr std::int64_t kHour = 3600;
 
 QDate DateOf(const DateTime::SFields& f)
@@ -81,7 +71,7 @@ QGroupBox* DateTimeBox(int titleId, QWidget* date, int dateTextId, QWidget* time
 CDateTimeDlg::CDateTimeDlg(const QString& dateFormat, const QString& timeFormat, QWidget* parent)
     : QDialog(parent), dateFormat_(dateFormat), timeFormat_(WithSeconds(timeFormat))
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::adjustTimeCaption));
     NameWindow(this, kResourceId);
     BuildControls();
     SetTimes(0, 0);
@@ -93,33 +83,34 @@ void CDateTimeDlg::BuildControls()
     const QLocale invariant = QLocale::c();
     currentDate_ = ReadOnlyEdit({}, this);
     currentClock_ = ReadOnlyEdit({}, this);
-    NameControl(currentDate_, kCurrentDateEdit, LoadString(kDateText));
-    NameControl(currentClock_, kCurrentTimeEdit, LoadString(kTimeText));
+    NameControl(currentDate_, kCurrentDateEdit, LoadString(StringId::dateLabel));
+    NameControl(currentClock_, kCurrentTimeEdit, LoadString(StringId::timeLabel));
     datePicker_ = new QDateEdit(this);
     datePicker_->setLocale(invariant);
     datePicker_->setDisplayFormat(dateFormat_);
     datePicker_->setCalendarPopup(true);
-    NameControl(datePicker_, kDatePicker, LoadString(kDatePickerText));
+    NameControl(datePicker_, kDatePicker, LoadString(StringId::datePickerLabel));
     timePicker_ = new QTimeEdit(this);
     timePicker_->setLocale(invariant);
     timePicker_->setDisplayFormat(timeFormat_);
-    NameControl(timePicker_, kTimePicker, LoadString(kTimePickerText));
+    NameControl(timePicker_, kTimePicker, LoadString(StringId::timePickerLabel));
 
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(DateTimeBox(kCurrentGroupText, currentDate_, kDateText, currentClock_, kTimeText, this));
-    boxes->addWidget(new QLabel(LoadString(kArrowText), this));
-    boxes->addWidget(
-        DateTimeBox(kAdjustedGroupText, datePicker_, kDatePickerText, timePicker_, kTimePickerText, this));
+    boxes->addWidget(DateTimeBox(StringId::currentTimeStampGroup, currentDate_, StringId::dateLabel, currentClock_,
+                                 StringId::timeLabel, this));
+    boxes->addWidget(new QLabel(LoadString(StringId::adjustArrow), this));
+    boxes->addWidget(DateTimeBox(StringId::adjustedTimeStampGroup, datePicker_, StringId::datePickerLabel, timePicker_,
+                                 StringId::timePickerLabel, this));
 
-    auto* info = new QGroupBox(LoadString(kInfoGroupText), this);
-    auto* infoText = new QLabel(LoadString(kInfoText), info);
+    auto* info = new QGroupBox(LoadString(StringId::adjustInfoGroup), this);
+    auto* infoText = new QLabel(LoadString(StringId::adjustInfo), info);
     infoText->setWordWrap(true);
     (new QVBoxLayout(info))->addWidget(infoText);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addWidget(info);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::dialogOk));
 
     setTabOrder(currentDate_, currentClock_);
     setTabOrder(currentClock_, datePicker_);

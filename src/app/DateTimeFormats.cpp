@@ -2,6 +2,7 @@
 
 #include "app/QtText.h"
 #include "base/DateTime.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -67,12 +68,12 @@ int DateTimeFormatCode(int dateIndex, int timeIndex)
 
 QString DatePicture(int index)
 {
-    return LoadString(1022 + Index(index, kDateFormatCount));
+    return LoadString(StringId::datePictureFirst + Index(index, kDateFormatCount));
 }
 
 QString TimePicture(int index)
 {
-    return LoadString(1030 + Index(index, kTimeFormatCount));
+    return LoadString(StringId::timePictureFirst + Index(index, kTimeFormatCount));
 }
 
 QString QtFormatOfPicture(const QString& picture)

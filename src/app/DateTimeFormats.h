@@ -18,9 +18,9 @@ int TimeFormatIndex(int code);
 /// The code of a choice: date index x 256 + time index.
 int DateTimeFormatCode(int dateIndex, int timeIndex);
 
-/// The picture of date format `index` (string 1022 + index; 0 for other indexes).
+/// The picture of date format `index` (StringId::datePictureFirst + index; 0 for other indexes).
 QString DatePicture(int index);
-/// The picture of time format `index` (string 1030 + index; 0 for other indexes).
+/// The picture of time format `index` (StringId::timePictureFirst + index; 0 for other indexes).
 QString TimePicture(int index);
 
 /// A picture in Qt's date/time format syntax (QDateTime::toString,

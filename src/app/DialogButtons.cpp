@@ -6,12 +6,12 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
-constexpr int kCancelText = 60311;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ QDialogButtonBox* MakeOkCancel(QDialog& dialog, int okTextId)
 {
     auto* box = new QDialogButtonBox(&dialog);
     QPushButton* ok = box->addButton(LoadString(okTextId), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = box->addButton(LoadString(kCancelText), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = box->addButton(LoadString(StringId::dialogCancel), QDialogButtonBox::RejectRole);
     NameControl(ok, kOkId, ok->text());
     NameControl(cancel, kCancelId, cancel->text());
     ok->setDefault(true);

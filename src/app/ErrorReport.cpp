@@ -3,18 +3,19 @@
 #include <QAbstractButton>
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 int CaptionId(NReportKind kind)
 {
     switch (kind) {
-    case NReportKind::information: return 28503;
-    case NReportKind::warning: return 28502;
-    case NReportKind::fatal: return 28500;
+    case NReportKind::information: return StringId::informationCaption;
+    case NReportKind::warning: return StringId::warningCaption;
+    case NReportKind::fatal: return StringId::fatalErrorCaption;
     case NReportKind::error: break;
     }
-    return 28501;
+    return StringId::errorCaption;
 }
 
 QMessageBox::Icon IconOf(NReportKind kind)
@@ -38,8 +39,8 @@ QString DisplayText(QString text)
 int ButtonTextId(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return 60205;
-    case QMessageBox::Cancel: return 60206;
+    case QMessageBox::Ok: return StringId::shellOk;
+    case QMessageBox::Cancel: return StringId::shellCancel;
     default: return 0;
     }
 }
@@ -51,7 +52,7 @@ SReportBox ReportBoxFor(NReportKind kind, const QString& text)
     SReportBox box;
     box.caption = LoadString(CaptionId(kind));
     box.text = text;
-    if (kind == NReportKind::error || kind == NReportKind::fatal) box.text += LoadString(28551);
+    if (kind == NReportKind::error || kind == NReportKind::fatal) box.text += LoadString(StringId::sendLogFileRequest);
     box.icon = IconOf(kind);
     const bool mayCancel =
         kind == NReportKind::information || kind == NReportKind::warning || kind == NReportKind::error;

@@ -10,15 +10,9 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "app/SyncDialog.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-constexpr int kCaptionText = 57344;
-constexpr int kOkText = 60293;
-constexpr int kYesText = 60298;
-constexpr int kNoText = 60299;
-constexpr int kCancelText = 21023;
-constexpr int kProjectFiltersText = 60294;
 
 // The message box buttons keep the control ids automation knows them by
 // (OK 1, Cancel 2, Yes 6, No 7).
@@ -28,10 +22,10 @@ struct SButton {
     int textId;
 };
 constexpr SButton kButtons[] = {
-    {QMessageBox::Ok, 1, kOkText},
-    {QMessageBox::Cancel, 2, kCancelText},
-    {QMessageBox::Yes, 6, kYesText},
-    {QMessageBox::No, 7, kNoText},
+    {QMessageBox::Ok, 1, StringId::messageBoxOk},
+    {QMessageBox::Cancel, 2, StringId::cancel},
+    {QMessageBox::Yes, 6, StringId::messageBoxYes},
+    {QMessageBox::No, 7, StringId::messageBoxNo},
 };
 
 QMessageBox::Icon IconOf(NMessageKind kind)
@@ -48,7 +42,7 @@ QMessageBox::Icon IconOf(NMessageKind kind)
 int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::u16string& text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton escape)
 {
-    QMessageBox box(icon, LoadString(kCaptionText), ToQString(text), buttons, parent);
+    QMessageBox box(icon, LoadString(StringId::programName), ToQString(text), buttons, parent);
     for (const SButton& b : kButtons) {
         if (QAbstractButton* button = box.button(b.button)) {
             button->setText(LoadString(b.textId));
@@ -88,7 +82,7 @@ int CFrameDocumentUi::AskSynchronize(int total, int newOnly)
 
 QString CFrameDocumentUi::ProjectFilters() const
 {
-    return LoadString(kProjectFiltersText);
+    return LoadString(StringId::projectFileFilters);
 }
 
 std::optional<std::u16string> CFrameDocumentUi::AskOpenPath()

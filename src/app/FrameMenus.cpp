@@ -9,13 +9,11 @@
 #include "app/QtText.h"
 #include "app/RecentFiles.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int kNewVersionTitle = 1382;
-constexpr int kNewProgramText = 1380;
-constexpr int kNewFirmwareText = 1381;
 // Versions in the new-version texts: A.B.C.
 constexpr int kVersionForm = 3;
 
@@ -132,7 +130,7 @@ void CFrameMenus::BuildNewVersionMenu()
         newVersionMenu_ = nullptr;
     }
     if (newerProgram_.IsZero() && newerFirmware_.IsZero()) return;
-    newVersionMenu_ = new CLetterMenu(LoadString(kNewVersionTitle), bar_);
+    newVersionMenu_ = new CLetterMenu(LoadString(StringId::newVersionAvailable), bar_);
     menus_.push_back(newVersionMenu_);
     connect(newVersionMenu_, &QMenu::aboutToShow, this, &CFrameMenus::menuAboutToShow);
     const auto add = [this](int commandId, int textId, const CVersion& version) {
@@ -141,8 +139,8 @@ void CFrameMenus::BuildNewVersionMenu()
         newVersionMenu_->addAction(action);
         newVersionActions_.push_back(action);
     };
-    if (!newerProgram_.IsZero()) add(cmdCheckUpdates, kNewProgramText, newerProgram_);
-    if (!newerFirmware_.IsZero()) add(cmdUpgrade, kNewFirmwareText, newerFirmware_);
+    if (!newerProgram_.IsZero()) add(cmdCheckUpdates, StringId::updateProgramTo, newerProgram_);
+    if (!newerFirmware_.IsZero()) add(cmdUpgrade, StringId::updateFirmwareTo, newerFirmware_);
     bar_->addMenu(newVersionMenu_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CFrameMenus: menu 10 of the main window built from the command table:
 // one QAction per menu entry ("cmd<id>"; a command listed twice, such as
-// 1052 under File > Open and under Sonark, has two), the recent files in
+// cmdDownload under File > Open and under Sonark, has two), the recent files in
 // the File menu, and the "New version available!" popup at the end of the
 // menu bar. The actions live as long as this object; Retranslate builds
 // the menus again from the string table (after a change of language).

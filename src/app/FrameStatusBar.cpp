@@ -6,14 +6,13 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int kStatusBarId = 0xE801;
 constexpr int kCapsPaneId = 59137;
 constexpr int kNumPaneId = 59138;
-constexpr int kCapsText = 60296;
-constexpr int kNumText = 60297;
 
 }  // namespace
 
@@ -51,7 +50,8 @@ void CFrameStatusBar::SetLockKeyReader(std::function<std::optional<SLockKeys>()>
 void CFrameStatusBar::Retranslate()
 {
     // Each pane is as wide as its text, whether the key is on or off.
-    for (auto [pane, textId] : {std::pair{caps_, kCapsText}, std::pair{num_, kNumText}}) {
+    for (auto [pane, textId] :
+         {std::pair{caps_, StringId::capsLockIndicator}, std::pair{num_, StringId::numLockIndicator}}) {
         const QString text = LoadString(textId);
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 2 * pane->fontMetrics().averageCharWidth());
         pane->setAccessibleName(text);
@@ -62,8 +62,8 @@ void CFrameStatusBar::Retranslate()
 void CFrameStatusBar::RefreshLockKeys()
 {
     if (reader_) keys_ = reader_().value_or(SLockKeys{});
-    ShowPane(caps_, kCapsText, keys_.capsLock);
-    ShowPane(num_, kNumText, keys_.numLock);
+    ShowPane(caps_, StringId::capsLockIndicator, keys_.capsLock);
+    ShowPane(num_, StringId::numLockIndicator, keys_.numLock);
 }
 
 void CFrameStatusBar::ShowPane(QLabel* pane, int textId, bool on)

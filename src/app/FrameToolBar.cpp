@@ -10,11 +10,11 @@
 #include "app/LogoButton.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int kToolBarId = 0xE800;
-constexpr int kTitleText = 1135;
 const QSize kIconSize(30, 30);
 
 }  // namespace
@@ -47,7 +47,7 @@ CFrameToolBar::CFrameToolBar(QWidget* parent, const CFrameMenus& menus) : QToolB
 
 void CFrameToolBar::Retranslate()
 {
-    setWindowTitle(LoadString(kTitleText));
+    setWindowTitle(LoadString(StringId::mainWindowTitle));
     logo_->Retranslate();
     for (QAction* action : actions())
         if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))

@@ -14,18 +14,10 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr int kTitleText = 60930;
-constexpr int kEnabledText = 60931;
-constexpr int kNameText = 60932;
-constexpr int kBoundText = 60933;
-constexpr int kColourText = 60934;
-constexpr int kAddText = 60935;
-constexpr int kRemoveText = 60936;
-constexpr int kDefaultText = 60937;
-constexpr int kChooseColourText = 60941;
 const QColor kNewBandColour(160, 160, 160);
 const QSize kSwatch(28, 14);
 
@@ -41,18 +33,19 @@ QIcon Swatch(const QColor& colour)
 
 }  // namespace
 
-CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(kTitleText), parent)
+CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(StringId::qualityGrading), parent)
 {
     chooseColour_ = [](const QColor& current, QWidget* owner) -> std::optional<QColor> {
-        const QColor chosen = QColorDialog::getColor(current, owner, LoadString(kChooseColourText));
+        const QColor chosen = QColorDialog::getColor(current, owner, LoadString(StringId::chooseBandColour));
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
-    enabled_ = new QCheckBox(LoadString(kEnabledText), this);
+    enabled_ = new QCheckBox(LoadString(StringId::gradeObjects), this);
     NameControl(enabled_, kEnabledCheck, PlainLabel(enabled_->text()));
 
     table_ = new QTableWidget(0, 3, this);
     NameControl(table_, kBandTable, title());
-    table_->setHorizontalHeaderLabels({LoadString(kNameText), LoadString(kBoundText), LoadString(kColourText)});
+    table_->setHorizontalHeaderLabels(
+        {LoadString(StringId::bandName), LoadString(StringId::bandLowerBound), LoadString(StringId::bandColour)});
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(kBoundColumn, QHeaderView::ResizeToContents);
@@ -66,9 +59,9 @@ CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(kTitleTex
     table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
                            static_cast<int>(Grading::kMaxBands) * rowHeight + 2 * table_->frameWidth());
 
-    add_ = new QPushButton(LoadString(kAddText), this);
-    remove_ = new QPushButton(LoadString(kRemoveText), this);
-    default_ = new QPushButton(LoadString(kDefaultText), this);
+    add_ = new QPushButton(LoadString(StringId::addBand), this);
+    remove_ = new QPushButton(LoadString(StringId::removeBand), this);
+    default_ = new QPushButton(LoadString(StringId::defaultBands), this);
     for (auto [button, id] : {std::pair{add_, kAddButton}, std::pair{remove_, kRemoveButton}, std::pair{default_, kDefaultButton}}) {
         button->setAutoDefault(false);  // Enter means OK everywhere
         NameControl(button, id, PlainLabel(button->text()));
@@ -129,7 +122,7 @@ void CGradingEditor::SetRowColour(int row, const QColor& colour)
     button->setIcon(Swatch(colour));
     button->setText(colour.name(QColor::HexRgb).toUpper());
     button->setProperty("bandColour", colour);
-    button->setAccessibleName(LoadString(kColourText) + QLatin1Char(' ') + button->text());
+    button->setAccessibleName(LoadString(StringId::bandColour) + QLatin1Char(' ') + button->text());
 }
 
 QColor CGradingEditor::RowColour(int row) const

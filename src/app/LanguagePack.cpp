@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 bool NamesLanguagePack(const QString& path)
 {
@@ -11,7 +12,7 @@ bool NamesLanguagePack(const QString& path)
 
 QString LanguagePackPattern()
 {
-    QString pattern = LoadString(161);
+    QString pattern = LoadString(StringId::languageLibraryPattern);
     pattern.replace(QLatin1String(".dll"), QLatin1String(".qm"));
     return pattern;
 }

@@ -5,11 +5,11 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
 constexpr int kControlId = 135;
-constexpr int kLogoText = 60289;
 const QSize kLogoSize(118, 34);
 
 }  // namespace
@@ -30,7 +30,7 @@ CLogo::CLogo(QWidget* parent) : QAbstractButton(parent)
 
 void CLogo::Retranslate()
 {
-    const auto [prompt, tip] = SplitPromptAndTip(LoadString(kLogoText));
+    const auto [prompt, tip] = SplitPromptAndTip(LoadString(StringId::logoPromptAndTip));
     setToolTip(tip);
     setStatusTip(prompt);
     NameControl(this, kControlId, tip);

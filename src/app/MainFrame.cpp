@@ -36,6 +36,7 @@
 #include "curves/ui/ChangeConvCurveDlg.h"
 #include "data/SonarkDoc.h"
 #include "liveview/RcDlg.h"
+#include "resources/StringIds.h"
 #include "views/TabGrid.h"
 #include "views/SummaryView.h"
 #include "views/TabSummary.h"
@@ -51,10 +52,6 @@ namespace {
 
 constexpr int kFrameId = 10;
 constexpr int kClientViewId = 0xE900;
-constexpr int kTitleText = 1135;
-constexpr int kHomePageText = 60290;
-constexpr int kCurveImportedText = 60901;
-constexpr int kLinkWaitText = 60946;
 // The frame takes the screen's width less 2 pixels each side and 90 % of its height.
 constexpr int kScreenMargin = 2;
 constexpr double kHeightShare = 0.9;
@@ -69,7 +66,7 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
       recent_(shell.Settings())
 {
     InitFrameResources();
-    setWindowTitle(LoadString(kTitleText));
+    setWindowTitle(LoadString(StringId::mainWindowTitle));
     NameWindow(this, kFrameId);
     setWindowIcon(QIcon(QStringLiteral(":/icons/sonarklink.svg")));
     setAcceptDrops(true);
@@ -132,7 +129,7 @@ void CMainFrame::BuildWindow()
 
 void CMainFrame::BuildLiveView()
 {
-    // Made once, hidden; command 1330 opens it with the instrument and shows or hides it.
+    // Made once, hidden; cmdLiveView opens it with the instrument and shows or hides it.
     auto* live = new CRcDlg(session_->Live(), *doc_, ui_, shell_.Settings(), clientView_);
     clientView_->SetLiveView(live);
     connect(live, &CRcDlg::stateChanged, this, &CMainFrame::LiveViewChanged);
@@ -206,7 +203,8 @@ void CMainFrame::ConnectSignals()
     connect(menus_, &CFrameMenus::commandTriggered, this, &CMainFrame::RunCommand);
     connect(menus_, &CFrameMenus::recentFileTriggered, this, [this](const QString& path) { OpenProject(path); });
     connect(menus_, &CFrameMenus::menuAboutToShow, this, &CMainFrame::UpdateCommands);
-    connect(toolBar_->Logo(), &QAbstractButton::clicked, this, [this] { OpenPage(kHomePageSetting, kHomePageText); });
+    connect(toolBar_->Logo(), &QAbstractButton::clicked, this,
+            [this] { OpenPage(kHomePageSetting, StringId::homePageAddress); });
     connect(signals_.get(), &CDocumentSignals::changed, this, [this] {
         RefreshTitle();
         clientView_->Refresh();
@@ -222,7 +220,8 @@ void CMainFrame::ConnectSignals()
     connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { session_->Flows().Cancel(); });
     CInstrument& instrument = session_->Instrument();
-    instrument.SetLinkWait([this](bool waiting) { Tell(waiting ? LoadString(kLinkWaitText) : QString()); });
+    instrument.SetLinkWait(
+        [this](bool waiting) { Tell(waiting ? LoadString(StringId::waitingForInstrument) : QString()); });
     // Who holds the instrument, and whether one is connected, decides the commands.
     instrument.AddObserver(this, [this] {
         UpdateCommands();
@@ -261,8 +260,8 @@ void CMainFrame::ImportCurveFile(const QString& path)
 {
     const SCurveImport imported = doc_->ImportCurveFile(std::filesystem::path(path.toStdString()));
     if (imported.name.empty()) return;  // the library has said why
-    statusBar_->showMessage(ToQString(
-        Text::Format(FromQString(LoadString(kCurveImportedText)), {imported.name, FromQString(path)})));
+    statusBar_->showMessage(
+        ToQString(Text::Format(FromQString(LoadString(StringId::curveImported)), {imported.name, FromQString(path)})));
 }
 
 void CMainFrame::SetConnectWizard(std::unique_ptr<IConnectWizard> wizard)

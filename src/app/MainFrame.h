@@ -80,7 +80,7 @@ public:
 
     /// The interactive connection (the device selection wizard); the frame owns it.
     void SetConnectWizard(std::unique_ptr<IConnectWizard> wizard);
-    /// The update check of command 1055: runs modally over the given window
+    /// The update check of cmdCheckUpdates: runs modally over the given window
     /// and returns true when the program is to end (an installer was started).
     void SetUpdateCheck(std::function<bool(QWidget*)> check);
 

@@ -15,17 +15,13 @@
 #include "curves/ui/CustomCurvesDlg.h"
 #include "data/Grading.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/SummaryView.h"
 #include "views/TabGrid.h"
 #include "views/TabSummary.h"
 
 namespace {
-
-constexpr int kRestoreQuestion = 1180;
-constexpr int kManualText = 1181;
-constexpr int kUpgradeHelpText = 162;
-constexpr int kFeedbackText = 60291;
 
 // Keeps the wait cursor for a step of the document's.
 class CBusyScope {
@@ -66,9 +62,9 @@ void CMainFrame::RunCommand(int commandId)
     case cmdCurves: RunCurvesDialog(this, *doc_, &session_->Flows()); break;
     case cmdDisconnect: StartFlow(session_->Flows().Disconnect(false)); break;
     case cmdCheckUpdates: CheckForUpdates(); break;
-    case cmdManual: OpenHelpFile(kManualText); break;
-    case cmdUpgradeHelp: OpenHelpFile(kUpgradeHelpText); break;
-    case cmdFeedback: OpenPage(kFeedbackPageSetting, kFeedbackText); break;
+    case cmdManual: OpenHelpFile(StringId::manualFile); break;
+    case cmdUpgradeHelp: OpenHelpFile(StringId::upgradeHelpFile); break;
+    case cmdFeedback: OpenPage(kFeedbackPageSetting, StringId::feedbackAddress); break;
     case cmdAbout: shell_.ShowAbout(this); break;
     case cmdLiveView: ToggleLiveView(); break;
     default:
@@ -141,7 +137,7 @@ void CMainFrame::RememberSaved()
 
 void CMainFrame::RestoreOriginal()
 {
-    if (ui_.AskYesNoCancel(Strings::Load(kRestoreQuestion)) == ynYes) doc_->RestoreOriginal();
+    if (ui_.AskYesNoCancel(Strings::Load(StringId::restoreOriginalQuestion)) == ynYes) doc_->RestoreOriginal();
 }
 
 void CMainFrame::RunSettings()

@@ -15,12 +15,7 @@
 #include "app/QtText.h"
 #include "app/UpgradeTool.h"
 #include "data/SonarkDoc.h"
-
-namespace {
-
-constexpr int kStoppedText = 60123;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
@@ -49,7 +44,7 @@ void CMainFrame::FinishFlow()
     running_.reset();
     FlowThen then = std::move(then_);
     then_ = nullptr;
-    if (result == NFlowResult::stopped) Tell(LoadString(kStoppedText));
+    if (result == NFlowResult::stopped) Tell(LoadString(StringId::transferStopped));
     if (then) then(result);
     ShowCursorState();
     RefreshTitle();

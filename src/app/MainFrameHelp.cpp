@@ -13,13 +13,8 @@
 #include "app/MainFrame.h"
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
-
-namespace {
-
-constexpr int kNotOpenedText = 60292;
-
-}  // namespace
 
 void CMainFrame::OpenHelpFile(int nameTextId)
 {
@@ -45,7 +40,8 @@ void CMainFrame::OpenAddress(const QUrl& address, const QString& shown)
 
 void CMainFrame::TellNotOpened(const QString& what)
 {
-    ui_.ShowMessage(Text::Format(Strings::Load(kNotOpenedText), {FromQString(what)}), NMessageKind::Error);
+    ui_.ShowMessage(Text::Format(Strings::Load(StringId::notFoundOrNotOpened), {FromQString(what)}),
+                    NMessageKind::Error);
 }
 
 void CMainFrame::Tell(const QString& text)

@@ -16,6 +16,7 @@
 #include "export/ui/ExportBmpDialog.h"
 #include "export/ui/GraphicExport.h"
 #include "export/ui/ExportCsvDialog.h"
+#include "resources/StringIds.h"
 #include "views/GridCtrl.h"
 #include "views/GridPrinter.h"
 #include "views/TabGrid.h"
@@ -42,14 +43,12 @@ void ExportGraphic(CTabGrid& page, const CSonarkDoc& doc)
     CGraphicExport(page, doc).Run(dialog.Choice());
 }
 
-constexpr int kJobName = 57344;
-
 // The print dialog (the selection may be chosen; the printer driver does
 // copies and collation), then the pages.
 void PrintGrid(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(LoadString(kJobName));
+    printer.setDocName(LoadString(StringId::programName));
     QPrintDialog dialog(&printer, &page);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -62,7 +61,7 @@ void PrintGrid(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
 void PreviewGrid(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(LoadString(kJobName));
+    printer.setDocName(LoadString(StringId::programName));
     CGridPrinter printing(page.Grid(), MakePrintTexts(doc, shell.Settings()));
     QPrintPreviewDialog preview(&printer, &page);
     preview.setObjectName(QStringLiteral("printPreview"));

@@ -10,6 +10,7 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr int kDialogId = 1060;
 constexpr int kBarId = 1063;
 constexpr int kTextId = 1075;
 constexpr int kCancelId = 2;
-constexpr int kWaitText = 60295;
-constexpr int kCancelText = 21023;
 constexpr int kRange = 1000;
 constexpr int kMinimumWidth = 380;
 
@@ -28,7 +27,7 @@ CProgressWindow::CProgressWindow(QWidget* frame)
     : QDialog(frame, Qt::Dialog | Qt::FramelessWindowHint), frame_(frame)
 {
     NameWindow(this, kDialogId);
-    setAccessibleName(PlainLabel(LoadString(kWaitText)));
+    setAccessibleName(PlainLabel(LoadString(StringId::pleaseWaitDownloading)));
     setModal(false);
 
     // Without a caption the panel draws its own border.
@@ -41,7 +40,7 @@ CProgressWindow::CProgressWindow(QWidget* frame)
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 14, 16, 12);
-    text_ = new QLabel(LoadString(kWaitText), panel);
+    text_ = new QLabel(LoadString(StringId::pleaseWaitDownloading), panel);
     text_->setAlignment(Qt::AlignCenter);
     NameControl(text_, kTextId, text_->text());
     layout->addWidget(text_);
@@ -52,7 +51,7 @@ CProgressWindow::CProgressWindow(QWidget* frame)
     NameControl(bar_, kBarId, text_->text());
     layout->addWidget(bar_);
 
-    cancel_ = new QPushButton(LoadString(kCancelText), panel);
+    cancel_ = new QPushButton(LoadString(StringId::cancel), panel);
     NameControl(cancel_, kCancelId, cancel_->text());
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     connect(cancel_, &QPushButton::clicked, this, &CProgressWindow::reject);

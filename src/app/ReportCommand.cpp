@@ -14,18 +14,14 @@
 #include "export/ReportPath.h"
 #include "export/ui/ExportProgress.h"
 #include "export/ui/ReportWriter.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr int txtFilter = 60664;
-constexpr int txtWriting = 60667;
-constexpr int txtFailed = 60668;
-constexpr int txtDialogTitle = 60669;
-constexpr int txtProgram = 57344;
-
 QString AskPath(QWidget* parent, const CSonarkDoc& doc)
 {
-    QFileDialog dialog(parent, LoadString(txtDialogTitle), ToQString(DefaultReportPath(doc)), LoadString(txtFilter));
+    QFileDialog dialog(parent, LoadString(StringId::reportDialogTitle), ToQString(DefaultReportPath(doc)),
+                       LoadString(StringId::reportFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -51,7 +47,7 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* progress = new CExportProgress(parent);
     progress->setWindowModality(Qt::ApplicationModal);
-    progress->SetText(LoadString(txtWriting));
+    progress->SetText(LoadString(StringId::reportWriting));
     progress->SetPosition(0);
     progress->show();
     CReportWriter writer(doc, BuildReportContent(doc, input));
@@ -60,8 +56,9 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
     progress->Finish();
     QApplication::restoreOverrideCursor();
     if (!result.written) {
-        const std::u16string text = Text::Format(FromQString(LoadString(txtFailed)), {FromQString(path), FromQString(result.error)});
-        QMessageBox::warning(parent, LoadString(txtProgram), ToQString(text));
+        const std::u16string text = Text::Format(FromQString(LoadString(StringId::reportFailed)),
+                                                 {FromQString(path), FromQString(result.error)});
+        QMessageBox::warning(parent, LoadString(StringId::programName), ToQString(text));
     }
     return result.written;
 }

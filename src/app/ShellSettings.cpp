@@ -9,6 +9,7 @@
 
 #include "app/QtText.h"
 #include "base/SettingsStore.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ NFolderProblem CheckWorkingFolder(const QString& folder)
 int FolderProblemText(NFolderProblem problem)
 {
     switch (problem) {
-    case NFolderProblem::wrong: return 1002;
-    case NFolderProblem::readOnly: return 1003;
+    case NFolderProblem::wrong: return StringId::workingFolderWrong;
+    case NFolderProblem::readOnly: return StringId::workingFolderReadOnly;
     case NFolderProblem::none: break;
     }
     return 0;

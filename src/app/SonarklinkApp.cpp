@@ -27,14 +27,11 @@
 
 #include "app/MainFrame.h"
 #include "device/ui/DevSelectSheet.h"
+#include "resources/StringIds.h"
 #include "update/ui/AutoUpdate.h"
 #include "update/ui/UpdateReports.h"
 
 namespace {
-
-constexpr int kAppTitle = 57344;
-constexpr int kErrorCaption = 1005;
-constexpr int kStartFailed = 60214;
 
 CFileVersionInfo ProgramVersionInfo()
 {
@@ -64,8 +61,8 @@ CSonarklinkApp::CSonarklinkApp(int& argc, char** argv)
       store_(Places::SettingsFile()), settings_(store_), language_(ProgramVersionInfo()),
       queue_(std::make_unique<CQtUiQueue>())
 {
-    QCoreApplication::setOrganizationName(LoadString(144));
-    QCoreApplication::setApplicationName(LoadString(kAppTitle));
+    QCoreApplication::setOrganizationName(LoadString(StringId::organizationName));
+    QCoreApplication::setApplicationName(LoadString(StringId::programName));
     QCoreApplication::setApplicationVersion(ToQString(ProgramVersion().ToString(4)));
     QApplication::setWindowIcon(ProgramIcon());
 }
@@ -83,7 +80,7 @@ bool CSonarklinkApp::InitInstance()
     try {
         return StartUp();
     } catch (const std::exception&) {
-        ReportError(NReportKind::fatal, LoadString(1004));
+        ReportError(NReportKind::fatal, LoadString(StringId::unexpectedError));
         return false;
     }
 }
@@ -109,7 +106,9 @@ void CSonarklinkApp::LoadSettings()
 {
     const SShellDefaults defaults{ProgramFile(), FromPath(Places::DataFolder())};
     for (const int message : settings_.Load(defaults))
-        ShowMessage(ErrorMessage(message, message == 1000 ? kAppTitle : kErrorCaption));
+        ShowMessage(ErrorMessage(message, message == StringId::registryEntryNotWritten
+                                              ? StringId::programName
+                                              : StringId::programErrorCaption));
 }
 
 // The device thread's unexpected errors arrive on its own thread; the box
@@ -124,7 +123,7 @@ bool CSonarklinkApp::StartRuntime()
     };
     runtime_ = std::make_unique<CRuntime>(std::move(options));
     if (runtime_->DeviceThreadStarted()) return true;
-    ShowMessage(ErrorMessage(kStartFailed, kErrorCaption));
+    ShowMessage(ErrorMessage(StringId::searchThreadNotStarted, StringId::programErrorCaption));
     runtime_.reset();
     return false;
 }
@@ -184,7 +183,7 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
     if (dialog.SuggestChanged()) WriteSuggestFirstArrival(store_, chosen.suggestFirstArrival);
     // The frame reads it when its next flow starts.
     if (dialog.FastLinkChanged()) WriteFastLinkSetting(store_, chosen.fastLink);
-    if (!written) ShowMessage(ErrorMessage(1000, kAppTitle));
+    if (!written) ShowMessage(ErrorMessage(StringId::registryEntryNotWritten, StringId::programName));
     return dialog.LanguageChanged() || dialog.FormatChanged() || dialog.SuggestChanged();
 }
 
@@ -201,7 +200,8 @@ int CSonarklinkApp::ReportError(NReportKind kind, const QString& text)
 
 void CSonarklinkApp::SetLanguageFile(const QString& path)
 {
-    if (!settings_.SetLanguageFile(path)) ShowMessage(ErrorMessage(1000, kAppTitle));
+    if (!settings_.SetLanguageFile(path))
+        ShowMessage(ErrorMessage(StringId::registryEntryNotWritten, StringId::programName));
     ApplyLanguage();
 }
 
@@ -219,7 +219,8 @@ QString CSonarklinkApp::GetLanguageFile(bool nameOnly)
 
 void CSonarklinkApp::SetDateTimeFormat(int code)
 {
-    if (!settings_.SetDateTimeFormat(code)) ShowMessage(ErrorMessage(1000, kAppTitle));
+    if (!settings_.SetDateTimeFormat(code))
+        ShowMessage(ErrorMessage(StringId::registryEntryNotWritten, StringId::programName));
 }
 
 QString CSonarklinkApp::GetDateFormatText() const
@@ -235,7 +236,7 @@ QString CSonarklinkApp::GetTimeFormatText() const
 void CSonarklinkApp::WriteUpgradeToolSettings()
 {
     if (!::WriteUpgradeToolSettings(store_.File(), settings_.WorkingFolder()))
-        ShowMessage(ErrorMessage(1000, kAppTitle));
+        ShowMessage(ErrorMessage(StringId::registryEntryNotWritten, StringId::programName));
 }
 
 void CSonarklinkApp::ShowMessage(const SReportBox& box)

@@ -9,6 +9,7 @@
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -17,13 +18,6 @@ constexpr int kDialogId = 1134;
 constexpr int kAddAllButton = 1084;
 constexpr int kNewOnlyButton = 1090;
 constexpr int kCancelButton = 2;
-
-constexpr int kCaptionText = 60284;
-constexpr int kCountText = 60285;
-constexpr int kAddAllText = 60286;
-constexpr int kNewOnlyText = 60287;
-constexpr int kQuestionText = 60288;
-constexpr int kCancelText = 21023;
 
 QString Formatted(int textId, std::initializer_list<Text::FormatArg> args)
 {
@@ -43,23 +37,24 @@ QPushButton* AddButton(QBoxLayout* row, QDialog* dialog, int controlId, const QS
 
 CSyncDialog::CSyncDialog(QWidget* parent, int total, int newOnly) : QDialog(parent)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::syncCaption));
     NameWindow(this, kDialogId);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
-    auto* count = new QLabel(Formatted(kCountText, {total - newOnly, total}), this);
+    auto* count = new QLabel(Formatted(StringId::syncCount, {total - newOnly, total}), this);
     layout->addWidget(count);
 
-    auto* question = new QLabel(LoadString(kQuestionText), this);
+    auto* question = new QLabel(LoadString(StringId::syncQuestion), this);
     layout->addWidget(question);
     layout->addSpacing(6);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* all = AddButton(buttons, this, kAddAllButton, Formatted(kAddAllText, {total}), answerAll);
-    QPushButton* newOnes = AddButton(buttons, this, kNewOnlyButton, Formatted(kNewOnlyText, {newOnly}), answerNewOnly);
-    QPushButton* cancel = AddButton(buttons, this, kCancelButton, LoadString(kCancelText), answerCancel);
+    QPushButton* all = AddButton(buttons, this, kAddAllButton, Formatted(StringId::syncAddAll, {total}), answerAll);
+    QPushButton* newOnes =
+        AddButton(buttons, this, kNewOnlyButton, Formatted(StringId::syncNewOnly, {newOnly}), answerNewOnly);
+    QPushButton* cancel = AddButton(buttons, this, kCancelButton, LoadString(StringId::cancel), answerCancel);
     layout->addLayout(buttons);
 
     // Adding only the new objects keeps the project free of doubles: the

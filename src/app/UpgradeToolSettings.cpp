@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ bool WriteUpgradeToolSettings(const std::filesystem::path& settingsFile, const Q
     QSettings settings(QString::fromStdString(settingsFile.string()), QSettings::IniFormat);
     settings.beginGroup(QString::fromLatin1(kUpgradeToolGroup));
     settings.setValue(QStringLiteral("Pfad"), workingFolder);
-    settings.setValue(QStringLiteral("LanguageFile"), workingFolder + QLatin1Char('/') + LoadString(163));
+    settings.setValue(QStringLiteral("LanguageFile"),
+                      workingFolder + QLatin1Char('/') + LoadString(StringId::upgradeToolFile));
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;

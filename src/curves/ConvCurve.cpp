@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -59,13 +61,15 @@ double ConvertStrength(int from, int to)
 
 std::u16string StrengthUnitName(int id)
 {
-    return id >= 0 && id <= 3 ? Strings::Load(1226 + id) : std::u16string();
+    static constexpr int kNames[] = {StringId::strengthUnitMpa, StringId::strengthUnitNPerMm2,
+                                     StringId::strengthUnitKgPerCm2, StringId::strengthUnitPsi};
+    return id >= 0 && id < int(std::size(kNames)) ? Strings::Load(kNames[id]) : std::u16string();
 }
 
 std::u16string LengthUnitName(int id)
 {
-    if (id == 0) return Strings::Load(40104);
-    if (id == 1) return Strings::Load(40105);
+    if (id == 0) return Strings::Load(StringId::metre);
+    if (id == 1) return Strings::Load(StringId::foot);
     return {};
 }
 

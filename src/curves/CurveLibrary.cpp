@@ -6,6 +6,7 @@
 
 #include "base/Text.h"
 #include "curves/CurveArchive.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/FileException.h"
@@ -106,7 +107,7 @@ fs::path CCurveLibrary::GetCurveFolder()
     std::error_code ec;
     if (!fs::is_directory(folder_, ec)) {
         fs::create_directories(folder_, ec);
-        if (!fs::is_directory(folder_, ec)) Show(1348, folder_);
+        if (!fs::is_directory(folder_, ec)) Show(StringId::curveFolderNotCreated, folder_);
     }
     return folder_;
 }
@@ -153,7 +154,7 @@ bool CCurveLibrary::ReadLocalCurves()
                 continue;
             TConvCurve curve;
             if (ReadCurveFile(path, curve, older)) curves_.push_back(std::move(curve));
-            else Show(1349, path);
+            else Show(StringId::curveFileNotLoaded, path);
         }
     }
     for (const TConvCurve& c : held_) Put(curves_, c);
@@ -200,7 +201,7 @@ bool CCurveLibrary::WriteCurveFile(const TConvCurve& curve)
     } catch (const StreamIO::CFileException&) {
         written = false;
     }
-    if (!written) Show(1346, path);
+    if (!written) Show(StringId::curveFileNotSaved, path);
     return written;
 }
 
@@ -213,13 +214,13 @@ bool CCurveLibrary::DeleteCurveFile(int index)
         const auto it = std::find_if(held_.begin(), held_.end(), [&](const TConvCurve& c) { return c.name == name; });
         const bool removed = it != held_.end();
         if (removed) held_.erase(it);
-        else Show(1347, path);
+        else Show(StringId::curveFileNotDeleted, path);
         ReadLocalCurves();
         return removed;
     }
     std::error_code ec;
     const bool removed = IsSafeName(name) && fs::remove(path, ec) && !fs::exists(path, ec);
-    if (!removed) Show(1347, path);
+    if (!removed) Show(StringId::curveFileNotDeleted, path);
     LoadLocalCurves();
     return removed;
 }
@@ -282,15 +283,15 @@ std::u16string CCurveLibrary::StoreForeignCurve(TConvCurve curve)
 bool CCurveLibrary::CreateCurve(const SCurveInput& in)
 {
     const std::u16string name = Trim(in.name);
-    if (name.empty() || !IsSafeName(name)) return Show(1334), false;
-    if (!in.editMode && HasCurveName(curves_, name)) return Show(1335), false;
+    if (name.empty() || !IsSafeName(name)) return Show(StringId::curveNameInvalid), false;
+    if (!in.editMode && HasCurveName(curves_, name)) return Show(StringId::curveNameTaken), false;
     // Whole numbers: fractional digits are ignored.
     const double vMinTyped = std::trunc(Text::ToNumber(in.vMin));
     const double vMaxTyped = std::trunc(Text::ToNumber(in.vMax));
-    if (vMaxTyped - vMinTyped < 100) return Show(1336), false;
+    if (vMaxTyped - vMinTyped < 100) return Show(StringId::curveRangeTooSmall), false;
     // The instrument keeps the range in 16 bits; outside it a bound would wrap,
     // and a huge range would keep the monotony sampling busy for minutes.
-    if (vMinTyped < 0 || vMaxTyped > kMaxVelocity) return Show(1336), false;
+    if (vMinTyped < 0 || vMaxTyped > kMaxVelocity) return Show(StringId::curveRangeTooSmall), false;
     const auto vMin = static_cast<long long>(vMinTyped);
     const auto vMax = static_cast<long long>(vMaxTyped);
 
@@ -298,11 +299,11 @@ bool CCurveLibrary::CreateCurve(const SCurveInput& in)
     for (std::size_t k = 0; k < 4; ++k) c[k] = Text::ToNumber(in.coef[k]);
     const double f = ConvertStrength(in.displayUnit, suNmm2);
     const auto eval = [&](double x) { return EvaluateCurve(in.kind, x, in.rebound, c[0], c[1], c[2], c[3], f); };
-    if (eval(static_cast<double>(vMin)) < 0) return Show(1337), false;
+    if (eval(static_cast<double>(vMin)) < 0) return Show(StringId::curveNegativeValues), false;
     double previous = eval(static_cast<double>(vMin));
     for (double x = static_cast<double>(vMin) + 0.1; x <= static_cast<double>(vMax); x += 0.1) {
         const double y = eval(x);
-        if (y - previous <= 0) return Show(1338), false;
+        if (y - previous <= 0) return Show(StringId::curveNotRising), false;
         previous = y;
     }
 
@@ -316,8 +317,8 @@ bool CCurveLibrary::CreateCurve(const SCurveInput& in)
     case ctSonReb: curve.coef = {c[0] * f, c[1], c[2], 0.0}; break;
     default: curve.coef = {c[0] * f, c[1] * f, c[2] * f, c[3] * f}; break;
     }
-    if (eval(static_cast<double>(vMax)) > 400) return Show(1339), false;
+    if (eval(static_cast<double>(vMax)) > 400) return Show(StringId::curveValuesOutOfRange), false;
     if (!SaveCurveFile(curve, true)) return false;  // 1346 was shown
-    Show(1340);
+    Show(StringId::curveCreated);
     return true;
 }

@@ -3,27 +3,21 @@
 #include <algorithm>
 
 #include "curves/CurveLibrary.h"
-
-namespace {
-
-constexpr int kCannotLoadText = 1349;
-constexpr int kNameTakenText = 1335;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 SCurveImport CCurveLibrary::ImportCurveFile(const std::filesystem::path& file)
 {
     TConvCurve curve;
     bool older = false;
     if (!ReadCurveFile(file, curve, older)) {
-        Show(kCannotLoadText, file);
+        Show(StringId::curveFileNotLoaded, file);
         return {NCurveImport::unreadable, {}};
     }
     const auto same = std::find_if(curves_.begin(), curves_.end(),
                                    [&](const TConvCurve& c) { return c.name == curve.name; });
     if (same != curves_.end()) {
         if (CurvesEqual(*same, curve)) return {NCurveImport::alreadyThere, curve.name};
-        Show(kNameTakenText);
+        Show(StringId::curveNameTaken);
         return {NCurveImport::nameTaken, {}};
     }
     const std::u16string stored = StoreForeignCurve(std::move(curve));

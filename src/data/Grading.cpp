@@ -7,14 +7,10 @@
 #include "base/Text.h"
 #include "data/Object.h"
 #include "data/SonarkData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kExcellentId = 60920;
-constexpr int kGoodId = 60921;
-constexpr int kMediumId = 60922;
-constexpr int kDoubtfulId = 60923;
 
 bool IsBlank(std::u16string_view text)
 {
@@ -113,10 +109,10 @@ TGradingTable DefaultTable()
 {
     TGradingTable table;
     table.bands = {
-        {Strings::Load(kExcellentId), 4500.0, 46, 160, 67},
-        {Strings::Load(kGoodId), 3500.0, 140, 198, 63},
-        {Strings::Load(kMediumId), 3000.0, 242, 176, 36},
-        {Strings::Load(kDoubtfulId), 0.0, 214, 58, 49},
+        {Strings::Load(StringId::gradeExcellent), 4500.0, 46, 160, 67},
+        {Strings::Load(StringId::gradeGood), 3500.0, 140, 198, 63},
+        {Strings::Load(StringId::gradeMedium), 3000.0, 242, 176, 36},
+        {Strings::Load(StringId::gradeDoubtful), 0.0, 214, 58, 49},
     };
     return table;
 }

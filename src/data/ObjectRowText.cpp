@@ -2,12 +2,11 @@
 
 #include "base/DateTime.h"
 #include "data/SonarkData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int kFirstDatePicture = 1022;
-constexpr int kFirstTimePicture = 1030;
 constexpr int kPictureCount = 4;
 
 int PictureIndex(int byte)
@@ -19,8 +18,8 @@ int PictureIndex(int byte)
 
 SDateTimePictures DateTimePicturesOfCode(int code)
 {
-    return {Strings::Load(kFirstDatePicture + PictureIndex((code >> 8) & 0xFF)),
-            Strings::Load(kFirstTimePicture + PictureIndex(code & 0xFF))};
+    return {Strings::Load(StringId::datePictureFirst + PictureIndex((code >> 8) & 0xFF)),
+            Strings::Load(StringId::timePictureFirst + PictureIndex(code & 0xFF))};
 }
 
 std::u16string DateTimeText(std::int64_t seconds, const SDateTimePictures& pictures)

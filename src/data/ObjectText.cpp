@@ -6,11 +6,10 @@
 #include "curves/ConvCurve.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kInSummaryYes = 60518;
 
 // The unit after one blank, or nothing when not wanted or when there is no unit.
 std::u16string UnitSuffix(bool withUnit, std::u16string_view unit)
@@ -228,7 +227,9 @@ std::u16string EModulusText(const CSonarkData& list, int index, bool metric, boo
 
 std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool, bool)
 {
-    static constexpr int kTextIds[] = {40100, 40110, 40102, 40103, 40101, 40111, 40112};
+    static constexpr int kTextIds[] = {StringId::typeUnknown, StringId::typeDirectDefault, StringId::typeSurface,
+                                       StringId::typeCrack,   StringId::typeDirect,        StringId::typeSemiDirect,
+                                       StringId::typeIndirect};
     const TObject* o = list.GetObject(index);
     if (!o || o->measurementType >= std::size(kTextIds)) return {};
     return Strings::Load(kTextIds[o->measurementType]);
@@ -249,7 +250,7 @@ std::u16string StrengthUnitText(const CSonarkData& list, int index, bool, bool)
 std::u16string InSummaryText(const CSonarkData& list, int index, bool, bool)
 {
     const TObject* o = list.GetObject(index);
-    return o && o->inSummary ? Strings::Load(kInSummaryYes) : std::u16string();
+    return o && o->inSummary ? Strings::Load(StringId::inSummaryYes) : std::u16string();
 }
 
 int ProbeFrequencyHz(const CSonarkData& list, int index)

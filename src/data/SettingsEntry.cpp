@@ -6,13 +6,11 @@
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
 #include "data/SettingCodes.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int kOutOfRangeText = 21;
-constexpr int kMetreText = 40104;
-constexpr int kFootText = 40105;
 constexpr int kProbeCodeCount = 9;
 constexpr int kStrengthUnitCount = 4;
 constexpr double kUnitsPerMetre = 100000.0;  // the record's distance unit is 1e-5 m
@@ -31,7 +29,7 @@ bool Imperial(const TSonarkSettings& s)
 
 SEntryResult Refused(const std::u16string& range)
 {
-    return {false, Strings::Load(kOutOfRangeText) + range};
+    return {false, Strings::Load(StringId::valueOutOfRange) + range};
 }
 
 std::u16string DecimalRange(double low, double high, std::u16string_view number)
@@ -167,8 +165,8 @@ std::vector<SSettingChoice> ProbeChoices(std::u16string_view softwareVersion)
 
 std::vector<SSettingChoice> LengthUnitChoices()
 {
-    return {Choice(0, Strings::Load(kMetreText), Strings::Load(kMetreText)),
-            Choice(1, Strings::Load(kFootText), Strings::Load(kFootText))};
+    return {Choice(0, Strings::Load(StringId::metre), Strings::Load(StringId::metre)),
+            Choice(1, Strings::Load(StringId::foot), Strings::Load(StringId::foot))};
 }
 
 std::vector<SSettingChoice> StrengthUnitChoices()

@@ -4,6 +4,7 @@
 
 #include "base/Text.h"
 #include "data/ProjectFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -89,7 +90,7 @@ TConvCurve CSonarkDoc::FindCurve(std::u16string_view name) const
 
 std::u16string CSonarkDoc::GetName(bool stripFolder) const
 {
-    if (path_.empty()) return objects_.GetCount() == 0 ? std::u16string() : Strings::Load(1171);
+    if (path_.empty()) return objects_.GetCount() == 0 ? std::u16string() : Strings::Load(StringId::unnamedProject);
     if (!stripFolder) return path_;
     const auto slash = path_.rfind(kSeparator);
     if (slash == std::u16string::npos) return {};
@@ -101,7 +102,7 @@ std::u16string CSonarkDoc::GetName(bool stripFolder) const
 
 std::u16string CSonarkDoc::GetTitle() const
 {
-    std::u16string title = Strings::Load(1135);
+    std::u16string title = Strings::Load(StringId::mainWindowTitle);
     const std::u16string name = GetName(false);
     if (!name.empty()) title += u" - " + name;
     return title;
@@ -164,7 +165,7 @@ bool CSonarkDoc::Close()
 bool CSonarkDoc::AskToSaveChanges()
 {
     if (!modified_ || (objects_.GetCount() == 0 && originalData_.GetCount() == 0)) return true;
-    const int answer = ui_.AskYesNoCancel(Strings::Load(1142));
+    const int answer = ui_.AskYesNoCancel(Strings::Load(StringId::saveChangesQuestion));
     if (answer == ynCancel) return false;
     return answer != ynYes || Save();
 }
@@ -216,7 +217,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     const bool read = ReadImage(path, add, image);
     ui_.SetBusy(false);
     if (!read) {
-        Message(1140);
+        Message(StringId::notAProjectFile);
         return false;
     }
     if (!add && !Close()) return false;
@@ -263,7 +264,7 @@ void CSonarkDoc::RestoreOriginal()
 
 void CSonarkDoc::AfterSummaryChange(bool refused)
 {
-    if (refused) Message(40152);
+    if (refused) Message(StringId::sameTypeOnlyInSummary);
     ChangeModified(true);
     summary_.Recalculate(objects_, IsExtended());
     Notify({NDocChange::summaryChanged});

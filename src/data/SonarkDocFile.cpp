@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/FileException.h"
@@ -68,7 +69,7 @@ bool CSonarkDoc::WriteFile(const std::u16string& path)
     }
     ui_.SetBusy(false);
     if (!written) {
-        ui_.ShowMessage(Text::Format(Strings::Load(60001), {path}), NMessageKind::Error);
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::projectNotSaved), {path}), NMessageKind::Error);
         ChangeModified(true);
         return false;
     }
@@ -117,7 +118,7 @@ bool CSonarkDoc::PasteClipboardBlock(std::span<const std::uint8_t> block)
         }
     }
     if (!read) {
-        Message(60002, NMessageKind::Error);
+        Message(StringId::clipboardNotReadable, NMessageKind::Error);
         return false;
     }
     const std::uint8_t sortMode = objects_.GetSortMode();

@@ -10,6 +10,7 @@
 #include "export/CsvObjectText.h"
 #include "export/CsvText.h"
 #include "export/TextBuffer.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
@@ -77,12 +78,12 @@ private:
 
 std::u16string FailureText(const std::u16string& path)
 {
-    return Strings::Load(20) + u" " + path + u"!";
+    return Strings::Load(StringId::failedToOpenFile) + u" " + path + u"!";
 }
 
 std::u16string CreatingText(const std::u16string& path)
 {
-    return Text::Format(Strings::Load(1290), {path});
+    return Text::Format(Strings::Load(StringId::creatingFile), {path});
 }
 
 // The table of the grade column, or null when the job has none.
@@ -186,7 +187,7 @@ std::u16string ClipboardText(const CSonarkData& list, const SCsvExport& job, ICs
 {
     CTextBuffer text;
     CCsvObjectText objects = OneFileObjects(list, job);
-    const std::u16string preparing = Strings::Load(1281);
+    const std::u16string preparing = Strings::Load(StringId::preparingExport);
     const int n = static_cast<int>(job.indexes.size());
     for (int k = 0; k < n; ++k) {
         ui.Progress(preparing, 400 + 600 * k / std::max(n, 1));
@@ -225,7 +226,7 @@ std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, 
 
 bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui, std::u16string* clipboardText)
 {
-    ui.Progress(Strings::Load(1281), 0);
+    ui.Progress(Strings::Load(StringId::preparingExport), 0);
     bool ok = true;
     switch (job.target) {
     case NCsvTarget::OneFile: ok = ExportOneFile(list, job, ui); break;
@@ -234,6 +235,6 @@ bool RunCsvExport(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& 
         if (clipboardText) *clipboardText = ClipboardText(list, job, ui);
         break;
     }
-    ui.Progress(Strings::Load(1281), 1000);
+    ui.Progress(Strings::Load(StringId::preparingExport), 1000);
     return ok;
 }

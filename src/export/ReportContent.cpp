@@ -7,20 +7,10 @@
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
 #include "data/SummaryData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int txtTitle = 60651;
-constexpr int txtProject = 60652;
-constexpr int txtReportDate = 60653;
-constexpr int txtMeasured = 60654;
-constexpr int txtFromTo = 60655;
-constexpr int txtInstrument = 60656;
-constexpr int txtInstrumentText = 60657;
-constexpr int txtObjects = 60658;
-constexpr int txtGrade = 60661;
-constexpr int txtComment = 1160;
 
 // The file name of the project as the printed footer shows it: the part
 // after the last folder separator of the full name ("Unnamed" when unsaved).
@@ -42,7 +32,7 @@ std::u16string MeasuredText(const CSonarkData& list, const SDateTimePictures& pi
     }
     const std::u16string from = DateTimeText(first, pictures);
     if (first == last) return from;
-    return Text::Format(Strings::Load(txtFromTo), {from, DateTimeText(last, pictures)});
+    return Text::Format(Strings::Load(StringId::reportFromTo), {from, DateTimeText(last, pictures)});
 }
 
 std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& input)
@@ -50,14 +40,14 @@ std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& 
     const CSonarkData& list = doc.Objects();
     const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     std::vector<SReportField> fields;
-    fields.push_back({Strings::Load(txtProject), ProjectName(doc)});
-    fields.push_back({Strings::Load(txtReportDate), DateTimeText(input.now, pictures)});
-    if (list.GetCount() > 0) fields.push_back({Strings::Load(txtMeasured), MeasuredText(list, pictures)});
-    fields.push_back({Strings::Load(txtObjects), Text::Format(u"%d", {list.GetCount()})});
+    fields.push_back({Strings::Load(StringId::reportProject), ProjectName(doc)});
+    fields.push_back({Strings::Load(StringId::reportDate), DateTimeText(input.now, pictures)});
+    if (list.GetCount() > 0) fields.push_back({Strings::Load(StringId::reportMeasured), MeasuredText(list, pictures)});
+    fields.push_back({Strings::Load(StringId::reportObjects), Text::Format(u"%d", {list.GetCount()})});
     for (const std::u16string& instrument : InstrumentTexts(list))
-        fields.push_back({Strings::Load(txtInstrument), instrument});
+        fields.push_back({Strings::Load(StringId::reportInstrument), instrument});
     const std::u16string& comment = doc.Summary().GetComment();
-    if (!comment.empty()) fields.push_back({Strings::Load(txtComment), comment});
+    if (!comment.empty()) fields.push_back({Strings::Load(StringId::commentTitle), comment});
     return fields;
 }
 
@@ -71,7 +61,7 @@ SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
         table.header.push_back(ColumnHeading(c));
         table.numeric.push_back(FieldOf(c).numeric);
     }
-    if (input.grading) table.header.push_back(Strings::Load(txtGrade));
+    if (input.grading) table.header.push_back(Strings::Load(StringId::reportGrade));
     for (int k = 0; k < list.GetCount(); ++k) {
         std::vector<std::u16string> row;
         for (const NObjectField c : columns) row.push_back(ColumnText(list, k, c, pictures));
@@ -89,8 +79,8 @@ std::vector<std::u16string> InstrumentTexts(const CSonarkData& list)
     for (int k = 0; k < list.GetCount(); ++k) {
         const TObject& o = list.At(k);
         if (o.deviceName.empty() && o.serialNumber.empty()) continue;
-        std::u16string text =
-            Text::Format(Strings::Load(txtInstrumentText), {o.deviceName, o.serialNumber, o.softwareVersion});
+        std::u16string text = Text::Format(Strings::Load(StringId::reportInstrumentText),
+                                           {o.deviceName, o.serialNumber, o.softwareVersion});
         if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
     }
     return texts;
@@ -114,7 +104,7 @@ std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended)
 SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& input)
 {
     SReportContent content;
-    content.title = Strings::Load(txtTitle);
+    content.title = Strings::Load(StringId::reportTitle);
     content.projectName = ProjectName(doc);
     content.reportDate = DateTimeText(input.now, DateTimePicturesOfCode(input.dateTimeFormat));
     content.titleBlock = TitleBlock(doc, input);

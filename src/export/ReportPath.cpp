@@ -2,12 +2,11 @@
 
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int txtNamed = 60665;    // "%s report"
-constexpr int txtUnnamed = 60666;  // "Sonarklink report"
 constexpr std::u16string_view kSuffix = u".pdf";
 
 char16_t Lower(char16_t c)
@@ -36,11 +35,11 @@ std::u16string ReportPathWithSuffix(std::u16string path)
 std::u16string DefaultReportPath(const CSonarkDoc& doc)
 {
     const std::u16string& project = doc.GetPath();
-    if (project.empty()) return Strings::Load(txtUnnamed) + std::u16string(kSuffix);
+    if (project.empty()) return Strings::Load(StringId::reportUnnamed) + std::u16string(kSuffix);
     const auto slash = project.find_last_of(u'/');
     const std::u16string folder = slash == std::u16string::npos ? std::u16string() : project.substr(0, slash + 1);
     std::u16string name = slash == std::u16string::npos ? project : project.substr(slash + 1);
     const auto dot = name.rfind(u'.');
     if (dot != std::u16string::npos && dot > 0) name.resize(dot);
-    return folder + Text::Format(Strings::Load(txtNamed), {name}) + std::u16string(kSuffix);
+    return folder + Text::Format(Strings::Load(StringId::reportNamed), {name}) + std::u16string(kSuffix);
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/QtText.h"
-#include "liveview/LiveTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/GraphGrid.h"
 
@@ -34,7 +34,7 @@ void TrendRanges(const std::vector<STrendPoint>& points, TPlotSettings& s)
 
 CLiveTrendPlot::CLiveTrendPlot(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(LoadString(LiveText::trendTitle));
+    setAccessibleName(LoadString(StringId::trendTitle));
 }
 
 void CLiveTrendPlot::Clear(bool imperial)
@@ -68,10 +68,11 @@ void CLiveTrendPlot::paintEvent(QPaintEvent*)
     TPlotSettings s;
     s.rect = {2, 2, width() - 3, height() - 3};
     TrendRanges(points_, s);
-    s.xTitle = Strings::Load(LiveText::trendTime) + u" [" + Strings::Load(LiveText::seconds) + u"]";
-    const int unit = velocity_ ? (imperial_ ? LiveText::footPerSecond : LiveText::metrePerSecond) : LiveText::microseconds;
-    s.yTitle = Strings::Load(velocity_ ? LiveText::trendVelocity : LiveText::trendTime1) + u" [" +
-               Strings::Load(unit) + u"]";
+    s.xTitle = Strings::Load(StringId::trendTime) + u" [" + Strings::Load(StringId::trendSeconds) + u"]";
+    const int unit = velocity_ ? (imperial_ ? StringId::liveFootPerSecond : StringId::liveMetrePerSecond)
+                               : StringId::liveMicroseconds;
+    s.yTitle =
+        Strings::Load(velocity_ ? StringId::trendVelocity : StringId::trendTime1) + u" [" + Strings::Load(unit) + u"]";
     s.topFlags = plotAxisLine;
     s.rightFlags = plotAxisLine;
     CGraphGrid::AutoScale(s, painter, false, true);

@@ -14,15 +14,14 @@
 #include "data/SettingCodes.h"
 #include "data/SonarkDoc.h"
 #include "liveview/AdvancedRules.h"
+#include "resources/StringIds.h"
 #include "session/LiveRules.h"
-#include "liveview/LiveTexts.h"
 #include "resources/StringTable.h"
 
 namespace {
 
 constexpr int kResource = 1317;
 constexpr int kProbeCodes = 9;
-constexpr int kOkText = 60205;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ CRcAdvDlg::CRcAdvDlg(TSonarkSettings& settings, CSonarkDoc& doc, IDocumentUi& ui
       firmware_(firmware)
 {
     NameWindow(this, kResource);
-    setWindowTitle(LoadString(LiveText::advancedTitle));
+    setWindowTitle(LoadString(StringId::liveAdvancedTitle));
     BuildControls();
 }
 
@@ -43,44 +42,44 @@ void CRcAdvDlg::BuildControls()
     auto* grid = new QGridLayout;
     auto label = [this](int text) { return new QLabel(LoadString(text), this); };
     probe_ = new QComboBox(this);
-    NameControl(probe_, 1349, LoadString(LiveText::probe));
+    NameControl(probe_, 1349, LoadString(StringId::liveProbe));
     for (int code = 0; code < kProbeCodes; ++code)
         probe_->addItem(ToQString(ProbeFrequencyCodeText(code, true, Firmware())));
     probe_->setCurrentIndex(settings_.ProbeFrequency() < kProbeCodes ? settings_.ProbeFrequency() : -1);
     pulseWidth_ = new QLineEdit(ToQString(Text::Format(u"%0.1f", {settings_.PulseLength() / 10.0})), this);
-    NameControl(pulseWidth_, 1351, LoadString(LiveText::pulseWidth));
+    NameControl(pulseWidth_, 1351, LoadString(StringId::livePulseWidth));
     correction_ = new QLineEdit(ToQString(Text::Format(u"%0.2f", {settings_.CorrectionFactor() / 100.0})), this);
-    NameControl(correction_, 1353, LoadString(LiveText::correctionFactor));
+    NameControl(correction_, 1353, LoadString(StringId::liveCorrectionFactor));
     lengthUnit_ = new QComboBox(this);
-    NameControl(lengthUnit_, 1355, LoadString(LiveText::lengthUnit));
-    lengthUnit_->addItems({LoadString(LiveText::metre), LoadString(LiveText::foot)});
+    NameControl(lengthUnit_, 1355, LoadString(StringId::liveLengthUnit));
+    lengthUnit_->addItems({LoadString(StringId::metre), LoadString(StringId::foot)});
     lengthUnit_->setCurrentIndex(settings_.UnitSystem() == 1 ? 1 : 0);
     strengthUnit_ = new QComboBox(this);
-    NameControl(strengthUnit_, 40240, LoadString(LiveText::strengthUnit));
+    NameControl(strengthUnit_, 40240, LoadString(StringId::liveStrengthUnit));
     for (int unit = suMPa; unit <= suPsi; ++unit) strengthUnit_->addItem(ToQString(StrengthUnitName(unit)));
     strengthUnit_->setCurrentIndex(settings_.StrengthUnit() <= suPsi ? settings_.StrengthUnit() : -1);
     curve_ = new QComboBox(this);
     curve_->setEditable(true);
     curve_->setInsertPolicy(QComboBox::NoInsert);
-    NameControl(curve_, 40242, LoadString(LiveText::curve));
+    NameControl(curve_, 40242, LoadString(StringId::liveCurve));
     for (const TConvCurve& c : doc_.Curves().GetCurves()) curve_->addItem(ToQString(c.name));
     rebound_ = new QLineEdit(this);
-    NameControl(rebound_, 40241, LoadString(LiveText::rebound));
-    strengthLabel_ = label(LiveText::strengthUnit);
-    curveLabel_ = label(LiveText::curve);
-    reboundLabel_ = label(LiveText::rebound);
+    NameControl(rebound_, 40241, LoadString(StringId::liveRebound));
+    strengthLabel_ = label(StringId::liveStrengthUnit);
+    curveLabel_ = label(StringId::liveCurve);
+    reboundLabel_ = label(StringId::liveRebound);
     NameControl(strengthLabel_, 40243);
     NameControl(curveLabel_, 40244);
     NameControl(reboundLabel_, 40245);
 
-    grid->addWidget(label(LiveText::probe), 0, 0);
+    grid->addWidget(label(StringId::liveProbe), 0, 0);
     grid->addWidget(probe_, 0, 1);
-    grid->addWidget(label(LiveText::pulseWidth), 1, 0);
+    grid->addWidget(label(StringId::livePulseWidth), 1, 0);
     grid->addWidget(pulseWidth_, 1, 1);
-    grid->addWidget(label(LiveText::microseconds), 1, 2);
-    grid->addWidget(label(LiveText::correctionFactor), 2, 0);
+    grid->addWidget(label(StringId::liveMicroseconds), 1, 2);
+    grid->addWidget(label(StringId::liveCorrectionFactor), 2, 0);
     grid->addWidget(correction_, 2, 1);
-    grid->addWidget(label(LiveText::lengthUnit), 3, 0);
+    grid->addWidget(label(StringId::liveLengthUnit), 3, 0);
     grid->addWidget(lengthUnit_, 3, 1);
     grid->addWidget(strengthLabel_, 4, 0);
     grid->addWidget(strengthUnit_, 4, 1);
@@ -90,7 +89,7 @@ void CRcAdvDlg::BuildControls()
     grid->addWidget(rebound_, 6, 1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
-    column->addWidget(MakeOkCancel(*this, kOkText));
+    column->addWidget(MakeOkCancel(*this, StringId::shellOk));
 
     if (labPlus_) {
         SelectSlotCurve();
@@ -146,7 +145,7 @@ bool CRcAdvDlg::CheckEntry(QLineEdit* edit, bool pulseWidth)
     // The message takes the focus from the edit, which must not ask again.
     if (refusing_) return false;
     refusing_ = true;
-    ui_.ShowMessage(Strings::Load(LiveText::outOfRange) + entry.rangeText, NMessageKind::Warning);
+    ui_.ShowMessage(Strings::Load(StringId::valueOutOfRange) + entry.rangeText, NMessageKind::Warning);
     refusing_ = false;
     edit->setFocus();
     edit->selectAll();

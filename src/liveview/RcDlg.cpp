@@ -18,9 +18,9 @@
 #include "base/SettingsStore.h"
 #include "data/DocumentUi.h"
 #include "liveview/LiveSounds.h"
-#include "liveview/LiveTexts.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -163,8 +163,8 @@ void CRcDlg::SelectCodes()
 
 void CRcDlg::ShowUnits()
 {
-    distanceUnit_->setText(LoadString(Imperial() ? LiveText::foot : LiveText::metre));
-    velocityUnit_->setText(LoadString(Imperial() ? LiveText::footPerSecond : LiveText::metrePerSecond));
+    distanceUnit_->setText(LoadString(Imperial() ? StringId::foot : StringId::metre));
+    velocityUnit_->setText(LoadString(Imperial() ? StringId::liveFootPerSecond : StringId::liveMetrePerSecond));
 }
 
 void CRcDlg::ShowLengths()
@@ -212,7 +212,7 @@ void CRcDlg::Refuse(QLineEdit* edit, const std::u16string& rangeText)
     // The message takes the focus from the edit, which must not ask again.
     if (refusing_) return;
     refusing_ = true;
-    ui_.ShowMessage(Strings::Load(LiveText::outOfRange) + rangeText, NMessageKind::Warning);
+    ui_.ShowMessage(Strings::Load(StringId::valueOutOfRange) + rangeText, NMessageKind::Warning);
     refusing_ = false;
     edit->setFocus();
     edit->selectAll();

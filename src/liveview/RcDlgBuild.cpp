@@ -16,9 +16,9 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SettingCodes.h"
-#include "liveview/LiveTexts.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcDlg.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void CRcDlg::BuildControls()
 
 QWidget* CRcDlg::BuildSettingsGroup()
 {
-    auto* box = new QGroupBox(LoadString(LiveText::settingsGroup), this);
+    auto* box = new QGroupBox(LoadString(StringId::liveSettingsGroup), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
     distance_ = Edit(1312, 70, box);
@@ -79,28 +79,29 @@ QWidget* CRcDlg::BuildSettingsGroup()
     NameControl(distanceUnit_, 1357);
     velocityUnit_ = new QLabel(box);
     NameControl(velocityUnit_, 1358);
-    amplitude_ = Named(new QComboBox(box), 1339, LiveText::amplitude);
-    gain_ = Named(new QComboBox(box), 1341, LiveText::gain);
-    timeFrame_ = Named(new QComboBox(box), 1344, LiveText::timeFrame);
-    advancedButton_ = Named(new QPushButton(LoadString(LiveText::advancedButton), box), 1356, LiveText::advancedButton);
-    grid->addWidget(new QLabel(LoadString(LiveText::distance), box), 0, 0);
+    amplitude_ = Named(new QComboBox(box), 1339, StringId::liveAmplitude);
+    gain_ = Named(new QComboBox(box), 1341, StringId::liveGain);
+    timeFrame_ = Named(new QComboBox(box), 1344, StringId::liveTimeFrame);
+    advancedButton_ =
+        Named(new QPushButton(LoadString(StringId::liveAdvancedButton), box), 1356, StringId::liveAdvancedButton);
+    grid->addWidget(new QLabel(LoadString(StringId::liveDistance), box), 0, 0);
     grid->addWidget(distance_, 0, 1);
     grid->addWidget(distanceUnit_, 0, 2);
-    grid->addWidget(new QLabel(LoadString(LiveText::velocity), box), 1, 0);
+    grid->addWidget(new QLabel(LoadString(StringId::liveVelocity), box), 1, 0);
     grid->addWidget(velocity_, 1, 1);
     grid->addWidget(velocityUnit_, 1, 2);
-    grid->addWidget(new QLabel(LoadString(LiveText::amplitude), box), 0, 3);
+    grid->addWidget(new QLabel(LoadString(StringId::liveAmplitude), box), 0, 3);
     grid->addWidget(amplitude_, 0, 4);
-    grid->addWidget(new QLabel(LoadString(LiveText::gain), box), 1, 3);
+    grid->addWidget(new QLabel(LoadString(StringId::liveGain), box), 1, 3);
     grid->addWidget(gain_, 1, 4);
-    grid->addWidget(new QLabel(LoadString(LiveText::timeFrame), box), 2, 3);
+    grid->addWidget(new QLabel(LoadString(StringId::liveTimeFrame), box), 2, 3);
     grid->addWidget(timeFrame_, 2, 4);
     grid->addWidget(advancedButton_, 2, 0, 1, 3);
-    autoScale_ = Named(new QCheckBox(LoadString(LiveText::autoScale), box), 40134, LiveText::autoScale);
-    averaging_ = Named(new QCheckBox(LoadString(LiveText::averaging), box), 40310, LiveText::averaging);
+    autoScale_ = Named(new QCheckBox(LoadString(StringId::liveAutoScale), box), 40134, StringId::liveAutoScale);
+    averaging_ = Named(new QCheckBox(LoadString(StringId::liveAveraging), box), 40310, StringId::liveAveraging);
     grid->addWidget(autoScale_, 3, 0, 1, 3);
     grid->addWidget(averaging_, 3, 3, 1, 2);
-    for (int i = 0; i < LiveRules::kTimeFrameCount; ++i) timeFrame_->addItem(LoadString(LiveText::timeFrameFirst + i));
+    for (int i = 0; i < LiveRules::kTimeFrameCount; ++i) timeFrame_->addItem(LoadString(StringId::timeFrameFirst + i));
     // The lists are as wide as their longest entry, filled or not.
     for (QComboBox* list : {amplitude_, gain_, timeFrame_}) {
         list->setMinimumContentsLength(6);
@@ -116,7 +117,7 @@ QWidget* CRcDlg::BuildSettingsGroup()
 
 QWidget* CRcDlg::BuildLoggingGroup()
 {
-    auto* box = new QGroupBox(LoadString(LiveText::loggingGroup), this);
+    auto* box = new QGroupBox(LoadString(StringId::liveLoggingGroup), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
     hours_ = WholeNumberEdit(1321, 36, 999, box);
@@ -124,9 +125,10 @@ QWidget* CRcDlg::BuildLoggingGroup()
     seconds_ = WholeNumberEdit(1327, 30, 999, box);
     events_ = WholeNumberEdit(1375, 50, 99999, box);
     perEvent_ = WholeNumberEdit(1376, 50, 999, box);
-    beep_ = Named(new QCheckBox(LoadString(LiveText::beep), box), 40305, LiveText::beep);
-    startLogging_ = Named(new QPushButton(LoadString(LiveText::startLogging), box), 1359, LiveText::startLogging);
-    stopLogging_ = Named(new QPushButton(LoadString(LiveText::stopLogging), box), 1370, LiveText::stopLogging);
+    beep_ = Named(new QCheckBox(LoadString(StringId::liveBeep), box), 40305, StringId::liveBeep);
+    startLogging_ =
+        Named(new QPushButton(LoadString(StringId::liveStartLogging), box), 1359, StringId::liveStartLogging);
+    stopLogging_ = Named(new QPushButton(LoadString(StringId::liveStopLogging), box), 1370, StringId::liveStopLogging);
     auto* interval = new QHBoxLayout;
     interval->addWidget(hours_);
     interval->addWidget(new QLabel(QStringLiteral(":"), box));
@@ -134,11 +136,11 @@ QWidget* CRcDlg::BuildLoggingGroup()
     interval->addWidget(new QLabel(QStringLiteral(":"), box));
     interval->addWidget(seconds_);
     interval->addStretch();
-    grid->addWidget(new QLabel(LoadString(LiveText::interval), box), 0, 0);
+    grid->addWidget(new QLabel(LoadString(StringId::liveInterval), box), 0, 0);
     grid->addLayout(interval, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(LoadString(LiveText::eventCount), box), 1, 0);
+    grid->addWidget(new QLabel(LoadString(StringId::liveEventCount), box), 1, 0);
     grid->addWidget(events_, 1, 1);
-    grid->addWidget(new QLabel(LoadString(LiveText::readingsPerEvent), box), 2, 0);
+    grid->addWidget(new QLabel(LoadString(StringId::liveReadingsPerEvent), box), 2, 0);
     grid->addWidget(perEvent_, 2, 1);
     grid->addWidget(beep_, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
@@ -158,15 +160,15 @@ QWidget* CRcDlg::BuildLoggingGroup()
 
 QWidget* CRcDlg::BuildLiveGroup()
 {
-    auto* box = new QGroupBox(LoadString(LiveText::liveGroup), this);
+    auto* box = new QGroupBox(LoadString(StringId::liveModeGroup), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
-    continuous_ = Named(new QRadioButton(LoadString(LiveText::continuous), box), 1360, LiveText::continuous);
-    limited_ = Named(new QRadioButton(LoadString(LiveText::limited), box), 1374, LiveText::limited);
+    continuous_ = Named(new QRadioButton(LoadString(StringId::liveContinuous), box), 1360, StringId::liveContinuous);
+    limited_ = Named(new QRadioButton(LoadString(StringId::liveLimited), box), 1374, StringId::liveLimited);
     limitedCount_ = WholeNumberEdit(1336, 60, 999999, box);
-    startLive_ = Named(new QPushButton(LoadString(LiveText::startLive), box), 1371, LiveText::startLive);
-    stopLive_ = Named(new QPushButton(LoadString(LiveText::stopLive), box), 1372, LiveText::stopLive);
-    next_ = Named(new QPushButton(LoadString(LiveText::next), box), 1373, LiveText::next);
+    startLive_ = Named(new QPushButton(LoadString(StringId::liveStart), box), 1371, StringId::liveStart);
+    stopLive_ = Named(new QPushButton(LoadString(StringId::liveStop), box), 1372, StringId::liveStop);
+    next_ = Named(new QPushButton(LoadString(StringId::liveNext), box), 1373, StringId::liveNext);
     grid->addWidget(continuous_, 0, 0, 1, 2);
     grid->addWidget(limited_, 1, 0);
     grid->addWidget(limitedCount_, 1, 1);

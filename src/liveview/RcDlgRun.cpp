@@ -9,9 +9,9 @@
 
 #include "app/QtText.h"
 #include "base/Text.h"
-#include "liveview/LiveTexts.h"
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcDlg.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 SLiveRunPlan CRcDlg::Plan(bool logging) const
@@ -65,9 +65,9 @@ void CRcDlg::ShowDiagnostics(const SLiveReadingNews& news)
     if (!diagnostics_ || run_.IsLogging()) return;
     const int bits = LiveRules::EditNumber(FromQString(events_->text())) % 2 == 1 ? 8 : 12;
     const double cycle = news.cycleSeconds;
-    std::u16string text = Text::Format(Strings::Load(LiveText::diagnostics),
+    std::u16string text = Text::Format(Strings::Load(StringId::liveDiagnostics),
                                        {static_cast<long>(news.readingCount), run_.LinkRate() / 1000.0, bits, cycle,
                                         cycle > 0 ? 1.0 / cycle : 0.0, news.averageRate});
-    text += Text::Format(Strings::Load(LiveText::diagnosticsTrigger), {news.callSeconds});
+    text += Text::Format(Strings::Load(StringId::liveDiagnosticsTrigger), {news.callSeconds});
     diagnosticsText_->setText(ToQString(text));
 }

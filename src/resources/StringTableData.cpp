@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "resources/StringIds.h"
+
 namespace Strings::detail {
 namespace {
 
@@ -795,6 +797,33 @@ constexpr bool IsSortedAndUnique()
     return true;
 }
 static_assert(IsSortedAndUnique(), "string table entries must be sorted by id, each id once");
+
+#define SONARK_NAMED_ID(name, id) StringId::name,
+constexpr int kNamedIds[] = {SONARK_STRING_IDS(SONARK_NAMED_ID)};
+#undef SONARK_NAMED_ID
+
+// The first named id that does not follow the one before it (two names for one
+// id, or out of order); 0 when there is none.
+constexpr int FirstNamedIdOutOfOrder()
+{
+    for (std::size_t i = 1; i < std::size(kNamedIds); ++i) {
+        if (kNamedIds[i - 1] >= kNamedIds[i]) return kNamedIds[i];
+    }
+    return 0;
+}
+static_assert(FirstNamedIdOutOfOrder() == 0, "StringIds.h: names sorted by id, each id named once");
+
+// The first named id the table has no text for; 0 when every one has a text.
+constexpr int FirstNamedIdWithoutText()
+{
+    std::size_t t = 0;
+    for (const int id : kNamedIds) {
+        while (t < std::size(kTable) && kTable[t].id < id) ++t;
+        if (t == std::size(kTable) || kTable[t].id != id) return id;
+    }
+    return 0;
+}
+static_assert(FirstNamedIdWithoutText() == 0, "StringIds.h: every named id has a text in the table");
 
 }  // namespace
 

@@ -6,16 +6,10 @@
 #include "device/lab/SonarkLabDevice.h"
 #include "device/search/DeviceThread.h"
 #include "device/search/SearchWaiter.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/InstrumentJobs.h"
 #include "streamio/FileException.h"
-
-namespace {
-
-constexpr int kWizardKeyText = 150;
-constexpr int kWizardCaptionText = 143;
-
-}  // namespace
 
 CSonarkConnection::CSonarkConnection() = default;
 
@@ -159,9 +153,10 @@ void CSonarkConnection::AdoptSearchResults()
 bool CSonarkConnection::ConnectWithWizard()
 {
     if (!wizard_) return false;
-    std::u16string key = Strings::Load(kWizardKeyText);
+    std::u16string key = Strings::Load(StringId::upgradeSettingsKey);
     if (!key.empty()) key += u"\\ConnWizard";
-    std::optional<SWizardResult> result = wizard_->Run(key, Strings::Load(kWizardCaptionText), Device::typeSonarkLab);
+    std::optional<SWizardResult> result =
+        wizard_->Run(key, Strings::Load(StringId::selectAndConnectDevice), Device::typeSonarkLab);
     if (!result || !result->driver) return GetDevice() != nullptr;
     std::unique_ptr<Device::CZvDevice> replaced;
     {

@@ -1,17 +1,9 @@
 // The curve-slot flows of CInstrumentFlows: the five slots of a Lab+ read
 // into the curve library, or written from it.
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/InstrumentFlows.h"
-
-namespace {
-
-constexpr int kSlotsReadFailedText = 1342;
-constexpr int kSlotsUploadFailedText = 1343;
-constexpr int kSlotsDeleteFailedText = 1345;
-constexpr int kLabPlusOnlyText = 1360;
-
-}  // namespace
 
 // What a curve-slot transfer means for its flow; a failure is told with
 // `failText`, and an instrument without slots is told so and let go.
@@ -21,7 +13,7 @@ NFlowResult CInstrumentFlows::SlotOutcome(NCurveTransfer result, int failText)
     case NCurveTransfer::done: return NFlowResult::done;
     case NCurveTransfer::cancelled: return NFlowResult::stopped;
     case NCurveTransfer::notLabPlus:
-        Message(kLabPlusOnlyText, NMessageKind::Information);
+        Message(StringId::labPlusOnly, NMessageKind::Information);
         lease_.Disconnect();
         return NFlowResult::failed;
     case NCurveTransfer::failed: break;
@@ -41,7 +33,7 @@ CTask<SSlotsResult> CInstrumentFlows::ReadCurveSlots()
     if (!lab) co_return SSlotsResult{NotConnected(), {}};
     auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
     SCurveSlotsRead read = co_await job;
-    const NFlowResult result = SlotOutcome(read.result, kSlotsReadFailedText);
+    const NFlowResult result = SlotOutcome(read.result, StringId::slotsReadFailed);
     if (result != NFlowResult::done) co_return SSlotsResult{result, {}};
     doc_.KeepInstrumentCurves(read.curves);
     co_return SSlotsResult{result, std::move(read.curves)};
@@ -62,6 +54,6 @@ CTask<NFlowResult> CInstrumentFlows::WriteCurveSlots(int start, std::vector<TCon
         return WriteCurveSlotsJob(*lab, cancel, start, curves, all);
     });
     const NCurveTransfer written = co_await job;
-    co_return SlotOutcome(written, deleting ? kSlotsDeleteFailedText : kSlotsUploadFailedText);
+    co_return SlotOutcome(written, deleting ? StringId::slotsDeleteFailed : StringId::slotsUploadFailed);
 }
 

@@ -7,14 +7,12 @@
 #include "device/lab/LinkRate.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/search/SearchWaiter.h"
+#include "resources/StringIds.h"
 #include "session/InstrumentJobs.h"
 #include "session/UiQueue.h"
 #include "streamio/FileException.h"
 
 namespace {
-
-constexpr int kLiveRunRefusalText = 60950;
-constexpr int kFlowRefusalText = 60951;
 
 SInstrumentInfo InfoOf(Device::CZvDevice& device)
 {
@@ -232,8 +230,8 @@ std::optional<std::u16string> CInstrument::Name() const
 int CInstrument::RefusalText(NLeaseEnd end)
 {
     switch (end) {
-    case NLeaseEnd::refusedLiveRun: return kLiveRunRefusalText;
-    case NLeaseEnd::refusedFlow: return kFlowRefusalText;
+    case NLeaseEnd::refusedLiveRun: return StringId::liveRunRefusal;
+    case NLeaseEnd::refusedFlow: return StringId::flowRefusal;
     default: return 0;
     }
 }

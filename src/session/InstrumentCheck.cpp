@@ -2,16 +2,9 @@
 // data-structure versions (commands 23 and 24), whose change makes the
 // program save the instrument's objects in a project and then clear them.
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/InstrumentFlows.h"
-
-namespace {
-
-constexpr int kStructureChangedText = 1331;
-constexpr int kSaveWarningText = 1332;
-constexpr int kClockNotSetText = 60121;
-
-}  // namespace
 
 // 1. Flag 2: set the clock when it was not set yet on this connection; a
 //    refused clock is told as a warning.
@@ -34,7 +27,7 @@ CTask<> CInstrumentFlows::InstrumentCheck(int flags)
         if (lease_.IsCancelled()) co_return;
         if (read.clockTried) {
             clockSet_ = true;
-            if (!read.clockSet) Message(kClockNotSetText, NMessageKind::Warning);
+            if (!read.clockSet) Message(StringId::clockNotSet, NMessageKind::Warning);
         }
         if (read.first) structureChecked_ = true;
         const bool changed = (read.first && read.first->Changed()) || (read.second && read.second->Changed());
@@ -58,7 +51,7 @@ CTask<> CInstrumentFlows::StructureChanged(int flags)
     inStructureFlow_ = true;
     structureDeleted_ = false;
     structureChangeSeen_ = true;
-    Message(kStructureChangedText, NMessageKind::Warning);
+    Message(StringId::structureChanged, NMessageKind::Warning);
     bool kept = false;
     if ((flags & checkStructureNoDownload) != 0) {
         kept = lastDownloadKept_;
@@ -70,7 +63,7 @@ CTask<> CInstrumentFlows::StructureChanged(int flags)
     if (kept) {
         bool saved = doc_.SaveAs();
         if (!saved) {
-            Message(kSaveWarningText, NMessageKind::Warning);
+            Message(StringId::saveOrLoseWarning, NMessageKind::Warning);
             saved = doc_.SaveAs();
         }
         if (saved) {

@@ -6,22 +6,10 @@
 
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kNotConnectedText = 1174;
-constexpr int kDeleteQuestion = 1175;
-constexpr int kDeleteDoneText = 1173;
-constexpr int kDeleteFailedText = 1150;
-constexpr int kResetQuestion = 1176;
-constexpr int kResetFailedText = 1177;
-constexpr int kResetDoneText = 1178;
-constexpr int kDownloadFailedText = 1292;
-constexpr int kNoObjectsText = 1293;
-constexpr int kUnreadObjectText = 60120;
-constexpr int kClockFailedText = 60100;
-constexpr int kSlotsReadFailedText = 1342;
 
 // The progress positions of a download: the objects' transfer, then the
 // curve slots; 1000 is reached only by a download that succeeded.
@@ -179,16 +167,16 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
 NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append)
 {
     if (read.end == NJobEnd::cancelled || slots.result == NCurveTransfer::cancelled) return NFlowResult::stopped;
-    const NFlowResult curves = SlotOutcome(slots.result, kSlotsReadFailedText);
+    const NFlowResult curves = SlotOutcome(slots.result, StringId::slotsReadFailed);
     if (curves == NFlowResult::done) doc_.KeepInstrumentCurves(slots.curves);
     if (read.end != NJobEnd::done || curves != NFlowResult::done) {
-        Message(kDownloadFailedText, NMessageKind::Error);
+        Message(StringId::downloadFailed, NMessageKind::Error);
         return NFlowResult::failed;
     }
     if (!append) doc_.Clear();
     if (read.objects.empty() && read.unreadObject == 0) {
         // Nothing kept: there is nothing to save and nothing to delete.
-        Message(kNoObjectsText, NMessageKind::Information);
+        Message(StringId::noObjectsOnInstrument, NMessageKind::Information);
         return NFlowResult::noObjects;
     }
     if (doc_.IsExtended()) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
@@ -197,7 +185,8 @@ NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurve
                        doc_.AddObjects(read.objects, append ? amAppend : amReplace, true, false, needRefresh);
     if (!taken) return NFlowResult::cancelled;
     if (read.unreadObject > 0) {
-        ui_.ShowMessage(Text::Format(Strings::Load(kUnreadObjectText), {read.unreadObject}), NMessageKind::Warning);
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::objectNotRead), {read.unreadObject}),
+                        NMessageKind::Warning);
         return NFlowResult::incomplete;
     }
     // Every object the instrument reported is in the project now.
@@ -224,15 +213,17 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
     Device::CSonarkLabDevice* lab = Lab();
     if (!connected || !lab) {
         if (lease_.IsCancelled()) co_return NFlowResult::stopped;
-        Message(kNotConnectedText, NMessageKind::Information);
+        Message(StringId::notConnected, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
-    if (ask && ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) co_return NFlowResult::cancelled;
+    if (ask && ui_.AskYesNoCancel(Strings::Load(StringId::deleteAllQuestion)) != ynYes)
+        co_return NFlowResult::cancelled;
     CBusy busy(ui_);
     auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
     const bool ok = co_await job;
     if (!ok && lease_.IsCancelled()) co_return NFlowResult::stopped;
-    Message(ok ? kDeleteDoneText : kDeleteFailedText, ok ? NMessageKind::Information : NMessageKind::Error);
+    Message(ok ? StringId::deleteAllDone : StringId::deleteAllFailed,
+            ok ? NMessageKind::Information : NMessageKind::Error);
     auto check = InstrumentCheck(checkClock);
     co_await check;
     co_return ok ? NFlowResult::done : NFlowResult::failed;
@@ -248,10 +239,10 @@ CTask<NFlowResult> CInstrumentFlows::ResetCounter()
     const bool connected = co_await connect;
     if (!connected || !Lab()) {
         if (lease_.IsCancelled()) co_return NFlowResult::stopped;
-        Message(kNotConnectedText, NMessageKind::Information);
+        Message(StringId::notConnected, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
-    if (ui_.AskYesNoCancel(Strings::Load(kResetQuestion)) != ynYes) co_return NFlowResult::cancelled;
+    if (ui_.AskYesNoCancel(Strings::Load(StringId::resetCounterQuestion)) != ynYes) co_return NFlowResult::cancelled;
     auto check = InstrumentCheck(checkClock | checkStructure);
     co_await check;
     // The check may have replaced or dropped the driver.
@@ -264,11 +255,11 @@ CTask<NFlowResult> CInstrumentFlows::ResetCounter()
     }
     if (!ok && lease_.IsCancelled()) co_return NFlowResult::stopped;
     if (!ok) {
-        Message(kResetFailedText, NMessageKind::Error);
+        Message(StringId::resetCounterFailed, NMessageKind::Error);
         co_return NFlowResult::failed;
     }
     instrument_.NoteCounterReset();
-    Message(kResetDoneText, NMessageKind::Information);
+    Message(StringId::resetCounterDone, NMessageKind::Information);
     co_return NFlowResult::done;
 }
 
@@ -285,7 +276,7 @@ CTask<NFlowResult> CInstrumentFlows::SetClock()
     const SCheckRead read = co_await job;
     if (!read.clockSet) {
         if (lease_.IsCancelled()) co_return NFlowResult::stopped;
-        Message(kClockFailedText, NMessageKind::Error);
+        Message(StringId::clockFailed, NMessageKind::Error);
         co_return NFlowResult::failed;
     }
     clockSet_ = true;

@@ -17,7 +17,6 @@ namespace LiveRules {
 
 inline constexpr double kFeetPerMetre = 3.280839895;
 inline constexpr int kTimeFrameCount = 8;
-inline constexpr int kTimeFrameFirstText = 12;
 
 /// The values of the settings group "LiveView", after the fallbacks.
 struct SStoredValues {

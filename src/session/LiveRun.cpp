@@ -11,6 +11,7 @@
 #include "data/SonarkDoc.h"
 #include "device/lab/LinkRate.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/InstrumentJobs.h"
 #include "session/LiveRules.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kStructureMismatchText = 1350;
 // The data version of a Lab+'s objects; a project of an older one cannot take them.
 const CVersion kLabPlusData(2, 0, 0, 0);
 
@@ -160,7 +160,7 @@ CTask<> CLiveRun::OpenStep()
     settings_ = record.settings;
     if (IsLabPlus()) {
         if (projectLoaded && projectVersion < kLabPlusData) {
-            ui_.ShowMessage(Strings::Load(kStructureMismatchText), NMessageKind::Warning);
+            ui_.ShowMessage(Strings::Load(StringId::structureMismatch), NMessageKind::Warning);
             co_return;
         }
         doc_.SetDataVersion(kLabPlusData);

@@ -9,6 +9,7 @@
 #include "data/SonarkDoc.h"
 #include "device/lab/LinkRate.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/LiveRules.h"
 #include "session/InstrumentJobs.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kLostConnectionText = 11;
 constexpr auto kWaitTick = 100ms;  // data logging before the next event
 constexpr auto kEventGap = 333ms;  // after an event's last reading
 constexpr auto kNextReading = 1ms;
@@ -197,7 +197,7 @@ CTask<bool> CLiveRun::Reconnect()
     auto silent = runLease_.Connect(true);
     const bool ok = co_await silent;
     if (!ok) {
-        ui_.ShowMessage(Strings::Load(kLostConnectionText), NMessageKind::Information);
+        ui_.ShowMessage(Strings::Load(StringId::lostConnection), NMessageKind::Information);
         auto connect = runLease_.Connect(false);
         if (!co_await connect) {
             stopRequested_ = true;

@@ -1,14 +1,8 @@
 // The remote reading of CInstrumentFlows: one reading taken as the live
 // view takes it and appended to the project.
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "session/InstrumentFlows.h"
-
-namespace {
-
-constexpr int kReadingFailedText = 60101;
-constexpr int kStillRemoteText = 60122;
-
-}  // namespace
 
 CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options, bool sameObject)
 {
@@ -22,10 +16,10 @@ CTask<SReadingResult> CInstrumentFlows::TakeReading(SReadingOptions options, boo
     const bool labPlus = lab->IsLabPlus();
     auto job = lease_.Run([lab, options](CCancelToken& cancel) { return TakeReadingJob(*lab, cancel, options); });
     SReading reading = co_await job;
-    if (reading.stuckInRemoteMode) Message(kStillRemoteText, NMessageKind::Warning);
+    if (reading.stuckInRemoteMode) Message(StringId::stillInRemoteMode, NMessageKind::Warning);
     if (reading.end == NJobEnd::cancelled) co_return SReadingResult{NFlowResult::stopped, {}};
     if (reading.end != NJobEnd::done) {
-        Message(kReadingFailedText, NMessageKind::Error);
+        Message(StringId::readingFailed, NMessageKind::Error);
         co_return SReadingResult{NFlowResult::failed, {}};
     }
     if (labPlus) doc_.SetDataVersion(CVersion(2, 0, 0, 0));

@@ -1,15 +1,9 @@
 // The settings flows of CInstrumentFlows: the instrument's settings record
 // read, or written and read back, as the live view does with its edits.
 #include "device/lab/SonarkLabDevice.h"
+#include "resources/StringIds.h"
 #include "session/InstrumentFlows.h"
 #include "session/SettingsJobs.h"
-
-namespace {
-
-constexpr int kReadFailedText = 60500;
-constexpr int kWriteFailedText = 60501;
-
-}  // namespace
 
 CTask<SSettingsResult> CInstrumentFlows::ReadSettings()
 {
@@ -26,7 +20,7 @@ CTask<SSettingsResult> CInstrumentFlows::ReadSettings()
                            lab->GetIdentity()[itSoftwareVersion]};
     if (read.end == NJobEnd::cancelled) result.result = NFlowResult::stopped;
     if (read.end == NJobEnd::failed) {
-        Message(kReadFailedText, NMessageKind::Error);
+        Message(StringId::settingsReadFailed, NMessageKind::Error);
         result.result = NFlowResult::failed;
     }
     co_return result;
@@ -47,7 +41,7 @@ CTask<SSettingsResult> CInstrumentFlows::WriteSettings(TSonarkSettings record)
                            lab->GetIdentity()[itSoftwareVersion]};
     if (written.end == NJobEnd::cancelled) result.result = NFlowResult::stopped;
     if (written.end == NJobEnd::failed) {
-        Message(kWriteFailedText, NMessageKind::Error);
+        Message(StringId::settingsWriteFailed, NMessageKind::Error);
         result.result = NFlowResult::failed;
     }
     co_return result;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace Update {
 namespace {
 
-constexpr int kTextMegabytes = 22017;
 constexpr std::int64_t kPieces = 10000;
 
 }  // namespace
@@ -46,7 +46,7 @@ void CDownloadProgress::PieceDone()
 {
     inPiece_ = 0;
     const double megabytes = static_cast<double>(received_) / 1048576.0;
-    SetText(Text::Format(Strings::Load(kTextMegabytes), {Text::Format(u"%0.2f", {megabytes})}));
+    SetText(Text::Format(Strings::Load(StringId::megabytesDownloaded), {Text::Format(u"%0.2f", {megabytes})}));
     SetPercent(size_ == 0 ? 100 : static_cast<int>(received_ * 100 / size_));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "update/UpdateConnection.h"
 #include "update/UpdateNames.h"
@@ -9,7 +10,6 @@
 namespace Update {
 namespace {
 
-constexpr int kTextAdvice = 22032;
 constexpr int kDefaultFailLimit = 100;
 
 }  // namespace
@@ -60,7 +60,7 @@ NFirmwareCheck RunFirmwareCheck(const SUpdateAccount& account, const SFirmwareTa
     settings.WriteInt(kSettingFailCount, next.count);
     settings.WriteInt(kSettingFailCountMax, next.limit);
     if (next.advise && reports.advise)
-        reports.advise(Text::Format(Strings::Load(kTextAdvice), {target.deviceName}));
+        reports.advise(Text::Format(Strings::Load(StringId::firmwareCheckAdvice), {target.deviceName}));
     return NFirmwareCheck::unreachable;
 }
 

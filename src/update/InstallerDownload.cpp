@@ -9,6 +9,7 @@
 
 #include "base/Sha256.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "update/ChecksumFile.h"
 #include "update/DownloadProgress.h"
@@ -22,12 +23,11 @@ namespace fs = std::filesystem;
 // libcurl's result codes for the two ways a transfer can disagree with the size.
 constexpr int kCodePartialFile = 18;
 constexpr int kCodeSizeExceeded = 63;
-constexpr int kTextErrorNumber = 25006;
 constexpr std::int64_t kMaxInstallerSize = std::int64_t{1} << 40;
 
 std::u16string DescribeErrno(int error)
 {
-    return Text::FromUtf8(std::strerror(error)) + u" " + Text::Format(Strings::Load(kTextErrorNumber), {error});
+    return Text::FromUtf8(std::strerror(error)) + u" " + Text::Format(Strings::Load(StringId::errorNumber), {error});
 }
 
 // The installer while it arrives: "<target>.part", removed unless it was

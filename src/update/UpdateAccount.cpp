@@ -5,13 +5,11 @@
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace Update {
 namespace {
-
-constexpr int kTextPasswordWithheld = 60350;
-constexpr int kTextServerWithoutTls = 60351;
 
 bool IsHostChar(char c)
 {
@@ -108,13 +106,13 @@ SUpdateAccount ReadUpdateAccount(const ISettingsStore& settings)
 std::u16string WithheldPasswordText()
 {
     const std::u16string file = Text::FromUtf8(Places::SettingsFile().string());
-    return Text::Format(Strings::Load(kTextPasswordWithheld), {file, file});
+    return Text::Format(Strings::Load(StringId::passwordWithheld), {file, file});
 }
 
 std::u16string InsecureServerText(const SUpdateAccount& account)
 {
     const std::u16string server = Text::FromUtf8(account.host + ":" + std::to_string(account.port));
-    return Text::Format(Strings::Load(kTextServerWithoutTls),
+    return Text::Format(Strings::Load(StringId::serverWithoutTls),
                         {server, Text::FromUtf8(Places::SettingsFile().string())});
 }
 

@@ -7,16 +7,13 @@
 #include <utility>
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "update/UpdateNames.h"
 
 namespace Update {
 namespace {
 
-constexpr int kTextNoConnection = 25003;
-constexpr int kTextNoFolder = 25004;
-constexpr int kTextNoSession = 25005;
-constexpr int kTextErrorNumber = 25006;
 constexpr const char* kRootFolder = "ZvUpgrade";
 
 bool GlobalInit()
@@ -172,13 +169,13 @@ std::u16string CUpdateConnection::Scrub(std::u16string text) const
 std::u16string CUpdateConnection::Describe(int code, bool fromRequest) const
 {
     if (!fromRequest || !curl_ || curl_->errorBuffer[0] == '\0') return DescribeCode(code);
-    return Text::FromUtf8(curl_->errorBuffer) + u" " + Text::Format(Strings::Load(kTextErrorNumber), {code});
+    return Text::FromUtf8(curl_->errorBuffer) + u" " + Text::Format(Strings::Load(StringId::errorNumber), {code});
 }
 
 std::u16string CUpdateConnection::DescribeCode(int code)
 {
     return Text::FromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))) + u" " +
-           Text::Format(Strings::Load(kTextErrorNumber), {code});
+           Text::Format(Strings::Load(StringId::errorNumber), {code});
 }
 
 bool CUpdateConnection::Fail(NFailure failure, std::u16string text)
@@ -219,8 +216,9 @@ bool CUpdateConnection::OpenFolder(std::u16string_view subfolder)
     error_.clear();
     const std::u16string name(subfolder.empty() ? std::u16string_view(productName_) : subfolder);
     folderText_ = u"./" + Text::FromUtf8(kRootFolder) + u"/" + name + u"/";
-    if (!OpenSession()) return Fail(NFailure::session, Strings::Load(kTextNoSession));
-    if (!account_.HasServer()) return OpenFailed(CURLE_OK, NFailure::connect, Strings::Load(kTextNoConnection));
+    if (!OpenSession()) return Fail(NFailure::session, Strings::Load(StringId::internetSessionFailed));
+    if (!account_.HasServer())
+        return OpenFailed(CURLE_OK, NFailure::connect, Strings::Load(StringId::ftpConnectFailed));
     if (Aborted()) return OpenFailed(CURLE_OK, NFailure::aborted, {});
 
     // Log in (the login folder), ask for the current folder, enter the folder.
@@ -232,8 +230,8 @@ bool CUpdateConnection::OpenFolder(std::u16string_view subfolder)
     }
     const std::unique_ptr<curl_slist, SlistDeleter> pwd(curl_slist_append(nullptr, "PWD"));
     if (const int code = FolderCommand(pwd.get()); code != CURLE_OK)
-        return OpenFailed(code, NFailure::directory, Strings::Load(kTextNoConnection));
-    const std::u16string folderMessage = Text::Format(Strings::Load(kTextNoFolder), {folderText_});
+        return OpenFailed(code, NFailure::directory, Strings::Load(StringId::ftpConnectFailed));
+    const std::u16string folderMessage = Text::Format(Strings::Load(StringId::ftpFolderMissing), {folderText_});
     if (!IsSafeRemoteName(name)) return OpenFailed(CURLE_OK, NFailure::folder, folderMessage);
     folderPath_ = std::string(kRootFolder) + "/" + Escape(curl_->handle, name) + "/";
     if (const int code = FolderCommand(nullptr); code != CURLE_OK)
@@ -269,7 +267,7 @@ bool CUpdateConnection::BeginRequest()
 {
     failure_ = NFailure::none;
     error_.clear();
-    return open_ || Fail(NFailure::transfer, Strings::Load(kTextNoConnection));
+    return open_ || Fail(NFailure::transfer, Strings::Load(StringId::ftpConnectFailed));
 }
 
 std::optional<std::vector<SFtpEntry>> CUpdateConnection::List()

@@ -4,11 +4,10 @@
 
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kGradeToolTipText = 60942;
 
 int Mix(int base, int over)
 {
@@ -26,5 +25,5 @@ QString GradeToolTip(const TGradingTable& table, const TObject& object)
 {
     const std::u16string name = Grading::GradeName(table, object);
     if (name.empty()) return {};
-    return ToQString(Text::Format(Strings::Load(kGradeToolTipText), {name}));
+    return ToQString(Text::Format(Strings::Load(StringId::gradeToolTip), {name}));
 }

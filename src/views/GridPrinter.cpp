@@ -10,12 +10,12 @@
 #include "app/DateTimeFormats.h"
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "views/GridCtrl.h"
 #include "views/GridGeometry.h"
 
 namespace {
 
-constexpr int kProgramName = 57344;
 constexpr int kFontHeight = 11;
 constexpr int kBandLines = 2;
 constexpr int kMarginChars = 4;
@@ -144,7 +144,7 @@ void CGridPrinter::DrawBands(QPainter& painter, const SPrintGeometry& g, int pag
     painter.setFont(PrinterFont(true));
     painter.setPen(Qt::black);
     const QRect header(g.margin, 0, g.width - 2 * g.margin, g.headerBand);
-    const QString right = texts_.headerRight.isEmpty() ? LoadString(kProgramName) : texts_.headerRight;
+    const QString right = texts_.headerRight.isEmpty() ? LoadString(StringId::programName) : texts_.headerRight;
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, texts_.headerLeft);
     painter.drawText(header, Qt::AlignHCenter | Qt::AlignVCenter, texts_.headerCenter);
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, right);

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "resources/StringIds.h"
+
 class CGridCtrl;
 class QPainter;
 class QPrinter;
@@ -23,10 +25,10 @@ struct TPrintHeaderFooter {
     QString headerLeft;
     QString headerCenter;
     QString headerRight;       // empty: the program's name stands there
-    int pageFormatId = 1021;   // "Page %d of %d"
+    int pageFormatId = StringId::pageOfPages;
     QString documentName;
-    int dateFormatId = 1022;
-    int timeFormatId = 1030;
+    int dateFormatId = StringId::datePictureFirst;
+    int timeFormatId = StringId::timePictureFirst;
 };
 
 /// Where the parts of a page stand, in logical units (the printer font's).

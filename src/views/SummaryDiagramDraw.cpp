@@ -9,6 +9,7 @@
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/CommentWrap.h"
 #include "views/GraphGrid.h"
 #include "views/SummaryDiagram.h"
@@ -23,16 +24,16 @@ constexpr int kMinWidth = 800;
 constexpr int kLabelGap = 20;
 constexpr int kNamesRoom = 150;
 constexpr int kStackGap = 10;
-constexpr int kGradesTitle = 60943;
-constexpr int kNoGradeText = 60944;
 
 void TextAt(QPainter& p, int x, int y, const QString& text)
 {
     p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
 }
 
-const std::array<int, 6> kQuantityLabels{40137, 40138, 40139, 40140, 40141, 40142};
-const std::array<int, 3> kOrderLabels{40132, 40133, 40134};
+const std::array<int, 6> kQuantityLabels{StringId::quantityTime1,      StringId::quantityTime2,
+                                         StringId::quantityVelocity,   StringId::quantityDistance,
+                                         StringId::quantityCrackDepth, StringId::quantityStrength};
+const std::array<int, 3> kOrderLabels{StringId::sortedById, StringId::sortedByValue, StringId::sortedByName};
 
 }  // namespace
 
@@ -52,7 +53,7 @@ CSummaryDiagram::SLayout CSummaryDiagram::Draw(QPainter& p, int clientWidth, boo
     p.save();
     p.setPen(style_.text);
     p.setFont(f.large);
-    const QString title = LoadString(40136);
+    const QString title = LoadString(StringId::summaryOfMeasurements);
     TextAt(p, 20, 20, title);
     l.title = QRect(20, 20, p.fontMetrics().horizontalAdvance(title), p.fontMetrics().height());
     const int y0 = 20 + static_cast<int>(1.4 * p.fontMetrics().height());
@@ -110,7 +111,7 @@ QRect CSummaryDiagram::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, boo
     int x = rect.left() + kMargin;
     const int y = rect.top() + kMargin;
     p.setFont(f.bold);
-    const QString caption = LoadString(40135) + QLatin1Char(' ');
+    const QString caption = LoadString(StringId::measurementsDiagram) + QLatin1Char(' ');
     TextAt(p, x, y, caption);
     x += p.fontMetrics().horizontalAdvance(caption);
     const auto link = [&](int id, const QString& text) {
@@ -174,7 +175,7 @@ void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& g
     const bool showValues = QFontMetrics(valueFont).height() > 3 && pixelSize > 3;
     const QFontMetrics names(f.normal);
     const int baseY = grid.YToPixel(0);
-    const QString objectText = LoadString(40163);
+    const QString objectText = LoadString(StringId::objectNumber);
     for (int i = 0; i < n; ++i) {
         const SBarValueIndex& b = bars_[static_cast<std::size_t>(i)];
         const int centre = grid.XToPixel(i + 0.5);
@@ -182,10 +183,10 @@ void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& g
         const QRect bar(QPoint(centre - bw.width / 2, std::min(top, baseY)), QPoint(centre - bw.width / 2 + bw.width - 1, std::max(top, baseY)));
         p.fillRect(bar, !printing && hovered_ == suBar + i ? kBarHover : kBar);
         const QString name = b.name.isEmpty() ? QString::number(b.objectId) : b.name;
-        const QString areaText =
-            b.name.isEmpty() ? ToQString(Text::Format(FromQString(objectText), {static_cast<int>(b.objectId)}))
-                             : ToQString(Text::Format(FromQString(LoadString(60705)),
-                                                      {i + 1, std::u16string_view(FromQString(b.name))}));
+        const QString areaText = b.name.isEmpty()
+                                     ? ToQString(Text::Format(FromQString(objectText), {static_cast<int>(b.objectId)}))
+                                     : ToQString(Text::Format(FromQString(LoadString(StringId::barLabel)),
+                                                              {i + 1, std::u16string_view(FromQString(b.name))}));
         barAreas_.Add(bar, 0, b.objectIndex, suBar + i, areaText);
         const auto rotated = [&](int x, int y, const QString& text, const QFont& font, bool rightAligned) {
             p.save();
@@ -213,7 +214,7 @@ int CSummaryDiagram::ValuesWidth(const SFonts& f, int height) const
     int x = kMargin;
     int widest = 0;
     int y = top;
-    int right = kMargin + QFontMetrics(f.bold).horizontalAdvance(LoadString(40144));
+    int right = kMargin + QFontMetrics(f.bold).horizontalAdvance(LoadString(StringId::measurementValues));
     const int count = doc_.Summary().GetMemberCount() > kMaxBars ? kMaxBars : static_cast<int>(bars_.size());
     for (int i = 0; i < count; ++i) {
         if (y + fm.height() > height && y > top) {
@@ -232,7 +233,7 @@ int CSummaryDiagram::ValuesWidth(const SFonts& f, int height) const
 QRect CSummaryDiagram::DrawValues(QPainter& p, const SFonts& f, QPoint at, int height)
 {
     p.setFont(f.bold);
-    TextAt(p, at.x() + kMargin, at.y() + kMargin, LoadString(40144));
+    TextAt(p, at.x() + kMargin, at.y() + kMargin, LoadString(StringId::measurementValues));
     p.setFont(f.normal);
     const QFontMetrics fm(f.normal);
     const int top = at.y() + kMargin + static_cast<int>(1.2 * QFontMetrics(f.bold).height());
@@ -271,13 +272,15 @@ QRect CSummaryDiagram::DrawStatistics(QPainter& p, const SFonts& f, QPoint at)
     const CSummaryData::SStatistics& st = s.GetStatistics(Quantity());
     const int n = s.GetMemberCount();
     p.setFont(f.bold);
-    const QString title = LoadString(40143);
+    const QString title = LoadString(StringId::summaryStatistics);
     TextAt(p, at.x() + kMargin, at.y() + kMargin, title);
     const int top = at.y() + kMargin + static_cast<int>(1.2 * QFontMetrics(f.bold).height());
     p.setFont(f.normal);
     const QFontMetrics fm(f.normal);
-    const std::array<int, 6> labels{40154, 40155, 40156, 40157, 40158, 40159};
-    const std::array<QString, 6> symbols{LoadString(40160), LoadString(40161), LoadString(40162), {}, {}, {}};
+    const std::array<int, 6> labels{StringId::statisticsCount, StringId::statisticsMean, StringId::statisticsDeviation,
+                                    StringId::statisticsRange, StringId::statisticsMin,  StringId::statisticsMax};
+    const std::array<QString, 6> symbols{LoadString(StringId::symbolCount), LoadString(StringId::symbolMean),
+                                         LoadString(StringId::symbolDeviation), {}, {}, {}};
     const std::u16string unit = FromQString(unit_);
     const auto value = [&](double v, bool known) {
         if (!known) return ToQString(Text::Format(u"= -- %s", {std::u16string_view(unit)}));
@@ -329,7 +332,7 @@ QRect CSummaryDiagram::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
 
     p.save();
     p.setFont(f.bold);
-    const QString title = LoadString(kGradesTitle);
+    const QString title = LoadString(StringId::gradesByVelocity);
     TextAt(p, at.x() + kMargin, at.y() + kMargin, title);
     const int top = at.y() + kMargin + static_cast<int>(1.2 * QFontMetrics(f.bold).height());
     p.setFont(f.normal);
@@ -346,7 +349,7 @@ QRect CSummaryDiagram::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
                          QColor(band.red, band.green, band.blue)});
     }
     if (counts.ungraded > 0)
-        lines.push_back({LoadString(kNoGradeText), ToQString(Text::Format(u"= %d", {counts.ungraded})), {}, {}});
+        lines.push_back({LoadString(StringId::noGrade), ToQString(Text::Format(u"= %d", {counts.ungraded})), {}, {}});
     const int swatch = fm.ascent() - 2;
     int widestName = 0, widestCount = 0, widestShare = 0;
     for (const SLine& line : lines) {
@@ -379,11 +382,11 @@ QRect CSummaryDiagram::DrawGrades(QPainter& p, const SFonts& f, QPoint at)
 QRect CSummaryDiagram::DrawComment(QPainter& p, const SFonts& f, QPoint at, int wrapWidth, bool printing)
 {
     p.setFont(f.bold);
-    const QString title = LoadString(1160);
+    const QString title = LoadString(StringId::commentTitle);
     TextAt(p, at.x() + kMargin, at.y() + kMargin, title);
     const int top = at.y() + kMargin + static_cast<int>(1.2 * QFontMetrics(f.bold).height());
     const std::u16string& comment = doc_.Summary().GetComment();
-    const QString text = comment.empty() ? LoadString(1170) : ToQString(comment);
+    const QString text = comment.empty() ? LoadString(StringId::addComment) : ToQString(comment);
     const QFont& font = !printing && hovered_ == suComment ? f.underlined : f.normal;
     p.setFont(font);
     p.setPen(kLink);

@@ -7,9 +7,11 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -139,18 +141,21 @@ void CSummaryView::contextMenuEvent(QContextMenuEvent* event)
 {
     const auto hit = HitAt(event->pos());
     QMenu menu(this);
+    // Each action is named after its text.
     QAction* removeOne = nullptr;
     if (hit && hit->id >= suBar) {
-        const QString text = ToQString(
-            Text::Format(FromQString(LoadString(60702)), {std::u16string_view(FromQString(hit->text.value_or(QString())))}));
+        const QString text = ToQString(Text::Format(FromQString(LoadString(StringId::removeMeasurement)),
+                                                    {std::u16string_view(FromQString(hit->text.value_or(QString())))}));
         removeOne = menu.addAction(QIcon(QStringLiteral(":/views/icons/summary-out.svg")), text);
-        removeOne->setObjectName(QStringLiteral("cmd60702"));
+        NameAction(removeOne, StringId::removeMeasurement);
         menu.addSeparator();
     }
-    QAction* removeAll = menu.addAction(QIcon(QStringLiteral(":/views/icons/summary-remove-all.svg")), LoadString(60703));
-    removeAll->setObjectName(QStringLiteral("cmd60703"));
-    QAction* addAll = menu.addAction(QIcon(QStringLiteral(":/views/icons/summary-add-all.svg")), LoadString(60704));
-    addAll->setObjectName(QStringLiteral("cmd60704"));
+    QAction* removeAll = menu.addAction(QIcon(QStringLiteral(":/views/icons/summary-remove-all.svg")),
+                                        LoadString(StringId::removeAllMeasurements));
+    NameAction(removeAll, StringId::removeAllMeasurements);
+    QAction* addAll = menu.addAction(QIcon(QStringLiteral(":/views/icons/summary-add-all.svg")),
+                                     LoadString(StringId::addAllMeasurements));
+    NameAction(addAll, StringId::addAllMeasurements);
     QAction* chosen = menu.exec(event->globalPos());
     if (!chosen) return;
     if (chosen == removeOne) doc_.SetInSummary(hit->value, false);

@@ -9,6 +9,7 @@
 #include "app/AppShell.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/GridCellSeries.h"
 #include "views/GradeColours.h"
 #include "views/GridCtrl.h"
@@ -21,7 +22,6 @@ static void InitViewResources()
 
 namespace {
 
-constexpr int kObjectsText = 1182;
 const QSize kGripperImageSize(22, 19);
 
 QStringList GripperImages()
@@ -37,9 +37,9 @@ CTabGrid::CTabGrid(CSonarkDoc& doc, IAppShell& shell, IDocumentUi& ui, QWidget* 
 {
     InitViewResources();
     setObjectName(QStringLiteral("d%1").arg(kResourceId));
-    setAccessibleName(LoadString(kObjectsText));
+    setAccessibleName(LoadString(StringId::objectsTab));
     grid_ = new CGridCtrl(this);
-    NameControl(grid_, kGridId, LoadString(kObjectsText));
+    NameControl(grid_, kGridId, LoadString(StringId::objectsTab));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);

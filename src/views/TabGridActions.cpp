@@ -7,11 +7,13 @@
 
 #include "app/AppShell.h"
 #include "app/ChangeNameDlg.h"
+#include "app/CommandIds.h"
 #include "app/ChangeValueDlg.h"
 #include "app/DateTimeDlg.h"
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/ChoicePopup.h"
 #include "views/GridColumns.h"
 #include "views/GridCtrl.h"
@@ -22,10 +24,8 @@ namespace {
 
 constexpr double kCorrectionMin = 0.7;
 constexpr double kCorrectionMax = 1.3;
-constexpr int kCorrectionLabel = 40117;
 constexpr double kReboundMin = 1;
 constexpr double kReboundMax = 100;
-constexpr int kReboundLabel = 40119;
 
 // The Id column's menu: command id, text, icon.
 struct SMenuItem {
@@ -33,20 +33,14 @@ struct SMenuItem {
     int textId;
     const char* icon;
 };
-constexpr int kExpandAll = 1144;
-constexpr int kCollapseAll = 1145;
-constexpr int kAddAll = 40145;
-constexpr int kRemoveAll = 40146;
-constexpr int kAddSelected = 40147;
-constexpr int kRemoveSelected = 40148;
 constexpr SMenuItem kIdMenu[] = {
-    {kExpandAll, 60400, ":/views/icons/expand-all.svg"},
-    {kCollapseAll, 60401, ":/views/icons/collapse-all.svg"},
+    {cmdExpandAll, StringId::expandAll, ":/views/icons/expand-all.svg"},
+    {cmdCollapseAll, StringId::collapseAll, ":/views/icons/collapse-all.svg"},
     {0, 0, nullptr},
-    {kAddAll, 60402, ":/views/icons/summary-add-all.svg"},
-    {kRemoveAll, 60403, ":/views/icons/summary-remove-all.svg"},
-    {kAddSelected, 60404, ":/views/icons/summary-add-selected.svg"},
-    {kRemoveSelected, 60405, ":/views/icons/summary-remove-selected.svg"},
+    {cmdAddAllToSummary, StringId::addAllToSummary, ":/views/icons/summary-add-all.svg"},
+    {cmdRemoveAllFromSummary, StringId::removeAllFromSummary, ":/views/icons/summary-remove-all.svg"},
+    {cmdAddSelectedToSummary, StringId::addSelectedToSummary, ":/views/icons/summary-add-selected.svg"},
+    {cmdRemoveSelectedFromSummary, StringId::removeSelectedFromSummary, ":/views/icons/summary-remove-selected.svg"},
 };
 
 }  // namespace
@@ -104,12 +98,12 @@ void CTabGrid::ShowIdMenu(QPoint at)
     }
     const QAction* chosen = menu.exec(at);
     switch (chosen ? chosen->data().toInt() : 0) {
-    case kExpandAll: ExpandAll(true); break;
-    case kCollapseAll: ExpandAll(false); break;
-    case kAddAll: doc_.SetAllInSummary(true); break;
-    case kRemoveAll: doc_.SetAllInSummary(false); break;
-    case kAddSelected: doc_.SetSelectedInSummary(true); break;
-    case kRemoveSelected: doc_.SetSelectedInSummary(false); break;
+    case cmdExpandAll: ExpandAll(true); break;
+    case cmdCollapseAll: ExpandAll(false); break;
+    case cmdAddAllToSummary: doc_.SetAllInSummary(true); break;
+    case cmdRemoveAllFromSummary: doc_.SetAllInSummary(false); break;
+    case cmdAddSelectedToSummary: doc_.SetSelectedInSummary(true); break;
+    case cmdRemoveSelectedFromSummary: doc_.SetSelectedInSummary(false); break;
     default: break;
     }
 }
@@ -138,7 +132,10 @@ void CTabGrid::ChooseType(const std::vector<int>& objects, QPoint at)
 {
     const auto direct = [this](int k) { return IsDirectFamily(doc_.Objects().At(k).measurementType); };
     if (std::none_of(objects.begin(), objects.end(), direct)) return;
-    const auto type = ChoosePopup(this, at, {{40101, mtDirect}, {40111, mtSemiDirect}, {40112, mtIndirect}});
+    const auto type = ChoosePopup(this, at,
+                                  {{StringId::typeDirect, mtDirect},
+                                   {StringId::typeSemiDirect, mtSemiDirect},
+                                   {StringId::typeIndirect, mtIndirect}});
     if (!type) return;
     for (const int k : objects)
         if (direct(k)) doc_.SetMeasurementType(k, static_cast<std::uint8_t>(*type));
@@ -146,14 +143,18 @@ void CTabGrid::ChooseType(const std::vector<int>& objects, QPoint at)
 
 void CTabGrid::ChooseLengthUnit(const std::vector<int>& objects, QPoint at)
 {
-    const auto unit = ChoosePopup(this, at, {{40104, 0}, {40105, 1}});
+    const auto unit = ChoosePopup(this, at, {{StringId::metre, 0}, {StringId::foot, 1}});
     if (!unit) return;
     for (const int k : objects) doc_.SetUnitSystem(k, static_cast<std::uint8_t>(*unit));
 }
 
 void CTabGrid::ChooseStrengthUnit(const std::vector<int>& objects, QPoint at)
 {
-    const auto unit = ChoosePopup(this, at, {{1226, 0}, {1227, 1}, {1228, 2}, {1229, 3}});
+    const auto unit = ChoosePopup(this, at,
+                                  {{StringId::strengthUnitMpa, 0},
+                                   {StringId::strengthUnitNPerMm2, 1},
+                                   {StringId::strengthUnitKgPerCm2, 2},
+                                   {StringId::strengthUnitPsi, 3}});
     if (!unit) return;
     for (const int k : objects) doc_.SetStrengthUnit(k, static_cast<std::uint8_t>(*unit));
 }
@@ -162,7 +163,7 @@ void CTabGrid::ChangeCorrection(int clicked, const std::vector<int>& objects)
 {
     CChangeValueDlg dialog(this);
     dialog.SetValues(kCorrectionMin, kCorrectionMax, doc_.Objects().At(clicked).correctionFactor / 100.0,
-                     kCorrectionLabel);
+                     StringId::speedCorrectionFactor);
     if (dialog.exec() != QDialog::Accepted) return;
     // Hundredths, rounded half up.
     const auto factor = static_cast<std::uint16_t>(std::floor(dialog.Value() * 100.0 + 0.5));
@@ -187,7 +188,7 @@ void CTabGrid::ChangeRebound(const std::vector<int>& objects)
     if (!shown) return;
     CChangeValueDlg dialog(this);
     dialog.SetValues(kReboundMin, kReboundMax, selected[static_cast<std::size_t>(*shown)]->reboundValue / 10.0,
-                     kReboundLabel);
+                     StringId::reboundValue);
     if (dialog.exec() != QDialog::Accepted) return;
     // Only objects with a SONREB curve have a rebound value.
     for (const int k : objects)

@@ -5,6 +5,7 @@
 
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/GridCellDetail.h"
 #include "views/GridCellDetailGripper.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kDeleteQuestion = 1165;
-constexpr int kExpandingText = 1242;
 constexpr int kExpandProgressEvery = 11;
 
 }  // namespace
@@ -81,7 +80,7 @@ void CTabGrid::ExpandAll(bool expand)
             else detail->Collapse(*grid_, 2 * k + 2, true);
         }
         if (expand && (k + 1) % kExpandProgressEvery == 0)
-            SetProgress(LoadString(kExpandingText) + QLatin1Char(' ') + QString::number(k + 1));
+            SetProgress(LoadString(StringId::expandingProgress) + QLatin1Char(' ') + QString::number(k + 1));
     }
     doc_.SetAllExpanded(expand);
     grid_->SetRedraw(true);
@@ -144,7 +143,7 @@ void CTabGrid::DeleteSelected()
     for (const int k : objects) flags[static_cast<std::size_t>(k)] = true;
     doc_.SetSelectedMarks(flags);
     if (objects.empty()) return;
-    if (ui_.AskYesNoCancel(Strings::Load(kDeleteQuestion)) != ynYes) return;
+    if (ui_.AskYesNoCancel(Strings::Load(StringId::deleteSelectedQuestion)) != ynYes) return;
     ui_.SetBusy(true);
     grid_->SetRedraw(false);
     std::vector<bool> erase(static_cast<std::size_t>(grid_->GetRowCount()), false);

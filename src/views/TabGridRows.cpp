@@ -6,6 +6,7 @@
 #include "app/AppShell.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/GradeColours.h"
 #include "views/GridCellBar.h"
 #include "views/GridCellDetail.h"
@@ -29,7 +30,6 @@ constexpr int kHeaderHeight = 26;
 constexpr int kIdWidth = 80;
 constexpr int kDateWidth = 100;
 constexpr int kProgressEvery = 31;
-constexpr int kUpdatingText = 1243;
 // The gripper's pictures end 52 pixels into the cell; its text goes right of them.
 constexpr int kGripperPictures = 56;
 
@@ -76,7 +76,8 @@ void CTabGrid::Rebuild()
     barScale_ = BarScale(list.GetMaxTime1());
     for (int k = 0; k < n; ++k) {
         BuildObjectRows(k);
-        if ((k + 1) % kProgressEvery == 0) SetProgress(LoadString(kUpdatingText) + QLatin1Char(' ') + QString::number(k + 1));
+        if ((k + 1) % kProgressEvery == 0)
+            SetProgress(LoadString(StringId::updatingProgress) + QLatin1Char(' ') + QString::number(k + 1));
     }
     doc_.ClearChangedMarks();
     AfterUpdate(true);

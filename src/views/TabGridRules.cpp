@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "curves/ConvCurve.h"
 #include "data/Object.h"
@@ -71,8 +72,8 @@ SSortIndicator SortIndicatorOf(int mode)
 
 std::u16string SelectionText(int selected, int total)
 {
-    return Text::Format(u"%s %d      %s %d        ",
-                        {Strings::Load(1240), selected, Strings::Load(1241), total});
+    return Text::Format(u"%s %d      %s %d        ", {Strings::Load(StringId::selectedObjectsLabel), selected,
+                                                      Strings::Load(StringId::totalObjectsLabel), total});
 }
 
 QPoint PopupPosition(const QRect& cell, QPoint cursor)
@@ -102,8 +103,8 @@ std::optional<int> ReboundObject(const std::vector<const TObject*>& selected)
 
 int TabCaptionId(int page, int summaryMembers)
 {
-    if (page == 0) return 1182;
-    return page == 1 && summaryMembers > 0 ? 1183 : 0;
+    if (page == 0) return StringId::objectsTab;
+    return page == 1 && summaryMembers > 0 ? StringId::summaryTab : 0;
 }
 
 QRect SheetPageRect(QSize client, int top)

@@ -7,6 +7,7 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/ChoicePopup.h"
 #include "views/GridCellSeries.h"
 #include "views/GridColumns.h"
@@ -22,7 +23,11 @@ SSeriesHooks CTabGrid::SeriesHooks()
         return dialog.Text();
     };
     h.chooseEModulusUnit = [this](QPoint at) {
-        return ChoosePopup(this, at, {{1226, 0}, {1227, 1}, {1228, 2}, {1229, 3}});
+        return ChoosePopup(this, at,
+                           {{StringId::strengthUnitMpa, 0},
+                            {StringId::strengthUnitNPerMm2, 1},
+                            {StringId::strengthUnitKgPerCm2, 2},
+                            {StringId::strengthUnitPsi, 3}});
     };
     h.densityClicked = [this](int k) { Q_EMIT densityClicked(k); };
     h.selectObjects = [this](int k, int linked) {
@@ -44,15 +49,14 @@ SSeriesHooks CTabGrid::SeriesHooks()
 
 void CTabGrid::SeriesContextMenu(int row, int col, QPoint globalPos)
 {
-    constexpr int kUseSuggestedTime1 = 60972;
     if (liveViewVisible_ && liveViewVisible_()) return;
     auto* cell = dynamic_cast<CGridCellSeries*>(grid_->GetCell(row, col));
     if (!cell || !cell->IsBound() || !cell->SuggestsFirstArrival()) return;
     const QPoint inCell = grid_->viewport()->mapFromGlobal(globalPos) - grid_->CellRect(row, col).topLeft();
     if (!cell->InCurveArea(inCell)) return;
     QMenu menu(this);
-    QAction* use = menu.addAction(LoadString(kUseSuggestedTime1));
-    NameAction(use, kUseSuggestedTime1);
+    QAction* use = menu.addAction(LoadString(StringId::useSuggestedTime1));
+    NameAction(use, StringId::useSuggestedTime1);
     use->setEnabled(cell->SuggestedFirstArrival().has_value());
     if (menu.exec(globalPos) != use) return;
     // The row may have been rebuilt while the menu was open.

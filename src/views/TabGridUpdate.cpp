@@ -10,6 +10,7 @@
 #include "app/DocumentSignals.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/GridCellBar.h"
 #include "views/GridCellDetail.h"
 #include "views/GridCellDetailGripper.h"
@@ -169,7 +170,7 @@ void CTabGrid::ApplyWidening()
 
 void CTabGrid::Retranslate()
 {
-    setAccessibleName(LoadString(1182));
+    setAccessibleName(LoadString(StringId::objectsTab));
     Rebuild();
 }
 

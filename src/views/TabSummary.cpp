@@ -13,6 +13,7 @@
 #include "app/DocumentSignals.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/QtPicture.h"
 #include "views/SummaryView.h"
 
@@ -77,7 +78,7 @@ void CTabSummary::PrintTo(QPagedPaintDevice& device)
 void CTabSummary::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(LoadString(60706));
+    printer.setDocName(LoadString(StringId::summaryPrintJob));
     printer.setFullPage(false);
     const bool go = printDialog_ ? printDialog_(printer) : [&] {
         QPrintDialog dialog(&printer, this);
@@ -100,7 +101,7 @@ bool CTabSummary::ExportPicture(const QString& path)
     if (!format) return false;
     const Pictures::SPictureResult result = WriteImageFile(VisiblePicture(), path, *format);
     if (result.Ok()) return true;
-    ui_.ShowMessage(FromQString(LoadString(1285)), NMessageKind::Error);
+    ui_.ShowMessage(FromQString(LoadString(StringId::encodingFailed)), NMessageKind::Error);
     return false;
 }
 
@@ -110,9 +111,11 @@ QString CTabSummary::AskSavePath()
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(LoadString(1272));
-    dialog.setNameFilters({LoadString(1264) + QStringLiteral(" (*.png)"), LoadString(1265) + QStringLiteral(" (*.bmp)"),
-                           LoadString(1270) + QStringLiteral(" (*.jpg)"), LoadString(1271) + QStringLiteral(" (*.*)")});
+    dialog.selectFile(LoadString(StringId::graphicDefaultName));
+    dialog.setNameFilters({LoadString(StringId::pngFileFilter) + QStringLiteral(" (*.png)"),
+                           LoadString(StringId::bmpFileFilter) + QStringLiteral(" (*.bmp)"),
+                           LoadString(StringId::jpgFileFilter) + QStringLiteral(" (*.jpg)"),
+                           LoadString(StringId::allFilesFilter) + QStringLiteral(" (*.*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

@@ -6,6 +6,7 @@
 
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/FigureIcons.h"
 #include "views/WaveformFigureContext.h"
 
@@ -113,7 +114,7 @@ SSeriesPaintKey CWaveformFigure::PaintKey(const QPainter& painter, const SContex
     key.amplitudeRange = c.amplitudeRange;
     const int linked = LinkedObjectIndex(doc_, c.index);
     key.linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
-    key.language = LoadString(40113);
+    key.language = LoadString(StringId::signalCurve);
     key.suggest = SuggestsFirstArrival();
     key.zeroLevel = c.levels.zeroLevel;
     key.falling = c.falling;

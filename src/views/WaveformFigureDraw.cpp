@@ -9,6 +9,7 @@
 
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "views/GraphGrid.h"
 #include "views/PolylineClip.h"
 #include "views/WaveformFigure.h"
@@ -33,7 +34,7 @@ QString ZoomLabel(int index)
     case 0: return QStringLiteral("100%");
     case 1: return QStringLiteral("400%");
     case 2: return QStringLiteral("800%");
-    default: return LoadString(40115);
+    default: return LoadString(StringId::zoomMaximum);
     }
 }
 
@@ -101,8 +102,8 @@ CWaveformFigure::SCurveLayout CWaveformFigure::LayOutCurveArea(QPainter& painter
     s.rect = {outer.left(), outer.top(), outer.right(), outer.bottom()};
     s.yMin = -c.amplitudeRange;
     s.yMax = c.amplitudeRange;
-    s.xTitle = FromQString(LoadString(40130));
-    s.yTitle = FromQString(LoadString(40131));
+    s.xTitle = FromQString(LoadString(StringId::timeAxisTitle));
+    s.yTitle = FromQString(LoadString(StringId::amplitudeAxisTitle));
     s.topFlags = 0;
     s.rightFlags = 0;
     s.bottomFlags = 0xA7;
@@ -166,7 +167,7 @@ void CWaveformFigure::DrawCurveFrame(QPainter& painter, const SContext& c, const
     painter.save();
     painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
     painter.setFont(c.fonts.bold);
-    TextAt(painter, {kMargin, kMargin}, LoadString(40113));
+    TextAt(painter, {kMargin, kMargin}, LoadString(StringId::signalCurve));
     painter.setFont(c.fonts.normal);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawRect(l.frame);
@@ -180,7 +181,7 @@ void CWaveformFigure::DrawCurveFrame(QPainter& painter, const SContext& c, const
     const TObject& o = c.object;
     if (o.time1 != o.measuredTime1) {
         painter.setFont(c.hovered == saResetTime1 ? c.fonts.underlined : c.fonts.normal);
-        const QString text = LoadString(40124);
+        const QString text = LoadString(StringId::resetTime1);
         const QPoint at(l.frame.left(), l.frame.bottom() + 2);
         TextAt(painter, at, text);
         areas_.AddText(painter.fontMetrics(), at.x(), at.y(), text, 0, 0, saResetTime1);
@@ -279,7 +280,7 @@ const CWaveformFigure::SMarkerTexts& CWaveformFigure::MarkerTexts(int marker, do
 {
     // Formatting through the string table is dearer than drawing the texts.
     SMarkerTexts& kept = markerTexts_[marker == 1 ? 0 : 1];
-    const QString format = LoadString(60700);
+    const QString format = LoadString(StringId::markerTime);
     if (kept.t != t || kept.amplitude != amplitude || kept.format != format || kept.label.isEmpty()) {
         kept = {t, amplitude, format, ToQString(Text::Format(FromQString(format), {marker, t})),
                 ToQString(Text::Format(u"%.1f%%", {amplitude}))};

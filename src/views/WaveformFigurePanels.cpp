@@ -13,6 +13,7 @@
 #include "curves/ConvCurve.h"
 #include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "views/CommentWrap.h"
 #include "views/WaveformFigure.h"
 #include "views/WaveformFigureContext.h"
@@ -34,23 +35,23 @@ struct SSettingLine {
 };
 
 const std::array<SSettingLine, 9> kSettings{{
-    {40106, PulseLengthText},
-    {40107, ProbeFrequencyText},
-    {40108, Amplitude},
-    {40109, GainText},
-    {40126, CalibrationOffsetText},
-    {1211, nullptr},
-    {1212, nullptr},
-    {1213, nullptr},
-    {1214, nullptr},
+    {StringId::pulseLengthLabel, PulseLengthText},
+    {StringId::probeFrequencyLabel, ProbeFrequencyText},
+    {StringId::pulseAmplitudeLabel, Amplitude},
+    {StringId::probeGainLabel, GainText},
+    {StringId::calibrationOffsetLabel, CalibrationOffsetText},
+    {StringId::deviceNameLabel, nullptr},
+    {StringId::serialNumberLabel, nullptr},
+    {StringId::softwareVersionLabel, nullptr},
+    {StringId::hardwareIndexLabel, nullptr},
 }};
 
 QString InstrumentText(const TObject& o, int label)
 {
     switch (label) {
-    case 1211: return ToQString(o.deviceName);
-    case 1212: return ToQString(o.serialNumber);
-    case 1213: return ToQString(o.softwareVersion);
+    case StringId::deviceNameLabel: return ToQString(o.deviceName);
+    case StringId::serialNumberLabel: return ToQString(o.serialNumber);
+    case StringId::softwareVersionLabel: return ToQString(o.softwareVersion);
     default: return ToQString(o.hardwareRevision);
     }
 }
@@ -79,7 +80,7 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
     const QFontMetrics bold(c.fonts.bold);
     const QFontMetrics normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
-    const QString title = LoadString(1154);
+    const QString title = LoadString(StringId::settingsPanelTitle);
     TextAt(p, at.x() + kPad, at.y() + kPad, title);
     int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
     std::vector<std::pair<QString, QString>> lines;
@@ -87,7 +88,7 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
         lines.emplace_back(LoadString(line.label), line.value ? ToQString(line.value(c.list, c.index, false, true))
                                                               : InstrumentText(c.object, line.label));
     }
-    if (SuggestsFirstArrival()) lines.emplace_back(LoadString(60971), SuggestedTime1Text(c.pick));
+    if (SuggestsFirstArrival()) lines.emplace_back(LoadString(StringId::suggestedTime1), SuggestedTime1Text(c.pick));
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, normal.horizontalAdvance(line.first));
     const int valueX = at.x() + kPad + static_cast<int>(1.4 * widest);
@@ -112,13 +113,14 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     const QFontMetrics bold(c.fonts.bold);
     const QFontMetrics normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
-    const QString title = LoadString(1166);
+    const QString title = LoadString(StringId::poissonAndEModulus);
     TextAt(p, at.x() + kPad, at.y() + kPad, title);
     int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
 
     const TObject& o = c.object;
     const bool metric = o.unitSystem == 0;
-    const std::array<int, 4> labels{1390, 1393, 1391, 1392};
+    const std::array<int, 4> labels{StringId::poissonPanelDensity, StringId::poissonPanelVelocity2,
+                                    StringId::poissonPanelRatio, StringId::poissonPanelEModulus};
     const std::array<QString, 4> values{OrDashes(o.density, DensityText(c.list, c.index, false, false)),
                                         OrDashes(o.velocity2, Velocity2Text(c.list, c.index, false, false)),
                                         OrDashes(o.poissonsRatio, PoissonText(c.list, c.index, false, false)),
@@ -167,8 +169,9 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
         if (unitAreas[i] != saNone) link(unitX, y, units[i], unitAreas[i]);
         else TextAt(p, unitX, y, units[i]);
         if (i == 1 && linkedId >= 0) {
-            const QString text = ToQString(Text::Format(FromQString(LoadString(60701)),
-                                                        {std::u16string_view(FromQString(LoadString(1300))), linkedId}));
+            const QString text =
+                ToQString(Text::Format(FromQString(LoadString(StringId::linkedObject)),
+                                       {std::u16string_view(FromQString(LoadString(StringId::columnId))), linkedId}));
             link(linkX, y, text, saLinked);
             right = std::max(right, linkX + normal.horizontalAdvance(text));
         }
@@ -182,15 +185,15 @@ QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SC
 {
     const QFontMetrics bold(c.fonts.bold);
     if (p) p->setFont(c.fonts.bold);
-    TextAt(p, at.x() + kPad, at.y() + kPad, LoadString(1160));
+    TextAt(p, at.x() + kPad, at.y() + kPad, LoadString(StringId::commentTitle));
     const int top = at.y() + kPad + static_cast<int>(1.2 * bold.height());
-    const QString comment = c.object.comment.empty() ? LoadString(1170) : ToQString(c.object.comment);
+    const QString comment = c.object.comment.empty() ? LoadString(StringId::addComment) : ToQString(c.object.comment);
     const QFont& font = c.hovered == saComment ? c.fonts.underlined : c.fonts.normal;
     const QFontMetrics fm(font);
     const auto pieces =
         WrapComment(comment, wrapWidth, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
     int lines = 1;
-    int right = at.x() + kPad + bold.horizontalAdvance(LoadString(1160));
+    int right = at.x() + kPad + bold.horizontalAdvance(LoadString(StringId::commentTitle));
     if (p) {
         p->setFont(font);
         p->setPen(seriescolours::kLink);

@@ -7,6 +7,7 @@
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
 #include "data/SonarkDataOwner.h"
+#include "resources/StringIds.h"
 #include "views/SeriesPickMarker.h"
 #include "views/WaveformFigure.h"
 #include "views/WaveformFigureContext.h"
@@ -46,7 +47,7 @@ void CWaveformFigure::DrawPickMarker(QPainter& painter, const SContext& c, QRect
     painter.drawLine(x, plot.top(), x, plot.bottom());
 
     // The label at the plot's foot, on a white ground over the curve.
-    const QString label = LoadString(60970);
+    const QString label = LoadString(StringId::aicMarker);
     const QFontMetrics fm = painter.fontMetrics();
     const int width = texts_.Width(painter, label);
     const int left = SeriesPickLabelLeft(x, t1X, width, kLabelGap, plot.left(), plot.right());

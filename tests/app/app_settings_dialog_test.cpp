@@ -22,6 +22,7 @@
 #include "base/DateTime.h"
 #include <QLayout>  // Screenshot.h uses it
 
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 
@@ -174,7 +175,7 @@ TEST_F(AppSettingsDialogTest, AWorkingFolderThatCannotBeUsedKeepsTheDialogOpen)
         modal->close();
     });
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(told, LoadString(1005) + u'|' + LoadString(1002));
+    EXPECT_EQ(told, LoadString(StringId::programErrorCaption) + u'|' + LoadString(StringId::workingFolderWrong));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/CommandTable.h"
 #include "app/FrameMenus.h"
@@ -22,41 +23,41 @@ struct SCommandText {
     const char* text;
 };
 
-// Every command of menu 10 with the text it shows (1052 twice: under
+// Every command of menu 10 with the text it shows (cmdDownload twice: under
 // File > Open and in the Sonark menu).
 const SCommandText kCommandTexts[] = {
-    {1092, "Project"},
-    {1052, "Objects on Sonark"},
-    {1052, "&Download all measurement objects on Sonark"},
-    {1101, "Project"},
-    {1121, "Objects on Sonark"},
-    {57602, "Close project"},
-    {57603, "Save project"},
-    {1040, "Save project as..."},
-    {1050, "Restore all original data"},
-    {1072, "Export as CSV file(s)"},
-    {1070, "Export as graphic"},
-    {102, "&Print"},
-    {57609, "Print Pre&view..."},
-    {60650, "Export repor&t (PDF)..."},
-    {110, "Application &settings"},
-    {57665, "E&xit"},
-    {1044, "Delete all measurement objects on Sonark"},
-    {40133, "Reset object ID counter on Sonark"},
-    {40142, "Conversion Curves..."},
-    {1330, "&Live View"},
-    {103, "&Upgrade Sonark"},
-    {40145, "Disconnect"},
-    {1054, "Select all\t(Ctrl+A)"},
-    {105, "Copy\t(Ctrl+C)"},
-    {1082, "Paste\t(Ctrl+V)"},
-    {1051, "Delete\t(Delete)"},
-    {40148, "Poisson's Ratio + E-Modulus"},
-    {1055, "Check for updates..."},
-    {57670, "&Help Sonarklink"},
-    {104, "Help &upgrade Sonark"},
-    {40302, "Customer Feedback"},
-    {57664, "&About Sonarklink..."},
+    {cmdOpenProject, "Project"},
+    {cmdDownload, "Objects on Sonark"},
+    {cmdDownload, "&Download all measurement objects on Sonark"},
+    {cmdAddProject, "Project"},
+    {cmdDownloadAppend, "Objects on Sonark"},
+    {cmdCloseProject, "Close project"},
+    {cmdSaveProject, "Save project"},
+    {cmdSaveProjectAs, "Save project as..."},
+    {cmdRestoreOriginal, "Restore all original data"},
+    {cmdExportCsv, "Export as CSV file(s)"},
+    {cmdExportGraphic, "Export as graphic"},
+    {cmdPrint, "&Print"},
+    {cmdPrintPreview, "Print Pre&view..."},
+    {cmdExportReport, "Export repor&t (PDF)..."},
+    {cmdSettings, "Application &settings"},
+    {cmdExit, "E&xit"},
+    {cmdDeleteAll, "Delete all measurement objects on Sonark"},
+    {cmdResetCounter, "Reset object ID counter on Sonark"},
+    {cmdCurves, "Conversion Curves..."},
+    {cmdLiveView, "&Live View"},
+    {cmdUpgrade, "&Upgrade Sonark"},
+    {cmdDisconnect, "Disconnect"},
+    {cmdSelectAll, "Select all\t(Ctrl+A)"},
+    {cmdCopy, "Copy\t(Ctrl+C)"},
+    {cmdPaste, "Paste\t(Ctrl+V)"},
+    {cmdDelete, "Delete\t(Delete)"},
+    {cmdPoisson, "Poisson's Ratio + E-Modulus"},
+    {cmdCheckUpdates, "Check for updates..."},
+    {cmdManual, "&Help Sonarklink"},
+    {cmdUpgradeHelp, "Help &upgrade Sonark"},
+    {cmdFeedback, "Customer Feedback"},
+    {cmdAbout, "&About Sonarklink..."},
 };
 
 class MenusTest : public ::testing::Test {
@@ -66,6 +67,53 @@ protected:
 
     QMenu* TopMenu(int index) const { return bar.actions().at(index)->menu(); }
 };
+
+// The ids are fixed: automation outside the program finds an action as
+// "cmd<id>" and a toolbar button as "c<id>".
+TEST(CommandIds, KeepTheirNumbers)
+{
+    const std::pair<int, int> fixed[] = {
+        {cmdOpenProject, 1092},
+        {cmdDownload, 1052},
+        {cmdAddProject, 1101},
+        {cmdDownloadAppend, 1121},
+        {cmdCloseProject, 57602},
+        {cmdSaveProject, 57603},
+        {cmdSaveProjectAs, 1040},
+        {cmdRestoreOriginal, 1050},
+        {cmdExportCsv, 1072},
+        {cmdExportGraphic, 1070},
+        {cmdPrint, 102},
+        {cmdPrintPreview, 57609},
+        {cmdExportReport, 60650},
+        {cmdSettings, 110},
+        {cmdExit, 57665},
+        {cmdDeleteAll, 1044},
+        {cmdResetCounter, 40133},
+        {cmdCurves, 40142},
+        {cmdLiveView, 1330},
+        {cmdUpgrade, 103},
+        {cmdDisconnect, 40145},
+        {cmdSelectAll, 1054},
+        {cmdCopy, 105},
+        {cmdPaste, 1082},
+        {cmdDelete, 1051},
+        {cmdPoisson, 40148},
+        {cmdCheckUpdates, 1055},
+        {cmdManual, 57670},
+        {cmdUpgradeHelp, 104},
+        {cmdFeedback, 40302},
+        {cmdAbout, 57664},
+        {cmdRecentFirst, 57616},
+        {cmdExpandAll, 1144},
+        {cmdCollapseAll, 1145},
+        {cmdAddAllToSummary, 40145},
+        {cmdRemoveAllFromSummary, 40146},
+        {cmdAddSelectedToSummary, 40147},
+        {cmdRemoveSelectedFromSummary, 40148},
+    };
+    for (const auto& [id, number] : fixed) EXPECT_EQ(id, number);
+}
 
 TEST_F(MenusTest, EveryCommandIsThereWithItsText)
 {
@@ -89,8 +137,8 @@ TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)
             if (a->menu() && a->menu()->title() == title) return a->menu();
         return nullptr;
     };
-    for (const auto& [title, first, second] : {std::tuple{QStringLiteral("&Open"), 1092, 1052},
-                                               std::tuple{QStringLiteral("&Add"), 1101, 1121}}) {
+    for (const auto& [title, first, second] : {std::tuple{QStringLiteral("&Open"), cmdOpenProject, cmdDownload},
+                                               std::tuple{QStringLiteral("&Add"), cmdAddProject, cmdDownloadAppend}}) {
         QMenu* menu = popup(title);
         ASSERT_NE(menu, nullptr) << title.toStdString();
         ASSERT_EQ(menu->actions().size(), 2);
@@ -98,7 +146,7 @@ TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)
         EXPECT_EQ(menu->actions()[1]->objectName(), QStringLiteral("cmd%1").arg(second));
     }
     // Exit closes the File menu.
-    EXPECT_EQ(file->actions().last()->objectName(), QStringLiteral("cmd57665"));
+    EXPECT_EQ(file->actions().last()->objectName(), QStringLiteral("cmd%1").arg(cmdExit));
 }
 
 TEST_F(MenusTest, MenuTitlesHaveTheirMnemonics)
@@ -124,7 +172,7 @@ TEST_F(MenusTest, TheRecentFilesSitAboveExitAndAreLimitedToEight)
     ASSERT_EQ(recent().size(), 8);
     EXPECT_EQ(recent().first(), QStringLiteral("&1 /data/p0.zvl"));
     EXPECT_EQ(recent().last(), QStringLiteral("&8 /data/p7.zvl"));
-    EXPECT_EQ(TopMenu(0)->actions().last()->objectName(), QStringLiteral("cmd57665"));
+    EXPECT_EQ(TopMenu(0)->actions().last()->objectName(), QStringLiteral("cmd%1").arg(cmdExit));
     menus.SetRecentFiles({});
     EXPECT_TRUE(recent().isEmpty());
 }
@@ -136,12 +184,12 @@ TEST_F(MenusTest, TheNewVersionPopupNamesTheVersionsAndGoesAgain)
     EXPECT_EQ(bar.actions().last()->text(), QStringLiteral("New version available!"));
     ASSERT_EQ(menus.NewVersionMenu()->actions().size(), 1);
     EXPECT_EQ(menus.NewVersionMenu()->actions()[0]->text(), QStringLiteral("Update Sonarklink to version 2.4.4"));
-    EXPECT_EQ(menus.NewVersionMenu()->actions()[0]->objectName(), QStringLiteral("cmd1055"));
+    EXPECT_EQ(menus.NewVersionMenu()->actions()[0]->objectName(), QStringLiteral("cmd%1").arg(cmdCheckUpdates));
 
     menus.SetNewVersions(CVersion(2, 5, 0, 0), CVersion(3, 1, 2, 7));
     ASSERT_EQ(menus.NewVersionMenu()->actions().size(), 2);
     EXPECT_EQ(menus.NewVersionMenu()->actions()[1]->text(), QStringLiteral("Update Sonark Lab/Lab+ to version 3.1.2"));
-    EXPECT_EQ(menus.NewVersionMenu()->actions()[1]->objectName(), QStringLiteral("cmd103"));
+    EXPECT_EQ(menus.NewVersionMenu()->actions()[1]->objectName(), QStringLiteral("cmd%1").arg(cmdUpgrade));
     EXPECT_EQ(bar.actions().size(), 5) << "one popup, not one per report";
 
     menus.SetNewVersions(CVersion(), CVersion());

@@ -7,6 +7,7 @@
 #include "device/ui/ConnWizardSettings.h"
 #include "device/ui/DevFoundEntry.h"
 #include "device/ui/PortSelectRules.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -94,9 +95,11 @@ TEST(ConnWizardSettings, ARoundTripThroughAStoreKeepsTheChoices)
 
 TEST(PortSelectRules, InterfacesInTheOrderUsbEthernetSerial)
 {
-    EXPECT_EQ(InterfaceEntries(interfaceSerial), (std::vector<SInterfaceEntry>{{interfaceSerial, 21040}}));
-    EXPECT_EQ(InterfaceEntries(7), (std::vector<SInterfaceEntry>{
-                                       {interfaceUsb, 21041}, {interfaceEthernet, 21042}, {interfaceSerial, 21040}}));
+    EXPECT_EQ(InterfaceEntries(interfaceSerial),
+              (std::vector<SInterfaceEntry>{{interfaceSerial, StringId::interfaceSerial}}));
+    EXPECT_EQ(InterfaceEntries(7), (std::vector<SInterfaceEntry>{{interfaceUsb, StringId::interfaceUsb},
+                                                                 {interfaceEthernet, StringId::interfaceEthernet},
+                                                                 {interfaceSerial, StringId::interfaceSerial}}));
     EXPECT_TRUE(InterfaceEntries(0).empty());
     const auto all = InterfaceEntries(7);
     EXPECT_EQ(InterfaceIndex(all, interfaceSerial), 2);

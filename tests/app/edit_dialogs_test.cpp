@@ -26,6 +26,7 @@
 #include "app/CommentDlg.h"
 #include "app/DateTimeDlg.h"
 #include "base/DateTime.h"
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST(ChangeValueDlg, SliderPositionsAndClamping)
 TEST(ChangeValueDlg, OpeningShowsTheValueTheRangeAndItsName)
 {
     CChangeValueDlg dialog;
-    dialog.SetValues(0.7, 1.3, 1.3, 40117);
+    dialog.SetValues(0.7, 1.3, 1.3, StringId::speedCorrectionFactor);
     dialog.show();
     EXPECT_EQ(dialog.objectName(), QStringLiteral("d40125"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Speed correction factor"));
@@ -187,7 +188,7 @@ TEST(ChangeValueDlg, OkClampsTheTypedValueAndTheSliderFollowsTheText)
     };
     for (const auto& c : cases) {
         CChangeValueDlg dialog;
-        dialog.SetValues(0.7, 1.3, 1.0, 40117);
+        dialog.SetValues(0.7, 1.3, 1.0, StringId::speedCorrectionFactor);
         dialog.show();
         Retype(Control<QLineEdit>(dialog, CChangeValueDlg::kValueEdit), QString::fromUtf8(c.typed));
         EXPECT_EQ(Control<QSlider>(dialog, CChangeValueDlg::kSlider)->value(), c.slider) << c.typed;
@@ -200,7 +201,7 @@ TEST(ChangeValueDlg, OkClampsTheTypedValueAndTheSliderFollowsTheText)
 TEST(ChangeValueDlg, MovingTheSliderWritesTheValueInHundredths)
 {
     CChangeValueDlg dialog;
-    dialog.SetValues(1, 100, 25, 40119);
+    dialog.SetValues(1, 100, 25, StringId::reboundValue);
     dialog.show();
     auto* slider = Control<QSlider>(dialog, CChangeValueDlg::kSlider);
     slider->setFocus();

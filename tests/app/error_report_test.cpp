@@ -14,11 +14,12 @@
 #include "app/SonarklinkApp.h"
 #include <QLayout>  // Screenshot.h uses it
 
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 
 namespace {
 
-const QString kRequest = LoadString(28551);
+const QString kRequest = LoadString(StringId::sendLogFileRequest);
 
 TEST(ReportError, EachKindHasItsCaptionIconAndButtons)
 {
@@ -55,8 +56,8 @@ TEST(ReportError, TheBoxShowsTableTextsAndBreaksLinesWithoutCarriageReturns)
     EXPECT_FALSE(box->text().contains(QLatin1Char('\r')));
     EXPECT_TRUE(box->text().startsWith(QStringLiteral("Unhandled exception in Device Thread.\n\nPlease send the log file")));
     ASSERT_EQ(box->buttons().size(), 2);
-    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), LoadString(60205));
-    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), LoadString(60206));
+    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), LoadString(StringId::shellOk));
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), LoadString(StringId::shellCancel));
     testsupport::SaveScreenshot(*box, QStringLiteral("report_error_kind2"));
 }
 

@@ -10,6 +10,7 @@
 #include "app/ProgressWindow.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "session/FastLink.h"
 #include "support/RateLog.h"
 #include "support/Screenshot.h"
@@ -33,7 +34,7 @@ TEST_P(FrameFastLinkTest, DownloadFollowsTheSetting)
     if (GetParam().fastLink) shell.settings.WriteString("FastLink", GetParam().fastLink);
     StartSim({"--model", "lab", "--objects", "3", "--samples", "64", "--strict-baud", "--rate-log", log.string()});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
     EXPECT_EQ(testsupport::ReadRateLog(log), GetParam().rates);
@@ -52,12 +53,12 @@ TEST_F(FrameFixture, TheNextDownloadFollowsAChangedSetting)
     const auto log = dir.Path() / "rates";
     StartSim({"--model", "lab", "--objects", "3", "--samples", "64", "--strict-baud", "--rate-log", log.string()});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
     WriteFastLinkSetting(shell.settings, false);
     frame->Document().SetModified(false);
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 3);
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
@@ -73,7 +74,7 @@ TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
     StartSim({"--model", "lab", "--objects", "20", "--samples", "3000", "--pace", "--strict-baud", "--rate-log",
               log.string()});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 200; }, kWaitMs));
     auto* cancel = frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2"));
     ASSERT_NE(cancel, nullptr);
@@ -83,8 +84,8 @@ TEST_F(FrameFixture, ACancelledFastDownloadGivesControlBackAtOnce)
     EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
     EXPECT_EQ(testsupport::ReadRateLog(log), std::vector<int>{200000}) << "the reply is still coming";
 
-    Trigger(40145);
-    EXPECT_EQ(frame->statusBar()->currentMessage(), LoadString(60946));
+    Trigger(cmdDisconnect);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), LoadString(StringId::waitingForInstrument));
     testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_waiting_for_the_link"));
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));

@@ -49,7 +49,7 @@ TEST_F(FrameFlowsTest, DownloadFromTheMenuFillsTheProjectAndNamesIt)
     MakeFrame();
     VisibilityLog progress(frame->ProgressWindow());
     QSignalSpy finished(frame.get(), &CMainFrame::flowFinished);
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).value<NFlowResult>(), NFlowResult::done);
@@ -62,7 +62,8 @@ TEST_F(FrameFlowsTest, DownloadFromTheMenuFillsTheProjectAndNamesIt)
     EXPECT_EQ(frame->ProgressWindow().Position(), 1000);
     EXPECT_FALSE(frame->IsFlowRunning());
     // Now there is something to save, to append to and to disconnect from.
-    for (const int id : {57603, 1040, 1121, 40145}) EXPECT_TRUE(Action(id)->isEnabled()) << id;
+    for (const int id : {cmdSaveProject, cmdSaveProjectAs, cmdDownloadAppend, cmdDisconnect})
+        EXPECT_TRUE(Action(id)->isEnabled()) << id;
     EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
     testsupport::SaveScreenshot(*frame, QStringLiteral("main_frame_downloaded"));
 }
@@ -73,7 +74,7 @@ TEST_F(FrameFlowsTest, WhileTheTransferRunsTheWindowIsLiveAndCommandsWait)
     MakeFrame();
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
     const int before = frame->Document().Objects().GetCount();
-    Trigger(1121);  // append: no save question
+    Trigger(cmdDownloadAppend);  // append: no save question
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 50; }, kWaitMs));
     EXPECT_TRUE(frame->ProgressWindow().isVisible());
     testsupport::SaveScreenshot(frame->ProgressWindow(), QStringLiteral("progress_window_running"));
@@ -81,7 +82,8 @@ TEST_F(FrameFlowsTest, WhileTheTransferRunsTheWindowIsLiveAndCommandsWait)
     // Only Exit and the help commands while the flow runs.
     frame->UpdateCommands();
     for (const int id : MenuCommands()) {
-        const bool expected = id == 57665 || id == 57670 || id == 104 || id == 40302 || id == 57664;
+        const bool expected =
+            id == cmdExit || id == cmdManual || id == cmdUpgradeHelp || id == cmdFeedback || id == cmdAbout;
         for (QAction* action : frame->Menus().Actions(id)) EXPECT_EQ(action->isEnabled(), expected) << id;
     }
     EXPECT_EQ(frame->cursor().shape(), Qt::WaitCursor);
@@ -97,10 +99,10 @@ TEST_F(FrameFlowsTest, WhileTheTransferRunsTheWindowIsLiveAndCommandsWait)
     EXPECT_EQ(frame->Document().Objects().GetCount(), before);
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("The transfer was stopped. Nothing was changed."));
-    EXPECT_TRUE(Action(1052)->isEnabled());
+    EXPECT_TRUE(Action(cmdDownload)->isEnabled());
     // The instrument keeps its objects: the next download, once the line
     // has settled, brings all of them.
-    Trigger(1121);
+    Trigger(cmdDownloadAppend);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), before + 6);
 }
@@ -109,7 +111,7 @@ TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
 {
     StartSim({"--model", "lab", "--objects", "5", "--samples", "64"});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     ASSERT_EQ(frame->Document().Objects().GetCount(), 5);
 
@@ -121,7 +123,7 @@ TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
         testsupport::SaveScreenshot(*dialog, QStringLiteral("sync_dialog_download"));
         ModalAnswers::Click(dialog, QStringLiteral("c1090"));
     });
-    Trigger(1121);
+    Trigger(cmdDownloadAppend);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(answers.seen, (std::vector<QString>{"d1134"}));
     EXPECT_EQ(texts, (QStringList{"5 objects of 5 are already downloaded.", "What would you like to do?",
@@ -129,7 +131,7 @@ TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
     EXPECT_EQ(frame->Document().Objects().GetCount(), 5);
 
     answers.Press(QStringLiteral("c1084"));
-    Trigger(1121);
+    Trigger(cmdDownloadAppend);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 10);
 }
@@ -142,7 +144,7 @@ TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveFirst)
     frame->Document().SetName(0, u"changed");
     ModalAnswers answers;
     answers.Press(QStringLiteral("c2"));
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
     EXPECT_EQ(wizard->runs, 0) << "Cancel stops before the instrument";
@@ -175,10 +177,10 @@ TEST_P(InstrumentQuestionTest, AnsweredInTheWindowsDialogs)
     EXPECT_EQ(answers.texts, expected);
 
     const bool yes = QString::fromLatin1(c.answer) == QStringLiteral("c6");
-    if (c.command == 1044) {
+    if (c.command == cmdDeleteAll) {
         EXPECT_EQ(InstrumentObjects(), yes ? 0 : 4);
     }
-    if (c.command == 40133) {
+    if (c.command == cmdResetCounter) {
         const auto counter = OnInstrument<std::uint32_t>([](Device::CSonarkLabDevice& lab) {
             TSonarkSettings record;
             return lab.ReadSettings(record) ? record.ObjectCounter() : 0u;
@@ -191,13 +193,14 @@ TEST_P(InstrumentQuestionTest, AnsweredInTheWindowsDialogs)
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, InstrumentQuestionTest,
-    ::testing::Values(SQuestionFlow{"DeleteAllYes", 1044, "Do you really want to delete all objects on Sonark?", "c6",
-                                    "Delete all data on Sonark succeeded."},
-                      SQuestionFlow{"DeleteAllNo", 1044, "Do you really want to delete all objects on Sonark?", "c7",
-                                    nullptr},
-                      SQuestionFlow{"ResetYes", 40133, "Do really want to reset the object ID counter to 1 on Sonark?",
-                                    "c6", "Reset of object ID counter on Sonark succeeded."},
-                      SQuestionFlow{"ResetCancel", 40133,
+    ::testing::Values(SQuestionFlow{"DeleteAllYes", cmdDeleteAll, "Do you really want to delete all objects on Sonark?",
+                                    "c6", "Delete all data on Sonark succeeded."},
+                      SQuestionFlow{"DeleteAllNo", cmdDeleteAll, "Do you really want to delete all objects on Sonark?",
+                                    "c7", nullptr},
+                      SQuestionFlow{"ResetYes", cmdResetCounter,
+                                    "Do really want to reset the object ID counter to 1 on Sonark?", "c6",
+                                    "Reset of object ID counter on Sonark succeeded."},
+                      SQuestionFlow{"ResetCancel", cmdResetCounter,
                                     "Do really want to reset the object ID counter to 1 on Sonark?", "c2", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,7 +209,7 @@ TEST_F(FrameFlowsTest, WithoutAnInstrumentDeleteAllSaysSo)
     MakeFrame();  // no instrument: the wizard gives up
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
-    Trigger(1044);
+    Trigger(cmdDeleteAll);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(answers.texts,
               (std::vector<QString>{"You are not connected to a Sonark.\nTherefore no data was deleted."}));
@@ -216,17 +219,17 @@ TEST_F(FrameFlowsTest, DisconnectLetsTheInstrumentGo)
 {
     StartSim({"--model", "lab", "--objects", "2", "--samples", "32"});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     ASSERT_TRUE(frame->Session().Instrument().IsConnected());
-    Trigger(40145);
+    Trigger(cmdDisconnect);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_FALSE(frame->Session().Instrument().IsConnected());
-    EXPECT_FALSE(Action(40145)->isEnabled());
+    EXPECT_FALSE(Action(cmdDisconnect)->isEnabled());
     // The next download connects through the wizard again.
     ModalAnswers answers;
     answers.Press(QStringLiteral("c7"));  // don't save the downloaded project
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(wizard->runs, 2);
 }
@@ -236,7 +239,7 @@ TEST_F(FrameFlowsTest, ClosingDuringATransferStopsItAndThenCloses)
     StartSim({"--model", "lab", "--objects", "6", "--samples", "3000", "--pace"});
     MakeFrame();
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
-    Trigger(1121);
+    Trigger(cmdDownloadAppend);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 50; }, kWaitMs));
     QSignalSpy closing(frame.get(), &CMainFrame::closing);
     EXPECT_FALSE(frame->close()) << "not under the running flow";
@@ -251,7 +254,7 @@ TEST_F(FrameFlowsTest, ClosingWhileConnectedLetsTheInstrumentGoFirst)
 {
     StartSim({"--model", "lab", "--objects", "2", "--samples", "32"});
     MakeFrame();
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     ModalAnswers answers;
     answers.Press(QStringLiteral("c7"));

@@ -16,6 +16,7 @@
 #include "app/RecentFiles.h"
 #include "app/RunArguments.h"
 #include "base/SettingsStore.h"
+#include "resources/StringIds.h"
 #include "streamio/PortTable.h"
 #include "support/TempDir.h"
 
@@ -167,7 +168,8 @@ TEST_P(PageTest, OnlyWebAddressesAreTaken)
 {
     CMemorySettingsStore settings;
     if (GetParam().setting) settings.WriteString(kHomePageSetting, GetParam().setting);
-    EXPECT_EQ(PageAddress(settings, kHomePageSetting, 60290).toString(), QString::fromUtf8(GetParam().address));
+    EXPECT_EQ(PageAddress(settings, kHomePageSetting, StringId::homePageAddress).toString(),
+              QString::fromUtf8(GetParam().address));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,10 +14,12 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProgramPlaces.h"
 #include "app/QtText.h"
 #include "app/SonarklinkApp.h"
+#include "resources/StringIds.h"
 #include "session/Runtime.h"
 #include "support/Screenshot.h"
 #include "views/GridColumns.h"
@@ -25,8 +27,6 @@
 #include "views/TabGrid.h"
 
 namespace {
-
-constexpr int cmdSettings = 110;
 
 /// A pack of another minor version placed beside the shipped ones for the
 /// lifetime of the object.
@@ -102,7 +102,7 @@ TEST_F(GermanLanguageTest, ChosenInTheSettingsItTurnsMenusAndDatesGerman)
 
     CForeignPack foreign;
     ASSERT_TRUE(foreign.Copied());
-    const QString builtIn = LoadString(60207);
+    const QString builtIn = LoadString(StringId::englishBuiltIn);
     QStringList offered;
     RunSettings([&](QWidget* dialog) {
         auto* language = dialog->findChild<QComboBox*>(QStringLiteral("c125"));

@@ -18,6 +18,7 @@
 #include "app/GradingRows.h"
 #include "app/QtText.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -179,9 +180,9 @@ TEST_F(GradingEditorTest, AFaultKeepsTheDialogOpenAtItsCell)
 {
     struct Case { int row, col; QString text; int messageId; };
     const Case cases[] = {
-        {2, CGradingEditor::kNameColumn, QStringLiteral(" "), 60938},
-        {1, CGradingEditor::kBoundColumn, QStringLiteral("5"), 60939},
-        {3, CGradingEditor::kBoundColumn, QStringLiteral("2,5"), 60940},
+        {2, CGradingEditor::kNameColumn, QStringLiteral(" "), StringId::bandNeedsName},
+        {1, CGradingEditor::kBoundColumn, QStringLiteral("5"), StringId::boundsNotDescending},
+        {3, CGradingEditor::kBoundColumn, QStringLiteral("2,5"), StringId::badBound},
     };
     dialog->show();
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "app/ProgramPlaces.h"
 #include "app/QtText.h"
 #include "data/ProjectFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/TempDir.h"
 
@@ -140,9 +141,10 @@ TEST(ActiveLanguage, APackOfThisVersionReplacesTheTextsItHas)
     CActiveLanguage language(Program());
     ASSERT_TRUE(language.Apply(kGerman));
     EXPECT_TRUE(language.PackActive());
-    EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink (Deutsch)"));
-    EXPECT_EQ(LoadString(1022), QStringLiteral("dd.MM.yyyy"));
-    EXPECT_EQ(LoadString(1140), ToQString(Strings::LoadBuiltIn(1140))) << "a text the pack lacks stays English";
+    EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink (Deutsch)"));
+    EXPECT_EQ(LoadString(StringId::datePictureFirst), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(LoadString(StringId::notAProjectFile), ToQString(Strings::LoadBuiltIn(StringId::notAProjectFile)))
+        << "a text the pack lacks stays English";
     EXPECT_EQ(language.ResourceInfo().Text(NVersionText::internalName), QStringLiteral("Deutsch"));
     EXPECT_EQ(language.Program().Fixed().fileVersion, ProgramVersion());
 }
@@ -159,7 +161,7 @@ TEST(ActiveLanguage, AnythingButAMatchingPackMeansTheBuiltInTexts)
         ASSERT_TRUE(language.Apply(kGerman));
         EXPECT_FALSE(language.Apply(file)) << file.toStdString();
         EXPECT_FALSE(language.PackActive());
-        EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink"));
+        EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink"));
         EXPECT_EQ(language.ResourceInfo().Fixed().fileVersion, ProgramVersion());
     }
 }
@@ -170,7 +172,7 @@ TEST(ActiveLanguage, TheBuiltInTextsReturnWhenItGoes)
         CActiveLanguage language(Program());
         ASSERT_TRUE(language.Apply(kGerman));
     }
-    EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink"));
+    EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink"));
 }
 
 // The device thread makes its status texts while the user changes the language.
@@ -181,7 +183,7 @@ TEST(ActiveLanguage, OtherThreadsMayLookTextsUpWhileTheLanguageChanges)
     std::atomic<int> wrong{0};
     std::thread reader([&] {
         while (!stop) {
-            const std::u16string text = Strings::Load(1135);
+            const std::u16string text = Strings::Load(StringId::mainWindowTitle);
             if (text != u"Zelvar Sonarklink" && text != u"Zelvar Sonarklink (Deutsch)") ++wrong;
         }
     });

@@ -52,14 +52,22 @@ struct SEnableRow {
 };
 
 const SEnableRow kEnableTable[] = {
-    {1092, true, true},    {1052, true, true},   {1101, false, true},  {1121, false, true},
-    {57602, false, true},  {57603, false, false}, {1040, false, true}, {1050, false, true},
-    {1072, false, true},   {1070, false, true},  {102, false, true},   {57609, false, true}, {110, true, true},
-    {57665, true, true},   {1044, true, true},   {40133, true, true},  {40142, true, true},
-    {1330, true, true},    {103, true, true},    {40145, false, false}, {1054, false, true},
-    {105, false, false},   {1082, false, false}, {1051, false, false}, {40148, true, true},
-    {1055, false, false},  {57670, true, true},  {104, true, true},    {40302, true, true},
-    {57664, true, true},   {60650, false, true},
+    {cmdOpenProject, true, true},    {cmdDownload, true, true},
+    {cmdAddProject, false, true},    {cmdDownloadAppend, false, true},
+    {cmdCloseProject, false, true},  {cmdSaveProject, false, false},
+    {cmdSaveProjectAs, false, true}, {cmdRestoreOriginal, false, true},
+    {cmdExportCsv, false, true},     {cmdExportGraphic, false, true},
+    {cmdPrint, false, true},         {cmdPrintPreview, false, true},
+    {cmdSettings, true, true},       {cmdExit, true, true},
+    {cmdDeleteAll, true, true},      {cmdResetCounter, true, true},
+    {cmdCurves, true, true},         {cmdLiveView, true, true},
+    {cmdUpgrade, true, true},        {cmdDisconnect, false, false},
+    {cmdSelectAll, false, true},     {cmdCopy, false, false},
+    {cmdPaste, false, false},        {cmdDelete, false, false},
+    {cmdPoisson, true, true},        {cmdCheckUpdates, false, false},
+    {cmdManual, true, true},         {cmdUpgradeHelp, true, true},
+    {cmdFeedback, true, true},       {cmdAbout, true, true},
+    {cmdExportReport, false, true},
 };
 
 void ExpectEnabled(CMainFrame& frame, bool SEnableRow::*column)
@@ -84,7 +92,7 @@ TEST_F(MainFrameTest, EnableTableForALoadedProject)
     ExpectEnabled(*frame, &SEnableRow::loaded);
     // An edit makes it savable.
     frame->Document().SetName(0, u"renamed");
-    EXPECT_TRUE(Action(57603)->isEnabled());
+    EXPECT_TRUE(Action(cmdSaveProject)->isEnabled());
 }
 
 TEST_F(MainFrameTest, TitleFollowsTheProject)
@@ -93,7 +101,7 @@ TEST_F(MainFrameTest, TitleFollowsTheProject)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - ") + QFileInfo(Golden("basic.zvl")).absoluteFilePath());
-    Trigger(57602);
+    Trigger(cmdCloseProject);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
 }
 
@@ -218,7 +226,7 @@ TEST_F(MainFrameTest, OpenedProjectsBecomeRecentFilesAndAGoneOneIsForgotten)
     ASSERT_TRUE(frame->OpenProject(Golden("v2300.zvl")));
     EXPECT_EQ(frame->RecentFiles().Files().size(), 2);
     EXPECT_EQ(frame->RecentFiles().Files().first(), QFileInfo(Golden("v2300.zvl")).absoluteFilePath());
-    auto* recent = frame->findChild<QAction*>(QStringLiteral("cmd57617"));
+    auto* recent = frame->findChild<QAction*>(QStringLiteral("cmd%1").arg(cmdRecentFirst + 1));
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(recent->text().endsWith(QStringLiteral("copy.zvl")));
 
@@ -317,13 +325,13 @@ TEST_F(MainFrameTest, SettingsAndAboutGoToTheShell)
     shell.settingsChange = true;
     frame->SetNewerProgram(CVersion(2, 9, 0, 0));
     QAction* download = frame->Menus().PrimaryAction(cmdDownload);
-    Trigger(110);
+    Trigger(cmdSettings);
     EXPECT_EQ(shell.settingsRuns, 1);
     // The menus are built again, the new-version popup with them.
     EXPECT_EQ(frame->Menus().PrimaryAction(cmdDownload), download);
     ASSERT_NE(frame->Menus().NewVersionMenu(), nullptr);
     EXPECT_EQ(frame->menuBar()->actions().last()->menu(), frame->Menus().NewVersionMenu());
-    Trigger(57664);
+    Trigger(cmdAbout);
     EXPECT_EQ(shell.aboutRuns, 1);
 }
 
@@ -343,7 +351,7 @@ TEST_F(MainFrameTest, TheSettingsDialogsGradingReachesBothPages)
     changed.enabled = false;
     ASSERT_TRUE(Grading::Save(shell.settings, changed));
     shell.settingsChange = false;
-    Trigger(110);
+    Trigger(cmdSettings);
     EXPECT_EQ(shell.settingsRuns, 1);
     EXPECT_EQ(frame->ObjectPage().GradingTable(), changed);
     EXPECT_EQ(frame->SummaryPage().View().GradingTable(), changed);
@@ -352,7 +360,7 @@ TEST_F(MainFrameTest, TheSettingsDialogsGradingReachesBothPages)
 TEST_F(MainFrameTest, CheckForUpdatesClosesTheProjectFirstAndEndsWhenAsked)
 {
     MakeFrame();
-    EXPECT_FALSE(Action(1055)->isEnabled()) << "until the update check is plugged in";
+    EXPECT_FALSE(Action(cmdCheckUpdates)->isEnabled()) << "until the update check is plugged in";
     int checks = 0;
     bool endProgram = false;
     frame->SetUpdateCheck([&](QWidget*) {
@@ -364,18 +372,18 @@ TEST_F(MainFrameTest, CheckForUpdatesClosesTheProjectFirstAndEndsWhenAsked)
 
     ModalAnswers answers;
     answers.Press(QStringLiteral("c2"));  // keep the project: no check
-    Trigger(1055);
+    Trigger(cmdCheckUpdates);
     EXPECT_EQ(checks, 0);
     EXPECT_GT(frame->Document().Objects().GetCount(), 0);
 
     answers.Press(QStringLiteral("c7"));  // don't save: the check runs
-    Trigger(1055);
+    Trigger(cmdCheckUpdates);
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(frame->isVisible());
 
     endProgram = true;
     QSignalSpy closing(frame.get(), &CMainFrame::closing);
-    Trigger(1055);
+    Trigger(cmdCheckUpdates);
     EXPECT_EQ(checks, 2);
     EXPECT_EQ(closing.count(), 1);
     EXPECT_FALSE(frame->isVisible());
@@ -420,7 +428,7 @@ TEST_F(MainFrameTest, MissingManualIsToldByName)
     MakeFrame();
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
-    Trigger(57670);
+    Trigger(cmdManual);
     EXPECT_EQ(answers.texts, (std::vector<QString>{"SONARKLINK_ENU.PDF was not found or could not be opened."}));
 }
 
@@ -447,7 +455,7 @@ TEST_F(UpgradeToolTest, StartsTheToolAndKeepsTheInstrumentCommandsAwayUntilItEnd
     shell.settings.WriteString(kUpgradeToolSetting, FromQString(WriteTool()));
     MakeFrame();
     frame->SetNewerFirmware(CVersion(3, 0, 0, 0));
-    Trigger(103);
+    Trigger(cmdUpgrade);
     ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(dir.Path() / "args"); }, apptest::kWaitMs));
     QFile args(QString::fromStdString((dir.Path() / "args").string()));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
@@ -455,13 +463,13 @@ TEST_F(UpgradeToolTest, StartsTheToolAndKeepsTheInstrumentCommandsAwayUntilItEnd
     EXPECT_EQ(shell.upgradeSettingsWritten, 1);
     EXPECT_EQ(frame->Menus().NewVersionMenu(), nullptr) << "the firmware news is taken care of";
     frame->UpdateCommands();
-    EXPECT_FALSE(Action(1052)->isEnabled());
-    EXPECT_FALSE(Action(103)->isEnabled());
-    EXPECT_TRUE(Action(1092)->isEnabled());
+    EXPECT_FALSE(Action(cmdDownload)->isEnabled());
+    EXPECT_FALSE(Action(cmdUpgrade)->isEnabled());
+    EXPECT_TRUE(Action(cmdOpenProject)->isEnabled());
 
     QFile(QString::fromStdString((dir.Path() / "stop").string())).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Action(103)->isEnabled(); }, apptest::kWaitMs));
-    EXPECT_TRUE(Action(1052)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Action(cmdUpgrade)->isEnabled(); }, apptest::kWaitMs));
+    EXPECT_TRUE(Action(cmdDownload)->isEnabled());
 }
 
 TEST_F(UpgradeToolTest, AMissingToolIsToldByItsPath)
@@ -471,10 +479,10 @@ TEST_F(UpgradeToolTest, AMissingToolIsToldByItsPath)
     MakeFrame();
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
-    Trigger(103);
+    Trigger(cmdUpgrade);
     ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); }, apptest::kWaitMs));
     EXPECT_EQ(answers.texts, (std::vector<QString>{missing + QStringLiteral(" was not found or could not be opened.")}));
-    EXPECT_TRUE(Action(103)->isEnabled());
+    EXPECT_TRUE(Action(cmdUpgrade)->isEnabled());
 }
 
 // Each toolbar icon draws at the toolbar's size and at a small one; the

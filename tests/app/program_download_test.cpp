@@ -46,12 +46,12 @@ TEST_F(ProgramDownloadTest, MenuWizardAndTransferBringTheObjectsIntoTheProject)
         QTest::mouseClick(seen->button(QWizard::FinishButton), Qt::LeftButton);
         finished = true;
     });
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kWaitMs));
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 5);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - Unnamed"));
-    EXPECT_TRUE(Action(40145)->isEnabled());  // connected now
+    EXPECT_TRUE(Action(cmdDisconnect)->isEnabled());  // connected now
 }
 
 }  // namespace

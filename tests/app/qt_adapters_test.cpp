@@ -17,6 +17,7 @@ using namespace std::string_literals;
 #include "app/QtText.h"
 #include "app/QtUiQueue.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "streamio/StreamRegistry.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -27,7 +28,7 @@ TEST(QtText, RoundTripsEveryCodeUnit)
 {
     const std::u16string text = u"Mu\u00DF \u00B5s \U0001F600 \0x"s;
     EXPECT_EQ(FromQString(ToQString(text)), text);
-    EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink"));
+    EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink"));
 }
 
 TEST(QtUiQueue, CallsFromAnotherThreadRunOnTheQueuesThreadInOrder)

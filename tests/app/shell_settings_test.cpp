@@ -17,6 +17,7 @@
 #include "app/UpgradeToolSettings.h"
 #include "base/Places.h"
 #include "base/ui/QtSettingsStore.h"
+#include "resources/StringIds.h"
 #include "support/NoFileOverride.h"
 
 namespace {
@@ -157,8 +158,8 @@ TEST(ShellSettings, TheWorkingFolderIsChecked)
         {QStringLiteral("D:\\x"), NFolderProblem::wrong},
     };
     for (const SCase& c : cases) EXPECT_EQ(CheckWorkingFolder(c.folder), c.expected) << c.folder.toStdString();
-    EXPECT_EQ(FolderProblemText(NFolderProblem::wrong), 1002);
-    EXPECT_EQ(FolderProblemText(NFolderProblem::readOnly), 1003);
+    EXPECT_EQ(FolderProblemText(NFolderProblem::wrong), StringId::workingFolderWrong);
+    EXPECT_EQ(FolderProblemText(NFolderProblem::readOnly), StringId::workingFolderReadOnly);
     EXPECT_EQ(FolderProblemText(NFolderProblem::none), 0);
 }
 
@@ -178,7 +179,8 @@ TEST(ShellSettings, AReadOnlyWorkingFolderIsReportedWithItsOwnMessage)
         EXPECT_EQ(CheckWorkingFolder(Q(folder)), NFolderProblem::readOnly);
         CQtSettingsStore store(Places::SettingsFile());
         CShellSettings settings(store);
-        EXPECT_EQ(settings.Load({QStringLiteral("/p/sonarklink"), Q(places.Root())}), (std::vector<int>{1003}));
+        EXPECT_EQ(settings.Load({QStringLiteral("/p/sonarklink"), Q(places.Root())}),
+                  (std::vector<int>{StringId::workingFolderReadOnly}));
     }
     fs::permissions(folder, fs::perms::owner_all);
 }
@@ -189,7 +191,8 @@ TEST(ShellSettings, AMissingWorkingFolderIsReported)
     WriteFile(places.SettingsFile(), "[Settings]\nPfad=" + (places.Root() / "gone").string() + "\n");
     CQtSettingsStore store(Places::SettingsFile());
     CShellSettings settings(store);
-    EXPECT_EQ(settings.Load({QStringLiteral("/p/sonarklink"), Q(places.Root())}), (std::vector<int>{1002}));
+    EXPECT_EQ(settings.Load({QStringLiteral("/p/sonarklink"), Q(places.Root())}),
+              (std::vector<int>{StringId::workingFolderWrong}));
 }
 
 TEST(UpgradeToolSettings, TheToolsKeyIsAGroupOfOurFile)

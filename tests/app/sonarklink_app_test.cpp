@@ -15,6 +15,7 @@
 #include "app/SonarklinkApp.h"
 #include "base/DateTime.h"
 #include "base/Places.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ TEST_F(SonarklinkAppTest, TheLanguageFileIsStoredAndApplied)
     app.SetLanguageFile(kGerman);
     EXPECT_EQ(Stored(QStringLiteral("Settings/LanguageFile")).toString(), kGerman);
     EXPECT_EQ(app.GetLanguageFile(true), QStringLiteral("Sonarklink_DEU.qm"));
-    EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink (Deutsch)"));
+    EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink (Deutsch)"));
     EXPECT_EQ(app.GetDateFormatText(), QStringLiteral("dd.MM.yyyy")) << "a pack may change the formats";
 
     app.SetLanguageFile(kFrench);
     EXPECT_EQ(Stored(QStringLiteral("Settings/LanguageFile")).toString(), kFrench);
-    EXPECT_EQ(LoadString(1135), QStringLiteral("Zelvar Sonarklink")) << "a 2.3 pack is not used";
+    EXPECT_EQ(LoadString(StringId::mainWindowTitle), QStringLiteral("Zelvar Sonarklink")) << "a 2.3 pack is not used";
 }
 
 TEST_F(SonarklinkAppTest, AnEmptyLanguageFileBecomesTheProgramsOwnPath)

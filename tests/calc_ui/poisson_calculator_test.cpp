@@ -24,6 +24,7 @@
 #include "calc/ui/ShowEquationInfoDlg.h"
 #include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "session/Runtime.h"
 #include "support/RecordBuilder.h"
 #include "support/Screenshot.h"
@@ -468,7 +469,7 @@ TEST_F(CalculatorFixture, PWaveOnlyModeTakesTheTypedRatioAndRemembersIt)
     nu->setText(QStringLiteral("0.6"));
     dialog.Recalculate();
     EXPECT_TRUE(e->text().isEmpty());
-    EXPECT_EQ(hint->text(), LoadString(60929));
+    EXPECT_EQ(hint->text(), LoadString(StringId::poissonOutOfRange));
     testsupport::SaveScreenshot(dialog, QStringLiteral("calc_pwave_refused"));
     dialog.accept();
     EXPECT_EQ(Stored(settings, "PWaveOnly"), u"1");

@@ -1,6 +1,7 @@
 // sonarklink-cli and conversion curves: the local curve folder and the five
 // slots of a Lab+ (numbered 1 to 5 on the command line).
 #include "CliFixture.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(CliCurvesTest, SlotsAreReadUploadedAndDeleted)
 
     ASSERT_EQ(Cli({"--device", sim.PtyPath(), "curves", "delete", "2"}).exitCode, 0);
     const auto text = Cli({"--device", sim.PtyPath(), "curves", "read"});
-    EXPECT_TRUE(Contains(text.out, "Slot 2: " + Utf8(Strings::Load(1344)) + "\n"));
+    EXPECT_TRUE(Contains(text.out, "Slot 2: " + Utf8(Strings::Load(StringId::emptySlot)) + "\n"));
     ASSERT_EQ(Cli({"--device", sim.PtyPath(), "curves", "delete", "all"}).exitCode, 0);
     const auto none = Cli({"--device", sim.PtyPath(), "curves", "read"});
     for (int slot = 1; slot <= 5; ++slot)
@@ -88,7 +89,7 @@ TEST_F(CliCurvesTest, ALabHasNoSlots)
     SimProcess sim({"--model", "lab"});
     const auto r = Cli({"--device", sim.PtyPath(), "curves", "read"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1360))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::labPlusOnly))));
 }
 
 }  // namespace

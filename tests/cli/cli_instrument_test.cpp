@@ -9,6 +9,7 @@
 
 #include "CliFixture.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedUi.h"
 
@@ -89,7 +90,7 @@ TEST_F(CliInstrumentTest, ScanShowsEachPortWithWhatAnswered)
     SetPorts({{1, missing}, {3, foreign.PtyPath()}});
     const auto none = Cli({"scan"});
     EXPECT_EQ(none.exitCode, 3);
-    EXPECT_TRUE(Contains(none.err, "sonarklink-cli: " + Utf8(Strings::Load(21038)))) << none.err;
+    EXPECT_TRUE(Contains(none.err, "sonarklink-cli: " + Utf8(Strings::Load(StringId::searchNoDevice)))) << none.err;
 }
 
 // The port opens, but what answers is no instrument.
@@ -99,7 +100,7 @@ TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
     SetPorts({{1, foreign.PtyPath()}});
     const auto r = Cli({"--port", "1", "identify"});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(21038))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::searchNoDevice))));
     EXPECT_EQ(Cli({"--device", foreign.PtyPath(), "download", "-o", File("p.zvl")}).exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
     const auto del = Cli({"--device", foreign.PtyPath(), "delete-all", "--yes"});
@@ -182,7 +183,7 @@ TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
     SimProcess sim({"--objects", "2", "--fault-refuse", "17=0xF5"});
     const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1292))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::downloadFailed))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
 }
 
@@ -201,7 +202,7 @@ TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndWritesNothing)
     };
     const auto r = Cli({"--trace", "--device", sim.PtyPath(), "download", "-o", File("p.zvl")}, interrupt);
     EXPECT_EQ(r.exitCode, 130) << r.err;
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60123))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::transferStopped))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
     // The program let go at once; the instrument stops sending what it was
     // asked for and then answers the next command, with every object stored.
@@ -221,7 +222,8 @@ TEST_F(CliInstrumentTest, AnIncompleteDownloadSavesWhatWasReadWithStatusFive)
     SimProcess sim({"--objects", "3", "--samples", "16", "--fault-oversized", "17=40"});
     const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
     EXPECT_EQ(r.exitCode, 5);
-    EXPECT_TRUE(Contains(r.err, Utf8(Text::ReplaceAll(Text::Format(Strings::Load(60120), {4}), u"\r\n", u"\n"))));
+    EXPECT_TRUE(Contains(
+        r.err, Utf8(Text::ReplaceAll(Text::Format(Strings::Load(StringId::objectNotRead), {4}), u"\r\n", u"\n"))));
     EXPECT_TRUE(Contains(r.out, "3 objects downloaded"));
     EXPECT_TRUE(std::filesystem::exists(File("p.zvl")));
     EXPECT_EQ(InstrumentObjects(sim), 3);
@@ -234,12 +236,12 @@ TEST_F(CliInstrumentTest, DeleteAllNeedsConfirmationAndEmptiesTheInstrument)
     EXPECT_EQ(InstrumentObjects(sim), 3);
     const auto r = Cli({"--device", sim.PtyPath(), "delete-all", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1173))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::deleteAllDone))));
     EXPECT_EQ(InstrumentObjects(sim), 0);
     // An empty instrument is no failure of the link: status 6, nothing written.
     const auto empty = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
     EXPECT_EQ(empty.exitCode, 6);
-    EXPECT_TRUE(Contains(empty.err, "sonarklink-cli: " + Utf8(Strings::Load(1293))));
+    EXPECT_TRUE(Contains(empty.err, "sonarklink-cli: " + Utf8(Strings::Load(StringId::noObjectsOnInstrument))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
 }
 
@@ -251,7 +253,7 @@ TEST_F(CliInstrumentTest, ResetCounterSetsTheCounterToOne)
     EXPECT_GT(InstrumentCounter(sim), 1u);
     const auto r = Cli({"--device", sim.PtyPath(), "reset-counter", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1178))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::resetCounterDone))));
     EXPECT_EQ(InstrumentCounter(sim), 1u);
 }
 
@@ -262,7 +264,7 @@ TEST_F(CliInstrumentTest, SetsTheClockOrSaysItFailed)
     SimProcess refusing({"--fault-refuse", "22=0xF5"});
     const auto r = Cli({"--device", refusing.PtyPath(), "set-clock"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60100))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::clockFailed))));
 }
 
 // The instrument's data structure changed: the download saves the project the
@@ -274,14 +276,14 @@ TEST_F(CliInstrumentTest, AChangedStructureClearsTheInstrumentOnlyAfterSaving)
     const auto reset = Cli({"--device", sim.PtyPath(), "reset-counter", "--yes"});
     EXPECT_EQ(reset.exitCode, 0) << reset.err;
     EXPECT_TRUE(Contains(reset.err, "The device data structure has changed!"));
-    EXPECT_TRUE(Contains(reset.err, Utf8(Strings::Load(1332))));
+    EXPECT_TRUE(Contains(reset.err, Utf8(Strings::Load(StringId::saveOrLoseWarning))));
     EXPECT_EQ(InstrumentObjects(sim), 3);
 
     const std::string project = File("p.zvl");
     const auto download = Cli({"--device", sim.PtyPath(), "download", "-o", project});
     EXPECT_EQ(download.exitCode, 0) << download.err;
     EXPECT_TRUE(Contains(download.err, "The device data structure has changed!"));
-    EXPECT_TRUE(Contains(download.err, Utf8(Strings::Load(1173))));
+    EXPECT_TRUE(Contains(download.err, Utf8(Strings::Load(StringId::deleteAllDone))));
     EXPECT_EQ(ProjectObjects(project), 3);
     EXPECT_EQ(InstrumentObjects(sim), 0);
 }
@@ -302,7 +304,7 @@ TEST_F(CliInstrumentTest, AnEmptyInstrumentLeavesTheNamedProjectAlone)
     SimProcess empty({"--objects", "0", "--structure", "0x21,0x22"});
     const auto r = Cli({"--device", empty.PtyPath(), "download", "-o", project, "--overwrite"});
     EXPECT_EQ(r.exitCode, 6);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1293))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::noObjectsOnInstrument))));
     EXPECT_TRUE(Bytes() == before);  // (byte dumps are too long to show)
     EXPECT_EQ(ProjectObjects(project), 2);
 }
@@ -335,7 +337,7 @@ TEST_F(CliInstrumentTest, AFailedReadingIsExitOne)
     SimProcess sim({"--fault-refuse", "5=0xF5"});
     const auto r = Cli({"--device", sim.PtyPath(), "read", "-o", File("live.zvl")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(60101))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::readingFailed))));
     EXPECT_FALSE(std::filesystem::exists(File("live.zvl")));
 }
 

@@ -9,6 +9,7 @@
 #include "Model.h"
 #include "StateFile.h"
 #include "base/DateTime.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(CliJsonTest, InstrumentCommandsReportWhatTheyDid)
     EXPECT_EQ(report["clockSet"], true);
     EXPECT_EQ(report["error"]["code"], "empty");
     EXPECT_EQ(report["error"]["status"], 6);
-    EXPECT_EQ(report["error"]["message"], Utf8(Strings::Load(1293)));
+    EXPECT_EQ(report["error"]["message"], Utf8(Strings::Load(StringId::noObjectsOnInstrument)));
     EXPECT_FALSE(std::filesystem::exists(File("q.zvl")));
 }
 
@@ -188,12 +189,17 @@ TEST_F(CliJsonTest, FailuresHaveTheirStatusAndAreSaidOnce)
     } cases[] = {
         {{"usage", 2, "usage"}, {"list"}, "list: one project file is needed"},
         {{"unknown id", 2, "usage"}, {"list", File("junk.zvl"), "--ids", "x"}, "--ids takes object IDs"},
-        {{"no project", 1, "failed"}, {"info", File("junk.zvl")}, File("junk.zvl") + ": " + Utf8(Strings::Load(1140))},
+        {{"no project", 1, "failed"},
+         {"info", File("junk.zvl")},
+         File("junk.zvl") + ": " + Utf8(Strings::Load(StringId::notAProjectFile))},
         {{"no file", 1, "failed"}, {"list", File("none.zvl")}, File("none.zvl") + ": No such file or directory"},
-        {{"no instrument", 3, "noInstrument"}, {"--device", foreign.PtyPath(), "identify"}, Utf8(Strings::Load(21038))},
+        {{"no instrument", 3, "noInstrument"},
+         {"--device", foreign.PtyPath(), "identify"},
+         Utf8(Strings::Load(StringId::searchNoDevice))},
         {{"no port", 4, "portUnavailable"}, {"--device", missing, "set-clock"}, missing + " does not exist."},
-        {{"cut download", 5, "incomplete"}, {"--device", cut.PtyPath(), "download", "-o", File("cut.zvl")},
-         Utf8(Text::ReplaceAll(Text::Format(Strings::Load(60120), {4}), u"\r\n", u"\n"))},
+        {{"cut download", 5, "incomplete"},
+         {"--device", cut.PtyPath(), "download", "-o", File("cut.zvl")},
+         Utf8(Text::ReplaceAll(Text::Format(Strings::Load(StringId::objectNotRead), {4}), u"\r\n", u"\n"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.what);

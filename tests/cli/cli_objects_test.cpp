@@ -14,6 +14,7 @@
 #include "data/ObjectText.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ZVArchive.h"
 #include "support/ScriptedUi.h"
@@ -164,8 +165,10 @@ TEST_P(CliObjectTableTest, RowsAreTheProgramsValueTexts)
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(list.GetCount()) + 1) << r.out;
     std::vector<std::string> headers;
-    for (int id : {1300, 1303, 1306, 1314, 1316, 1322, 1315}) headers.push_back(Utf8(Strings::Load(id)));
-    if (extended) headers.push_back(Utf8(Strings::Load(1317)));
+    for (int id : {StringId::columnId, StringId::columnName, StringId::columnDateTime, StringId::columnMeasurementType,
+                   StringId::columnTime1, StringId::columnDistance, StringId::columnVelocity})
+        headers.push_back(Utf8(Strings::Load(id)));
+    if (extended) headers.push_back(Utf8(Strings::Load(StringId::columnStrength)));
     headers.push_back("In summary");
     EXPECT_TRUE(HoldsCells(lines[0], headers));
 
@@ -355,7 +358,7 @@ TEST_F(CliObjectsTest, ObjectsAreChosenByIdRangesAndDates)
     // A choice by date that holds nothing exports nothing, and says so.
     const auto none = Cli({"export-csv", project, "-o", File("none.csv"), "--until", "2000-01-01"});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(Contains(none.err, Utf8(Strings::Load(60506))));
+    EXPECT_TRUE(Contains(none.err, Utf8(Strings::Load(StringId::nothingChosen))));
     EXPECT_FALSE(std::filesystem::exists(File("none.csv")));
 }
 

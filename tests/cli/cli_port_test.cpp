@@ -7,6 +7,7 @@
 
 #include "CliFixture.h"
 #include "device/SilentLine.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/NoFileOverride.h"
 
@@ -62,7 +63,7 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
         EXPECT_EQ(r.exitCode, 4) << c.what << "\n" << r.err;
         EXPECT_TRUE(Contains(r.err, c.says)) << c.what << "\n" << r.err;
         EXPECT_TRUE(Contains(r.err, " (" + c.device + "):")) << c.what << "\n" << r.err;  // COMn (device)
-        EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(20014)))) << c.what;
+        EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::searchPortNotOpened)))) << c.what;
     }
 }
 

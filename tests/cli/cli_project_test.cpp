@@ -6,6 +6,7 @@
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ZVArchive.h"
 #include "support/ScriptedUi.h"
@@ -96,7 +97,7 @@ TEST_F(CliProjectTest, InfoOnAFileThatIsNoProjectIsExitOne)
     std::ofstream(File("bad.zvl")) << "no project";
     const auto r = Cli({"info", File("bad.zvl")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(1140))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::notAProjectFile))));
 }
 
 struct SExportCase {
@@ -241,7 +242,7 @@ TEST_F(CliProjectTest, ExportIntoAFolderThatDoesNotExistIsExitOne)
     const std::string project = Download({"--model", "lab", "--objects", "1", "--samples", "8"}, "p.zvl");
     const auto r = Cli({"export-csv", project, "-o", File("nowhere/x.csv")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(20))));
+    EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::failedToOpenFile))));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "curves/CurveArchive.h"
 #include "curves/CurveLibrary.h"
 #include "data/ProjectFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
@@ -128,7 +129,7 @@ TEST_F(CurveLibraryTest, LoadsOnlyExactZvcFilesAndReportsUnreadableOnes)
     const std::set<std::u16string> shown(messages_.texts.begin(), messages_.texts.end());
     EXPECT_EQ(messages_.texts.size(), 4u);
     for (const char* bad : {"X.zvc", "empty.zvc", "short.zvc", "dir.zvc"})
-        EXPECT_TRUE(shown.count(Message(1349, folder_ / bad))) << bad;
+        EXPECT_TRUE(shown.count(Message(StringId::curveFileNotLoaded, folder_ / bad))) << bad;
 }
 
 TEST_F(CurveLibraryTest, OlderCurveFileLoadsAsCurrentVersionAndIsRewrittenOnRequest)
@@ -158,7 +159,7 @@ TEST_F(CurveLibraryTest, FolderThatCannotBeCreated)
     EXPECT_FALSE(library_.LoadLocalCurves());
     EXPECT_TRUE(library_.GetCurves().empty());
     ASSERT_FALSE(messages_.texts.empty());
-    EXPECT_EQ(messages_.texts[0], Message(1348, folder_));
+    EXPECT_EQ(messages_.texts[0], Message(StringId::curveFolderNotCreated, folder_));
 
     messages_.texts.clear();
     EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), false));
@@ -198,7 +199,7 @@ TEST_F(CurveLibraryTest, SaveFailureShowsMessageAndReturnsFalse)
     fs::create_directories(folder_ / "Std.zvc" / "inside");  // a folder where the file should go
     EXPECT_FALSE(library_.SaveCurveFile(MakeCurve(u"Std", ctPolynomial, {0, 0, 0.01, 0}), true));
     ASSERT_FALSE(messages_.texts.empty());
-    EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Std.zvc"));
+    EXPECT_EQ(messages_.texts[0], Message(StringId::curveFileNotSaved, folder_ / "Std.zvc"));
 }
 
 TEST_F(CurveLibraryTest, SaveRefusesEmptyAndUnsafeNames)
@@ -244,7 +245,7 @@ TEST_F(CurveLibraryTest, DeleteFailureShowsMessageReloadsAndReturnsFalse)
         const int index = static_cast<int>(library_.GetCurves().size()) - 1;
         EXPECT_FALSE(library_.DeleteCurveFile(index));
         ASSERT_FALSE(messages_.texts.empty());
-        EXPECT_EQ(messages_.texts[0], Message(1347, folder_ / (Text::ToUtf8(name) + ".zvc")));
+        EXPECT_EQ(messages_.texts[0], Message(StringId::curveFileNotDeleted, folder_ / (Text::ToUtf8(name) + ".zvc")));
         EXPECT_EQ(Names(library_.GetCurves()), std::vector<std::u16string>{u"Keep"}) << "reloaded from the folder";
     }
     EXPECT_TRUE(fs::exists(folder_ / "Keep.zvc"));
@@ -364,10 +365,10 @@ TEST_F(CurveLibraryTest, ACurveFileFromOutsideJoinsTheLibrary)
         {exp, NCurveImport::stored, u"Exp-1", {}},
         {exp, NCurveImport::alreadyThere, u"Exp-1", {}},
         {sameStd, NCurveImport::alreadyThere, u"Std", {}},
-        {otherStd, NCurveImport::nameTaken, u"", {Message(1335)}},
+        {otherStd, NCurveImport::nameTaken, u"", {Message(StringId::curveNameTaken)}},
         {hostile, NCurveImport::stored, u"dwnld_1", {}},
-        {bad, NCurveImport::unreadable, u"", {Message(1349, bad)}},
-        {missing, NCurveImport::unreadable, u"", {Message(1349, missing)}},
+        {bad, NCurveImport::unreadable, u"", {Message(StringId::curveFileNotLoaded, bad)}},
+        {missing, NCurveImport::unreadable, u"", {Message(StringId::curveFileNotLoaded, missing)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -490,7 +491,8 @@ TEST_F(CurveLibraryTest, ReadOnlyUseHoldsCurvesInMemoryAndWritesNothing)
                                 list.begin());
     };
     EXPECT_FALSE(library_.DeleteCurveFile(indexOf(u"Old"))) << "a file is never deleted";
-    EXPECT_EQ(messages_.texts, std::vector<std::u16string>{Message(1347, folder_ / "Old.zvc")});
+    EXPECT_EQ(messages_.texts,
+              std::vector<std::u16string>{Message(StringId::curveFileNotDeleted, folder_ / "Old.zvc")});
     EXPECT_TRUE(library_.DeleteCurveFile(indexOf(u"Exp-1")));
     EXPECT_EQ(FindCurve(library_.GetCurves(), u"Exp-1").coef[0], 1.25) << "the file's curve shows again";
     EXPECT_EQ(Contents(root_.Path()), before);
@@ -545,36 +547,39 @@ std::vector<SCreateCase> CreateCases()
 {
     return {
         // The checks run in order: the first failing one speaks.
-        {"blank name", Poly(u"  \t ", u"-1", u"25", u"3000", u"3010"), 1334},
-        {"unsafe name", Poly(u"a/b", u"0.01", u"0"), 1334},
-        {"name taken", Poly(u"Std", u"-1", u"25", u"3000", u"3010"), 1335},
-        {"name taken, trimmed", Poly(u" Std ", u"0.01", u"0"), 1335},
-        {"range 99", Poly(u"R", u"-1", u"-1", u"3000", u"3099"), 1336},
-        {"range 99 after dropping fractions", Poly(u"R", u"0.01", u"0", u"3000.9", u"3099.9"), 1336},
-        {"range reversed", Poly(u"R", u"0.01", u"0", u"4000", u"3000"), 1336},
-        {"negative at vMin", Poly(u"N", u"0.01", u"-30.0001"), 1337},
-        {"constant", Poly(u"C", u"0", u"25"), 1338},
-        {"falling", Poly(u"F", u"-0.01", u"100"), 1338},
-        {"exponential without growth", Kind(ctExponential, {u"2", u"0", u"0", u"0"}), 1338},
-        {"above 400 at vMax", Poly(u"H", u"0.1", u"0.0001"), 1339},
-        {"MPa 1 per m/s is too much", Poly(u"P", u"1", u"0"), 1339},
+        {"blank name", Poly(u"  \t ", u"-1", u"25", u"3000", u"3010"), StringId::curveNameInvalid},
+        {"unsafe name", Poly(u"a/b", u"0.01", u"0"), StringId::curveNameInvalid},
+        {"name taken", Poly(u"Std", u"-1", u"25", u"3000", u"3010"), StringId::curveNameTaken},
+        {"name taken, trimmed", Poly(u" Std ", u"0.01", u"0"), StringId::curveNameTaken},
+        {"range 99", Poly(u"R", u"-1", u"-1", u"3000", u"3099"), StringId::curveRangeTooSmall},
+        {"range 99 after dropping fractions", Poly(u"R", u"0.01", u"0", u"3000.9", u"3099.9"),
+         StringId::curveRangeTooSmall},
+        {"range reversed", Poly(u"R", u"0.01", u"0", u"4000", u"3000"), StringId::curveRangeTooSmall},
+        {"negative at vMin", Poly(u"N", u"0.01", u"-30.0001"), StringId::curveNegativeValues},
+        {"constant", Poly(u"C", u"0", u"25"), StringId::curveNotRising},
+        {"falling", Poly(u"F", u"-0.01", u"100"), StringId::curveNotRising},
+        {"exponential without growth", Kind(ctExponential, {u"2", u"0", u"0", u"0"}), StringId::curveNotRising},
+        {"above 400 at vMax", Poly(u"H", u"0.1", u"0.0001"), StringId::curveValuesOutOfRange},
+        {"MPa 1 per m/s is too much", Poly(u"P", u"1", u"0"), StringId::curveValuesOutOfRange},
         // SONREB values are compared in the display unit: 10 v in psi is far above 400.
-        {"SONREB in psi unscaled", Kind(ctSonReb, {u"10", u"1", u"0", u"0"}, suPsi), 1339},
+        {"SONREB in psi unscaled", Kind(ctSonReb, {u"10", u"1", u"0", u"0"}, suPsi), StringId::curveValuesOutOfRange},
         // Passing edges.
-        {"range exactly 100", Poly(u"E100", u"0.01", u"0", u"3000", u"3100"), 1340},
-        {"fractions dropped", Poly(u"Frac", u"0.01", u"0", u"3000.9", u"3100"), 1340},
-        {"zero at vMin", Poly(u"Z", u"0.01", u"-30"), 1340},
-        {"exactly 400 at vMax", Poly(u"Top", u"0.1", u"0"), 1340},
-        {"psi scales the check", With(Poly(u"Psi", u"1", u"0"), suPsi), 1340},
-        {"edit keeps the name", With(Poly(u"Std", u"0.02", u"0"), suMPa, true), 1340},
-        {"text that is no number reads as 0", Poly(u"Txt", u"0.01", u"abc"), 1340},
-        {"negative lower bound would wrap", Poly(u"Neg", u"0.01", u"0", u"-100", u"3000"), 1336},
-        {"upper bound beyond 16 bits", Poly(u"Big", u"0.01", u"0", u"3000", u"100000000"), 1336},
-        {"nan bound reads as 0", Poly(u"NaN", u"0.01", u"0", u"nan", u"3000"), 1340},
-        {"huge lower bound", Poly(u"Huge", u"0.01", u"0", u"1e30", u"3000"), 1336},
-        {"huge upper bound", Poly(u"Huge", u"0.01", u"0", u"3000", u"1e30"), 1336},
-        {"nan coefficient reads as 0: a constant curve", Poly(u"NaNc", u"nan", u"25"), 1338},
-        {"upper bound 65535 is kept", Poly(u"Top", u"0.0001", u"0", u"65000", u"65535"), 1340},
+        {"range exactly 100", Poly(u"E100", u"0.01", u"0", u"3000", u"3100"), StringId::curveCreated},
+        {"fractions dropped", Poly(u"Frac", u"0.01", u"0", u"3000.9", u"3100"), StringId::curveCreated},
+        {"zero at vMin", Poly(u"Z", u"0.01", u"-30"), StringId::curveCreated},
+        {"exactly 400 at vMax", Poly(u"Top", u"0.1", u"0"), StringId::curveCreated},
+        {"psi scales the check", With(Poly(u"Psi", u"1", u"0"), suPsi), StringId::curveCreated},
+        {"edit keeps the name", With(Poly(u"Std", u"0.02", u"0"), suMPa, true), StringId::curveCreated},
+        {"text that is no number reads as 0", Poly(u"Txt", u"0.01", u"abc"), StringId::curveCreated},
+        {"negative lower bound would wrap", Poly(u"Neg", u"0.01", u"0", u"-100", u"3000"),
+         StringId::curveRangeTooSmall},
+        {"upper bound beyond 16 bits", Poly(u"Big", u"0.01", u"0", u"3000", u"100000000"),
+         StringId::curveRangeTooSmall},
+        {"nan bound reads as 0", Poly(u"NaN", u"0.01", u"0", u"nan", u"3000"), StringId::curveCreated},
+        {"huge lower bound", Poly(u"Huge", u"0.01", u"0", u"1e30", u"3000"), StringId::curveRangeTooSmall},
+        {"huge upper bound", Poly(u"Huge", u"0.01", u"0", u"3000", u"1e30"), StringId::curveRangeTooSmall},
+        {"nan coefficient reads as 0: a constant curve", Poly(u"NaNc", u"nan", u"25"), StringId::curveNotRising},
+        {"upper bound 65535 is kept", Poly(u"Top", u"0.0001", u"0", u"65000", u"65535"), StringId::curveCreated},
     };
 }
 
@@ -585,8 +590,8 @@ TEST_F(CurveLibraryTest, CreateCurveReportsAFailedSave)
     messages_.texts.clear();
     EXPECT_FALSE(library_.CreateCurve(Poly(u"Fail", u"0.01", u"0")));
     ASSERT_FALSE(messages_.texts.empty());
-    EXPECT_EQ(messages_.texts[0], Message(1346, folder_ / "Fail.zvc"));
-    EXPECT_EQ(std::count(messages_.texts.begin(), messages_.texts.end(), Message(1340)), 0)
+    EXPECT_EQ(messages_.texts[0], Message(StringId::curveFileNotSaved, folder_ / "Fail.zvc"));
+    EXPECT_EQ(std::count(messages_.texts.begin(), messages_.texts.end(), Message(StringId::curveCreated)), 0)
         << "no success message after a failed save";
 }
 
@@ -599,10 +604,10 @@ TEST_F(CurveLibraryTest, CreateCurveChecksInOrder)
         messages_.texts.clear();
         const auto before = Bytes(folder_ / "Std.zvc");
 
-        EXPECT_EQ(library_.CreateCurve(cc.input), cc.message == 1340);
+        EXPECT_EQ(library_.CreateCurve(cc.input), cc.message == StringId::curveCreated);
         ASSERT_EQ(messages_.texts.size(), 1u);
         EXPECT_EQ(messages_.texts[0], Message(cc.message)) << "expected message " << cc.message;
-        if (cc.message != 1340) {
+        if (cc.message != StringId::curveCreated) {
             EXPECT_EQ(Tree(folder_), std::set<std::string>{"Std.zvc"}) << "a refused curve is not stored";
             EXPECT_EQ(Bytes(folder_ / "Std.zvc"), before);
         } else {
@@ -631,7 +636,7 @@ TEST_F(CurveLibraryTest, CreatedCurveIsStoredInNewtonsPerSquareMillimetre)
         SCOPED_TRACE(Text::ToUtf8(c.input.name));
         messages_.texts.clear();
         ASSERT_TRUE(library_.CreateCurve(c.input));
-        ASSERT_EQ(messages_.texts, std::vector<std::u16string>{Message(1340)});
+        ASSERT_EQ(messages_.texts, std::vector<std::u16string>{Message(StringId::curveCreated)});
     }
     const std::u16string names[] = {u"Poly psi", u"Poly MPa", u"Exp kg", u"Sonreb psi"};
     for (std::size_t i = 0; i < std::size(cases); ++i) {

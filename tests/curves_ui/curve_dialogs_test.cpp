@@ -19,6 +19,7 @@
 #include "curves/ui/CustomCurveEditDlg.h"
 #include "curves/ui/CustomCurvesDlg.h"
 #include "curves_ui/CurveDialogFixture.h"
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(CurveEditTest, UnitCyclingConvertsAndStoresInNewtonPerSquareMillimetre)
         for (int i = 0; i < 4; ++i)
             if (Coef(*d, i)->isVisible()) Type(Coef(*d, i), QString::fromLatin1(c.coef[i]));
         Control<QPushButton>(*d, Dlg::kCreate)->click();
-        EXPECT_TRUE(Told(1340));
+        EXPECT_TRUE(Told(StringId::curveCreated));
         EXPECT_EQ(d->result(), QDialog::Accepted);
         const TConvCurve stored = doc.FindCurve(Text::FromUtf8(std::string(c.what).substr(0, 10)));
         ASSERT_EQ(stored.type, c.kind);
@@ -190,7 +191,7 @@ TEST_F(CurveEditTest, RangeRulesApplyWhenAnEditIsLeftAndEnterActsAsTab)
     auto* create = Control<QPushButton>(*d, Dlg::kCreate);
     create->setFocus();
     QTest::keyClick(create, Qt::Key_Return);
-    EXPECT_TRUE(Told(1334));
+    EXPECT_TRUE(Told(StringId::curveNameInvalid));
 }
 
 TEST_F(CurveEditTest, SaveOverwritesTheCurveAndRefusalsKeepTheDialogOpen)
@@ -199,7 +200,7 @@ TEST_F(CurveEditTest, SaveOverwritesTheCurveAndRefusalsKeepTheDialogOpen)
     auto d = Open(Index(u"Poly"), NCurveEditMode::edit);
     Type(Coef(*d, 2), QStringLiteral("0.02"));
     Control<QPushButton>(*d, Dlg::kCreate)->click();
-    EXPECT_TRUE(Told(1340));
+    EXPECT_TRUE(Told(StringId::curveCreated));
     EXPECT_DOUBLE_EQ(doc.FindCurve(u"Poly").coef[2], 0.02);
     EXPECT_EQ(doc.Curves().GetCurves().size(), 3u);
 
@@ -208,7 +209,7 @@ TEST_F(CurveEditTest, SaveOverwritesTheCurveAndRefusalsKeepTheDialogOpen)
     auto c = Open(Index(u"Poly"), NCurveEditMode::create);
     Type(Control<QLineEdit>(*c, Dlg::kNameEdit), QStringLiteral("Expo"));
     Control<QPushButton>(*c, Dlg::kCreate)->click();
-    EXPECT_TRUE(Told(1335));
+    EXPECT_TRUE(Told(StringId::curveNameTaken));
     EXPECT_TRUE(c->isVisible());
 }
 
@@ -267,7 +268,7 @@ TEST_F(CurveDialogFixture, CurveListRefillsAfterEverySubDialog)
     list->setCurrentRow(2);
     Control<QPushButton>(dialog, CCustomCurvesDlg::kDelete)->click();
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], QString::fromStdU16String(Strings::Load(1341)));
+    EXPECT_EQ(asked[0], QString::fromStdU16String(Strings::Load(StringId::deleteCurveQuestion)));
     EXPECT_EQ(list->count(), 3);
     EXPECT_FALSE(doc.Curves().GetCurves().empty());
     EXPECT_EQ(doc.FindCurve(doomed).type, ctNone);

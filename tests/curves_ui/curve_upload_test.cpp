@@ -20,6 +20,7 @@
 #include "device/PortScope.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"
+#include "resources/StringIds.h"
 #include "session/DirectWizard.h"
 #include "session/InstrumentAccess.h"
 #include "session/Session.h"
@@ -129,7 +130,7 @@ TEST_F(CurveUploadTest, ClosesAtOnceWithALab)
     d.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kWaitMs));
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_TRUE(Told(1360));
+    EXPECT_TRUE(Told(StringId::labPlusOnly));
     EXPECT_FALSE(d.isVisible());
 }
 

@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "data/Object.h"
 #include "data/SonarkData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST(Grading, DamagedSettingsGiveTheDefaultBands)
 TEST(Grading, DefaultNamesFollowTheLanguage)
 {
     Strings::SetOverride([](int id) -> std::optional<std::u16string> {
-        if (id == 60920) return u"Ausgezeichnet";
+        if (id == StringId::gradeExcellent) return u"Ausgezeichnet";
         return std::nullopt;
     });
     const TGradingTable table = Grading::DefaultTable();

@@ -18,6 +18,7 @@
 #include "data/DerivedValues.h"
 #include "data/ObjectText.h"
 #include "data/ProjectFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/StreamRegistry.h"
@@ -157,7 +158,7 @@ TEST_F(DocTest, CloseAsksOnlyForModifiedProjectsWithObjects)
     ui.yesNoCancel = {ynCancel};
     EXPECT_FALSE(doc.Close());
     EXPECT_EQ(doc.Objects().GetCount(), 3);
-    EXPECT_EQ(ui.questions.back(), Strings::Load(1142));
+    EXPECT_EQ(ui.questions.back(), Strings::Load(StringId::saveChangesQuestion));
 
     ui.yesNoCancel = {ynYes};
     ui.savePaths = {std::nullopt};  // the save dialog is cancelled
@@ -228,7 +229,7 @@ TEST_F(DocTest, DamagedFileChangesNothing)
     doc.SetName(0, u"edited");
 
     EXPECT_FALSE(doc.Open(dir.File("cut.zvl")));
-    EXPECT_EQ(ui.messages.back(), Strings::Load(1140));
+    EXPECT_EQ(ui.messages.back(), Strings::Load(StringId::notAProjectFile));
     EXPECT_EQ(doc.Objects().GetCount(), 3);
     EXPECT_EQ(doc.Objects().At(0).name, u"edited");
     EXPECT_TRUE(doc.IsModified());
@@ -261,7 +262,7 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
     fs::create_directory(dir.Path() / "adir.zvl");  // rename over a folder fails
     EXPECT_FALSE(doc.WriteFile(dir.File("adir.zvl")));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ui.messages.back(), Text::Format(Strings::Load(60001), {dir.File("adir.zvl")}));
+    EXPECT_EQ(ui.messages.back(), Text::Format(Strings::Load(StringId::projectNotSaved), {dir.File("adir.zvl")}));
     EXPECT_FALSE(doc.WriteFile(dir.File("no/such/folder/x.zvl")));
     EXPECT_EQ(ReadAll(dir.Path() / "keep.zvl"), before);
     for (const auto& e : fs::directory_iterator(dir.Path()))
@@ -337,7 +338,7 @@ TEST_F(DocTest, SummaryMembership)
 
     doc.SetInSummary(0, true);
     doc.SetInSummary(2, true);
-    EXPECT_EQ(ui.messages.back(), Strings::Load(40152));
+    EXPECT_EQ(ui.messages.back(), Strings::Load(StringId::sameTypeOnlyInSummary));
     EXPECT_EQ(doc.Objects().At(2).inSummary, 0);
     doc.SetInSummary(3, true);
     EXPECT_EQ(doc.Summary().GetMemberCount(), 2);
@@ -406,7 +407,7 @@ TEST_F(DocTest, DamagedClipboardBlockChangesNothing)
     for (const auto& b : damaged) {
         EXPECT_FALSE(doc.PasteClipboardBlock(b));
         EXPECT_EQ(doc.Objects().GetCount(), 2);
-        EXPECT_EQ(ui.messages.back(), Strings::Load(60002));
+        EXPECT_EQ(ui.messages.back(), Strings::Load(StringId::clipboardNotReadable));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "device/Callback.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/protocol/ExtendedReply.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedStream.h"
 
@@ -126,7 +127,8 @@ TEST_F(LabDeviceTest, QuickIdentifyTakesThreeFields)
 TEST_F(LabDeviceTest, InfoTextAndVersions)
 {
     Identify("Sonark Lab+", "2.2.9");
-    EXPECT_EQ(lab.GetInfoText(), Text::Format(Strings::Load(20030), {u"Sonark Lab+", u"SN1", u"2.2.9", u"HW2", u"09000001"}));
+    EXPECT_EQ(lab.GetInfoText(), Text::Format(Strings::Load(StringId::deviceInfo),
+                                              {u"Sonark Lab+", u"SN1", u"2.2.9", u"HW2", u"09000001"}));
     std::vector<Device::SComponentVersion> list{{}, {}};
     EXPECT_TRUE(lab.GetVersions(list));
     ASSERT_EQ(list.size(), 1u);

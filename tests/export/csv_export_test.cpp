@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "data/SonarkData.h"
 #include "export/CsvText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/RecordBuilder.h"
 #include "support/TempDir.h"
@@ -74,7 +75,7 @@ TEST_F(CsvExportTest, OneFileIsUtf16WithBomAndSeparators)
     CsvText::AppendObject(expected, list, 2, false, true, true, false);
     EXPECT_EQ(text, expected);
     EXPECT_EQ(ui.progress.back().second, 1000);
-    EXPECT_EQ(ui.progress[1].first, Text::Format(Strings::Load(1290), {job.path}));
+    EXPECT_EQ(ui.progress[1].first, Text::Format(Strings::Load(StringId::creatingFile), {job.path}));
 }
 
 TEST_F(CsvExportTest, SeparateFilesAndTheirFailures)
@@ -89,7 +90,7 @@ TEST_F(CsvExportTest, SeparateFilesAndTheirFailures)
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "obj1.csv"));
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "obj3.csv"));
     ASSERT_EQ(ui.failures.size(), 2u) << "retried once, then ignored";
-    EXPECT_EQ(ui.failures[0], Strings::Load(20) + u" " + dir.File("obj2.csv") + u"!");
+    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" " + dir.File("obj2.csv") + u"!");
 
     ui.answers = {ffAbort};
     ui.failures.clear();
@@ -105,7 +106,7 @@ TEST_F(CsvExportTest, OneFileThatCannotBeCreated)
     job.indexes = {0};
     EXPECT_FALSE(RunCsvExport(list, job, ui, nullptr));
     ASSERT_EQ(ui.failures.size(), 1u);
-    EXPECT_EQ(ui.failures[0], Strings::Load(20) + u" " + job.path + u"!");
+    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" " + job.path + u"!");
 }
 
 TEST_F(CsvExportTest, ClipboardTextTurnsSemicolonsIntoTabs)
@@ -175,7 +176,7 @@ TEST(CsvExportLong, FailedWritesAreReported)
     RecordingUi ui;
     EXPECT_FALSE(RunCsvExport(list, job, ui, nullptr));
     ASSERT_EQ(ui.failures.size(), 1u);
-    EXPECT_EQ(ui.failures[0], Strings::Load(20) + u" /dev/full!");
+    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" /dev/full!");
 }
 
 }  // namespace

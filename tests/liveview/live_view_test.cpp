@@ -31,6 +31,7 @@
 #include "liveview/LiveTrendPlot.h"
 #include "liveview/RcAdvDlg.h"
 #include "liveview/RcDlg.h"
+#include "resources/StringIds.h"
 #include "support/RateLog.h"
 #include "support/Screenshot.h"
 
@@ -43,7 +44,7 @@ constexpr const char* kGroup = "Settings/LiveView";
 
 class LiveView : public apptest::FrameFixture {
 protected:
-    /// The frame with an instrument, the strip opened and shown by command 1330.
+    /// The frame with an instrument, the strip opened and shown by cmdLiveView.
     CRcDlg& OpenStrip(const std::vector<std::string>& simOptions)
     {
         StartSim(simOptions);
@@ -51,7 +52,7 @@ protected:
         frame->resize(1440, 720);
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        Trigger(1330);
+        Trigger(cmdLiveView);
         strip = frame->findChild<CRcDlg*>();
         EXPECT_NE(strip, nullptr);
         EXPECT_TRUE(strip && WaitForLink() && strip->isVisible());
@@ -312,7 +313,7 @@ TEST_F(LiveView, EntriesAreCheckedAndSentToTheInstrument)
 TEST_F(LiveView, StripStaysClosedWithoutAnInstrument)
 {
     MakeFrame();  // the wizard finds nothing
-    Trigger(1330);
+    Trigger(cmdLiveView);
     strip = frame->findChild<CRcDlg*>();
     ASSERT_TRUE(WaitForLink());
     EXPECT_FALSE(strip->isVisible());
@@ -329,7 +330,7 @@ TEST_F(LiveView, LabPlusRefusedBesideAnOlderProject)
     ASSERT_LT(version, CVersion(2, 0, 0, 0));
     ModalAnswers answers;
     answers.Press(QStringLiteral("c1"));
-    Trigger(1330);
+    Trigger(cmdLiveView);
     strip = frame->findChild<CRcDlg*>();
     ASSERT_TRUE(WaitForLink());
     ASSERT_TRUE(answers.Done());
@@ -402,7 +403,7 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
             wizard->port = 0;  // and nothing is found anew
         }
         const int wizardRuns = wizard->runs;
-        Trigger(1330);
+        Trigger(cmdLiveView);
         bool fired = false;
         bool firedWhileOpening = false;
         QTimer::singleShot(0, frame.get(), [&] {
@@ -412,12 +413,12 @@ TEST_F(LiveView, WindowStaysFreeWhileTheOpeningWaitsForTheInstrument)
         ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, kWaitMs));
         EXPECT_TRUE(firedWhileOpening) << "the timer had to wait for the opening";
         EXPECT_EQ(frame->cursor().shape(), Qt::BusyCursor);
-        EXPECT_FALSE(Action(1330)->isEnabled()) << "no second opening";
-        EXPECT_FALSE(Action(1052)->isEnabled());
+        EXPECT_FALSE(Action(cmdLiveView)->isEnabled()) << "no second opening";
+        EXPECT_FALSE(Action(cmdDownload)->isEnabled());
         ASSERT_TRUE(WaitForLink());
         EXPECT_FALSE(strip->isVisible());
         EXPECT_FALSE(strip->IsOpen());
-        EXPECT_TRUE(Action(1330)->isEnabled());
+        EXPECT_TRUE(Action(cmdLiveView)->isEnabled());
         EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(wizard->runs, wizardRuns + 1) << "one connection, or a lost instrument looked for anew";
         if (c.freezeHeld) ::kill(sim->Pid(), SIGCONT);
@@ -506,7 +507,7 @@ TEST_F(LiveView, HidingOrClosingDuringAStartOrEndLeavesTheInstrumentAtRest)
             readingsAtAct = Live().ReadingCount();
             frame->Document().SetModified(false);  // no save question for the readings so far
             if (c.action == NAction::hide) {
-                Trigger(1330);
+                Trigger(cmdLiveView);
             } else {
                 answers.Press(QStringLiteral("c7"));
                 frame->close();
@@ -570,7 +571,7 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
         QTest::keyClick(strip, Qt::Key_F7);
         ASSERT_TRUE(QTest::qWaitFor([this] { return Live().ReadingCount() >= 2; }, kWaitMs));
         QSignalSpy closing(frame.get(), &CMainFrame::closing);
-        Trigger(1330);
+        Trigger(cmdLiveView);
         frame->Document().SetModified(false);  // no save question for the readings
         ASSERT_TRUE(strip->IsLinkBusy());
         if (c.after == NAfterHide::destroy) {
@@ -580,8 +581,10 @@ TEST_F(LiveView, CommandsAndTheCloseWaitForTheHidingStrip)
             continue;
         }
         if (c.after == NAfterHide::close) frame->close();
-        else Trigger(1052);
-        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), LoadString(60946).toStdString());
+        else
+            Trigger(cmdDownload);
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  LoadString(StringId::waitingForInstrument).toStdString());
         EXPECT_TRUE(frame->IsFlowRunning() || frame->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsFlowRunning() && !strip->IsLinkBusy(); }, kWaitMs));
         EXPECT_EQ(testsupport::ReadRateLog(log), c.rates);
@@ -605,7 +608,7 @@ TEST_F(LiveView, DiagnosticsModeShowsTheLinkAndChoosesEightBitSamples)
     ASSERT_TRUE(opened.wait(kWaitMs));
     ASSERT_TRUE(opened.front().front().toBool());
     EXPECT_FALSE(strip->isVisible()) << "the frame shows only a strip it opened itself";
-    Trigger(1330);
+    Trigger(cmdLiveView);
     ASSERT_TRUE(strip->isVisible());
     ASSERT_TRUE(WaitForLink());
     SetText(1375, QStringLiteral("3"));  // odd: 8-bit samples
@@ -673,7 +676,7 @@ TEST_F(LiveView, AdvancedSettingsOfALabHideTheCurveControls)
 TEST_F(LiveView, StaysPausedWhileTheLinkIsSetBackAfterACancel)
 {
     OpenStrip({"--model", "lab", "--objects", "20", "--samples", "3000", "--pace"});
-    Trigger(1052);
+    Trigger(cmdDownload);
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->ProgressWindow().Position() > 200; }, kWaitMs));
     QTest::mouseClick(frame->ProgressWindow().findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
     ASSERT_TRUE(WaitForFlow());

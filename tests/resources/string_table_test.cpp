@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/StringIds.h"
 #include "resources/StringTableData.h"
 
 namespace {
@@ -29,45 +30,47 @@ struct SpotCheck {
 // control characters, registry and file names, and messages whose published
 // wording (spelling mistakes included) language packs translate from.
 const SpotCheck kSpotChecks[] = {
-    {21, u"Value out of range! Valid range:"},
-    {1226, u"MPa"},
-    {1227, u"N/mm2"},
-    {1228, u"Kg/cm2"},
-    {1229, u"psi"},
-    {40104, u"m"},
-    {40105, u"ft"},
-    {40100, u"Unknown"},
-    {40101, u"Direct"},
-    {40102, u"Surface"},
-    {40103, u"Crack"},
-    {40110, u"Direct (default)"},
-    {40111, u"Semi direct"},
-    {40112, u"Indirect"},
-    {20030, u"Device type:\t%s\r\nSerial number:\t%s\r\nFirmware Version:\t%s\r\n"
-            u"Hardware revision:\t%s\r\nSignature:\t%s"},
-    {1140, u"This is not a Sonarklink project file or there was an error while reading."},
-    {1142, u"Would you like to save changes in your Project?"},
-    {40152, u"Only measurements of same type can be added to summary!"},
-    {1180, u"Do you really want to restore all orignal (downloaded) data?"},
-    {1135, u"Zelvar Sonarklink"},
-    {1171, u"Unnamed"},
-    {20007, u" %s   Serial: %s"},
-    {21001, u"Shows information about the device "},
-    {21043, u"%.0sSerial number: %s    %s"},
-    {28551, u"\r\n\r\nPlease send the log file to Zelvar SA and describe the error.\r\n"
-            u"Thank you for helping us improve our Software."},
-    {1333, u"%d characters at maximum\n(A..Z, a..z, 0..9, _#%%-.)"},
-    {40130, u"Time/[\u00B5s]"},
-    {145, u"Software\\Zelvar\\Sonarklink\\Settings"},
-    {1020, u"c:\\temp"},
-    {161, u"Sonarklink_*.dll"},
-    {1022, u"MM/dd/yyyy"},
-    {1025, u"dd.MM.yyyy"},
-    {1030, u"h:mm tt"},
-    {1031, u"h:mmt"},
-    {1033, u"HH:mm"},
-    {1021, u"Page %d of %d"},
-    {1172, u"Sonarklink Version %d.%d.%d.%d"},
+    {StringId::valueOutOfRange, u"Value out of range! Valid range:"},
+    {StringId::strengthUnitMpa, u"MPa"},
+    {StringId::strengthUnitNPerMm2, u"N/mm2"},
+    {StringId::strengthUnitKgPerCm2, u"Kg/cm2"},
+    {StringId::strengthUnitPsi, u"psi"},
+    {StringId::metre, u"m"},
+    {StringId::foot, u"ft"},
+    {StringId::typeUnknown, u"Unknown"},
+    {StringId::typeDirect, u"Direct"},
+    {StringId::typeSurface, u"Surface"},
+    {StringId::typeCrack, u"Crack"},
+    {StringId::typeDirectDefault, u"Direct (default)"},
+    {StringId::typeSemiDirect, u"Semi direct"},
+    {StringId::typeIndirect, u"Indirect"},
+    {StringId::deviceInfo,
+     u"Device type:\t%s\r\nSerial number:\t%s\r\nFirmware Version:\t%s\r\n"
+     u"Hardware revision:\t%s\r\nSignature:\t%s"},
+    {StringId::notAProjectFile, u"This is not a Sonarklink project file or there was an error while reading."},
+    {StringId::saveChangesQuestion, u"Would you like to save changes in your Project?"},
+    {StringId::sameTypeOnlyInSummary, u"Only measurements of same type can be added to summary!"},
+    {StringId::restoreOriginalQuestion, u"Do you really want to restore all orignal (downloaded) data?"},
+    {StringId::mainWindowTitle, u"Zelvar Sonarklink"},
+    {StringId::unnamedProject, u"Unnamed"},
+    {StringId::foundDevice, u" %s   Serial: %s"},
+    {StringId::deviceInfoTip, u"Shows information about the device "},
+    {StringId::foundDeviceEntry, u"%.0sSerial number: %s    %s"},
+    {StringId::sendLogFileRequest,
+     u"\r\n\r\nPlease send the log file to Zelvar SA and describe the error.\r\n"
+     u"Thank you for helping us improve our Software."},
+    {StringId::curveNameHint, u"%d characters at maximum\n(A..Z, a..z, 0..9, _#%%-.)"},
+    {StringId::timeAxisTitle, u"Time/[\u00B5s]"},
+    {StringId::settingsKey, u"Software\\Zelvar\\Sonarklink\\Settings"},
+    {StringId::defaultWorkingFolder, u"c:\\temp"},
+    {StringId::languageLibraryPattern, u"Sonarklink_*.dll"},
+    {StringId::datePictureFirst, u"MM/dd/yyyy"},
+    {StringId::datePictureFirst + 3, u"dd.MM.yyyy"},
+    {StringId::timePictureFirst, u"h:mm tt"},
+    {StringId::timePictureFirst + 1, u"h:mmt"},
+    {StringId::timePictureFirst + 3, u"HH:mm"},
+    {StringId::pageOfPages, u"Page %d of %d"},
+    {StringId::programVersion, u"Sonarklink Version %d.%d.%d.%d"},
 };
 
 TEST(StringTable, SpotChecksHaveTheirExactText)
@@ -123,13 +126,13 @@ protected:
 TEST_F(StringTableOverride, ReplacesTextsAndFallsBackToEnglish)
 {
     SetOverride([](int id) -> std::optional<std::u16string> {
-        if (id == 21) return u"Wert außerhalb des Bereichs!";
+        if (id == StringId::valueOutOfRange) return u"Wert außerhalb des Bereichs!";
         if (id == 90000) return u"only in the language pack";
         return std::nullopt;
     });
-    EXPECT_EQ(Load(21), u"Wert außerhalb des Bereichs!");
-    EXPECT_EQ(LoadBuiltIn(21), u"Value out of range! Valid range:");
-    EXPECT_EQ(Load(1226), u"MPa");
+    EXPECT_EQ(Load(StringId::valueOutOfRange), u"Wert außerhalb des Bereichs!");
+    EXPECT_EQ(LoadBuiltIn(StringId::valueOutOfRange), u"Value out of range! Valid range:");
+    EXPECT_EQ(Load(StringId::strengthUnitMpa), u"MPa");
     EXPECT_EQ(Load(90000), u"only in the language pack");
     EXPECT_FALSE(HasBuiltIn(90000));
     EXPECT_EQ(Load(22), u"");
@@ -138,13 +141,13 @@ TEST_F(StringTableOverride, ReplacesTextsAndFallsBackToEnglish)
 TEST_F(StringTableOverride, RemovingOrReplacingTheOverrideTakesEffect)
 {
     SetOverride([](int) -> std::optional<std::u16string> { return u"first"; });
-    EXPECT_EQ(Load(1142), u"first");
+    EXPECT_EQ(Load(StringId::saveChangesQuestion), u"first");
 
     SetOverride([](int) -> std::optional<std::u16string> { return u"second"; });
-    EXPECT_EQ(Load(1142), u"second");
+    EXPECT_EQ(Load(StringId::saveChangesQuestion), u"second");
 
     SetOverride({});
-    EXPECT_EQ(Load(1142), u"Would you like to save changes in your Project?");
+    EXPECT_EQ(Load(StringId::saveChangesQuestion), u"Would you like to save changes in your Project?");
 }
 
 // Lookups running while the override is swapped must see either the English
@@ -152,14 +155,14 @@ TEST_F(StringTableOverride, RemovingOrReplacingTheOverrideTakesEffect)
 // reports that as a use after free).
 TEST_F(StringTableOverride, LookupsStayValidWhileTheOverrideIsSwapped)
 {
-    const std::u16string english = LoadBuiltIn(1229);
+    const std::u16string english = LoadBuiltIn(StringId::strengthUnitPsi);
     std::atomic<bool> stop{false};
     std::atomic<int> unexpected{0};
     std::vector<std::thread> readers;
     for (int r = 0; r < 2; ++r) {
         readers.emplace_back([&] {
             while (!stop.load()) {
-                const auto text = Load(1229);
+                const auto text = Load(StringId::strengthUnitPsi);
                 if (text != english && text != u"Pfund je Quadratzoll") ++unexpected;
             }
         });
@@ -167,7 +170,7 @@ TEST_F(StringTableOverride, LookupsStayValidWhileTheOverrideIsSwapped)
     for (int i = 0; i < 300; ++i) {
         const std::u16string translated = u"Pfund je Quadratzoll";
         SetOverride([translated](int id) -> std::optional<std::u16string> {
-            if (id == 1229) return translated;
+            if (id == StringId::strengthUnitPsi) return translated;
             return std::nullopt;
         });
         SetOverride({});

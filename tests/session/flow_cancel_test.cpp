@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "session/FlowsFixture.h"
 
 namespace {
@@ -159,8 +160,8 @@ TEST_F(FlowCancelTest, AnUnreadableRecordIsToldAndNothingIsDeleted)
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::incomplete);
     EXPECT_EQ(doc.Objects().GetCount(), 4);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.front(), Text::Format(Strings::Load(60120), {5}));
-    EXPECT_EQ(Count(1331), 1);            // the structure changed ...
+    EXPECT_EQ(ui.messages.front(), Text::Format(Strings::Load(StringId::objectNotRead), {5}));
+    EXPECT_EQ(Count(StringId::structureChanged), 1);  // the structure changed ...
     EXPECT_TRUE(ui.saveInitialNames.empty());  // ... but an incomplete download is neither saved nor deleted
     EXPECT_FALSE(flows.StructureFlowDeleted());
     EXPECT_NE(progress.positions.back(), 1000);
@@ -190,9 +191,9 @@ TEST_F(FlowCancelTest, ARefusedClockIsTold)
 {
     Start({"--objects", "2", "--samples", "16", "--fault-refuse", "22=0xF5"});
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(60121)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::clockNotSet)});
     EXPECT_EQ(Run(flows.SetClock()), NFlowResult::failed);
-    EXPECT_EQ(ui.messages.back(), Strings::Load(60100));
+    EXPECT_EQ(ui.messages.back(), Strings::Load(StringId::clockFailed));
 }
 
 TEST_F(FlowCancelTest, ARemoteModeNotLeftIsToldAndTheReadingKept)
@@ -203,7 +204,7 @@ TEST_F(FlowCancelTest, ARemoteModeNotLeftIsToldAndTheReadingKept)
     const SReadingResult reading = Run(flows.TakeReading(options));
     EXPECT_EQ(reading.result, NFlowResult::done);
     EXPECT_EQ(reading.object.waveform.size(), 256u);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(60122)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::stillInRemoteMode)});
     EXPECT_EQ(doc.Objects().GetCount(), 1);
 }
 

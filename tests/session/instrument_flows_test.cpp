@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/FlowsFixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(FlowsTest, ReplaceModeAsksToSaveAModifiedProjectAndCancelStops)
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     ui.yesNoCancel = {ynCancel};
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::cancelled);
-    EXPECT_EQ(ui.questions.back(), Strings::Load(1142));
+    EXPECT_EQ(ui.questions.back(), Strings::Load(StringId::saveChangesQuestion));
     EXPECT_EQ(doc.Objects().GetCount(), 2);
 }
 
@@ -79,7 +80,7 @@ TEST_F(FlowsTest, FailedObjectDownloadIsReportedAlsoWhenTheCurvesArrive)
 {
     Start({"--objects", "3", "--fault-refuse", "17=0xF5"});
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::failed);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1292)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::downloadFailed)});
     EXPECT_FALSE(doc.Curves().GetCurves().empty());  // the slots were read and kept
     EXPECT_EQ(doc.Objects().GetCount(), 0);
 }
@@ -88,14 +89,15 @@ TEST_F(FlowsTest, FailedCurveDownloadFailsTheDownload)
 {
     Start({"--objects", "3", "--fault-refuse", "12=0xF5"});
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::failed);
-    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1342), Strings::Load(1292)}));
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(StringId::slotsReadFailed),
+                                                        Strings::Load(StringId::downloadFailed)}));
 }
 
 TEST_F(FlowsTest, AnEmptyInstrumentIsReported)
 {
     Start({"--model", "lab", "--objects", "0"});
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1293)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::noObjectsOnInstrument)});
 }
 
 TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
@@ -106,7 +108,8 @@ TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::notConnected);
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::notConnected);
-    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1174), Strings::Load(1174)}));
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(StringId::notConnected),
+                                                        Strings::Load(StringId::notConnected)}));
     EXPECT_FALSE(flows.IsClockSet());
 }
 
@@ -115,11 +118,11 @@ TEST_F(FlowsTest, DeleteAllAsksAndDeletes)
     Start({"--model", "lab", "--objects", "3", "--samples", "16"});
     ui.yesNoCancel = {ynNo};
     EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::cancelled);
-    EXPECT_EQ(ui.questions, std::vector<std::u16string>{Strings::Load(1175)});
+    EXPECT_EQ(ui.questions, std::vector<std::u16string>{Strings::Load(StringId::deleteAllQuestion)});
     EXPECT_EQ(InstrumentObjects(), 3);
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::done);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1173)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::deleteAllDone)});
     EXPECT_EQ(InstrumentObjects(), 0);
     EXPECT_TRUE(flows.IsClockSet());
 }
@@ -129,7 +132,7 @@ TEST_F(FlowsTest, ARefusedDeleteIsReported)
     Start({"--model", "lab", "--objects", "3", "--fault-refuse", "16=0xF5"});
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.DeleteAll()), NFlowResult::failed);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1150)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::deleteAllFailed)});
 }
 
 TEST_F(FlowsTest, CounterResetSetsTheInstrumentCounterToOne)
@@ -143,7 +146,7 @@ TEST_F(FlowsTest, CounterResetSetsTheInstrumentCounterToOne)
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
     EXPECT_EQ(InstrumentCounter(), 1u);
     EXPECT_TRUE(instrument.IsCounterReset());
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1178)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::resetCounterDone)});
     EXPECT_TRUE(flows.IsStructureChecked());
 }
 
@@ -152,7 +155,7 @@ TEST_F(FlowsTest, ARefusedSettingsWriteFailsTheReset)
     Start({"--model", "lab", "--objects", "1", "--fault-refuse", "13=0xF2"});
     ui.yesNoCancel = {ynYes};
     EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::failed);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1177)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::resetCounterFailed)});
     EXPECT_FALSE(instrument.IsCounterReset());
 }
 
@@ -163,7 +166,8 @@ TEST_F(FlowsTest, ChangedStructureWithSaveCancelledTwiceDeletesNothing)
     Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
     ui.savePaths = {std::nullopt, std::nullopt};
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
-    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332)}));
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(StringId::structureChanged),
+                                                        Strings::Load(StringId::saveOrLoseWarning)}));
     EXPECT_EQ(ui.saveInitialNames.size(), 2u);
     EXPECT_FALSE(flows.StructureFlowDeleted());
     EXPECT_EQ(InstrumentObjects(), 3);
@@ -175,8 +179,9 @@ TEST_F(FlowsTest, ChangedStructureDeletesOnlyAfterTheProjectWasSaved)
     const std::u16string path = dir.File("saved.zvl");
     ui.savePaths = {std::nullopt, path};
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::done);
-    EXPECT_EQ(ui.messages,
-              (std::vector<std::u16string>{Strings::Load(1331), Strings::Load(1332), Strings::Load(1173)}));
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(StringId::structureChanged),
+                                                        Strings::Load(StringId::saveOrLoseWarning),
+                                                        Strings::Load(StringId::deleteAllDone)}));
     EXPECT_TRUE(ui.questions.empty());  // deleting asks nothing here
     EXPECT_TRUE(flows.StructureFlowDeleted());
     EXPECT_EQ(InstrumentObjects(), 0);
@@ -197,7 +202,7 @@ TEST_F(FlowsTest, ChangedStructureWhileTheObjectsWereNotTakenDeletesNothing)
     ASSERT_EQ(Run(flows.Disconnect(false)), NFlowResult::done);  // the next check runs again
     ui.synchronize = {answerCancel};
     EXPECT_EQ(Run(flows.Download(true)), NFlowResult::cancelled);
-    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(1331)});
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::structureChanged)});
     EXPECT_TRUE(ui.saveInitialNames.empty());
     EXPECT_EQ(InstrumentObjects(), 3);
 }
@@ -210,7 +215,8 @@ TEST_F(FlowsTest, ChangedStructureOnAnEmptyInstrumentSavesAndDeletesNothing)
     const std::u16string path = dir.File("existing.zvl");
     ui.savePaths = {path, path};
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
-    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(1293), Strings::Load(1331)}));
+    EXPECT_EQ(ui.messages, (std::vector<std::u16string>{Strings::Load(StringId::noObjectsOnInstrument),
+                                                        Strings::Load(StringId::structureChanged)}));
     EXPECT_TRUE(ui.saveInitialNames.empty());
     EXPECT_FALSE(std::filesystem::exists(Text::ToUtf8(path)));
     EXPECT_FALSE(flows.StructureFlowDeleted());
@@ -257,11 +263,11 @@ TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
     ui.synchronize = {answerAll};
     ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
     ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
-    EXPECT_EQ(Count(1331), 1);  // checked once per connection
+    EXPECT_EQ(Count(StringId::structureChanged), 1);  // checked once per connection
     ASSERT_EQ(Run(flows.Disconnect(false)), NFlowResult::done);
     ui.synchronize = {answerAll};
     ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
-    EXPECT_EQ(Count(1331), 2);
+    EXPECT_EQ(Count(StringId::structureChanged), 2);
     EXPECT_FALSE(instrument.IsReconnected());
 }
 

@@ -10,16 +10,13 @@
 #include <algorithm>
 #include <csignal>
 
+#include "resources/StringIds.h"
 #include "session/LiveRunFixture.h"
 
 namespace {
 
 using sessiontest::LiveRunFixture;
 using LiveRunTest = LiveRunFixture;
-
-constexpr int kLiveRunRefusal = 60950;
-constexpr int kFlowRefusal = 60951;
-constexpr int kLostConnection = 11;
 
 const std::vector<std::string> kLab = {"--model", "lab", "--objects", "0", "--samples", "64", "--firmware", "2.3.0"};
 
@@ -273,7 +270,7 @@ TEST_F(LiveRunTest, ALostInstrumentStopsTheRunWithOneMessage)
     wizard.port = 0;  // the user gives up in the connection wizard
     sim->Stop();
     ASSERT_TRUE(Until([this] { return !live.IsRunning() && !live.IsBusy(); }));
-    EXPECT_EQ(Count(kLostConnection), 1);
+    EXPECT_EQ(Count(StringId::lostConnection), 1);
     EXPECT_FALSE(instrument.IsConnected());
     EXPECT_EQ(instrument.Holder(), NLeaseHolder::none) << "the instrument is free for the next command";
 }
@@ -323,7 +320,7 @@ TEST_F(LiveRunTest, ADownloadAndALiveRunNeverInterleave)
     live.Start(LivePlan());
     ASSERT_TRUE(Until([this] { return live.ReadingCount() >= 2; }));
     EXPECT_EQ(Run(flows.Download(true)), NFlowResult::busy);
-    EXPECT_EQ(Count(kLiveRunRefusal), 1);
+    EXPECT_EQ(Count(StringId::liveRunRefusal), 1);
     const int readings = live.ReadingCount();
     ASSERT_TRUE(Until([&] { return live.ReadingCount() > readings; })) << "the run goes on";
     live.Stop();
@@ -336,7 +333,7 @@ TEST_F(LiveRunTest, ADownloadAndALiveRunNeverInterleave)
     live.Start(LivePlan());
     ASSERT_TRUE(Until([&download] { return download.IsDone(); }));
     EXPECT_EQ(download.Result(), NFlowResult::done);
-    EXPECT_EQ(Count(kFlowRefusal), 1);
+    EXPECT_EQ(Count(StringId::flowRefusal), 1);
     EXPECT_FALSE(live.IsRunning());
     EXPECT_EQ(live.RunCount(), 1) << "the refused start counts no run";
     Hide();
@@ -415,7 +412,7 @@ TEST_F(LiveRunTest, APulledCableEndsTheRunOrTheDownloadAndFreesTheInstrument)
     wizard.port = 0;
     sim->Stop();
     ASSERT_TRUE(Until([this] { return !live.IsRunning() && !live.IsBusy(); }));
-    EXPECT_EQ(Count(kLostConnection), 1);
+    EXPECT_EQ(Count(StringId::lostConnection), 1);
     EXPECT_EQ(instrument.Holder(), NLeaseHolder::none);
     Hide();
 

@@ -20,6 +20,7 @@
 #include "app/ProgramPlaces.h"
 #include "app/QtText.h"
 #include "data/ProjectFile.h"
+#include "resources/StringIds.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST(GermanPack, SpeaksEveryTextOfItsSourceExactly)
         if (!number) continue;
         EXPECT_EQ(LoadString(id), m.translation) << "string " << id;
     }
-    EXPECT_EQ(LoadString(60250), QStringLiteral("&Datei"));
+    EXPECT_EQ(LoadString(StringId::menuFile), QStringLiteral("&Datei"));
 }
 
 TEST(GermanPack, DatesAndTimesTakeGermanForms)
@@ -102,7 +103,7 @@ TEST(GermanPack, QtsOwnTextsFollowWhenQtsTranslationIsThere)
         ASSERT_TRUE(language.Apply(Pack()));
         EXPECT_FALSE(language.QtTextsActive());
         EXPECT_EQ(qtCancel(), cancel);
-        EXPECT_EQ(LoadString(60206), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(LoadString(StringId::shellCancel), QStringLiteral("Abbrechen"));
     }
     const QString folder = CActiveLanguage::QtTranslationsFolder();
     if (!QFile::exists(folder + QStringLiteral("/qtbase_de.qm")))

@@ -54,6 +54,9 @@ inline std::vector<TSonarkObject> Records(std::uint32_t first, std::uint32_t las
 /// entries seen are kept.
 class PopupAnswer {
 public:
+    /// The entry of the action named after `actionId`: a command's id, or the
+    /// string id of its text in menus whose actions are named after their texts.
+    explicit PopupAnswer(int actionId) : PopupAnswer(QStringLiteral("cmd%1").arg(actionId)) {}
     explicit PopupAnswer(QString action) : action_(std::move(action))
     {
         timer_.setInterval(5);

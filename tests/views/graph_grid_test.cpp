@@ -5,6 +5,7 @@
 // picture of a few frames for people to look at.
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ImageTools.h"
 #include "views/GraphGrid.h"
@@ -261,8 +262,8 @@ TEST(GraphGridDrawing, LabelsAndTitlesStayInsideTheOuterRectangle)
         s.xMax = 1037;
         s.yMin = -0.0047;
         s.yMax = 0.0121;
-        s.xTitle = Strings::Load(40130);
-        s.yTitle = Strings::Load(40131);
+        s.xTitle = Strings::Load(StringId::timeAxisTitle);
+        s.yTitle = Strings::Load(StringId::amplitudeAxisTitle);
         c.change(s);
         QImage image = Canvas(500, 400);
         QPainter painter(&image);
@@ -491,8 +492,8 @@ TEST(GraphGridScreenshot, FramesOfTheKindsTheViewsUse)
         s.xMax = 372;
         s.yMin = -87;
         s.yMax = 112;
-        s.xTitle = Strings::Load(40130);
-        s.yTitle = Strings::Load(40131);
+        s.xTitle = Strings::Load(StringId::timeAxisTitle);
+        s.yTitle = Strings::Load(StringId::amplitudeAxisTitle);
         CGraphGrid::AutoScale(s, painter, false, false);
         CGraphGrid frame;
         frame.SetSettings(s, painter);
@@ -507,8 +508,8 @@ TEST(GraphGridScreenshot, FramesOfTheKindsTheViewsUse)
         s.xMax = 243.2;
         s.yMin = -35;
         s.yMax = 35;
-        s.xTitle = Strings::Load(40130);
-        s.yTitle = Strings::Load(40131);
+        s.xTitle = Strings::Load(StringId::timeAxisTitle);
+        s.yTitle = Strings::Load(StringId::amplitudeAxisTitle);
         s.topFlags = s.rightFlags = 0;
         s.bottomFlags = 0xA7;
         s.leftFlags = 0x1A7;
@@ -533,7 +534,7 @@ TEST(GraphGridScreenshot, FramesOfTheKindsTheViewsUse)
         s.yMax = 4800;
         s.xUnit = u" s";
         s.yUnit = u" m/s";
-        s.yTitle = Strings::Load(40139);
+        s.yTitle = Strings::Load(StringId::quantityVelocity);
         s.xTitle = u"Open end, rotated labels";
         s.bottomFlags = 0xDF;
         s.rightFlags = 0x3F;
@@ -554,7 +555,7 @@ TEST(GraphGridScreenshot, FramesOfTheKindsTheViewsUse)
         s.xMax = n + 0.5;
         s.yMin = 0;
         s.yMax = 1.1 * 4.4;
-        s.yTitle = Strings::Load(40139);
+        s.yTitle = Strings::Load(StringId::quantityVelocity);
         s.topFlags = s.bottomFlags = s.rightFlags = 0;
         s.leftFlags = 0x131;
         s.hZeroFlags = s.vZeroFlags = 0;

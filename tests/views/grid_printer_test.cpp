@@ -6,6 +6,7 @@
 
 #include "app/PrintTexts.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 #include "support/ImageTools.h"
 #include "views/GridPageFixture.h"
 #include "views/GridPrinter.h"
@@ -39,8 +40,10 @@ TEST(GridPrintTexts, FooterNamePageTextAndDateTime)
     for (const auto& n : names) EXPECT_EQ(GridPrint::FooterDocumentName(n.name), QString(n.shown)) << n.name;
     EXPECT_EQ(GridPrint::PageText(QStringLiteral("Page %d of %d"), 2, 5), QStringLiteral("Page 2 of 5"));
     const QDateTime when(QDate(2014, 12, 24), QTime(13, 5));
-    EXPECT_EQ(GridPrint::FooterDateTime(when, 1025, 1033), QStringLiteral("24.12.2014 13:05"));
-    EXPECT_EQ(GridPrint::FooterDateTime(when, 1022, 1030), QStringLiteral("12/24/2014 1:05 PM"));
+    EXPECT_EQ(GridPrint::FooterDateTime(when, StringId::datePictureFirst + 3, StringId::timePictureFirst + 3),
+              QStringLiteral("24.12.2014 13:05"));
+    EXPECT_EQ(GridPrint::FooterDateTime(when, StringId::datePictureFirst, StringId::timePictureFirst),
+              QStringLiteral("12/24/2014 1:05 PM"));
 }
 
 class GridPrinting : public viewtest::GridPageFixture {
@@ -149,8 +152,8 @@ TEST_F(GridPrinting, AStoredProjectShowsItsFileName)
     EXPECT_EQ(texts.documentName, QStringLiteral("basic.zvl"));
     shell.settings.WriteString("DTFormat", u"771");  // date format 3, time format 3
     const TPrintHeaderFooter chosen = MakePrintTexts(doc, shell.settings);
-    EXPECT_EQ(chosen.dateFormatId, 1025);
-    EXPECT_EQ(chosen.timeFormatId, 1033);
+    EXPECT_EQ(chosen.dateFormatId, StringId::datePictureFirst + 3);
+    EXPECT_EQ(chosen.timeFormatId, StringId::timePictureFirst + 3);
     const std::string pdf = PrintPdf(false, "stored.pdf");
     EXPECT_NE(PdfText(pdf, 1).find("basic.zvl"), std::string::npos);
     // A picture of the first page for people to look at.

@@ -13,6 +13,7 @@
 #include "streamio/ZVArchive.h"
 #include "support/CurveBuilder.h"
 
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "views/GridCellSeries.h"
 #include "views/BurstSamples.h"
@@ -325,7 +326,7 @@ TEST_F(SeriesCell, ClickableTextsOpenTheirEditors)
     ClickArea(saDensity);
     EXPECT_EQ(densityClicks, 1);
 
-    viewtest::PopupAnswer answer(QStringLiteral("cmd1227"));
+    viewtest::PopupAnswer answer(StringId::strengthUnitNPerMm2);
     ClickArea(saEModulusUnit);
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(Object(0).eModulusUnit, 1);
@@ -434,7 +435,7 @@ TEST_F(SeriesPick, TheMarkerStandsAtTheBurstsStartAndTheCommandMakesItTime1)
     EXPECT_GT(MarkerPixels(pick->timeUs), 20);
     EXPECT_EQ(Object(1).time1, 12000u);
     {
-        PopupAnswer popup(QStringLiteral("cmd60972"));
+        PopupAnswer popup(StringId::useSuggestedTime1);
         RightClickCell(InPlot());
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.texts, QStringList{QStringLiteral("Use suggested Time 1")});
@@ -494,7 +495,7 @@ TEST_F(SeriesPick, SwitchedOffOrWithoutASignalThereIsNoMarker)
     doc.SetModified(false);
     EXPECT_FALSE(Cell(0).SuggestedFirstArrival());
     {
-        PopupAnswer popup(QStringLiteral("cmd60972"));
+        PopupAnswer popup(StringId::useSuggestedTime1);
         RightClickCell(InPlot(0), 0);
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.enabled, std::vector<bool>{false});

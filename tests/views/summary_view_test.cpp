@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QScrollBar>
 
+#include "resources/StringIds.h"
 #include "support/ImageTools.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
@@ -171,7 +172,7 @@ TEST_F(SummaryPage, RightClickRemovesTheBarOrAddsAll)
     ASSERT_EQ(View().Bars().size(), 3u);
     const int object = View().Bars()[1].objectIndex;
     {
-        viewtest::PopupAnswer answer(QStringLiteral("cmd60702"));
+        viewtest::PopupAnswer answer(StringId::removeMeasurement);
         QContextMenuEvent event(QContextMenuEvent::Mouse, Centre(suBar, 1), View().viewport()->mapToGlobal(Centre(suBar, 1)));
         QApplication::sendEvent(View().viewport(), &event);
         ASSERT_TRUE(answer.Answered());
@@ -182,7 +183,7 @@ TEST_F(SummaryPage, RightClickRemovesTheBarOrAddsAll)
     EXPECT_EQ(doc.Summary().GetMemberCount(), 2);
     View().viewport()->repaint();
     {
-        viewtest::PopupAnswer answer(QStringLiteral("cmd60704"));
+        viewtest::PopupAnswer answer(StringId::addAllMeasurements);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), View().viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(View().viewport(), &event);
         ASSERT_TRUE(answer.Answered());

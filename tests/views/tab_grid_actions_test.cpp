@@ -8,7 +8,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include "app/CommandIds.h"
 #include "app/ModalAnswers.h"
+#include "resources/StringIds.h"
 #include "views/GridPageFixture.h"
 
 namespace {
@@ -135,7 +137,7 @@ TEST_F(TabGridActions, MeasurementTypePopupChangesOnlyTheDirectFamily)
     MakePage();
     SelectFirst(2);
     {
-        PopupAnswer popup(QStringLiteral("cmd40111"));  // Semi direct
+        PopupAnswer popup(StringId::typeSemiDirect);
         RightClick(3, colType);
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.texts, (QStringList{"Direct", "Semi direct", "Indirect"}));
@@ -157,7 +159,7 @@ TEST_F(TabGridActions, LengthUnitPopupOnVelocityDistanceAndCrackDepth)
         MakePage();
         SelectFirst(2);
         {
-            PopupAnswer popup(QStringLiteral("cmd40105"));  // ft
+            PopupAnswer popup(StringId::foot);
             RightClick(1, col);
             ASSERT_TRUE(popup.Answered()) << col;
             EXPECT_EQ(popup.texts, (QStringList{"m", "ft"}));
@@ -198,7 +200,7 @@ TEST_F(TabGridActions, StrengthUnitPopupOffersTheFourUnits)
     ASSERT_EQ(Grid().GetColumnCount(), 14);
     SelectFirst(1);
     {
-        PopupAnswer popup(QStringLiteral("cmd1229"));  // psi
+        PopupAnswer popup(StringId::strengthUnitPsi);
         RightClick(1, colStrength);
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.texts, (QStringList{"MPa", "N/mm2", "Kg/cm2", "psi"}));
@@ -285,7 +287,7 @@ TEST_F(TabGridActions, IdMenuExpandsCollapsesAndChangesTheSummary)
     Download(1, 12);
     MakePage();
     {
-        PopupAnswer popup(QStringLiteral("cmd1144"));  // Expand all
+        PopupAnswer popup(cmdExpandAll);
         RightClick(1, colId);
         ASSERT_TRUE(popup.Answered());
         EXPECT_EQ(popup.texts, (QStringList{"Expand all", "Collapse all", "", "Add all measurements to summary",
@@ -299,18 +301,18 @@ TEST_F(TabGridActions, IdMenuExpandsCollapsesAndChangesTheSummary)
     }
     EXPECT_EQ(page->StatusText(), QStringLiteral("Selected objects: 1      Total objects: 12        "));
     {
-        PopupAnswer popup(QStringLiteral("cmd40145"));  // Add all
+        PopupAnswer popup(cmdAddAllToSummary);
         RightClick(1, colId);
     }
     for (int k = 0; k < 12; ++k) EXPECT_TRUE(doc.Objects().At(k).inSummary) << k;
     {
-        PopupAnswer popup(QStringLiteral("cmd40148"));  // Remove selected
+        PopupAnswer popup(cmdRemoveSelectedFromSummary);
         RightClick(3, colId);
     }
     EXPECT_FALSE(doc.Objects().At(1).inSummary);
     EXPECT_TRUE(doc.Objects().At(0).inSummary);
     {
-        PopupAnswer popup(QStringLiteral("cmd1145"));  // Collapse all
+        PopupAnswer popup(cmdCollapseAll);
         RightClick(1, colId);
     }
     for (int k = 0; k < 12; ++k) EXPECT_EQ(Grid().RowHeight(2 * k + 2), 0) << k;

@@ -6,6 +6,7 @@
 // and the commands' enable rules follow the selection.
 #include "app/CommandTable.h"
 #include "data/SortMode.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/GridCellDetailGripper.h"
 #include "views/GridPageFixture.h"
@@ -176,7 +177,7 @@ TEST_F(TabGridSelection, DeletingTheFirstAndTheLastObjectKeepsRowsPaired)
     ui.yesNoCancel = {ynNo};
     PressDelete();
     ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions.back(), Strings::Load(1165));
+    EXPECT_EQ(ui.questions.back(), Strings::Load(StringId::deleteSelectedQuestion));
     EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
     ui.yesNoCancel = {ynYes};

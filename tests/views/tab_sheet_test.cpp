@@ -11,6 +11,7 @@
 #include "app/CommandTable.h"
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
+#include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
 #include "views/SheetPage.h"
@@ -42,9 +43,9 @@ TEST(TabSheetRules, ActivePageLiesBelowTheTabs)
         {{6, 20}, 26, {4, 26, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(SheetPageRect(c.client, c.top), c.page);
-    EXPECT_EQ(TabCaptionId(0, 0), 1182);
+    EXPECT_EQ(TabCaptionId(0, 0), StringId::objectsTab);
     EXPECT_EQ(TabCaptionId(1, 0), 0);
-    EXPECT_EQ(TabCaptionId(1, 3), 1183);
+    EXPECT_EQ(TabCaptionId(1, 3), StringId::summaryTab);
 }
 
 class TabSheetTest : public GridPageFixture {};

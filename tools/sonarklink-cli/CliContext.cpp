@@ -8,6 +8,7 @@
 #include "base/Places.h"
 #include "base/Text.h"
 #include "device/search/SearchEventText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
@@ -15,12 +16,6 @@
 
 namespace cli {
 namespace {
-
-constexpr int kNoDeviceFoundText = 21038;
-constexpr int kPortNotOpenedText = 20014;
-constexpr int kStoppedText = 60123;
-constexpr int kNoPortKnownText = 60516;
-constexpr int kLinkWaitText = 60946;
 
 volatile std::sig_atomic_t interrupted = 0;
 int interruptScopes = 0;  // main thread only
@@ -87,7 +82,7 @@ CCliContext::~CCliContext()
         // After Ctrl+C at the fast link the instrument is set back to 115200
         // once it has sent its reply, so that the next run finds it; a
         // second Ctrl+C ends the program at once.
-        Note(Strings::Load(kLinkWaitText));
+        Note(Strings::Load(StringId::waitingForInstrument));
         loop_.RunUntil([&instrument] { return !instrument.IsLinkRestoring(); });
     }
     // After Ctrl+C the instrument may still be sending what was asked for:
@@ -128,8 +123,8 @@ bool CCliContext::Connect()
 void CCliContext::ReportNoInstrument()
 {
     const auto failure = wizard_.LastSearch().PortFailure();
-    if (!failure && StreamIO::GetPortTable()->Ports().empty()) Note(Strings::Load(kNoPortKnownText));
-    std::u16string text = Strings::Load(failure ? kPortNotOpenedText : kNoDeviceFoundText);
+    if (!failure && StreamIO::GetPortTable()->Ports().empty()) Note(Strings::Load(StringId::noPortKnown));
+    std::u16string text = Strings::Load(failure ? StringId::searchPortNotOpened : StringId::searchNoDevice);
     // The port's own line was a note of the search; a failure that stands
     // alone says why.
     if (failure && (OutputMode().quiet || OutputMode().json)) {
@@ -156,7 +151,7 @@ int CCliContext::ExitFor(NFlowResult result)
     case NFlowResult::cancelled: return ui_.AnswerMissing() ? exitUsage : exitFailed;
     case NFlowResult::incomplete: return exitIncomplete;
     case NFlowResult::noObjects: return exitEmpty;
-    case NFlowResult::stopped: Fail(Strings::Load(kStoppedText)); return exitInterrupted;
+    case NFlowResult::stopped: Fail(Strings::Load(StringId::transferStopped)); return exitInterrupted;
     default: return exitFailed;
     }
 }

@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "curves/CurveArchive.h"
 #include "curves/CurveLibrary.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/FileException.h"
 #include "streamio/StreamRegistry.h"
@@ -18,9 +19,6 @@
 namespace cli {
 namespace {
 
-constexpr int kNameTakenText = 1335;
-constexpr int kCannotLoadText = 1349;
-constexpr int kNoSuchCurveText = 60102;
 // The first value of every curve file.
 constexpr char16_t kCurveFileHeader[] = u"Zelvar Sonarklink curve file";
 
@@ -52,7 +50,7 @@ int IndexOf(const CCurveLibrary& library, const std::u16string& name)
 
 int NoSuchCurve(const std::u16string& name)
 {
-    Fail(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
+    Fail(Text::Format(Strings::Load(StringId::noSuchCurve), {name}));
     return Finish(exitFailed);
 }
 
@@ -84,7 +82,7 @@ int Import(CCurveLibrary& library, const std::string& file)
     const std::u16string path = Text::FromUtf8(file);
     const std::optional<TConvCurve> curve = ReadCurveFile(path);
     if (!curve) {
-        const std::u16string text = Text::Format(Strings::Load(kCannotLoadText), {path});
+        const std::u16string text = Text::Format(Strings::Load(StringId::curveFileNotLoaded), {path});
         const auto problem = ReadProblem(file);
         Fail(problem ? text + u" (" + Text::FromUtf8(*problem) + u")" : text);
         return Finish(exitFailed);
@@ -93,7 +91,7 @@ int Import(CCurveLibrary& library, const std::string& file)
     if (existing >= 0) {
         if (CurvesEqual(library.GetCurves()[static_cast<std::size_t>(existing)], *curve))
             return Finish(exitOk, {{"curve", Text::ToUtf8(curve->name)}, {"imported", false}});
-        Fail(Strings::Load(kNameTakenText));
+        Fail(Strings::Load(StringId::curveNameTaken));
         return Finish(exitFailed);
     }
     // A name that is no safe file name is stored under a download name.

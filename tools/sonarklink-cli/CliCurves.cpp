@@ -4,13 +4,11 @@
 #include "FieldText.h"
 #include "ProjectFields.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
-
-constexpr int kEmptySlotText = 1344;
-constexpr int kNoSuchCurveText = 60102;
 
 ordered_json SlotsJson(const std::vector<TConvCurve>& curves)
 {
@@ -33,7 +31,7 @@ std::string SlotsText(const std::vector<TConvCurve>& curves)
         out += ':';
         if (curves[i].type == ctNone) {
             out += ' ';
-            out += Text::ToUtf8(Strings::Load(kEmptySlotText));
+            out += Text::ToUtf8(Strings::Load(StringId::emptySlot));
             out += '\n';
         } else {
             out += '\n';
@@ -94,7 +92,7 @@ int RunCurves(const CArgs& args, const SGlobalOptions& global)
     if (action == "upload") {
         const std::u16string name = Text::FromUtf8(words[2]);
         if (!HasCurveName(context.Doc().Curves().GetCurves(), name)) {
-            Fail(Text::Format(Strings::Load(kNoSuchCurveText), {name}));
+            Fail(Text::Format(Strings::Load(StringId::noSuchCurve), {name}));
             return Finish(exitFailed);
         }
         curve = FindCurve(context.Doc().Curves().GetCurves(), name);

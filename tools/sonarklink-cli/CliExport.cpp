@@ -10,14 +10,12 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kOpenFailedText = 20;
-constexpr int kCreatingText = 1290;
-constexpr int kNothingChosenText = 60506;
 constexpr char kStdout[] = "-";
 
 bool EndsWithCsv(const std::string& path)
@@ -91,9 +89,9 @@ bool WriteOwn(const CSonarkData& list, const SCsvExport& job, bool utf8)
         const std::u16string text = job.target == NCsvTarget::SeparateFiles
                                         ? SeparateFileText(list, job, static_cast<int>(k) + 1)
                                         : OneFileText(list, job);
-        if (files[k] != kStdout) Note(Text::Format(Strings::Load(kCreatingText), {Text::FromUtf8(files[k])}));
+        if (files[k] != kStdout) Note(Text::Format(Strings::Load(StringId::creatingFile), {Text::FromUtf8(files[k])}));
         if (const auto problem = WriteTextFile(files[k], Encoded(text, utf8))) {
-            Fail(Text::ToUtf8(Strings::Load(kOpenFailedText)) + " " + files[k] + ": " + *problem);
+            Fail(Text::ToUtf8(Strings::Load(StringId::failedToOpenFile)) + " " + files[k] + ": " + *problem);
             return false;
         }
     }
@@ -126,7 +124,7 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
     if (!indexes) return UsageError("export-csv", error);
     const bool choosing = args.Has("--ids") || args.Has("--since") || args.Has("--until");
     if (choosing && indexes->empty()) {
-        Fail(Strings::Load(kNothingChosenText));
+        Fail(Strings::Load(StringId::nothingChosen));
         return Finish(exitFailed);
     }
     const SCsvExport job = Job(args, *output, doc, *indexes);
@@ -135,7 +133,7 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
     const std::vector<std::string> files = OutputFiles(job);
     if (files.front() != kStdout) {
         if (const auto problem = WriteProblem(files.front())) {
-            Fail(Text::ToUtf8(Strings::Load(kOpenFailedText)) + " " + files.front() + ": " + *problem);
+            Fail(Text::ToUtf8(Strings::Load(StringId::failedToOpenFile)) + " " + files.front() + ": " + *problem);
             return Finish(exitFailed);
         }
     }

@@ -9,6 +9,7 @@
 #include "CliProject.h"
 #include "CliSelection.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/FileException.h"
@@ -16,9 +17,6 @@
 
 namespace cli {
 namespace {
-
-constexpr int kCannotWriteText = 60515;
-constexpr int kExtractedText = 60520;
 
 // What an object keeps from its download whatever the user edits: the
 // working copy and the downloaded copy of one measurement share it.
@@ -81,7 +79,8 @@ bool Write(const std::string& file, const SProjectSource& source)
         return true;
     } catch (const StreamIO::CFileException& e) {
         const std::string reason = WriteProblem(file).value_or("error " + std::to_string(e.GetError()));
-        Fail(Text::ToUtf8(Text::Format(Strings::Load(kCannotWriteText), {Text::FromUtf8(file), Text::FromUtf8(reason)})));
+        Fail(Text::ToUtf8(
+            Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(file), Text::FromUtf8(reason)})));
         return false;
     }
 }
@@ -108,7 +107,8 @@ int RunExtract(const CArgs& args, const SGlobalOptions&)
     const auto indexes = Choose(image->objects, *selection, error);
     if (!indexes) return UsageError("extract", error);
     if (const auto problem = WriteProblem(*output)) {
-        Fail(Text::ToUtf8(Text::Format(Strings::Load(kCannotWriteText), {Text::FromUtf8(*output), Text::FromUtf8(*problem)})));
+        Fail(Text::ToUtf8(
+            Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(*output), Text::FromUtf8(*problem)})));
         return Finish(exitFailed);
     }
 
@@ -129,9 +129,9 @@ int RunExtract(const CArgs& args, const SGlobalOptions&)
     std::vector<std::string> curveNames;
     for (const TConvCurve& c : curves) curveNames.push_back(Text::ToUtf8(c.name));
     if (!OutputMode().json)
-        PrintOut(Text::ToUtf8(Text::Format(Strings::Load(kExtractedText),
-                                           {chosen.GetCount(), inSummary, static_cast<int>(curves.size()),
-                                            Text::FromUtf8(*output)})) +
+        PrintOut(Text::ToUtf8(Text::Format(
+                     Strings::Load(StringId::extractWritten),
+                     {chosen.GetCount(), inSummary, static_cast<int>(curves.size()), Text::FromUtf8(*output)})) +
                  "\n");
     return Finish(exitOk, {{"project", project},
                            {"file", *output},

@@ -6,14 +6,11 @@
 #include "CliProject.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
-
-constexpr int kCannotWriteText = 60515;
-constexpr int kClockSetText = 60521;
-constexpr int kNoClockText = 60522;
 
 // A question the command line could not ask: which option answers it.
 int MissingAnswer(const std::string& command, const std::string& hint)
@@ -37,7 +34,7 @@ bool ReportUnwritable(const std::string& file)
 {
     const auto problem = WriteProblem(file);
     if (!problem) return false;
-    Fail(Text::Format(Strings::Load(kCannotWriteText), {Text::FromUtf8(file), Text::FromUtf8(*problem)}));
+    Fail(Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(file), Text::FromUtf8(*problem)}));
     return true;
 }
 
@@ -138,8 +135,9 @@ int RunSetClock(const CArgs& args, const SGlobalOptions& global)
     const std::int64_t now = DateTime::Now();
     if (!OutputMode().json) {
         const std::u16string name = info ? info->typeName : std::u16string();
-        PrintOut(Text::ToUtf8(labPlus ? Text::Format(Strings::Load(kClockSetText), {name, Text::FromUtf8(IsoLocal(now))})
-                                      : Strings::Load(kNoClockText)) +
+        PrintOut(Text::ToUtf8(
+                     labPlus ? Text::Format(Strings::Load(StringId::clockSetTo), {name, Text::FromUtf8(IsoLocal(now))})
+                             : Strings::Load(StringId::labHasNoClock)) +
                  "\n");
     }
     return Finish(exitOk, {{"clockSet", labPlus}, {"model", labPlus ? "Lab+" : "Lab"}, {"time", IsoLocal(now)}});

@@ -5,6 +5,7 @@
 #include "CliUi.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
@@ -13,11 +14,6 @@
 
 namespace cli {
 namespace {
-
-constexpr int kNotAProjectText = 1140;
-constexpr int kNoProjectHeaderText = 60503;
-constexpr int kEndsEarlyText = 60504;
-constexpr int kArchiveErrorText = 60519;
 
 // Reads the whole file; the archive's error code when it fails.
 int ReadInto(const std::string& file, SProjectImage& image)
@@ -36,9 +32,9 @@ int ReadInto(const std::string& file, SProjectImage& image)
 std::u16string InsideReason(int error)
 {
     switch (error) {
-    case StreamIO::errInvalidData: return Strings::Load(kNoProjectHeaderText);
-    case StreamIO::errHandleEof: return Strings::Load(kEndsEarlyText);
-    default: return Text::Format(Strings::Load(kArchiveErrorText), {error});
+    case StreamIO::errInvalidData: return Strings::Load(StringId::noProjectHeader);
+    case StreamIO::errHandleEof: return Strings::Load(StringId::projectEndsEarly);
+    default: return Text::Format(Strings::Load(StringId::archiveStoppedWithError), {error});
     }
 }
 
@@ -68,7 +64,7 @@ std::string ProjectProblem(const std::string& file)
     SProjectImage image;
     const int error = ReadInto(file, image);
     if (error == StreamIO::errNone) return {};
-    return Text::ToUtf8(Strings::Load(kNotAProjectText) + u" (" + InsideReason(error) + u")");
+    return Text::ToUtf8(Strings::Load(StringId::notAProjectFile) + u" (" + InsideReason(error) + u")");
 }
 
 bool OpenProject(CSonarkDoc& doc, CCliUi& ui, const std::string& file)

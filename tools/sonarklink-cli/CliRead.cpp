@@ -10,15 +10,12 @@
 #include "base/DateTime.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kCannotWriteText = 60515;
-constexpr int kAddedText = 60529;
-constexpr int kUpdatedText = 60528;
-constexpr int kStoppedAfterText = 60530;
 constexpr long kMaxCount = 10000;               // the live view's limited number of readings
 constexpr double kMaxIntervalSeconds = 432000;  // 120 hours, the live view's longest interval
 
@@ -67,7 +64,7 @@ ordered_json Reading(const SReadingResult& reading, bool updated, int objects, c
     const int id = static_cast<int>(reading.object.ObjectId());
     const int samples = static_cast<int>(reading.object.waveform.size());
     if (!OutputMode().json)
-        PrintOut(Text::ToUtf8(Text::Format(Strings::Load(updated ? kUpdatedText : kAddedText),
+        PrintOut(Text::ToUtf8(Text::Format(Strings::Load(updated ? StringId::readingUpdated : StringId::readingAdded),
                                            {id, samples, objects, Text::FromUtf8(file)})) +
                  "\n");
     return {{"objectId", id}, {"samples", samples}, {"updated", updated}, {"time", IsoLocal(DateTime::Now())}};
@@ -81,7 +78,7 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     SLogOptions o;
     if (const auto wrong = ReadOptions(args, o)) return UsageError("read", *wrong);
     if (const auto problem = WriteProblem(*output)) {
-        Fail(Text::Format(Strings::Load(kCannotWriteText), {Text::FromUtf8(*output), Text::FromUtf8(*problem)}));
+        Fail(Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(*output), Text::FromUtf8(*problem)}));
         return Finish(exitFailed);
     }
     const std::u16string path = Text::FromUtf8(*output);
@@ -120,7 +117,7 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     }
     const int taken = static_cast<int>(readings.size());
     if (status == exitOk && Interrupted()) {
-        Fail(Text::Format(Strings::Load(kStoppedAfterText), {taken, static_cast<int>(o.count), path}));
+        Fail(Text::Format(Strings::Load(StringId::readingsStopped), {taken, static_cast<int>(o.count), path}));
         status = exitInterrupted;
     }
     return Finish(status, {{"file", *output},

@@ -22,13 +22,12 @@
 #include "export/ReportGrading.h"
 #include "export/ReportPath.h"
 #include "export/ui/ReportWriter.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kCreatingText = 1290;
-constexpr int kFailedText = 60668;
 constexpr char kCommand[] = "report";
 
 std::optional<std::string> CheckOptions(const CArgs& args, const std::optional<std::string>& output)
@@ -92,7 +91,7 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     const auto waveforms = Waveforms(args, doc.Objects(), error);
     if (!waveforms) return UsageError(kCommand, error);
     if (const auto problem = WriteProblem(*output)) {
-        Fail(Text::Format(Strings::Load(kFailedText), {Text::FromUtf8(*output), Text::FromUtf8(*problem)}));
+        Fail(Text::Format(Strings::Load(StringId::reportFailed), {Text::FromUtf8(*output), Text::FromUtf8(*problem)}));
         return Finish(exitFailed);
     }
 
@@ -104,13 +103,14 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     input.waveforms = *waveforms;
 
     SOffscreenApp app;
-    Note(Text::Format(Strings::Load(kCreatingText), {Text::FromUtf8(*output)}));
+    Note(Text::Format(Strings::Load(StringId::creatingFile), {Text::FromUtf8(*output)}));
     CReportWriter writer(doc, BuildReportContent(doc, input));
     const SReportResult result = writer.Write(QString::fromStdString(*output));
     if (!result.written) {
-        Fail(Text::Format(Strings::Load(kFailedText),
-                          {Text::FromUtf8(*output), std::u16string(reinterpret_cast<const char16_t*>(result.error.utf16()),
-                                                                   static_cast<std::size_t>(result.error.size()))}));
+        Fail(Text::Format(
+            Strings::Load(StringId::reportFailed),
+            {Text::FromUtf8(*output), std::u16string(reinterpret_cast<const char16_t*>(result.error.utf16()),
+                                                     static_cast<std::size_t>(result.error.size()))}));
         return Finish(exitFailed);
     }
     return Finish(exitOk, {{"project", project},

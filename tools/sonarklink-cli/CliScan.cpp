@@ -11,19 +11,13 @@
 #include "device/search/SearchEventText.h"
 #include "device/search/SearchSummary.h"
 #include "device/search/SearchWaiter.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/PortTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kPortHeader = 60523;
-constexpr int kDeviceHeader = 60524;
-constexpr int kInstrumentHeader = 60525;
-constexpr int kSerialHeader = 60526;
-constexpr int kFirmwareHeader = 60527;
-constexpr int kNoteHeader = 60531;
-constexpr int kNoPortKnownText = 60516;
 constexpr std::chrono::milliseconds kInterruptCheck(100);
 
 // The outcome of each port, from the device thread's events.
@@ -136,16 +130,21 @@ int RunScan(const CArgs& args, const SGlobalOptions& global)
         ports.push_back(PortJson(event));
         rows.push_back(PortRow(event));
     }
-    if (rows.empty()) Note(Strings::Load(kNoPortKnownText));
+    if (rows.empty()) Note(Strings::Load(StringId::noPortKnown));
     if (!OutputMode().json)
-        PrintOut(TableText({{Header(kPortHeader)}, {Header(kDeviceHeader)}, {Header(kInstrumentHeader)},
-                            {Header(kSerialHeader)}, {Header(kFirmwareHeader)}, {Header(kNoteHeader)}},
+        PrintOut(TableText({{Header(StringId::scanPort)},
+                            {Header(StringId::scanDevice)},
+                            {Header(StringId::scanInstrument)},
+                            {Header(StringId::scanSerialNumber)},
+                            {Header(StringId::scanFirmware)},
+                            {Header(StringId::scanNote)}},
                            rows));
     const int status = found > 0                     ? exitOk
                        : log.Summary().PortFailure() ? exitPortUnavailable
                                                      : exitNoInstrument;
-    return Finish(status, {{"ports", std::move(ports)}, {"found", found}},
-                  Strings::Load(status == exitPortUnavailable ? 20014 : 21038));
+    return Finish(
+        status, {{"ports", std::move(ports)}, {"found", found}},
+        Strings::Load(status == exitPortUnavailable ? StringId::searchPortNotOpened : StringId::searchNoDevice));
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include "CliDates.h"
 #include "base/Text.h"
 #include "data/SonarkData.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
 constexpr long kMaxId = 0xFFFFFFFFL;
-constexpr int kNoSuchObjectText = 60103;
-constexpr int kNoObjectInRangeText = 60505;
 
 bool Within(std::uint32_t id, const SIdRange& range)
 {
@@ -79,9 +78,9 @@ std::optional<std::vector<int>> Choose(const CSonarkData& list, const SSelection
         bool held = false;
         for (int i = 0; i < list.GetCount() && !held; ++i) held = Within(list.At(i).objectId, r);
         if (held) continue;
-        const std::u16string text =
-            r.first == r.last ? Text::Format(Strings::Load(kNoSuchObjectText), {r.first})
-                              : Text::Format(Strings::Load(kNoObjectInRangeText), {r.first, r.last});
+        const std::u16string text = r.first == r.last
+                                        ? Text::Format(Strings::Load(StringId::noSuchObject), {r.first})
+                                        : Text::Format(Strings::Load(StringId::noObjectInRange), {r.first, r.last});
         error = Text::ToUtf8(text);
         return std::nullopt;
     }

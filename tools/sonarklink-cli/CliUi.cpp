@@ -8,13 +8,12 @@
 
 #include "CliOutput.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kDeleteQuestion = 1175;
-constexpr int kResetQuestion = 1176;
 constexpr int kBarWidth = 30;
 
 // Outcomes that the document and the flows show as information but that
@@ -23,7 +22,8 @@ constexpr int kBarWidth = 30;
 // Lab+ is needed.
 bool IsFailureText(const std::u16string& text)
 {
-    for (int id : {1140, 1293, 1342, 1343, 1345, 1360})
+    for (int id : {StringId::notAProjectFile, StringId::noObjectsOnInstrument, StringId::slotsReadFailed,
+                   StringId::slotsUploadFailed, StringId::slotsDeleteFailed, StringId::labPlusOnly})
         if (text == Strings::Load(id)) return true;
     return false;
 }
@@ -32,7 +32,8 @@ bool IsFailureText(const std::u16string& text)
 // on, but the user must know.
 bool IsWarningText(const std::u16string& text)
 {
-    for (int id : {1346, 1347, 1348, 1349}) {
+    for (int id : {StringId::curveFileNotSaved, StringId::curveFileNotDeleted, StringId::curveFolderNotCreated,
+                   StringId::curveFileNotLoaded}) {
         const std::u16string format = Strings::Load(id);
         const std::u16string start = format.substr(0, format.find(u"%s"));
         if (text.compare(0, start.size(), start) == 0) return true;
@@ -74,7 +75,8 @@ std::optional<std::string> CCliUi::Ask(const std::string& prompt)
 
 int CCliUi::AskYesNoCancel(const std::u16string& text)
 {
-    const bool confirmation = text == Strings::Load(kDeleteQuestion) || text == Strings::Load(kResetQuestion);
+    const bool confirmation =
+        text == Strings::Load(StringId::deleteAllQuestion) || text == Strings::Load(StringId::resetCounterQuestion);
     if (confirmation && confirmed_) return ynYes;
     const auto answer = Ask(Utf8(text) + " [y]es / [n]o / [c]ancel: ");
     if (!answer) return ynCancel;

@@ -18,6 +18,7 @@
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/InstrumentFirmwareCheck.h"
 #include "update/InstallerDownload.h"
@@ -56,11 +57,6 @@ const char* const kDownloadUpdateUsage =
     "Exit status: 0 saved and verified, or no newer installer; 1 server or transfer\n"
     "failed, folder not writable, or the installer is NOT verified (it is kept, but\n"
     "must not be run); 2 wrong usage or no server set.\n";
-
-constexpr int kTextNoUpdate = 22007;
-constexpr int kTextFound = 22009;
-constexpr int kTextDownloading = 22010;
-constexpr int kTextNoConnection = 25003;
 
 struct SOptions {
     bool firmware = false;
@@ -146,7 +142,7 @@ std::optional<Update::SInstallerSearch> SearchNewer(Update::CUpdateConnection& c
         return std::nullopt;
     }
     if (!search.newest) {
-        Out(Lines(Text::Format(Strings::Load(kTextNoUpdate), {product.name})));
+        Out(Lines(Text::Format(Strings::Load(StringId::noUpdateAvailable), {product.name})));
         exit = exitOk;
         return std::nullopt;
     }
@@ -164,7 +160,7 @@ int CheckProgram(const Update::SUpdateAccount& account)
     report["serverVersion"] = nullptr;
     report["installer"] = nullptr;
     if (!search) return Finish(exit, std::move(report));
-    Out(Lines(Text::Format(Strings::Load(kTextFound),
+    Out(Lines(Text::Format(Strings::Load(StringId::newerVersionFound),
                            {product.name, search->newest->version.ToString(4), product.version.ToString(4)})));
     Out(u"Installer: " + search->newest->name + u" (" + Text::FromUtf8(std::to_string(search->newest->size)) +
         u" bytes)");
@@ -195,7 +191,7 @@ int CheckFirmware(const SGlobalOptions& global, const Update::SUpdateAccount& ac
     const Update::NFirmwareCheck outcome = Update::RunFirmwareCheck(account, *target, settings, reports);
     if (outcome != Update::NFirmwareCheck::reached) {
         Fail(outcome == Update::NFirmwareCheck::insecure ? Update::InsecureServerText(account)
-                                                          : Strings::Load(kTextNoConnection));
+                                                         : Strings::Load(StringId::ftpConnectFailed));
         return Finish(exitFailed);
     }
     ordered_json components = ordered_json::array();
@@ -242,7 +238,7 @@ int Download(const SOptions& o, const Update::SUpdateAccount& account)
     const auto found = SearchNewer(connection, product, exit);
     if (!found) return Finish(exit, {{"newer", false}, {"file", nullptr}, {"verified", false}});
     const Update::SInstallerSearch& search = *found;
-    Note(Text::Format(Strings::Load(kTextDownloading), {search.newest->name}));
+    Note(Text::Format(Strings::Load(StringId::downloadingFile), {search.newest->name}));
     std::u16string lastText;
     const Update::SDownloadResult result =
         Update::DownloadInstaller(connection, *search.newest, folder, ProgressOnStandardError(lastText));
@@ -267,7 +263,7 @@ int Download(const SOptions& o, const Update::SUpdateAccount& account)
     case Update::NDownloadStatus::failed:
         break;
     }
-    Fail(result.error.empty() ? Strings::Load(kTextNoConnection) : result.error);
+    Fail(result.error.empty() ? Strings::Load(StringId::ftpConnectFailed) : result.error);
     return Finish(exitFailed);
 }
 

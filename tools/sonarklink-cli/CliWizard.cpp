@@ -5,6 +5,7 @@
 #include "CliUi.h"
 #include "base/Text.h"
 #include "device/search/SearchEventText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "device/search/SearchWaiter.h"
 #include "device/ZvDevice.h"
@@ -12,9 +13,6 @@
 
 namespace cli {
 namespace {
-
-constexpr int kSerialText = 20000;
-constexpr int kSearchingText = 20003;
 
 // A search ends by itself; this only bounds a device thread that hangs.
 constexpr std::chrono::minutes kSearchLimit(15);
@@ -37,8 +35,8 @@ bool WaitForOutcome(Device::CSearchWaiter& waiter)
 std::u16string SearchStatusText(const Device::SSearchEvent& event)
 {
     // The program's status text, with the device the port number stands for.
-    const std::u16string label = Strings::Load(kSerialText) + u" " + PortLabel(event.port) + u":";
-    std::u16string text = Text::Format(Strings::Load(kSearchingText), {event.driverName, label});
+    const std::u16string label = Strings::Load(StringId::serialPortLabel) + u" " + PortLabel(event.port) + u":";
+    std::u16string text = Text::Format(Strings::Load(StringId::searchingDevice), {event.driverName, label});
     if (event.step != Device::NSearchStep::trying) {
         // Two appends: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary string.
         text += u"\n";

@@ -9,27 +9,25 @@
 #include "curves/CurveSlot.h"
 #include "data/SettingCodes.h"
 #include "data/SettingsEntry.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace cli {
 namespace {
 
-constexpr int kLabPlusOnlyText = 1360;
-constexpr int kNotAValueText = 60507;
-
 using L = long long;
 
 const std::vector<SSettingsField> kFields = {
-    {"units", "units", 60510, false},
-    {"distance", "distance", 1322, false},
-    {"velocity", "velocity", 1315, false},
-    {"amplitude", "amplitude", 40108, false},
-    {"gain", "gain", 40109, false},
-    {"probe", "probe", 40107, false},
-    {"pulse-width", "pulseWidth", 40106, false},
-    {"correction-factor", "correctionFactor", 1328, false},
-    {"strength-unit", "strengthUnit", 60511, true},
-    {"curve-slot", "curveSlot", 60512, true},
+    {"units", "units", StringId::lengthUnitSetting, false},
+    {"distance", "distance", StringId::columnDistance, false},
+    {"velocity", "velocity", StringId::columnVelocity, false},
+    {"amplitude", "amplitude", StringId::pulseAmplitudeLabel, false},
+    {"gain", "gain", StringId::probeGainLabel, false},
+    {"probe", "probe", StringId::probeFrequencyLabel, false},
+    {"pulse-width", "pulseWidth", StringId::pulseLengthLabel, false},
+    {"correction-factor", "correctionFactor", StringId::columnCorrection, false},
+    {"strength-unit", "strengthUnit", StringId::strengthUnitSetting, true},
+    {"curve-slot", "curveSlot", StringId::curveSlotSetting, true},
 };
 
 // Names compare without case, blanks, dashes and underscores.
@@ -115,7 +113,7 @@ std::string NotAValue(const SSettingsField& field, const std::string& value, con
 {
     std::string list;
     for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
-    return Utf8(Text::Format(Strings::Load(kNotAValueText),
+    return Utf8(Text::Format(Strings::Load(StringId::notAValueOf),
                              {Text::FromUtf8(value), Text::FromUtf8(field.name), Text::FromUtf8(list)}));
 }
 
@@ -223,7 +221,7 @@ ordered_json FieldJson(const SSettingsField& field, const TSonarkSettings& s, co
 std::optional<std::string> ApplyField(const SSettingsField& field, const std::string& value, TSonarkSettings& s,
                                       const SInstrumentKind& kind)
 {
-    if (field.labPlusOnly && !kind.labPlus) return Utf8(Strings::Load(kLabPlusOnlyText));
+    if (field.labPlusOnly && !kind.labPlus) return Utf8(Strings::Load(StringId::labPlusOnly));
     if (IsChoice(field.name)) return ApplyChoice(field, value, s, kind);
     if (field.name == "curve-slot") return ApplySlot(field, value, s);
     return ApplyNumber(field, value, s);

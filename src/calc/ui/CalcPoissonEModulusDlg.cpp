@@ -28,29 +28,13 @@
 #include "calc/ui/ShowEquationInfoDlg.h"
 #include "curves/ConvCurve.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/ChoicePopup.h"
 
 namespace {
 
-constexpr int kCaptionText = 60831;
-constexpr int kVpText = 60832;
-constexpr int kVsText = 60833;
-constexpr int kPoissonText = 60834;
-constexpr int kDensityText = 60835;
-constexpr int kEText = 60836;
-constexpr int kDensityUnitText = 60837;
-constexpr int kInfoText = 60838;
-constexpr int kVelocityUnitText = 60841;
-constexpr int kOkText = 60312;
-constexpr int kCancelText = 60311;
 constexpr int kCancelId = 2;
-constexpr int kModeBothText = 60924;
-constexpr int kModePWaveText = 60925;
-constexpr int kShearText = 60926;
-constexpr int kBulkText = 60927;
-constexpr int kPoissonHintText = 60928;
-constexpr int kPoissonRangeText = 60929;
 constexpr int kArrowGap = 56;  // the column the arrows cross
 constexpr int kEditWidth = 110;
 
@@ -64,7 +48,7 @@ QString Whole(double value)
 CCalcPoissonEModulusDlg::CCalcPoissonEModulusDlg(ISettingsStore& settings, const SCalcSetup& setup, QWidget* parent)
     : QDialog(parent), settings_(settings)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::poissonCaption));
     NameWindow(this, kResourceId);
     BuildControls();
     Initialise(setup);
@@ -98,15 +82,16 @@ void CCalcPoissonEModulusDlg::BuildControls()
     vsUnit_ = MakeLabel(kVsUnit, {});
     eUnit_ = MakeLabel(kEUnit, {});
     eUnit_->setCursor(Qt::PointingHandCursor);
-    for (auto [edit, text] : {std::pair{vpEdit_, kVpText}, std::pair{vsEdit_, kVsText},
-                              std::pair{poissonEdit_, kPoissonText}, std::pair{densityEdit_, kDensityText},
-                              std::pair{eEdit_, kEText}})
+    for (auto [edit, text] :
+         {std::pair{vpEdit_, StringId::pWaveVelocity}, std::pair{vsEdit_, StringId::sWaveVelocity},
+          std::pair{poissonEdit_, StringId::poissonRatio}, std::pair{densityEdit_, StringId::materialDensity},
+          std::pair{eEdit_, StringId::eModulus}})
         edit->setAccessibleName(PlainLabel(LoadString(text)));
 
-    auto* poissonInfo = new QPushButton(LoadString(kInfoText), this);
-    auto* eInfo = new QPushButton(LoadString(kInfoText), this);
-    NameControl(poissonInfo, kPoissonInfo, LoadString(kPoissonText));
-    NameControl(eInfo, kEInfo, LoadString(kEText));
+    auto* poissonInfo = new QPushButton(LoadString(StringId::infoButton), this);
+    auto* eInfo = new QPushButton(LoadString(StringId::infoButton), this);
+    NameControl(poissonInfo, kPoissonInfo, LoadString(StringId::poissonRatio));
+    NameControl(eInfo, kEInfo, LoadString(StringId::eModulus));
     for (QPushButton* b : {poissonInfo, eInfo}) {
         b->setAutoDefault(false);
         b->setFixedWidth(28);
@@ -118,31 +103,31 @@ void CCalcPoissonEModulusDlg::BuildControls()
     // column 3 is left free for the arrows.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    grid->addWidget(MakeLabel(0, LoadString(kVpText)), 0, 0);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::pWaveVelocity)), 0, 0);
     grid->addWidget(vpEdit_, 0, 1);
     grid->addWidget(vpUnit_, 0, 2);
-    grid->addWidget(MakeLabel(0, LoadString(kVsText)), 1, 0);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::sWaveVelocity)), 1, 0);
     grid->addWidget(vsEdit_, 1, 1);
     grid->addWidget(vsUnit_, 1, 2);
-    grid->addWidget(MakeLabel(0, LoadString(kPoissonText)), 0, 4, Qt::AlignBottom);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::poissonRatio)), 0, 4, Qt::AlignBottom);
     grid->addWidget(poissonEdit_, 1, 4);
     grid->addWidget(poissonInfo, 1, 5);
     grid->setRowMinimumHeight(2, 28);
-    grid->addWidget(MakeLabel(0, LoadString(kDensityText)), 3, 0);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::materialDensity)), 3, 0);
     grid->addWidget(densityEdit_, 3, 1);
-    densityUnit_ = MakeLabel(kDensityUnit, LoadString(kDensityUnitText));
+    densityUnit_ = MakeLabel(kDensityUnit, LoadString(StringId::densityUnit));
     grid->addWidget(densityUnit_, 3, 2);
     grid->addWidget(eEdit_, 3, 4);
     auto* eSide = new QHBoxLayout;
     eSide->addWidget(eUnit_);
     eSide->addWidget(eInfo);
     grid->addLayout(eSide, 3, 5);
-    grid->addWidget(MakeLabel(0, LoadString(kEText)), 4, 4, Qt::AlignTop);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::eModulus)), 4, 4, Qt::AlignTop);
     grid->setColumnMinimumWidth(3, kArrowGap);
     AddModuliRows(grid, 5);
 
-    auto* ok = new QPushButton(LoadString(kOkText), this);
-    auto* cancel = new QPushButton(LoadString(kCancelText), this);
+    auto* ok = new QPushButton(LoadString(StringId::editDialogOk), this);
+    auto* cancel = new QPushButton(LoadString(StringId::dialogCancel), this);
     NameControl(ok, kOk, ok->text());
     NameControl(cancel, kCancelId, cancel->text());
     // Enter moves between the inputs: no button takes it.
@@ -168,8 +153,8 @@ void CCalcPoissonEModulusDlg::BuildControls()
 
 QLayout* CCalcPoissonEModulusDlg::BuildModeRow()
 {
-    modeBoth_ = new QRadioButton(LoadString(kModeBothText), this);
-    modePWave_ = new QRadioButton(LoadString(kModePWaveText), this);
+    modeBoth_ = new QRadioButton(LoadString(StringId::modePAndSWave), this);
+    modePWave_ = new QRadioButton(LoadString(StringId::modePWaveOnly), this);
     NameControl(modeBoth_, kModeBoth, modeBoth_->text());
     NameControl(modePWave_, kModePWave, modePWave_->text());
     auto* group = new QButtonGroup(this);
@@ -178,7 +163,7 @@ QLayout* CCalcPoissonEModulusDlg::BuildModeRow()
     modeBoth_->setChecked(true);
     connect(modePWave_, &QRadioButton::toggled, this, [this](bool on) { SetPWaveOnly(on); });
     // Beside the mode: the range of the assumed ratio, or why it was refused.
-    poissonHint_ = MakeLabel(kPoissonHint, LoadString(kPoissonHintText));
+    poissonHint_ = MakeLabel(kPoissonHint, LoadString(StringId::poissonAssumed));
     auto* row = new QHBoxLayout;
     row->addWidget(modeBoth_);
     row->addWidget(modePWave_);
@@ -201,7 +186,8 @@ void CCalcPoissonEModulusDlg::AddModuliRows(QGridLayout* grid, int firstRow)
     grid->addWidget(line, firstRow, 0, 1, 6);
     moduli_ = {line, shearEdit_, bulkEdit_, shearUnit_, bulkUnit_};
     int row = firstRow + 1;
-    for (auto [edit, unit, text] : {std::tuple{shearEdit_, shearUnit_, kShearText}, std::tuple{bulkEdit_, bulkUnit_, kBulkText}}) {
+    for (auto [edit, unit, text] : {std::tuple{shearEdit_, shearUnit_, StringId::shearModulus},
+                                    std::tuple{bulkEdit_, bulkUnit_, StringId::bulkModulus}}) {
         edit->setAccessibleName(PlainLabel(LoadString(text)));
         QLabel* label = MakeLabel(0, LoadString(text));
         moduli_.push_back(label);
@@ -245,7 +231,7 @@ void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
     if (rho_ > 0.0) densityEdit_->setText(Whole(rho_));
 
     const std::u16string velocityUnit = setup.velocityUnit.empty()
-                                            ? Text::Format(Strings::Load(kVelocityUnitText), {LengthUnitName(0)})
+                                            ? Text::Format(Strings::Load(StringId::velocityUnit), {LengthUnitName(0)})
                                             : setup.velocityUnit;
     vpUnit_->setText(ToQString(velocityUnit));
     vsUnit_->setText(ToQString(velocityUnit));
@@ -309,7 +295,7 @@ void CCalcPoissonEModulusDlg::RecalculatePWaveOnly()
         poisson_ = *r.poisson;
     }
     // A refused ν says so beside the edit and shows no E rather than a stale one.
-    poissonHint_->setText(LoadString(r.poisson ? kPoissonHintText : kPoissonRangeText));
+    poissonHint_->setText(LoadString(r.poisson ? StringId::poissonAssumed : StringId::poissonOutOfRange));
     poissonHint_->setStyleSheet(r.poisson ? QString() : QStringLiteral("color: #b00020;"));
     if (!r.rho) return;  // without a density E stays as it was
     rho_ = *r.rho;
@@ -365,7 +351,10 @@ void CCalcPoissonEModulusDlg::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && HitsUnitLabel(pos)) {
         const std::optional<int> unit = ChoosePopup(this, event->globalPosition().toPoint(),
-                                                    {{1226, 0}, {1227, 1}, {1228, 2}, {1229, 3}});
+                                                    {{StringId::strengthUnitMpa, 0},
+                                                     {StringId::strengthUnitNPerMm2, 1},
+                                                     {StringId::strengthUnitKgPerCm2, 2},
+                                                     {StringId::strengthUnitPsi, 3}});
         if (unit) SetEUnit(*unit);
         return;
     }

@@ -12,29 +12,22 @@
 #include "base/Text.h"
 #include "calc/ui/CalculatorSettings.h"
 #include "data/SonarkDoc.h"
-
-namespace {
-
-constexpr int kCaptionText = 60839;
-constexpr int kLabelText = 60840;
-constexpr int kOkText = 60313;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CMatDensityDlg::CMatDensityDlg(ISettingsStore& settings, double density, QWidget* parent)
     : QDialog(parent), settings_(settings), density_(density)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::densityCaption));
     NameWindow(this, kResourceId);
     if (density_ == 0.0) density_ = CalculatorSettings::ReadMaterialDensity(settings_);
 
     edit_ = new QLineEdit(ToQString(Text::Format(u"%.1f", {density_})), this);
-    NameControl(edit_, kDensityEdit, PlainLabel(LoadString(kLabelText)));
+    NameControl(edit_, kDensityEdit, PlainLabel(LoadString(StringId::densityLabel)));
     auto* form = new QFormLayout;
-    form->addRow(LoadString(kLabelText), edit_);
+    form->addRow(LoadString(StringId::densityLabel), edit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::dialogOk));
     edit_->selectAll();
     edit_->setFocus();
 }

@@ -10,11 +10,10 @@
 #include "curves/ConvCurve.h"
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kVelocityUnitText = 60841;
 
 /// A plain decimal number with blanks around it allowed; nullopt otherwise.
 std::optional<double> StrictNumber(std::u16string_view text)
@@ -93,7 +92,7 @@ SCalcSetup PairSetup(const TObject& a, const TObject& b)
     s.vp = std::max(va, vb);
     s.vs = std::min(va, vb);
     s.lengthFactor = LengthFactor(a, false);
-    s.velocityUnit = Text::Format(Strings::Load(kVelocityUnitText), {LengthUnitName(a.unitSystem)});
+    s.velocityUnit = Text::Format(Strings::Load(StringId::velocityUnit), {LengthUnitName(a.unitSystem)});
     s.rho = a.density;
     s.velocitiesEditable = false;
     return s;

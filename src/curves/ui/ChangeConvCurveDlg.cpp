@@ -9,22 +9,15 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "data/SonarkDoc.h"
-
-namespace {
-
-constexpr int kCaptionText = 60827;
-constexpr int kLabelText = 60828;
-constexpr int kOkText = 60313;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CChangeConvCurveDlg::CChangeConvCurveDlg(const CSonarkDoc& doc, std::u16string name, QWidget* parent)
     : QDialog(parent), name_(std::move(name))
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::changeCurveCaption));
     NameWindow(this, kResourceId);
     list_ = new QComboBox(this);
-    NameControl(list_, kCurveList, PlainLabel(LoadString(kLabelText)));
+    NameControl(list_, kCurveList, PlainLabel(LoadString(StringId::curveLabel)));
     list_->setMinimumWidth(200);
     for (const TConvCurve& c : doc.Curves().GetCurves()) list_->addItem(ToQString(c.name));
     int found = list_->findText(ToQString(name_), Qt::MatchStartsWith);
@@ -32,10 +25,10 @@ CChangeConvCurveDlg::CChangeConvCurveDlg(const CSonarkDoc& doc, std::u16string n
     list_->setCurrentIndex(found);
 
     auto* form = new QFormLayout;
-    form->addRow(LoadString(kLabelText), list_);
+    form->addRow(LoadString(StringId::curveLabel), list_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(MakeOkCancel(*this, kOkText));
+    layout->addWidget(MakeOkCancel(*this, StringId::dialogOk));
 }
 
 void CChangeConvCurveDlg::accept()

@@ -11,13 +11,12 @@
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/GraphGrid.h"
 
 namespace {
 
-constexpr int kVelocityTitleText = 60820;
-constexpr int kReboundLabelText = 60821;
 const QColor kCurveColour(100, 100, 255);
 const QColor kLabelColour(0, 0, 0);
 const QColor kHoverColour(0, 102, 204);
@@ -31,7 +30,7 @@ TPlotSettings PlotSettings(const QRect& frame, const SCurvePlotContent& c, doubl
     s.xMax = range.xMax;
     s.yMin = 0;
     s.yMax = range.yMax;
-    s.xTitle = Strings::Load(kVelocityTitleText);
+    s.xTitle = Strings::Load(StringId::curveVelocityTitle);
     s.leftFlags &= ~std::uint32_t(plotTitle | plotTitleRotated);
     s.gridColour = {210, 210, 210};
     return s;
@@ -75,7 +74,7 @@ QRect PaintCurvePlot(QPainter& painter, const QRect& control, const SCurvePlotCo
         if (c.kind == ctSonReb && !points.empty()) {
             painter.save();
             painter.setPen(kLabelColour);
-            const QString label = ToQString(Text::Format(Strings::Load(kReboundLabelText), {int(r)}));
+            const QString label = ToQString(Text::Format(Strings::Load(StringId::curveReboundLabel), {int(r)}));
             painter.drawText(QPointF(frame.XToPixelF(c.vMax + 50.0), frame.YToPixelF(points.back().f)), label);
             painter.restore();
         }

@@ -20,22 +20,15 @@
 #include "curves/CurveLibrary.h"
 #include "curves/ui/CurveEquationPicture.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int kCaptionText = 60808;
-constexpr int kNameText = 60809;
-constexpr int kKindTexts[3] = {60810, 60811, 60812};
-constexpr int kCoefTexts[4] = {60813, 60814, 60815, 60816};
-constexpr int kMinText = 60817;
-constexpr int kMaxText = 60818;
-constexpr int kCreateText = 60819;
-constexpr int kSaveText = 1361;
-constexpr int kDoneText = 60807;
-constexpr int kHintText = 1333;
-constexpr int kKindGroupText = 60842;
-constexpr int kRangeGroupText = 60843;
+constexpr int kKindTexts[3] = {StringId::curveKindPolynomial, StringId::curveKindExponential,
+                               StringId::curveKindSonReb};
+constexpr int kCoefTexts[4] = {StringId::coefficientA, StringId::coefficientB, StringId::coefficientC,
+                               StringId::coefficientD};
 constexpr double kSonRebRebound = 90.0;  // what the plot leaves R at, and the checks use
 
 QString Scientific(double value)
@@ -53,7 +46,7 @@ QString Integer(int value)
 CCustomCurveEditDlg::CCustomCurveEditDlg(CSonarkDoc& doc, int index, NCurveEditMode mode, QWidget* parent)
     : QDialog(parent), doc_(doc), mode_(mode), beep_([] { QApplication::beep(); })
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::curveEditCaption));
     NameWindow(this, kResourceId);
     BuildControls();
     Initialise(index);
@@ -62,12 +55,12 @@ CCustomCurveEditDlg::CCustomCurveEditDlg(CSonarkDoc& doc, int index, NCurveEditM
 void CCustomCurveEditDlg::BuildControls()
 {
     name_ = new QLineEdit(this);
-    NameControl(name_, kNameEdit, PlainLabel(LoadString(kNameText)));
+    NameControl(name_, kNameEdit, PlainLabel(LoadString(StringId::curveNameLabel)));
     hint_ = new QLabel(this);
     NameControl(hint_, kNameHint);
     hint_->setStyleSheet(QStringLiteral("color: #555"));
 
-    auto* kindBox = new QGroupBox(LoadString(kKindGroupText), this);
+    auto* kindBox = new QGroupBox(LoadString(StringId::curveKindGroup), this);
     auto* kindLayout = new QHBoxLayout(kindBox);
     kinds_ = new QButtonGroup(this);
     const int kindIds[3] = {kPolynomial, kExponential, kSonReb};
@@ -91,23 +84,24 @@ void CCustomCurveEditDlg::BuildControls()
         coefGrid->addWidget(coef_[k], k, 1);
     }
 
-    auto* rangeBox = new QGroupBox(LoadString(kRangeGroupText), this);
+    auto* rangeBox = new QGroupBox(LoadString(StringId::curveRangeGroup), this);
     auto* rangeGrid = new QGridLayout(rangeBox);
     vMin_ = new QLineEdit(rangeBox);
     vMax_ = new QLineEdit(rangeBox);
-    NameControl(vMin_, kMinEdit, PlainLabel(LoadString(kMinText)));
-    NameControl(vMax_, kMaxEdit, PlainLabel(LoadString(kMaxText)));
-    rangeGrid->addWidget(new QLabel(LoadString(kMinText), rangeBox), 0, 0);
+    NameControl(vMin_, kMinEdit, PlainLabel(LoadString(StringId::curveMinimumLabel)));
+    NameControl(vMax_, kMaxEdit, PlainLabel(LoadString(StringId::curveMaximumLabel)));
+    rangeGrid->addWidget(new QLabel(LoadString(StringId::curveMinimumLabel), rangeBox), 0, 0);
     rangeGrid->addWidget(vMin_, 0, 1);
-    rangeGrid->addWidget(new QLabel(LoadString(kMaxText), rangeBox), 1, 0);
+    rangeGrid->addWidget(new QLabel(LoadString(StringId::curveMaximumLabel), rangeBox), 1, 0);
     rangeGrid->addWidget(vMax_, 1, 1);
     for (QLineEdit* e : {vMin_, vMax_}) e->installEventFilter(this);
 
     plot_ = new CCurvePlotView(this);
     connect(plot_, &CCurvePlotView::unitLabelClicked, this, &CCustomCurveEditDlg::CycleUnit);
 
-    create_ = new QPushButton(LoadString(mode_ == NCurveEditMode::edit ? kSaveText : kCreateText), this);
-    done_ = new QPushButton(LoadString(kDoneText), this);
+    create_ = new QPushButton(
+        LoadString(mode_ == NCurveEditMode::edit ? StringId::saveCurve : StringId::curveCreateButton), this);
+    done_ = new QPushButton(LoadString(StringId::curvesDone), this);
     NameControl(create_, kCreate, create_->text());
     NameControl(done_, kDone, done_->text());
     // Enter is the dialog's own (it moves on like Tab), not a default button's.
@@ -116,7 +110,7 @@ void CCustomCurveEditDlg::BuildControls()
     connect(done_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(LoadString(kNameText), this));
+    nameRow->addWidget(new QLabel(LoadString(StringId::curveNameLabel), this));
     nameRow->addWidget(name_, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(nameRow);
@@ -152,7 +146,7 @@ void CCustomCurveEditDlg::Initialise(int index)
         name_->setText(ToQString(curve.name));
         done_->setFocus();
     } else {
-        hint_->setText(ToQString(Text::Format(Strings::Load(kHintText), {int(kCurveNameMax)})));
+        hint_->setText(ToQString(Text::Format(Strings::Load(StringId::curveNameHint), {int(kCurveNameMax)})));
         if (mode_ == NCurveEditMode::edit) name_->setText(ToQString(curve.name));
         name_->setFocus();
     }

@@ -11,25 +11,12 @@
 #include "curves/ui/CustomCurveEditDlg.h"
 #include "curves/ui/CustomCurvesUploadDlg.h"
 #include "data/SonarkDoc.h"
-
-namespace {
-
-constexpr int kCaptionText = 60800;
-constexpr int kUploadText = 60801;
-constexpr int kViewText = 60802;
-constexpr int kEditText = 60803;
-constexpr int kCreateText = 60804;
-constexpr int kCopyText = 60805;
-constexpr int kDeleteText = 60806;
-constexpr int kDoneText = 60807;
-constexpr int kDeleteQuestion = 1341;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWidget* parent)
     : QDialog(parent), doc_(doc), flows_(flows)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::curvesCaption));
     NameWindow(this, kResourceId);
     ask_ = [this](const QString& text) {
         return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
@@ -38,7 +25,7 @@ CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWi
     run_ = [](QDialog& dialog) { return dialog.exec(); };
 
     list_ = new QListWidget(this);
-    NameControl(list_, kList, LoadString(kCaptionText));
+    NameControl(list_, kList, LoadString(StringId::curvesCaption));
     list_->setMinimumSize(220, 220);
 
     auto* buttons = new QVBoxLayout;
@@ -50,15 +37,15 @@ CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWi
         buttons->addWidget(b);
         return b;
     };
-    add(kView, kViewText, [this] { OpenEditor(int(NCurveEditMode::view), true); });
-    add(kEdit, kEditText, [this] { OpenEditor(int(NCurveEditMode::edit), true); });
-    add(kCreate, kCreateText, [this] { OpenEditor(int(NCurveEditMode::create), false); });
-    add(kCopy, kCopyText, [this] { OpenEditor(int(NCurveEditMode::create), true); });
-    add(kDelete, kDeleteText, [this] { DeleteSelected(); });
-    QPushButton* upload = add(kUpload, kUploadText, [this] { Upload(); });
+    add(kView, StringId::curvesView, [this] { OpenEditor(int(NCurveEditMode::view), true); });
+    add(kEdit, StringId::curvesEdit, [this] { OpenEditor(int(NCurveEditMode::edit), true); });
+    add(kCreate, StringId::curvesCreate, [this] { OpenEditor(int(NCurveEditMode::create), false); });
+    add(kCopy, StringId::curvesCopy, [this] { OpenEditor(int(NCurveEditMode::create), true); });
+    add(kDelete, StringId::curvesDelete, [this] { DeleteSelected(); });
+    QPushButton* upload = add(kUpload, StringId::curvesUpload, [this] { Upload(); });
     upload->setEnabled(flows_ != nullptr);
     buttons->addStretch(1);
-    add(kDone, kDoneText, [this] { accept(); });
+    add(kDone, StringId::curvesDone, [this] { accept(); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(list_, 1);
@@ -91,7 +78,7 @@ void CCustomCurvesDlg::OpenEditor(int mode, bool withSelection)
 void CCustomCurvesDlg::DeleteSelected()
 {
     if (list_->count() == 0) return;
-    if (!ask_(LoadString(kDeleteQuestion))) return;
+    if (!ask_(LoadString(StringId::deleteCurveQuestion))) return;
     if (const int index = Selected(); index >= 0) doc_.DeleteCurve(index);
     Refill();
 }

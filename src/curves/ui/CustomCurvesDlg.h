@@ -49,5 +49,5 @@ private:
     QListWidget* list_;
 };
 
-/// Command 40142: reloads the library from the curve folder and runs the dialog.
+/// The command cmdCurves: reloads the library from the curve folder and runs the dialog.
 void RunCurvesDialog(QWidget* parent, CSonarkDoc& doc, CInstrumentFlows* flows);

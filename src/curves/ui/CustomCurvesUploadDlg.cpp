@@ -13,25 +13,13 @@
 #include "app/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
-
-namespace {
-
-constexpr int kCaptionText = 60822;
-constexpr int kSlotText = 60823;
-constexpr int kUploadText = 60824;
-constexpr int kUploadAllText = 60825;
-constexpr int kDeleteText = 60806;
-constexpr int kDeleteAllText = 60826;
-constexpr int kDoneText = 60807;
-constexpr int kEmptyText = 1344;
-
-}  // namespace
 
 CCustomCurvesUploadDlg::CCustomCurvesUploadDlg(CSonarkDoc& doc, CInstrumentFlows& flows, QWidget* parent)
     : QDialog(parent), doc_(doc), flows_(flows)
 {
-    setWindowTitle(LoadString(kCaptionText));
+    setWindowTitle(LoadString(StringId::uploadCaption));
     NameWindow(this, kResourceId);
     BuildControls();
     ShowBusy();
@@ -55,7 +43,7 @@ void CCustomCurvesUploadDlg::BuildControls()
         return b;
     };
     for (int i = 0; i < kCurveSlots; ++i) {
-        const QString slot = ToQString(Text::Format(Strings::Load(kSlotText), {i + 1}));
+        const QString slot = ToQString(Text::Format(Strings::Load(StringId::uploadSlot), {i + 1}));
         labels_[i] = new QLabel(this);
         labels_[i]->setMinimumWidth(110);
         labels_[i]->setFrameShape(QFrame::StyledPanel);
@@ -63,8 +51,8 @@ void CCustomCurvesUploadDlg::BuildControls()
         lists_[i] = new QComboBox(this);
         lists_[i]->setMinimumWidth(140);
         NameControl(lists_[i], kLists[i], slot);
-        QPushButton* remove = makeButton(kDeleteButtons[i], kDeleteText);
-        QPushButton* upload = makeButton(kUploadButtons[i], kUploadText);
+        QPushButton* remove = makeButton(kDeleteButtons[i], StringId::curvesDelete);
+        QPushButton* upload = makeButton(kUploadButtons[i], StringId::uploadButton);
         connect(remove, &QPushButton::clicked, this, [this, i] { StartWrite(DeleteOne(i)); });
         connect(upload, &QPushButton::clicked, this, [this, i] {
             if (const std::optional<TConvCurve> c = Chosen(i)) StartWrite(UploadOne(i, *c));
@@ -75,8 +63,8 @@ void CCustomCurvesUploadDlg::BuildControls()
         grid->addWidget(lists_[i], i, 3);
         grid->addWidget(upload, i, 4);
     }
-    QPushButton* deleteAll = makeButton(kDeleteAll, kDeleteAllText);
-    QPushButton* uploadAll = makeButton(kUploadAll, kUploadAllText);
+    QPushButton* deleteAll = makeButton(kDeleteAll, StringId::deleteAllSlots);
+    QPushButton* uploadAll = makeButton(kUploadAll, StringId::uploadAll);
     connect(deleteAll, &QPushButton::clicked, this, [this] { StartWrite(DeleteAll()); });
     connect(uploadAll, &QPushButton::clicked, this, [this] {
         std::vector<std::optional<TConvCurve>> chosen;
@@ -86,7 +74,7 @@ void CCustomCurvesUploadDlg::BuildControls()
     grid->addWidget(deleteAll, kCurveSlots, 2);
     grid->addWidget(uploadAll, kCurveSlots, 4);
 
-    auto* done = new QPushButton(LoadString(kDoneText), this);
+    auto* done = new QPushButton(LoadString(StringId::curvesDone), this);
     NameControl(done, kDone, done->text());
     done->setAutoDefault(false);
     connect(done, &QPushButton::clicked, this, &CCustomCurvesUploadDlg::reject);
@@ -157,7 +145,7 @@ void CCustomCurvesUploadDlg::FinishRead()
     }
     for (int i = 0; i < kCurveSlots; ++i) {
         const TConvCurve& c = read.curves[static_cast<std::size_t>(i)];
-        labels_[i]->setText(c.type == ctNone ? LoadString(kEmptyText) : ToQString(c.name));
+        labels_[i]->setText(c.type == ctNone ? LoadString(StringId::emptySlot) : ToQString(c.name));
     }
     if (!listsFilled_) FillLists();
     ShowBusy();

@@ -4,6 +4,7 @@
 
 #include "base/Text.h"
 #include "device/lab/SonarkLabDevice.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kIdentifyTimeout = 2000;
 constexpr int kBootReplyMax = 66;
 constexpr int kBootReplyMin = 4;
-constexpr int kInfoTextId = 20030;
 constexpr std::uint8_t kModeUnknown = 0;
 constexpr std::uint8_t kModeKnown = 2;
 constexpr std::uint8_t kStateApplication = 8;
@@ -89,7 +89,7 @@ bool CSonarkLabDevice::QuickIdentify(SDeviceInfo& info)
 
 std::u16string CSonarkLabDevice::GetInfoText()
 {
-    infoText_ = Text::Format(Strings::Load(kInfoTextId),
+    infoText_ = Text::Format(Strings::Load(StringId::deviceInfo),
                              {identity_[itDeviceName], identity_[itSerialNumber], identity_[itSoftwareVersion],
                               identity_[itHardwareRevision], identity_[itSignature]});
     return infoText_;

@@ -1,13 +1,12 @@
 #include "device/ui/DevFoundEntry.h"
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/Rs232Stream.h"
 
 namespace {
 
-constexpr int kEntryText = 21043;
-constexpr int kPortWithDeviceText = 60309;
 constexpr std::u16string_view kComPrefix = u"\\\\.\\COM";
 constexpr std::u16string_view kIpPrefix = u"IP:";
 
@@ -23,7 +22,7 @@ std::u16string PortText(std::u16string_view portName, std::u16string_view device
     std::u16string text;
     if (StartsWith(portName, kComPrefix)) {
         text = Text::ReplaceAll(portName, kComPrefix, u"COM");
-        if (!devicePath.empty()) text = Text::Format(Strings::Load(kPortWithDeviceText), {text, devicePath});
+        if (!devicePath.empty()) text = Text::Format(Strings::Load(StringId::portWithDevice), {text, devicePath});
     } else if (StartsWith(portName, kIpPrefix)) {
         text = portName.substr(0, portName.rfind(u':'));
     }
@@ -32,7 +31,7 @@ std::u16string PortText(std::u16string_view portName, std::u16string_view device
 
 std::u16string DeviceEntryText(const Device::SDeviceInfo& info, std::u16string_view portText)
 {
-    return Text::Format(Strings::Load(kEntryText), {info.typeName, info.serialNumber, portText});
+    return Text::Format(Strings::Load(StringId::foundDeviceEntry), {info.typeName, info.serialNumber, portText});
 }
 
 int PortNumberOfName(std::u16string_view portName)

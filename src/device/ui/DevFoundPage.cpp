@@ -18,23 +18,10 @@
 #include "device/search/SearchEventText.h"
 #include "device/ui/DevFoundEntry.h"
 #include "device/ui/DevSelectSheet.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace {
-
-constexpr int kTitleText = 60306;
-constexpr int kListText = 60307;
-constexpr int kInfoLabelText = 60308;
-constexpr int kRetryText = 60310;
-constexpr int kCancelText = 60311;
-constexpr int kBadConnectionText = 21044;
-constexpr int kFoundText = 21045;
-constexpr int kNoneFoundText = 21038;
-constexpr int kPortFailedText = 20014;
-
-constexpr int kInfoTip = 21001;
-constexpr int kListTip = 21012;
-constexpr int kStatusTip = 21013;
 
 // Waits for the device thread as long as the wizard's Cancel does.
 constexpr int kCancelWaitMs = 8000;
@@ -71,7 +58,7 @@ CDevFoundPage::CDevFoundPage(CDevSelectSheet& sheet)
                     [this](int search, SFoundDevice& found) { OnDeviceFound(search, found); },
                     [this](int search) { OnSearchEnded(search); }})
 {
-    setTitle(LoadString(kTitleText));
+    setTitle(LoadString(StringId::searchResultTitle));
     NameWindow(this, kResourceId);
     setAccessibleName(title());  // a page's title is no window title
     BuildControls();
@@ -86,19 +73,19 @@ CDevFoundPage::~CDevFoundPage()
 void CDevFoundPage::BuildControls()
 {
     status_ = ReadOnlyText(this);
-    status_->setToolTip(LoadString(kStatusTip));
+    status_->setToolTip(LoadString(StringId::searchStatusTip));
     status_->setMaximumBlockCount(200);
-    NameControl(status_, kStatusText, LoadString(kStatusTip));
+    NameControl(status_, kStatusText, LoadString(StringId::searchStatusTip));
 
-    listLabel_ = new QLabel(LoadString(kListText), this);
+    listLabel_ = new QLabel(LoadString(StringId::selectDeviceLabel), this);
     list_ = new QListWidget(this);
-    list_->setToolTip(LoadString(kListTip));
+    list_->setToolTip(LoadString(StringId::deviceListTip));
     listLabel_->setBuddy(list_);
     NameControl(list_, kDeviceList, listLabel_->text());
 
-    infoLabel_ = new QLabel(LoadString(kInfoLabelText), this);
+    infoLabel_ = new QLabel(LoadString(StringId::deviceInfoLabel), this);
     info_ = ReadOnlyText(this);
-    info_->setToolTip(LoadString(kInfoTip));
+    info_->setToolTip(LoadString(StringId::deviceInfoTip));
     infoLabel_->setBuddy(info_);
     NameControl(info_, kInfoText, infoLabel_->text());
 
@@ -181,7 +168,7 @@ void CDevFoundPage::OnDeviceFound(int search, SFoundDevice& found)
 {
     if (search != search_ || !found.driver) return;
     if (!found.identified) {
-        status_->appendPlainText(LoadString(kBadConnectionText));
+        status_->appendPlainText(LoadString(StringId::badConnection));
         found.driver.reset();
         return;
     }
@@ -197,7 +184,7 @@ void CDevFoundPage::OnSearchEnded(int search)
     if (search != search_) return;
     SetSearching(false);
     if (!listed_.empty()) {
-        SetStatus(Strings::Load(kFoundText));
+        SetStatus(Strings::Load(StringId::searchFoundDevices));
         if (SelectedRow() < 0) list_->setCurrentRow(0);
         ShowSelected();
         list_->setFocus();
@@ -205,19 +192,19 @@ void CDevFoundPage::OnSearchEnded(int search)
         return;
     }
     const std::optional<Device::SSearchEvent> failure = summary_.PortFailure();
-    SetStatus(failure ? Strings::Load(kPortFailedText) + u"\r\n" + Device::SearchOutcomeText(*failure)
-                      : Strings::Load(kNoneFoundText));
+    SetStatus(failure ? Strings::Load(StringId::searchPortNotOpened) + u"\r\n" + Device::SearchOutcomeText(*failure)
+                      : Strings::Load(StringId::searchNoDevice));
     AskRetry();
 }
 
 void CDevFoundPage::AskRetry()
 {
-    auto* box = new QMessageBox(QMessageBox::Question, sheet_.windowTitle(), LoadString(kRetryQuestion),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Question, sheet_.windowTitle(),
+                                LoadString(StringId::noDeviceRetryQuestion), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    NameWindow(box, kRetryQuestion);
-    QPushButton* retry = box->addButton(LoadString(kRetryText), QMessageBox::AcceptRole);
-    QPushButton* cancel = box->addButton(LoadString(kCancelText), QMessageBox::RejectRole);
+    NameWindow(box, StringId::noDeviceRetryQuestion);  // the box is named after its question
+    QPushButton* retry = box->addButton(LoadString(StringId::retryButton), QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(LoadString(StringId::dialogCancel), QMessageBox::RejectRole);
     NameControl(retry, kRetryButton, retry->text());
     NameControl(cancel, kCancelButton, cancel->text());
     box->setDefaultButton(retry);

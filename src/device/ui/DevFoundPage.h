@@ -25,8 +25,6 @@ public:
     static constexpr int kStatusText = 21023;
     static constexpr int kDeviceList = 21028;
     static constexpr int kInfoText = 21029;
-    /// The retry question's string, also the name of its box.
-    static constexpr int kRetryQuestion = 21046;
     static constexpr int kRetryButton = 4;
     static constexpr int kCancelButton = 2;
 

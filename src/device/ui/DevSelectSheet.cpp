@@ -10,6 +10,7 @@
 #include "device/search/DeviceThread.h"
 #include "device/ui/DevFoundPage.h"
 #include "device/ui/PortSelectPage.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ struct SButton {
 };
 
 constexpr SButton kButtons[] = {
-    {QWizard::BackButton, CDevSelectSheet::kBackButtonId, 21020, 21005},
-    {QWizard::NextButton, CDevSelectSheet::kNextButtonId, 21021, 21003},
-    {QWizard::FinishButton, CDevSelectSheet::kFinishButtonId, 21022, 21006},
-    {QWizard::CancelButton, CDevSelectSheet::kCancelButtonId, 21023, 21004},
+    {QWizard::BackButton, CDevSelectSheet::kBackButtonId, StringId::wizardBack, StringId::wizardBackTip},
+    {QWizard::NextButton, CDevSelectSheet::kNextButtonId, StringId::wizardNext, StringId::wizardNextTip},
+    {QWizard::FinishButton, CDevSelectSheet::kFinishButtonId, StringId::wizardFinish, StringId::wizardFinishTip},
+    {QWizard::CancelButton, CDevSelectSheet::kCancelButtonId, StringId::cancel, StringId::wizardCancelTip},
 };
 
 // The buttons' texts come without a mnemonic; the first letter gets one

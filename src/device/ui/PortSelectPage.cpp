@@ -15,30 +15,11 @@
 #include "device/ZvDevice.h"
 #include "device/search/DeviceThread.h"
 #include "device/ui/DevSelectSheet.h"
-
-namespace {
-
-constexpr int kTitleText = 60300;
-constexpr int kScanText = 60301;
-constexpr int kPortText = 60302;
-constexpr int kAddressText = 60303;
-constexpr int kStopText = 60304;
-constexpr int kHelpText = 60305;
-constexpr int kOkText = 60313;
-constexpr int kRangeText = 21;
-
-constexpr int kScanTip = 21007;
-constexpr int kAddressTip = 21008;
-constexpr int kPortTip = 21009;
-constexpr int kInterfaceTip = 21010;
-constexpr int kStopTip = 21011;
-constexpr int kHelpTip = 21039;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 CPortSelectPage::CPortSelectPage(CDevSelectSheet& sheet) : sheet_(sheet)
 {
-    setTitle(LoadString(kTitleText));
+    setTitle(LoadString(StringId::chooseCommunicationType));
     NameWindow(this, kResourceId);
     setAccessibleName(title());  // a page's title is no window title
     BuildControls();
@@ -47,36 +28,36 @@ CPortSelectPage::CPortSelectPage(CDevSelectSheet& sheet) : sheet_(sheet)
 void CPortSelectPage::BuildControls()
 {
     interfaces_ = new QListWidget(this);
-    interfaces_->setToolTip(LoadString(kInterfaceTip));
+    interfaces_->setToolTip(LoadString(StringId::interfaceTip));
     NameControl(interfaces_, kInterfaceList, title());
 
-    scan_ = new QCheckBox(LoadString(kScanText), this);
-    scan_->setToolTip(LoadString(kScanTip));
+    scan_ = new QCheckBox(LoadString(StringId::scanPorts), this);
+    scan_->setToolTip(LoadString(StringId::scanPortsTip));
     NameControl(scan_, kScanBox, scan_->text());
 
-    portLabel_ = new QLabel(LoadString(kPortText), this);
+    portLabel_ = new QLabel(LoadString(StringId::portNumberLabel), this);
     port_ = new QLineEdit(this);
     port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), port_));
     port_->setMaximumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 16);
-    port_->setToolTip(LoadString(kPortTip));
+    port_->setToolTip(LoadString(StringId::portNumberTip));
     portLabel_->setBuddy(port_);
     NameControl(port_, kPortEdit, portLabel_->text());
 
-    addressLabel_ = new QLabel(LoadString(kAddressText), this);
+    addressLabel_ = new QLabel(LoadString(StringId::ipAddressLabel), this);
     address_ = new QLineEdit(this);
     address_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), address_));
     address_->setMaximumWidth(address_->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 16);
-    address_->setToolTip(LoadString(kAddressTip));
+    address_->setToolTip(LoadString(StringId::ipAddressTip));
     addressLabel_->setBuddy(address_);
     NameControl(address_, kAddressEdit, addressLabel_->text());
 
-    stopAtFirst_ = new QCheckBox(LoadString(kStopText), this);
-    stopAtFirst_->setToolTip(LoadString(kStopTip));
+    stopAtFirst_ = new QCheckBox(LoadString(StringId::stopAtFirstDevice), this);
+    stopAtFirst_->setToolTip(LoadString(StringId::stopAtFirstTip));
     NameControl(stopAtFirst_, kStopBox, stopAtFirst_->text());
 
-    help_ = new QPushButton(LoadString(kHelpText), this);
-    help_->setToolTip(LoadString(kHelpTip));
+    help_ = new QPushButton(LoadString(StringId::wizardHelp), this);
+    help_->setToolTip(LoadString(StringId::helpButtonTip));
     help_->setAutoDefault(false);
     NameControl(help_, kHelpButton, help_->text());
 
@@ -175,11 +156,13 @@ bool CPortSelectPage::validatePage()
 
 void CPortSelectPage::TellPortRange()
 {
-    QMessageBox box(QMessageBox::Warning, sheet_.windowTitle(),
-                    LoadString(kRangeText) + QStringLiteral(" %1 - %2").arg(kMinTypedPort).arg(kMaxTypedPort),
-                    QMessageBox::NoButton, this);
-    NameWindow(&box, kRangeText);
-    NameControl(box.addButton(LoadString(kOkText), QMessageBox::AcceptRole), 1, LoadString(kOkText));
+    QMessageBox box(
+        QMessageBox::Warning, sheet_.windowTitle(),
+        LoadString(StringId::valueOutOfRange) + QStringLiteral(" %1 - %2").arg(kMinTypedPort).arg(kMaxTypedPort),
+        QMessageBox::NoButton, this);
+    NameWindow(&box, StringId::valueOutOfRange);
+    NameControl(box.addButton(LoadString(StringId::dialogOk), QMessageBox::AcceptRole), 1,
+                LoadString(StringId::dialogOk));
     box.exec();
     port_->setFocus();
     port_->selectAll();

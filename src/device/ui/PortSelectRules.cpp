@@ -1,19 +1,13 @@
 #include "device/ui/PortSelectRules.h"
 
-namespace {
-
-constexpr int kUsbText = 21041;
-constexpr int kEthernetText = 21042;
-constexpr int kSerialText = 21040;
-
-}  // namespace
+#include "resources/StringIds.h"
 
 std::vector<SInterfaceEntry> InterfaceEntries(int portMask)
 {
     std::vector<SInterfaceEntry> entries;
-    for (const SInterfaceEntry& e : {SInterfaceEntry{interfaceUsb, kUsbText},
-                                     SInterfaceEntry{interfaceEthernet, kEthernetText},
-                                     SInterfaceEntry{interfaceSerial, kSerialText}})
+    for (const SInterfaceEntry& e : {SInterfaceEntry{interfaceUsb, StringId::interfaceUsb},
+                                     SInterfaceEntry{interfaceEthernet, StringId::interfaceEthernet},
+                                     SInterfaceEntry{interfaceSerial, StringId::interfaceSerial}})
         if ((portMask & e.interface) != 0) entries.push_back(e);
     return entries;
 }

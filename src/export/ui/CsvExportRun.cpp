@@ -6,11 +6,9 @@
 
 #include "app/QtText.h"
 #include "export/ui/ExportProgress.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-constexpr int kPreparing = 1281;
-constexpr int kCaption = 57344;
 
 class CDialogCsvUi : public ICsvExportUi {
 public:
@@ -26,13 +24,13 @@ public:
     void FileFailed(const std::u16string& message) override
     {
         if (questions_.fileFailed) return questions_.fileFailed(parent_, message);
-        QMessageBox::warning(parent_, LoadString(kCaption), ToQString(message));
+        QMessageBox::warning(parent_, LoadString(StringId::programName), ToQString(message));
     }
     int AskFileFailed(const std::u16string& message) override
     {
         if (questions_.askFileFailed) return questions_.askFileFailed(parent_, message);
         const auto answer =
-            QMessageBox::critical(parent_, LoadString(kCaption), ToQString(message),
+            QMessageBox::critical(parent_, LoadString(StringId::programName), ToQString(message),
                                   QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry);
         return answer == QMessageBox::Retry ? ffRetry : answer == QMessageBox::Ignore ? ffIgnore : ffAbort;
     }
@@ -50,7 +48,7 @@ bool RunCsvExportWithProgress(QWidget* parent, const CSonarkData& list, const SC
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* progress = new CExportProgress(parent);
-    progress->SetText(LoadString(kPreparing));
+    progress->SetText(LoadString(StringId::preparingExport));
     progress->SetPosition(0);
     progress->show();
     CDialogCsvUi ui(parent, *progress, questions);

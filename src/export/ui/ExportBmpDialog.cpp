@@ -9,30 +9,9 @@
 
 #include "app/QtText.h"
 #include "export/ui/TilePanel.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-enum : int {
-    txtWhat = 1244,
-    txtHeadersOnly = 1245,
-    txtAsIs = 1250,
-    txtHeadersDetails = 1251,
-    txtSelectTarget = 1252,
-    txtOneFile = 1253,
-    txtSeparateFiles = 1254,
-    txtClipboard = 1255,
-    txtSelectData = 1260,
-    txtAll = 1261,
-    txtSelection = 1262,
-    txtPreview = 1263,
-    txtPngFilter = 1264,
-    txtBmpFilter = 1265,
-    txtJpgFilter = 1270,
-    txtAllFiles = 1271,
-    txtDefaultName = 1272,
-    txtExport = 60753,
-    txtCaption = 60754,
-};
 
 constexpr int kStackGap = 65;
 constexpr int kStackTop = 100;
@@ -46,33 +25,35 @@ QString Icon(const QString& name)
 
 CExportBmpDialog::CExportBmpDialog(QWidget* parent) : QDialog(parent), savePath_(&CExportBmpDialog::AskSavePath)
 {
-    setWindowTitle(LoadString(txtCaption));
+    setWindowTitle(LoadString(StringId::graphicExportCaption));
     setObjectName(QStringLiteral("dlg1073"));
     auto tile = [](auto id, const char* picture, int text) {
         return STile{static_cast<int>(id), Icon(QLatin1String(picture)), LoadString(text)};
     };
     std::vector<STileColumn> columns(4);
-    columns[colRows] = {LoadString(txtWhat),
-                        {tile(NGraphicRows::headersOnly, "tile-headers-only", txtHeadersOnly),
-                         tile(NGraphicRows::asIs, "tile-as-is", txtAsIs),
-                         tile(NGraphicRows::headersAndDetails, "tile-headers-details", txtHeadersDetails)},
-                        126,
-                        static_cast<int>(NGraphicRows::headersAndDetails)};
-    columns[colTarget] = {LoadString(txtSelectTarget),
-                          {tile(NGraphicTarget::oneFile, "tile-one-file", txtOneFile),
-                           tile(NGraphicTarget::separateFiles, "tile-separate-files", txtSeparateFiles),
-                           tile(NGraphicTarget::clipboard, "tile-clipboard", txtClipboard)},
+    columns[colRows] = {
+        LoadString(StringId::graphicExportWhat),
+        {tile(NGraphicRows::headersOnly, "tile-headers-only", StringId::exportHeadersOnly),
+         tile(NGraphicRows::asIs, "tile-as-is", StringId::exportAsIs),
+         tile(NGraphicRows::headersAndDetails, "tile-headers-details", StringId::exportHeadersAndDetails)},
+        126,
+        static_cast<int>(NGraphicRows::headersAndDetails)};
+    columns[colTarget] = {LoadString(StringId::graphicExportTarget),
+                          {tile(NGraphicTarget::oneFile, "tile-one-file", StringId::exportOneFile),
+                           tile(NGraphicTarget::separateFiles, "tile-separate-files", StringId::exportSeparateFiles),
+                           tile(NGraphicTarget::clipboard, "tile-clipboard", StringId::exportToClipboard)},
                           160,
                           static_cast<int>(NGraphicTarget::oneFile)};
-    columns[colData] = {LoadString(txtSelectData),
-                        {tile(dataAll, "tile-all", txtAll), tile(dataSelection, "tile-selection", txtSelection)},
+    columns[colData] = {LoadString(StringId::graphicExportData),
+                        {tile(dataAll, "tile-all", StringId::exportAll),
+                         tile(dataSelection, "tile-selection", StringId::exportSelection)},
                         90,
                         dataSelection};
-    columns[colPreview] = {LoadString(txtPreview), {}, 190, 0};
+    columns[colPreview] = {LoadString(StringId::exportPreview), {}, 190, 0};
     panel_ = new CTilePanel(std::move(columns), [this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* exportButton = buttons->addButton(LoadString(txtExport), QDialogButtonBox::AcceptRole);
+    QPushButton* exportButton = buttons->addButton(LoadString(StringId::exportButton), QDialogButtonBox::AcceptRole);
     exportButton->setObjectName(QStringLiteral("IDOK"));
     exportButton->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
@@ -143,10 +124,11 @@ void CExportBmpDialog::PaintPreview(QPainter& painter, const QRect& column) cons
 
 std::optional<QString> CExportBmpDialog::AskSavePath(QWidget* parent)
 {
-    const QString filters = LoadString(txtPngFilter) + QStringLiteral(" (*.png);;") + LoadString(txtBmpFilter) +
-                            QStringLiteral(" (*.bmp);;") + LoadString(txtJpgFilter) + QStringLiteral(" (*.jpg);;") +
-                            LoadString(txtAllFiles) + QStringLiteral(" (*)");
-    QFileDialog dialog(parent, QString(), LoadString(txtDefaultName) + QStringLiteral(".png"), filters);
+    const QString filters = LoadString(StringId::pngFileFilter) + QStringLiteral(" (*.png);;") +
+                            LoadString(StringId::bmpFileFilter) + QStringLiteral(" (*.bmp);;") +
+                            LoadString(StringId::jpgFileFilter) + QStringLiteral(" (*.jpg);;") +
+                            LoadString(StringId::allFilesFilter) + QStringLiteral(" (*)");
+    QFileDialog dialog(parent, QString(), LoadString(StringId::graphicDefaultName) + QStringLiteral(".png"), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -12,29 +12,9 @@
 #include "base/SettingsKey.h"
 #include "base/SettingsStore.h"
 #include "export/ui/TilePanel.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-enum : int {
-    txtFailedToOpen = 20,
-    txtSettingsKey = 145,
-    txtSelectTarget = 1275,
-    txtOneFile = 1253,
-    txtSeparateFiles = 1254,
-    txtClipboard = 1255,
-    txtSelectData = 1280,
-    txtAll = 1261,
-    txtSelection = 1262,
-    txtPreview = 1263,
-    txtAllFiles = 1271,
-    txtDefaultName = 1273,
-    txtCsvFilter = 1274,
-    txtCaption = 60750,
-    txtMultiHeader = 60751,
-    txtCurveData = 60752,
-    txtExport = 60753,
-    txtGradeColumn = 60945,
-};
 
 constexpr char kMultiHeader[] = "MultiHeader";
 constexpr char kCurveData[] = "ExportCurveData";
@@ -93,7 +73,7 @@ SCsvExport MakeJob(const SCsvExportChoice& choice, const std::vector<bool>& chos
 
 std::string SettingsGroup()
 {
-    return SettingsGroupOfKey(FromQString(LoadString(txtSettingsKey) + QStringLiteral("\\CSVExport")));
+    return SettingsGroupOfKey(FromQString(LoadString(StringId::settingsKey) + QStringLiteral("\\CSVExport")));
 }
 
 }  // namespace CsvExportRules
@@ -101,38 +81,40 @@ std::string SettingsGroup()
 CExportCsvDialog::CExportCsvDialog(ISettingsStore& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), savePath_(&CExportCsvDialog::AskSavePath)
 {
-    setWindowTitle(LoadString(txtCaption));
+    setWindowTitle(LoadString(StringId::csvExportCaption));
     setObjectName(QStringLiteral("dlg1071"));
 
     std::vector<STileColumn> columns(3);
-    columns[colTarget] = {LoadString(txtSelectTarget),
-                          {{static_cast<int>(NCsvTarget::OneFile), Icon("tile-one-file"), LoadString(txtOneFile)},
-                           {static_cast<int>(NCsvTarget::SeparateFiles), Icon("tile-separate-files"), LoadString(txtSeparateFiles)},
-                           {static_cast<int>(NCsvTarget::Clipboard), Icon("tile-clipboard"), LoadString(txtClipboard)}},
-                          130,
-                          static_cast<int>(NCsvTarget::OneFile)};
-    columns[colData] = {LoadString(txtSelectData),
-                        {{dataAll, Icon("tile-all"), LoadString(txtAll)},
-                         {dataSelection, Icon("tile-selection"), LoadString(txtSelection)}},
+    columns[colTarget] = {
+        LoadString(StringId::csvExportTarget),
+        {{static_cast<int>(NCsvTarget::OneFile), Icon("tile-one-file"), LoadString(StringId::exportOneFile)},
+         {static_cast<int>(NCsvTarget::SeparateFiles), Icon("tile-separate-files"),
+          LoadString(StringId::exportSeparateFiles)},
+         {static_cast<int>(NCsvTarget::Clipboard), Icon("tile-clipboard"), LoadString(StringId::exportToClipboard)}},
+        130,
+        static_cast<int>(NCsvTarget::OneFile)};
+    columns[colData] = {LoadString(StringId::csvExportData),
+                        {{dataAll, Icon("tile-all"), LoadString(StringId::exportAll)},
+                         {dataSelection, Icon("tile-selection"), LoadString(StringId::exportSelection)}},
                         110,
                         dataSelection};
-    columns[colPreview] = {LoadString(txtPreview), {}, 190, 0};
+    columns[colPreview] = {LoadString(StringId::exportPreview), {}, 190, 0};
     panel_ = new CTilePanel(std::move(columns), [this](QPainter& p, const QRect& r) { PaintPreview(p, r); }, this);
 
     const auto stored = settings_.ReadGroup(CsvExportRules::SettingsGroup());
-    multiHeader_ = new QCheckBox(LoadString(txtMultiHeader), this);
+    multiHeader_ = new QCheckBox(LoadString(StringId::csvMultiHeader), this);
     multiHeader_->setObjectName(QStringLiteral("chk40138"));
     multiHeader_->setChecked(ReadFlag(stored, kMultiHeader, true));
-    curveData_ = new QCheckBox(LoadString(txtCurveData), this);
+    curveData_ = new QCheckBox(LoadString(StringId::csvWaveformData), this);
     curveData_->setObjectName(QStringLiteral("chk40139"));
     curveData_->setChecked(ReadFlag(stored, kCurveData, true));
     // Off unless chosen: the export keeps its columns as they always were.
-    gradeColumn_ = new QCheckBox(LoadString(txtGradeColumn), this);
+    gradeColumn_ = new QCheckBox(LoadString(StringId::gradeColumn), this);
     gradeColumn_->setObjectName(QStringLiteral("chk60945"));
     gradeColumn_->setChecked(ReadFlag(stored, kGradeColumn, false));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* exportButton = buttons->addButton(LoadString(txtExport), QDialogButtonBox::AcceptRole);
+    QPushButton* exportButton = buttons->addButton(LoadString(StringId::exportButton), QDialogButtonBox::AcceptRole);
     exportButton->setObjectName(QStringLiteral("IDOK"));
     exportButton->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
@@ -195,9 +177,9 @@ void CExportCsvDialog::PaintPreview(QPainter& painter, const QRect& column) cons
 
 std::optional<QString> CExportCsvDialog::AskSavePath(QWidget* parent)
 {
-    const QString filters = LoadString(txtCsvFilter) + QStringLiteral(" (*.csv);;") + LoadString(txtAllFiles) +
-                            QStringLiteral(" (*)");
-    QFileDialog dialog(parent, QString(), LoadString(txtDefaultName) + QStringLiteral(".csv"), filters);
+    const QString filters = LoadString(StringId::csvFileFilter) + QStringLiteral(" (*.csv);;") +
+                            LoadString(StringId::allFilesFilter) + QStringLiteral(" (*)");
+    QFileDialog dialog(parent, QString(), LoadString(StringId::csvDefaultName) + QStringLiteral(".csv"), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/ui/ExportProgress.h"
+#include "resources/StringIds.h"
 #include "views/GridCellDetail.h"
 #include "views/GridCellDetailGripper.h"
 #include "views/GridColumns.h"
@@ -18,17 +19,6 @@
 #include "views/TabGrid.h"
 
 namespace {
-
-enum : int {
-    txtFailedToOpen = 20,
-    txtPreparing = 1281,
-    txtTooLarge = 1282,
-    txtClipboardFailed = 1283,
-    txtExporting = 1284,
-    txtEncodingFailed = 1285,
-    txtCreating = 1290,
-    txtCaption = 57344,
-};
 
 constexpr int kMainRowHeight = 22;
 constexpr int kSelectionColumn = 4;
@@ -77,7 +67,9 @@ struct CGraphicExport::SKept {
 
 CGraphicExport::CGraphicExport(CTabGrid& page, const CSonarkDoc& doc) : page_(page), doc_(doc)
 {
-    message_ = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, LoadString(txtCaption), text); };
+    message_ = [](QWidget* parent, const QString& text) {
+        QMessageBox::warning(parent, LoadString(StringId::programName), text);
+    };
     clipboard_ = [](const QImage& image) {
         QClipboard* clipboard = QApplication::clipboard();
         if (!clipboard) return false;
@@ -88,8 +80,8 @@ CGraphicExport::CGraphicExport(CTabGrid& page, const CSonarkDoc& doc) : page_(pa
 
 void CGraphicExport::Tell(int textId, const QString& path)
 {
-    const QString text = textId == txtFailedToOpen
-                             ? LoadString(txtFailedToOpen) + QLatin1Char(' ') + path + QLatin1Char('!')
+    const QString text = textId == StringId::failedToOpenFile
+                             ? LoadString(StringId::failedToOpenFile) + QLatin1Char(' ') + path + QLatin1Char('!')
                              : LoadString(textId);
     message_(&page_, text);
 }
@@ -134,7 +126,7 @@ bool CGraphicExport::Run(const SGraphicExport& job)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* progress = new CExportProgress(&page_);
     progress->setWindowModality(Qt::ApplicationModal);
-    progress->SetText(LoadString(txtPreparing));
+    progress->SetText(LoadString(StringId::preparingExport));
     progress->SetPosition(0);
     progress->show();
     grid.SetRedraw(false);
@@ -165,10 +157,10 @@ bool CGraphicExport::Run(const SGraphicExport& job)
         Show(chosen, expand);
         const std::optional<QImage> picture = grid.RenderWhole(true);
         if (!picture) {
-            Tell(txtTooLarge);
+            Tell(StringId::bitmapTooLarge);
             done = false;
         } else if (!clipboard_(*picture)) {
-            Tell(txtClipboardFailed);
+            Tell(StringId::clipboardFailed);
             done = false;
         }
     } else if (!exported.empty()) {
@@ -199,12 +191,12 @@ bool CGraphicExport::RunFiles(const SGraphicExport& job, const std::vector<int>&
         Show(chosen, expand);
         const qint64 bytes = qint64(grid.TotalWidth()) * grid.TotalHeight() * 3;
         if (grid.TotalWidth() <= 0 || bytes > qint64(1) << 31) {
-            Tell(txtTooLarge);
+            Tell(StringId::bitmapTooLarge);
             return false;
         }
         whole = QImage(grid.TotalWidth(), grid.TotalHeight(), QImage::Format_RGB888);
         if (whole.isNull()) {
-            Tell(txtTooLarge);
+            Tell(StringId::bitmapTooLarge);
             return false;
         }
         whole.fill(Qt::white);
@@ -221,30 +213,32 @@ bool CGraphicExport::RunFiles(const SGraphicExport& job, const std::vector<int>&
         if (grid.GetFixedRowCount() > 0) grid.SetRowHeight(0, headerHeight);
         progress.SetPosition(100 + 800 * (m - 1) / n);
         if (!picture) {
-            Tell(txtTooLarge);
+            Tell(StringId::bitmapTooLarge);
             return false;
         }
         if (oneFile) {
-            progress.SetText(Filled(txtCreating, path));
+            progress.SetText(Filled(StringId::creatingFile, path));
             if (!GraphicExportRules::Append(whole, *picture, top)) {
-                Tell(txtTooLarge);
+                Tell(StringId::bitmapTooLarge);
                 return false;
             }
             top += picture->height();
             continue;
         }
         const QString file = ToQString(GraphicExportRules::SeparatePath(job.path, m));
-        progress.SetText(Filled(txtExporting, file));
+        progress.SetText(Filled(StringId::exportingFile, file));
         const Pictures::SPictureResult result = WriteImageFile(*picture, file, job.format);
         if (!result.Ok()) {
-            Tell(result.error == Pictures::NPictureError::file ? txtFailedToOpen : txtEncodingFailed, file);
+            Tell(result.error == Pictures::NPictureError::file ? StringId::failedToOpenFile : StringId::encodingFailed,
+                 file);
             return false;
         }
     }
     if (!oneFile) return true;
     const Pictures::SPictureResult result = WriteImageFile(whole, path, job.format);
     if (!result.Ok()) {
-        Tell(result.error == Pictures::NPictureError::file ? txtFailedToOpen : txtEncodingFailed, path);
+        Tell(result.error == Pictures::NPictureError::file ? StringId::failedToOpenFile : StringId::encodingFailed,
+             path);
         return false;
     }
     return true;

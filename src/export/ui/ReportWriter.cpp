@@ -15,18 +15,11 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/ReportPages.h"
+#include "resources/StringIds.h"
 #include "views/SummaryDiagram.h"
 #include "views/WaveformFigure.h"
 
 namespace {
-
-constexpr int txtPageOf = 1021;  // "Page %d of %d"
-constexpr int txtObjects = 60658;
-constexpr int txtGrading = 60660;
-constexpr int txtWaveforms = 60662;
-constexpr int txtWaveformCaption = 60663;
-constexpr int txtNotDrawn = 60670;
-constexpr int txtProgram = 57344;
 
 constexpr double kMarginMm = 15.0;
 // The widths the summary diagram and the waveform figure are drawn at
@@ -175,8 +168,8 @@ public:
     {
         TitleBlock();
         Summaries();
-        if (content_.grading) Table(txtGrading, *content_.grading, -1);
-        Table(txtObjects, content_.objects, kNameColumn);
+        if (content_.grading) Table(StringId::reportGrading, *content_.grading, -1);
+        Table(StringId::reportObjects, content_.objects, kNameColumn);
         Waveforms();
         plan_.pages = flow_.Pages();
     }
@@ -318,11 +311,11 @@ private:
         for (const int k : content_.waveforms) {
             const int content = figure->MeasureContent(k, kFigureWidth);
             const int height = caption + static_cast<int>(std::ceil(content * scale));
-            if (first) Heading(txtWaveforms, height);
+            if (first) Heading(StringId::reportWaveforms, height);
             first = false;
             const TObject& o = doc_.Objects().At(k);
-            const QString text =
-                ToQString(Text::Format(LoadString(txtWaveformCaption).toStdU16String(), {static_cast<int>(o.objectId), o.name}));
+            const QString text = ToQString(Text::Format(LoadString(StringId::reportWaveformCaption).toStdU16String(),
+                                                        {static_cast<int>(o.objectId), o.name}));
             Add(flow_.Place(height), height, [font = plan_.fonts.bold, figure, k, content, caption, scale,
                                               text](QPainter& p, QRect r) {
                 p.setFont(font);
@@ -353,13 +346,15 @@ void DrawBands(QPainter& p, const SPlan& plan, const SReportContent& content, in
     const QRect header(0, 0, plan.width, plan.bandHeight);
     const auto flags = [](Qt::Alignment a) { return static_cast<int>(a | Qt::AlignVCenter); };
     p.drawText(header, flags(Qt::AlignLeft), ToQString(content.projectName));
-    p.drawText(header, flags(Qt::AlignRight), LoadString(txtProgram) + QStringLiteral(" \u2013 ") + ToQString(content.title));
+    p.drawText(header, flags(Qt::AlignRight),
+               LoadString(StringId::programName) + QStringLiteral(" \u2013 ") + ToQString(content.title));
     p.setPen(kRule);
     p.drawLine(0, plan.bandHeight, plan.width, plan.bandHeight);
     p.drawLine(0, plan.footerTop, plan.width, plan.footerTop);
     p.setPen(Qt::black);
     const QRect footer(0, plan.footerTop, plan.width, plan.bandHeight);
-    const QString pageText = ToQString(Text::Format(LoadString(txtPageOf).toStdU16String(), {page, plan.pages}));
+    const QString pageText =
+        ToQString(Text::Format(LoadString(StringId::pageOfPages).toStdU16String(), {page, plan.pages}));
     p.drawText(footer, flags(Qt::AlignLeft), ToQString(content.reportDate));
     p.drawText(footer, flags(Qt::AlignRight), pageText);
 }
@@ -376,7 +371,7 @@ void CReportWriter::SetUp(QPdfWriter& pdf) const
     // resolution: at the same resolution their layouts keep their proportions.
     pdf.setResolution(ScreenResolution());
     pdf.setTitle(ToQString(content_.title) + QStringLiteral(" \u2013 ") + ToQString(content_.projectName));
-    pdf.setCreator(LoadString(txtProgram));
+    pdf.setCreator(LoadString(StringId::programName));
 }
 
 int CReportWriter::Render(QPdfWriter& pdf)
@@ -426,7 +421,7 @@ SReportResult CReportWriter::Write(const QString& path)
     }
     if (result.pages == 0) {
         file.cancelWriting();
-        result.error = file.error() != QFileDevice::NoError ? file.errorString() : LoadString(txtNotDrawn);
+        result.error = file.error() != QFileDevice::NoError ? file.errorString() : LoadString(StringId::reportNotDrawn);
         return result;
     }
     if (!file.commit()) {

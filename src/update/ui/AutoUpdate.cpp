@@ -7,6 +7,7 @@
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
 #include "base/Places.h"
+#include "resources/StringIds.h"
 #include "update/ui/InstallerPlaceDialog.h"
 #include "update/ui/UpdateDownloadPage.h"
 #include "update/ui/UpdateSearchPage.h"
@@ -15,20 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kCaption = 22002;
-constexpr int kTextNext = 22021;
-constexpr int kTextBack = 22022;
-constexpr int kTextCancel = 22023;
-constexpr int kTextFinish = 22024;
-constexpr int kTextNoConnection = 25003;
-constexpr int kTextNotVerifiedMissing = 60356;
-constexpr int kTextNotVerifiedMismatch = 60357;
-constexpr int kTextStarting = 60358;
-constexpr int kTextNotStarted = 60359;
-constexpr int kTextNotWritable = 60360;
-constexpr int kTextNoPlace = 60361;
-constexpr int kTextNoServer = 60363;
 
 // The buttons of a wizard sheet as the instrument software names them.
 constexpr int kBackControl = 12323;
@@ -56,8 +43,8 @@ CAutoUpdate::CAutoUpdate(Update::SUpdateAccount account, SUpdateWizardOptions op
     if (!options_.choosePlace)
         options_.choosePlace = [this](const QString& name) { return AskInstallerPlace(this, name); };
 
-    setWindowTitle(LoadString(kCaption));
-    NameWindow(this, kCaption);
+    setWindowTitle(LoadString(StringId::updateCaption));
+    NameWindow(this, StringId::updateCaption);
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::NoBackButtonOnStartPage | QWizard::DisabledBackButtonOnLastPage);
     setMinimumSize(520, 320);
@@ -92,10 +79,10 @@ void CAutoUpdate::SetUpButtons()
         int text;
         int control;
     } buttons[] = {
-        {QWizard::BackButton, kTextBack, kBackControl},
-        {QWizard::NextButton, kTextNext, kNextControl},
-        {QWizard::FinishButton, kTextFinish, kFinishControl},
-        {QWizard::CancelButton, kTextCancel, kCancelControl},
+        {QWizard::BackButton, StringId::updateBack, kBackControl},
+        {QWizard::NextButton, StringId::updateNext, kNextControl},
+        {QWizard::FinishButton, StringId::updateFinish, kFinishControl},
+        {QWizard::CancelButton, StringId::updateCancel, kCancelControl},
     };
     for (const auto& b : buttons) {
         setButtonText(b.which, LoadString(b.text));
@@ -115,7 +102,7 @@ void CAutoUpdate::StartSearch()
     searchPage_->ShowNotice(account_.passwordWithheld ? ToQString(Update::WithheldPasswordText()) : QString());
     SetCancelEnabled(true);
     if (!account_.HasServer()) {
-        searchPage_->ShowFailure(Formatted(kTextNoServer, PathText(Places::SettingsFile())));
+        searchPage_->ShowFailure(Formatted(StringId::noUpdateServer, PathText(Places::SettingsFile())));
         SetCancelEnabled(false);
         return;
     }
@@ -129,7 +116,8 @@ void CAutoUpdate::OnSearchEnded(const SUpdateSearchEnd& end)
         return;
     }
     if (!end.reached || !end.newest) {
-        if (!end.reached) searchPage_->ShowFailure(end.error.isEmpty() ? LoadString(kTextNoConnection) : end.error);
+        if (!end.reached)
+            searchPage_->ShowFailure(end.error.isEmpty() ? LoadString(StringId::ftpConnectFailed) : end.error);
         else searchPage_->ShowNoUpdate();
         SetCancelEnabled(false);
         return;
@@ -170,29 +158,30 @@ void CAutoUpdate::OnDownloadEnded(const Update::SDownloadResult& result)
         OnVerified(result.path);
         return;
     case Update::NDownloadStatus::notVerified: {
-        const int text = result.checksum == Update::NChecksumState::missing ? kTextNotVerifiedMissing
-                                                                            : kTextNotVerifiedMismatch;
+        const int text = result.checksum == Update::NChecksumState::missing ? StringId::installerChecksumMissing
+                                                                            : StringId::installerChecksumMismatch;
         downloadPage_->ShowVerdict(Formatted(text, PathText(result.path)));
         return;
     }
     case Update::NDownloadStatus::failed:
-        downloadPage_->ShowFailure(result.error.empty() ? LoadString(kTextNoConnection) : ToQString(result.error));
+        downloadPage_->ShowFailure(result.error.empty() ? LoadString(StringId::ftpConnectFailed)
+                                                        : ToQString(result.error));
         return;
     case Update::NDownloadStatus::notWritable:
-        downloadPage_->ShowFailure(Formatted(kTextNotWritable, PathText(lastPlace_)));
+        downloadPage_->ShowFailure(Formatted(StringId::installerNotWritable, PathText(lastPlace_)));
         return;
     case Update::NDownloadStatus::cancelled:
-        downloadPage_->ShowFailure(LoadString(kTextNoPlace));
+        downloadPage_->ShowFailure(LoadString(StringId::installerNoPlace));
         return;
     }
 }
 
 void CAutoUpdate::OnVerified(const fs::path& installer)
 {
-    downloadPage_->ShowStarting(LoadString(kTextStarting));
+    downloadPage_->ShowStarting(LoadString(StringId::installerStarting));
     QString error;
     if (!options_.start(installer, error)) {
-        downloadPage_->ShowVerdict(Formatted(kTextNotStarted, PathText(installer), error));
+        downloadPage_->ShowVerdict(Formatted(StringId::installerNotStarted, PathText(installer), error));
         return;
     }
     installerStarted_ = true;
@@ -202,7 +191,8 @@ void CAutoUpdate::OnVerified(const fs::path& installer)
 void CAutoUpdate::ShowErrorBox(const QString& text)
 {
     if (closing_) return;
-    auto* box = new QMessageBox(QMessageBox::Critical, LoadString(kCaption), ShownText(text), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Critical, LoadString(StringId::updateCaption), ShownText(text),
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

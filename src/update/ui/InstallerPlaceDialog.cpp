@@ -5,11 +5,9 @@
 #include <QStandardPaths>
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
-
-constexpr int kTextTitle = 60354;
-constexpr int kTextFilter = 60355;
 
 QString DownloadFolder()
 {
@@ -21,11 +19,11 @@ QString DownloadFolder()
 
 std::optional<std::filesystem::path> AskInstallerPlace(QWidget* parent, const QString& installerName)
 {
-    QFileDialog dialog(parent, LoadString(kTextTitle), DownloadFolder());
+    QFileDialog dialog(parent, LoadString(StringId::saveInstallerAs), DownloadFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("exe"));
-    dialog.setNameFilter(LoadString(kTextFilter));
+    dialog.setNameFilter(LoadString(StringId::installerFilter));
     dialog.selectFile(installerName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());

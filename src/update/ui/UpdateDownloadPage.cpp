@@ -6,6 +6,7 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 #include "update/ui/UpdateTexts.h"
 
 namespace {
@@ -16,22 +17,18 @@ constexpr int kBarControl = 22008;
 constexpr int kTextControl = 22015;
 constexpr int kVerdictControl = 60391;
 
-constexpr int kTextPageTitle = 60353;
-constexpr int kTextDownloading = 22010;
-constexpr int kTextStopping = 60362;
-
 }  // namespace
 
 CUpdateDownloadPage::CUpdateDownloadPage(QWidget* parent) : QWizardPage(parent)
 {
-    setTitle(LoadString(kTextPageTitle));
+    setTitle(LoadString(StringId::downloadingTitle));
     setWindowTitle(title());
     NameWindow(this, kPageResource);
 
     title_ = MakeTextLabel(this, kTitleControl);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
-    NameControl(bar_, kBarControl, LoadString(kTextPageTitle));
+    NameControl(bar_, kBarControl, LoadString(StringId::downloadingTitle));
     text_ = MakeTextLabel(this, kTextControl);
     verdict_ = MakeTextLabel(this, kVerdictControl);
     verdict_->hide();
@@ -58,7 +55,7 @@ bool CUpdateDownloadPage::isComplete() const
 void CUpdateDownloadPage::ShowStart(const QString& name)
 {
     ended_ = false;
-    SetLabelText(title_, Formatted(kTextDownloading, name));
+    SetLabelText(title_, Formatted(StringId::downloadingFile, name));
     bar_->setValue(0);
     SetLabelText(text_, QStringLiteral("0"));
     verdict_->hide();
@@ -67,7 +64,7 @@ void CUpdateDownloadPage::ShowStart(const QString& name)
 
 void CUpdateDownloadPage::ShowPlace(const QString& fileName)
 {
-    SetLabelText(title_, Formatted(kTextDownloading, fileName));
+    SetLabelText(title_, Formatted(StringId::downloadingFile, fileName));
 }
 
 void CUpdateDownloadPage::SetPercent(int percent)
@@ -104,7 +101,7 @@ void CUpdateDownloadPage::ShowStarting(const QString& text)
 
 void CUpdateDownloadPage::ShowStopping()
 {
-    SetLabelText(text_, LoadString(kTextStopping));
+    SetLabelText(text_, LoadString(StringId::stopping));
 }
 
 void CUpdateDownloadPage::End()

@@ -6,14 +6,9 @@
 #include <mutex>
 
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 #include "session/InstrumentFirmwareCheck.h"
 #include "update/UpdateAccount.h"
-
-namespace {
-
-constexpr int kCaption = 22002;
-
-}  // namespace
 
 // Where the checks' threads leave their reports: a queued call to the owner
 // while it lives, nothing afterwards.
@@ -88,8 +83,8 @@ void CUpdateReports::TellWithheldPasswordOnce()
 void CUpdateReports::ShowBox(bool warning, const QString& text)
 {
     // Not modal to the whole program: a check's news must not stop the user's work.
-    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information, LoadString(kCaption),
-                                text, QMessageBox::Ok, dialogParent_);
+    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                                LoadString(StringId::updateCaption), text, QMessageBox::Ok, dialogParent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

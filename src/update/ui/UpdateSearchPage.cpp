@@ -5,6 +5,7 @@
 
 #include "app/ObjectNames.h"
 #include "app/QtText.h"
+#include "resources/StringIds.h"
 #include "update/ui/UpdateTexts.h"
 
 namespace {
@@ -15,20 +16,12 @@ constexpr int kStatusControl = 22003;
 constexpr int kResultControl = 22006;
 constexpr int kNoticeControl = 60390;
 
-constexpr int kTextPageTitle = 60352;
-constexpr int kTextConnecting = 22005;
-constexpr int kTextNoUpdate = 22007;
-constexpr int kTextFound = 22009;
-constexpr int kTextReceiving = 22019;
-constexpr int kTextHeading = 22020;
-constexpr int kTextStopping = 60362;
-
 }  // namespace
 
 CUpdateSearchPage::CUpdateSearchPage(const QString& productName, QWidget* parent)
     : QWizardPage(parent), product_(productName)
 {
-    setTitle(LoadString(kTextPageTitle));
+    setTitle(LoadString(StringId::searchingUpdatesTitle));
     setWindowTitle(title());
     NameWindow(this, kPageResource);
 
@@ -69,9 +62,9 @@ int CUpdateSearchPage::nextId() const
 
 void CUpdateSearchPage::ShowConnecting()
 {
-    SetLabelText(heading_, Formatted(kTextHeading, product_));
+    SetLabelText(heading_, Formatted(StringId::searchingUpdateFor, product_));
     heading_->show();
-    SetLabelText(status_, LoadString(kTextConnecting));
+    SetLabelText(status_, LoadString(StringId::updateConnecting));
     status_->show();
     result_->hide();
     SetState(NState::searching);
@@ -79,7 +72,7 @@ void CUpdateSearchPage::ShowConnecting()
 
 void CUpdateSearchPage::ShowReceiving()
 {
-    SetLabelText(status_, LoadString(kTextReceiving));
+    SetLabelText(status_, LoadString(StringId::receivingUpdateInfo));
 }
 
 void CUpdateSearchPage::ShowNotice(const QString& text)
@@ -97,21 +90,21 @@ void CUpdateSearchPage::ShowFailure(const QString& error)
 
 void CUpdateSearchPage::ShowNoUpdate()
 {
-    SetLabelText(result_, Formatted(kTextNoUpdate, product_));
+    SetLabelText(result_, Formatted(StringId::noUpdateAvailable, product_));
     ShowResult();
     SetState(NState::none);
 }
 
 void CUpdateSearchPage::ShowFound(const QString& newVersion, const QString& ownVersion)
 {
-    SetLabelText(result_, Formatted(kTextFound, product_, newVersion, ownVersion));
+    SetLabelText(result_, Formatted(StringId::newerVersionFound, product_, newVersion, ownVersion));
     ShowResult();
     SetState(NState::found);
 }
 
 void CUpdateSearchPage::ShowStopping()
 {
-    SetLabelText(status_, LoadString(kTextStopping));
+    SetLabelText(status_, LoadString(StringId::stopping));
 }
 
 void CUpdateSearchPage::ShowResult()

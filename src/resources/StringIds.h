@@ -1,0 +1,605 @@
+#pragma once
+// The string table's ids, each named once: code and tests load a text by its
+// name (Strings::Load(StringId::transferStopped)), never by its number. The
+// texts are in StringTableData.cpp, which checks when it compiles that every
+// id named here has a text and that no two names share an id.
+
+// X(name, id) for every named id, sorted by id.
+#define SONARK_STRING_IDS(X) \
+    /* live view: the link to the instrument is lost */ \
+    X(lostConnection, 11)               \
+    /* live view: the first of the eight time frames (12 to 19) */ \
+    X(timeFrameFirst, 12)               \
+    /* export */                        \
+    X(failedToOpenFile, 20)             \
+    /* edits: a value out of range */   \
+    X(valueOutOfRange, 21)              \
+    /* device selection wizard */       \
+    X(selectAndConnectDevice, 143)      \
+    /* settings keys and file names; settings and start-up messages */ \
+    X(organizationName, 144)            \
+    X(settingsKey, 145)                 \
+    X(upgradeSettingsKey, 150)          \
+    X(languageLibraryPattern, 161)      \
+    X(upgradeHelpFile, 162)             \
+    X(upgradeToolFile, 163)             \
+    X(registryEntryNotWritten, 1000)    \
+    X(workingFolderWrong, 1002)         \
+    X(workingFolderReadOnly, 1003)      \
+    X(unexpectedError, 1004)            \
+    X(programErrorCaption, 1005)        \
+    X(dateTimeFormatLabel, 1015)        \
+    X(defaultWorkingFolder, 1020)       \
+    /* printing: the page number; the first of the four date and of the four time pictures */ \
+    X(pageOfPages, 1021)                \
+    X(datePictureFirst, 1022)           \
+    X(timePictureFirst, 1030)           \
+    /* project, main window and instrument commands */ \
+    X(mainWindowTitle, 1135)            \
+    X(notAProjectFile, 1140)            \
+    X(measurementObjects, 1141)         \
+    X(saveChangesQuestion, 1142)        \
+    X(makerName, 1143)                  \
+    X(deleteAllFailed, 1150)            \
+    X(settingsPanelTitle, 1154)         \
+    X(commentTitle, 1160)               \
+    X(deleteSelectedQuestion, 1165)     \
+    X(poissonAndEModulus, 1166)         \
+    X(addComment, 1170)                 \
+    X(unnamedProject, 1171)             \
+    X(programVersion, 1172)             \
+    X(deleteAllDone, 1173)              \
+    X(notConnected, 1174)               \
+    X(deleteAllQuestion, 1175)          \
+    X(resetCounterQuestion, 1176)       \
+    X(resetCounterFailed, 1177)         \
+    X(resetCounterDone, 1178)           \
+    X(restoreOriginalQuestion, 1180)    \
+    X(manualFile, 1181)                 \
+    X(objectsTab, 1182)                 \
+    X(summaryTab, 1183)                 \
+    X(deviceNameLabel, 1211)            \
+    X(serialNumberLabel, 1212)          \
+    X(softwareVersionLabel, 1213)       \
+    X(hardwareIndexLabel, 1214)         \
+    /* strength units, in the order of their codes */ \
+    X(strengthUnitMpa, 1226)            \
+    X(strengthUnitNPerMm2, 1227)        \
+    X(strengthUnitKgPerCm2, 1228)       \
+    X(strengthUnitPsi, 1229)            \
+    /* object grid status and the export dialogs */ \
+    X(selectedObjectsLabel, 1240)       \
+    X(totalObjectsLabel, 1241)          \
+    X(expandingProgress, 1242)          \
+    X(updatingProgress, 1243)           \
+    X(graphicExportWhat, 1244)          \
+    X(exportHeadersOnly, 1245)          \
+    X(exportAsIs, 1250)                 \
+    X(exportHeadersAndDetails, 1251)    \
+    X(graphicExportTarget, 1252)        \
+    X(exportOneFile, 1253)              \
+    X(exportSeparateFiles, 1254)        \
+    X(exportToClipboard, 1255)          \
+    X(graphicExportData, 1260)          \
+    X(exportAll, 1261)                  \
+    X(exportSelection, 1262)            \
+    X(exportPreview, 1263)              \
+    X(pngFileFilter, 1264)              \
+    X(bmpFileFilter, 1265)              \
+    X(jpgFileFilter, 1270)              \
+    X(allFilesFilter, 1271)             \
+    X(graphicDefaultName, 1272)         \
+    X(csvDefaultName, 1273)             \
+    X(csvFileFilter, 1274)              \
+    X(csvExportTarget, 1275)            \
+    X(csvExportData, 1280)              \
+    X(preparingExport, 1281)            \
+    X(bitmapTooLarge, 1282)             \
+    X(clipboardFailed, 1283)            \
+    X(exportingFile, 1284)              \
+    X(encodingFailed, 1285)             \
+    X(creatingFile, 1290)               \
+    X(downloadFailed, 1292)             \
+    X(noObjectsOnInstrument, 1293)      \
+    /* object grid column headings */   \
+    X(columnId, 1300)                   \
+    X(columnName, 1303)                 \
+    X(columnDateTime, 1306)             \
+    X(columnMeasurementType, 1314)      \
+    X(columnVelocity, 1315)             \
+    X(columnTime1, 1316)                \
+    X(columnStrength, 1317)             \
+    X(columnCurve, 1318)                \
+    X(columnTime2, 1319)                \
+    X(columnRebound, 1320)              \
+    X(columnTemperature, 1321)          \
+    X(columnDistance, 1322)             \
+    X(columnCrackDepth, 1325)           \
+    X(columnCorrection, 1328)           \
+    /* data structure check, curves and curve slots */ \
+    X(structureChanged, 1331)           \
+    X(saveOrLoseWarning, 1332)          \
+    X(curveNameHint, 1333)              \
+    X(curveNameInvalid, 1334)           \
+    X(curveNameTaken, 1335)             \
+    X(curveRangeTooSmall, 1336)         \
+    X(curveNegativeValues, 1337)        \
+    X(curveNotRising, 1338)             \
+    X(curveValuesOutOfRange, 1339)      \
+    X(curveCreated, 1340)               \
+    X(deleteCurveQuestion, 1341)        \
+    X(slotsReadFailed, 1342)            \
+    X(slotsUploadFailed, 1343)          \
+    X(emptySlot, 1344)                  \
+    X(slotsDeleteFailed, 1345)          \
+    X(curveFileNotSaved, 1346)          \
+    X(curveFileNotDeleted, 1347)        \
+    X(curveFolderNotCreated, 1348)      \
+    X(curveFileNotLoaded, 1349)         \
+    X(structureMismatch, 1350)          \
+    X(labPlusOnly, 1360)                \
+    X(saveCurve, 1361)                  \
+    /* new-version submenu */           \
+    X(updateProgramTo, 1380)            \
+    X(updateFirmwareTo, 1381)           \
+    X(newVersionAvailable, 1382)        \
+    /* waveform cell: Poisson panel */  \
+    X(poissonPanelDensity, 1390)        \
+    X(poissonPanelRatio, 1391)          \
+    X(poissonPanelEModulus, 1392)       \
+    X(poissonPanelVelocity2, 1393)      \
+    /* device search */                 \
+    X(serialPortLabel, 20000)           \
+    X(searchingDevice, 20003)           \
+    X(cannotOpenPort, 20004)            \
+    X(noDeviceOfType, 20006)            \
+    X(foundDevice, 20007)               \
+    X(portMissing, 20010)               \
+    X(portBusy, 20012)                  \
+    X(portUnusable, 20013)              \
+    X(searchPortNotOpened, 20014)       \
+    X(deviceInfo, 20030)                \
+    /* device selection wizard */       \
+    X(deviceInfoTip, 21001)             \
+    X(wizardNextTip, 21003)             \
+    X(wizardCancelTip, 21004)           \
+    X(wizardBackTip, 21005)             \
+    X(wizardFinishTip, 21006)           \
+    X(scanPortsTip, 21007)              \
+    X(ipAddressTip, 21008)              \
+    X(portNumberTip, 21009)             \
+    X(interfaceTip, 21010)              \
+    X(stopAtFirstTip, 21011)            \
+    X(deviceListTip, 21012)             \
+    X(searchStatusTip, 21013)           \
+    X(wizardBack, 21020)                \
+    X(wizardNext, 21021)                \
+    X(wizardFinish, 21022)              \
+    X(cancel, 21023)                    \
+    X(searchNoDevice, 21038)            \
+    X(helpButtonTip, 21039)             \
+    X(interfaceSerial, 21040)           \
+    X(interfaceUsb, 21041)              \
+    X(interfaceEthernet, 21042)         \
+    X(foundDeviceEntry, 21043)          \
+    X(badConnection, 21044)             \
+    X(searchFoundDevices, 21045)        \
+    X(noDeviceRetryQuestion, 21046)     \
+    /* update wizard and update checks */ \
+    X(updateCaption, 22002)             \
+    X(updateConnecting, 22005)          \
+    X(noUpdateAvailable, 22007)         \
+    X(newerVersionFound, 22009)         \
+    X(downloadingFile, 22010)           \
+    X(megabytesDownloaded, 22017)       \
+    X(receivingUpdateInfo, 22019)       \
+    X(searchingUpdateFor, 22020)        \
+    X(updateNext, 22021)                \
+    X(updateBack, 22022)                \
+    X(updateCancel, 22023)              \
+    X(updateFinish, 22024)              \
+    X(firmwareCheckAdvice, 22032)       \
+    X(ftpConnectFailed, 25003)          \
+    X(ftpFolderMissing, 25004)          \
+    X(internetSessionFailed, 25005)     \
+    X(errorNumber, 25006)               \
+    /* error report box */              \
+    X(fatalErrorCaption, 28500)         \
+    X(errorCaption, 28501)              \
+    X(warningCaption, 28502)            \
+    X(informationCaption, 28503)        \
+    X(sendLogFileRequest, 28551)        \
+    /* measurement types, length units and the waveform cell */ \
+    X(typeUnknown, 40100)               \
+    X(typeDirect, 40101)                \
+    X(typeSurface, 40102)               \
+    X(typeCrack, 40103)                 \
+    X(metre, 40104)                     \
+    X(foot, 40105)                      \
+    X(pulseLengthLabel, 40106)          \
+    X(probeFrequencyLabel, 40107)       \
+    X(pulseAmplitudeLabel, 40108)       \
+    X(probeGainLabel, 40109)            \
+    X(typeDirectDefault, 40110)         \
+    X(typeSemiDirect, 40111)            \
+    X(typeIndirect, 40112)              \
+    X(signalCurve, 40113)               \
+    X(zoomMaximum, 40115)               \
+    X(speedCorrectionFactor, 40117)     \
+    X(reboundValue, 40119)              \
+    X(resetTime1, 40124)                \
+    X(calibrationOffsetLabel, 40126)    \
+    X(timeAxisTitle, 40130)             \
+    X(amplitudeAxisTitle, 40131)        \
+    /* summary view */                  \
+    X(sortedById, 40132)                \
+    X(sortedByValue, 40133)             \
+    X(sortedByName, 40134)              \
+    X(measurementsDiagram, 40135)       \
+    X(summaryOfMeasurements, 40136)     \
+    X(quantityTime1, 40137)             \
+    X(quantityTime2, 40138)             \
+    X(quantityVelocity, 40139)          \
+    X(quantityDistance, 40140)          \
+    X(quantityCrackDepth, 40141)        \
+    X(quantityStrength, 40142)          \
+    X(summaryStatistics, 40143)         \
+    X(measurementValues, 40144)         \
+    X(sameTypeOnlyInSummary, 40152)     \
+    X(statisticsCount, 40154)           \
+    X(statisticsMean, 40155)            \
+    X(statisticsDeviation, 40156)       \
+    X(statisticsRange, 40157)           \
+    X(statisticsMin, 40158)             \
+    X(statisticsMax, 40159)             \
+    X(symbolCount, 40160)               \
+    X(symbolMean, 40161)                \
+    X(symbolDeviation, 40162)           \
+    X(objectNumber, 40163)              \
+    /* application title */             \
+    X(programName, 57344)               \
+    /* texts of our own (60000 and up): project file and clipboard */ \
+    X(projectNotSaved, 60001)           \
+    X(clipboardNotReadable, 60002)      \
+    /* instrument flows and the command line */ \
+    X(clockFailed, 60100)               \
+    X(readingFailed, 60101)             \
+    X(noSuchCurve, 60102)               \
+    X(noSuchObject, 60103)              \
+    X(objectNotRead, 60120)             \
+    X(clockNotSet, 60121)               \
+    X(stillInRemoteMode, 60122)         \
+    X(transferStopped, 60123)           \
+    /* application settings and about dialogs */ \
+    X(settingsCaption, 60200)           \
+    X(selectLanguage, 60201)            \
+    X(dateFormatLabel, 60202)           \
+    X(timeFormatLabel, 60203)           \
+    X(settingsReset, 60204)             \
+    X(shellOk, 60205)                   \
+    X(shellCancel, 60206)               \
+    X(englishBuiltIn, 60207)            \
+    X(aboutCaption, 60208)              \
+    X(aboutVersion, 60209)              \
+    X(aboutRelease, 60210)              \
+    X(aboutBuild, 60211)                \
+    X(languagePack, 60212)              \
+    X(searchThreadNotStarted, 60214)    \
+    X(workingFolderLabel, 60215)        \
+    X(browseButton, 60216)              \
+    X(chooseWorkingFolder, 60217)       \
+    /* main window: menu titles and commands */ \
+    X(menuFile, 60250)                  \
+    X(menuEdit, 60251)                  \
+    X(menuSonark, 60252)                \
+    X(menuHelp, 60253)                  \
+    X(menuOpen, 60254)                  \
+    X(menuAdd, 60255)                   \
+    X(menuExport, 60256)                \
+    X(menuProject, 60257)               \
+    X(menuObjectsOnSonark, 60258)       \
+    X(menuDownload, 60259)              \
+    X(menuCloseProject, 60260)          \
+    X(menuSaveProject, 60261)           \
+    X(menuSaveProjectAs, 60262)         \
+    X(menuRestore, 60263)               \
+    X(menuExportCsv, 60264)             \
+    X(menuExportGraphic, 60265)         \
+    X(menuPrint, 60266)                 \
+    X(menuSettings, 60267)              \
+    X(menuExit, 60268)                  \
+    X(menuDeleteAll, 60269)             \
+    X(menuResetCounter, 60270)          \
+    X(menuCurves, 60271)                \
+    X(menuLiveView, 60272)              \
+    X(menuUpgrade, 60273)               \
+    X(menuDisconnect, 60274)            \
+    X(menuSelectAll, 60275)             \
+    X(menuCopy, 60276)                  \
+    X(menuPaste, 60277)                 \
+    X(menuDelete, 60278)                \
+    X(menuCheckUpdates, 60279)          \
+    X(menuManual, 60280)                \
+    X(menuUpgradeHelp, 60281)           \
+    X(menuFeedback, 60282)              \
+    X(menuAbout, 60283)                 \
+    /* synchronize dialog */            \
+    X(syncCaption, 60284)               \
+    X(syncCount, 60285)                 \
+    X(syncAddAll, 60286)                \
+    X(syncNewOnly, 60287)               \
+    X(syncQuestion, 60288)              \
+    /* main window: logo, addresses, message boxes, progress and status bar */ \
+    X(logoPromptAndTip, 60289)          \
+    X(homePageAddress, 60290)           \
+    X(feedbackAddress, 60291)           \
+    X(notFoundOrNotOpened, 60292)       \
+    X(messageBoxOk, 60293)              \
+    X(projectFileFilters, 60294)        \
+    X(pleaseWaitDownloading, 60295)     \
+    X(capsLockIndicator, 60296)         \
+    X(numLockIndicator, 60297)          \
+    X(messageBoxYes, 60298)             \
+    X(messageBoxNo, 60299)              \
+    /* device selection wizard: pages */ \
+    X(chooseCommunicationType, 60300)   \
+    X(scanPorts, 60301)                 \
+    X(portNumberLabel, 60302)           \
+    X(ipAddressLabel, 60303)            \
+    X(stopAtFirstDevice, 60304)         \
+    X(wizardHelp, 60305)                \
+    X(searchResultTitle, 60306)         \
+    X(selectDeviceLabel, 60307)         \
+    X(deviceInfoLabel, 60308)           \
+    X(portWithDevice, 60309)            \
+    X(retryButton, 60310)               \
+    /* small dialogs */                 \
+    X(dialogCancel, 60311)              \
+    X(editDialogOk, 60312)              \
+    X(dialogOk, 60313)                  \
+    X(changeNameCaption, 60314)         \
+    X(autoIncrement, 60315)             \
+    X(startAt, 60316)                   \
+    X(changeValueCaption, 60317)        \
+    X(commentCaption, 60318)            \
+    X(adjustTimeCaption, 60319)         \
+    X(currentTimeStampGroup, 60320)     \
+    X(dateLabel, 60321)                 \
+    X(timeLabel, 60322)                 \
+    X(datePickerLabel, 60323)           \
+    X(timePickerLabel, 60324)           \
+    X(adjustArrow, 60325)               \
+    X(adjustedTimeStampGroup, 60326)    \
+    X(adjustInfoGroup, 60327)           \
+    X(adjustInfo, 60328)                \
+    /* update check and update wizard */ \
+    X(passwordWithheld, 60350)          \
+    X(serverWithoutTls, 60351)          \
+    X(searchingUpdatesTitle, 60352)     \
+    X(downloadingTitle, 60353)          \
+    X(saveInstallerAs, 60354)           \
+    X(installerFilter, 60355)           \
+    X(installerChecksumMissing, 60356)  \
+    X(installerChecksumMismatch, 60357) \
+    X(installerStarting, 60358)         \
+    X(installerNotStarted, 60359)       \
+    X(installerNotWritable, 60360)      \
+    X(installerNoPlace, 60361)          \
+    X(stopping, 60362)                  \
+    X(noUpdateServer, 60363)            \
+    /* object grid: the context menu of the Id column */ \
+    X(expandAll, 60400)                 \
+    X(collapseAll, 60401)               \
+    X(addAllToSummary, 60402)           \
+    X(removeAllFromSummary, 60403)      \
+    X(addSelectedToSummary, 60404)      \
+    X(removeSelectedFromSummary, 60405) \
+    /* command line */                  \
+    X(settingsReadFailed, 60500)        \
+    X(settingsWriteFailed, 60501)       \
+    X(noProjectHeader, 60503)           \
+    X(projectEndsEarly, 60504)          \
+    X(noObjectInRange, 60505)           \
+    X(nothingChosen, 60506)             \
+    X(notAValueOf, 60507)               \
+    X(lengthUnitSetting, 60510)         \
+    X(strengthUnitSetting, 60511)       \
+    X(curveSlotSetting, 60512)          \
+    X(cannotWrite, 60515)               \
+    X(noPortKnown, 60516)               \
+    X(columnInSummary, 60517)           \
+    X(inSummaryYes, 60518)              \
+    X(archiveStoppedWithError, 60519)   \
+    X(extractWritten, 60520)            \
+    X(clockSetTo, 60521)                \
+    X(labHasNoClock, 60522)             \
+    X(scanPort, 60523)                  \
+    X(scanDevice, 60524)                \
+    X(scanInstrument, 60525)            \
+    X(scanSerialNumber, 60526)          \
+    X(scanFirmware, 60527)              \
+    X(readingUpdated, 60528)            \
+    X(readingAdded, 60529)              \
+    X(readingsStopped, 60530)           \
+    X(scanNote, 60531)                  \
+    /* project report */                \
+    X(menuExportReport, 60650)          \
+    X(reportTitle, 60651)               \
+    X(reportProject, 60652)             \
+    X(reportDate, 60653)                \
+    X(reportMeasured, 60654)            \
+    X(reportFromTo, 60655)              \
+    X(reportInstrument, 60656)          \
+    X(reportInstrumentText, 60657)      \
+    X(reportObjects, 60658)             \
+    X(reportGrading, 60660)             \
+    X(reportGrade, 60661)               \
+    X(reportWaveforms, 60662)           \
+    X(reportWaveformCaption, 60663)     \
+    X(reportFilter, 60664)              \
+    X(reportNamed, 60665)               \
+    X(reportUnnamed, 60666)             \
+    X(reportWriting, 60667)             \
+    X(reportFailed, 60668)              \
+    X(reportDialogTitle, 60669)         \
+    X(reportNotDrawn, 60670)            \
+    X(reportVelocity, 60671)            \
+    X(reportShare, 60672)               \
+    X(gradeAbove, 60673)                \
+    X(gradeFromTo, 60674)               \
+    X(gradeBelowOrNone, 60675)          \
+    X(reportNoGrade, 60676)             \
+    X(gradeNoVelocity, 60677)           \
+    X(gradeBelow, 60678)                \
+    /* waveform cell and summary page */ \
+    X(markerTime, 60700)                \
+    X(linkedObject, 60701)              \
+    X(removeMeasurement, 60702)         \
+    X(removeAllMeasurements, 60703)     \
+    X(addAllMeasurements, 60704)        \
+    X(barLabel, 60705)                  \
+    X(summaryPrintJob, 60706)           \
+    /* export dialogs and printing of the object grid */ \
+    X(csvExportCaption, 60750)          \
+    X(csvMultiHeader, 60751)            \
+    X(csvWaveformData, 60752)           \
+    X(exportButton, 60753)              \
+    X(graphicExportCaption, 60754)      \
+    X(menuPrintPreview, 60755)          \
+    /* curve dialogs */                 \
+    X(curvesCaption, 60800)             \
+    X(curvesUpload, 60801)              \
+    X(curvesView, 60802)                \
+    X(curvesEdit, 60803)                \
+    X(curvesCreate, 60804)              \
+    X(curvesCopy, 60805)                \
+    X(curvesDelete, 60806)              \
+    X(curvesDone, 60807)                \
+    X(curveEditCaption, 60808)          \
+    X(curveNameLabel, 60809)            \
+    X(curveKindPolynomial, 60810)       \
+    X(curveKindExponential, 60811)      \
+    X(curveKindSonReb, 60812)           \
+    X(coefficientA, 60813)              \
+    X(coefficientB, 60814)              \
+    X(coefficientC, 60815)              \
+    X(coefficientD, 60816)              \
+    X(curveMinimumLabel, 60817)         \
+    X(curveMaximumLabel, 60818)         \
+    X(curveCreateButton, 60819)         \
+    X(curveVelocityTitle, 60820)        \
+    X(curveReboundLabel, 60821)         \
+    X(uploadCaption, 60822)             \
+    X(uploadSlot, 60823)                \
+    X(uploadButton, 60824)              \
+    X(uploadAll, 60825)                 \
+    X(deleteAllSlots, 60826)            \
+    X(changeCurveCaption, 60827)        \
+    X(curveLabel, 60828)                \
+    /* Poisson's ratio and E-modulus */ \
+    X(poissonCaption, 60831)            \
+    X(pWaveVelocity, 60832)             \
+    X(sWaveVelocity, 60833)             \
+    X(poissonRatio, 60834)              \
+    X(materialDensity, 60835)           \
+    X(eModulus, 60836)                  \
+    X(densityUnit, 60837)               \
+    X(infoButton, 60838)                \
+    X(densityCaption, 60839)            \
+    X(densityLabel, 60840)              \
+    X(velocityUnit, 60841)              \
+    X(curveKindGroup, 60842)            \
+    X(curveRangeGroup, 60843)           \
+    /* live view strip and its advanced settings */ \
+    X(liveDistance, 60850)              \
+    X(liveVelocity, 60851)              \
+    X(liveAmplitude, 60852)             \
+    X(liveGain, 60853)                  \
+    X(liveTimeFrame, 60854)             \
+    X(liveAdvancedButton, 60855)        \
+    X(liveInterval, 60856)              \
+    X(liveEventCount, 60857)            \
+    X(liveReadingsPerEvent, 60858)      \
+    X(liveBeep, 60859)                  \
+    X(liveContinuous, 60860)            \
+    X(liveLimited, 60861)               \
+    X(liveStartLogging, 60862)          \
+    X(liveStopLogging, 60863)           \
+    X(liveStart, 60864)                 \
+    X(liveStop, 60865)                  \
+    X(liveNext, 60866)                  \
+    X(liveAutoScale, 60867)             \
+    X(liveAveraging, 60868)             \
+    X(liveMetrePerSecond, 60869)        \
+    X(liveFootPerSecond, 60870)         \
+    X(liveSettingsGroup, 60871)         \
+    X(liveLoggingGroup, 60872)          \
+    X(liveModeGroup, 60873)             \
+    X(liveAdvancedTitle, 60874)         \
+    X(liveProbe, 60875)                 \
+    X(livePulseWidth, 60876)            \
+    X(liveMicroseconds, 60877)          \
+    X(liveCorrectionFactor, 60878)      \
+    X(liveLengthUnit, 60879)            \
+    X(liveStrengthUnit, 60880)          \
+    X(liveCurve, 60881)                 \
+    X(liveRebound, 60882)               \
+    X(liveDiagnostics, 60883)           \
+    X(liveDiagnosticsTrigger, 60884)    \
+    X(trendTime, 60885)                 \
+    X(trendVelocity, 60886)             \
+    X(trendTime1, 60887)                \
+    X(trendSeconds, 60888)              \
+    X(trendTitle, 60890)                \
+    /* a serial port the user may not open; a curve file named on the command line */ \
+    X(serialPermissionDenied, 60900)    \
+    X(curveImported, 60901)             \
+    /* quality grading: the default bands' names */ \
+    X(gradeExcellent, 60920)            \
+    X(gradeGood, 60921)                 \
+    X(gradeMedium, 60922)               \
+    X(gradeDoubtful, 60923)             \
+    /* Poisson's ratio calculator: the P-wave-only mode, the shear and bulk moduli */ \
+    X(modePAndSWave, 60924)             \
+    X(modePWaveOnly, 60925)             \
+    X(shearModulus, 60926)              \
+    X(bulkModulus, 60927)               \
+    X(poissonAssumed, 60928)            \
+    X(poissonOutOfRange, 60929)         \
+    /* quality grading: settings, views, export */ \
+    X(qualityGrading, 60930)            \
+    X(gradeObjects, 60931)              \
+    X(bandName, 60932)                  \
+    X(bandLowerBound, 60933)            \
+    X(bandColour, 60934)                \
+    X(addBand, 60935)                   \
+    X(removeBand, 60936)                \
+    X(defaultBands, 60937)              \
+    X(bandNeedsName, 60938)             \
+    X(boundsNotDescending, 60939)       \
+    X(badBound, 60940)                  \
+    X(chooseBandColour, 60941)          \
+    X(gradeToolTip, 60942)              \
+    X(gradesByVelocity, 60943)          \
+    X(noGrade, 60944)                   \
+    X(gradeColumn, 60945)               \
+    /* the link and the instrument lease */ \
+    X(waitingForInstrument, 60946)      \
+    X(instrumentConnection, 60947)      \
+    X(fastLink, 60948)                  \
+    X(fastLinkTip, 60949)               \
+    X(liveRunRefusal, 60950)            \
+    X(flowRefusal, 60951)               \
+    /* suggested first arrival */       \
+    X(aicMarker, 60970)                 \
+    X(suggestedTime1, 60971)            \
+    X(useSuggestedTime1, 60972)         \
+    X(suggestFirstArrival, 60973)
+
+namespace StringId {
+
+#define SONARK_STRING_ID_ENUMERATOR(name, id) name = id,
+enum Id : int { SONARK_STRING_IDS(SONARK_STRING_ID_ENUMERATOR) };
+#undef SONARK_STRING_ID_ENUMERATOR
+
+}  // namespace StringId
