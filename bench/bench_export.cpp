@@ -36,19 +36,19 @@
 #include <vector>
 
 #include "BenchShell.h"
-#include "app/AppShell.h"
+#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
-#include "export/ui/GraphicExport.h"
+#include "gui/dialogs/export/GraphicExport.h"
 #include "session/Runtime.h"
 #include "streamio/ZVArchive.h"
-#include "views/GridCellDetail.h"
-#include "views/GridCtrl.h"
-#include "views/TabGrid.h"
+#include "gui/grid/GridCellDetail.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/TabGrid.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

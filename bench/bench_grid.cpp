@@ -35,7 +35,7 @@
 
 #include "BenchSamples.h"
 #include "BenchShell.h"
-#include "app/AppShell.h"
+#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
@@ -43,8 +43,8 @@
 #include "data/SonarkDoc.h"
 #include "streamio/StreamRegistry.h"
 #include "streamio/ZVArchive.h"
-#include "views/GridCtrl.h"
-#include "views/TabGrid.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/TabGrid.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

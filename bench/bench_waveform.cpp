@@ -40,9 +40,9 @@
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "data/SonarkDoc.h"
-#include "views/GridCellSeries.h"
-#include "views/GraphGrid.h"
-#include "views/QtPicture.h"
+#include "gui/waveform/GridCellSeries.h"
+#include "gui/paint/GraphGrid.h"
+#include "gui/paint/QtPicture.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,11 +1,11 @@
-# Fails when a file of the core includes a Qt header. Qt belongs to ui/
-# subfolders and to the GUI folders app/, views/ and liveview/.
+# Fails when a file of the core includes a Qt header. Qt belongs to gui/
+# and to base/ui, the settings file shared with the command line.
 #   cmake -DSOURCE_DIR=<repo>/src -P CheckCoreFreeOfQt.cmake
 file(GLOB_RECURSE files ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
-  if(relative MATCHES "(^|/)ui/" OR relative MATCHES "^(app|views|liveview)/")
+  if(relative MATCHES "^(gui|base/ui)/")
     continue()
   endif()
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>\"]*)[>\"]")

@@ -2,7 +2,7 @@
 // What the project report says, as texts: the title block, the object
 // table (the grid's value texts) and which objects show their waveform.
 // Plain data built from the document on the user-interface thread; the PDF
-// writer (export/ui/ReportWriter) lays it out and draws it. Building it
+// writer (gui/paint/ReportWriter) lays it out and draws it. Building it
 // never changes the project.
 
 #include <cstdint>

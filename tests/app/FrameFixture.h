@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppShell.h"
-#include "app/MainFrame.h"
-#include "app/ObjectNames.h"
+#include "gui/kit/AppShell.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/kit/ObjectNames.h"
 #include "base/SettingsStore.h"
 #include "device/PortScope.h"
 #include "session/DirectWizard.h"

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/AboutDlg.h"
-#include "app/ActiveLanguage.h"
-#include "app/FileVersionInfo.h"
-#include "app/QtText.h"
+#include "gui/dialogs/settings/AboutDlg.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/kit/FileVersionInfo.h"
+#include "gui/paint/QtText.h"
 #include "data/ProjectFile.h"
 #include <QLayout>  // Screenshot.h uses it
 

@@ -16,9 +16,9 @@
 #include <QTest>
 
 #include "ShellModal.h"
-#include "app/ActiveLanguage.h"
-#include "app/AppSettingsDlg.h"
-#include "app/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/dialogs/settings/AppSettingsDlg.h"
+#include "gui/paint/QtText.h"
 #include "base/DateTime.h"
 #include <QLayout>  // Screenshot.h uses it
 

@@ -23,7 +23,7 @@
 #include <random>
 #include <thread>
 
-#include "app/QtText.h"
+#include "gui/paint/QtText.h"
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Sha256.h"
@@ -31,9 +31,9 @@
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "update/FtpServer.h"
-#include "update/ui/AutoUpdate.h"
-#include "update/ui/UpdateDownloadPage.h"
-#include "update/ui/UpdateSearchPage.h"
+#include "gui/dialogs/update/AutoUpdate.h"
+#include "gui/dialogs/update/UpdateDownloadPage.h"
+#include "gui/dialogs/update/UpdateSearchPage.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "data/SonarkDoc.h"
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
-#include "export/ui/ReportWriter.h"
+#include "gui/paint/ReportWriter.h"
 #include "streamio/StreamRegistry.h"
 #include "support/ImageDifference.h"
 #include "support/ScriptedUi.h"

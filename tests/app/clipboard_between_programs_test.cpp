@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <span>
 
-#include "app/ObjectClipboard.h"
+#include "gui/pages/ObjectClipboard.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "session/Runtime.h"

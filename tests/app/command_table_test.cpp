@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "app/CommandTable.h"
-#include "app/FrameMenus.h"
-#include "app/LetterMenu.h"
-#include "app/QtText.h"
+#include "gui/kit/CommandTable.h"
+#include "gui/shell/FrameMenus.h"
+#include "gui/kit/LetterMenu.h"
+#include "gui/paint/QtText.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // the texts of the instruments found.
 #include <gtest/gtest.h>
 
-#include "device/ui/ConnWizardSettings.h"
-#include "device/ui/DevFoundEntry.h"
-#include "device/ui/PortSelectRules.h"
+#include "gui/dialogs/wizard/ConnWizardSettings.h"
+#include "gui/dialogs/wizard/DevFoundEntry.h"
+#include "gui/dialogs/wizard/PortSelectRules.h"
 #include "resources/StringIds.h"
 
 namespace {

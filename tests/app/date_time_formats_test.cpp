@@ -5,8 +5,8 @@
 
 #include <QDateTime>
 
-#include "app/DateTimeFormats.h"
-#include "app/QtText.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/paint/QtText.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device/ZvDevice.h"
-#include "device/ui/DevFoundRelay.h"
+#include "gui/dialogs/wizard/DevFoundRelay.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include <functional>
 #include <optional>
 
-#include "app/QtText.h"
+#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "device/PortScope.h"
 #include "device/SilentLine.h"
 #include "device/ZvDevice.h"
-#include "device/ui/DevFoundPage.h"
-#include "device/ui/DevSelectSheet.h"
-#include "device/ui/PortSelectPage.h"
+#include "gui/dialogs/wizard/DevFoundPage.h"
+#include "gui/dialogs/wizard/DevSelectSheet.h"
+#include "gui/dialogs/wizard/PortSelectPage.h"
 #include "session/Runtime.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"

@@ -19,12 +19,12 @@
 #include <optional>
 #include <string>
 
-#include "app/ChangeNameDlg.h"
-#include "app/ChangeValueDlg.h"
-#include "app/ColorStatic.h"
-#include "app/ComboBoxExt.h"
-#include "app/CommentDlg.h"
-#include "app/DateTimeDlg.h"
+#include "gui/kit/ChangeNameDlg.h"
+#include "gui/kit/ChangeValueDlg.h"
+#include "gui/kit/ColorStatic.h"
+#include "gui/kit/ComboBoxExt.h"
+#include "gui/kit/CommentDlg.h"
+#include "gui/kit/DateTimeDlg.h"
 #include "base/DateTime.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"

@@ -8,10 +8,10 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
-#include "app/ActiveLanguage.h"
-#include "app/ErrorReport.h"
-#include "app/QtText.h"
-#include "app/SonarklinkApp.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/kit/ErrorReport.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/SonarklinkApp.h"
 #include <QLayout>  // Screenshot.h uses it
 
 #include "resources/StringIds.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/FirstArrivalSetting.h"
+#include "gui/kit/FirstArrivalSetting.h"
 #include "base/SettingsStore.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/FrameDocumentUi.h"
-#include "app/ProgressWindow.h"
-#include "app/QtText.h"
-#include "app/SyncDialog.h"
+#include "gui/shell/FrameDocumentUi.h"
+#include "gui/kit/ProgressWindow.h"
+#include "gui/paint/QtText.h"
+#include "gui/dialogs/settings/SyncDialog.h"
 #include "app/ModalAnswers.h"
 #include "support/Screenshot.h"
 

@@ -7,8 +7,8 @@
 #include <QStatusBar>
 
 #include "app/FrameFixture.h"
-#include "app/ProgressWindow.h"
-#include "app/QtText.h"
+#include "gui/kit/ProgressWindow.h"
+#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 #include "session/FastLink.h"

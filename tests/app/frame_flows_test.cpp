@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "app/FrameFixture.h"
-#include "app/FrameMenus.h"
+#include "gui/shell/FrameMenus.h"
 #include "app/ModalAnswers.h"
-#include "app/ProgressWindow.h"
+#include "gui/kit/ProgressWindow.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"

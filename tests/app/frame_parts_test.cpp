@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/DroppedProject.h"
-#include "app/HelpFiles.h"
-#include "app/LogoButton.h"
-#include "app/QtText.h"
-#include "app/RecentFiles.h"
-#include "app/RunArguments.h"
+#include "gui/shell/DroppedProject.h"
+#include "gui/shell/HelpFiles.h"
+#include "gui/shell/LogoButton.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/RecentFiles.h"
+#include "gui/shell/RunArguments.h"
 #include "base/SettingsStore.h"
 #include "resources/StringIds.h"
 #include "streamio/PortTable.h"

@@ -14,17 +14,17 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/ProgramPlaces.h"
-#include "app/QtText.h"
-#include "app/SonarklinkApp.h"
+#include "gui/kit/CommandIds.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/shell/ProgramPlaces.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/SonarklinkApp.h"
 #include "resources/StringIds.h"
 #include "session/Runtime.h"
 #include "support/Screenshot.h"
-#include "views/GridColumns.h"
-#include "views/GridCtrl.h"
-#include "views/TabGrid.h"
+#include "gui/pages/GridColumns.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/TabGrid.h"
 
 namespace {
 

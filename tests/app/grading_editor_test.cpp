@@ -13,10 +13,10 @@
 #include <QToolButton>
 
 #include "ShellModal.h"
-#include "app/AppSettingsDlg.h"
-#include "app/GradingEditor.h"
-#include "app/GradingRows.h"
-#include "app/QtText.h"
+#include "gui/dialogs/settings/AppSettingsDlg.h"
+#include "gui/dialogs/settings/GradingEditor.h"
+#include "gui/dialogs/settings/GradingRows.h"
+#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"

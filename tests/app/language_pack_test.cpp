@@ -11,11 +11,11 @@
 #include <fstream>
 #include <thread>
 
-#include "app/ActiveLanguage.h"
-#include "app/FileVersionInfo.h"
-#include "app/LanguagePack.h"
-#include "app/ProgramPlaces.h"
-#include "app/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/kit/FileVersionInfo.h"
+#include "gui/dialogs/settings/LanguagePack.h"
+#include "gui/shell/ProgramPlaces.h"
+#include "gui/paint/QtText.h"
 #include "data/ProjectFile.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"

@@ -7,9 +7,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
-#include "app/CommandTable.h"
-#include "app/ObjectClipboard.h"
-#include "app/ObjectPageCommands.h"
+#include "gui/kit/CommandTable.h"
+#include "gui/pages/ObjectClipboard.h"
+#include "gui/shell/ObjectPageCommands.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
 

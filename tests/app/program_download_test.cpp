@@ -13,7 +13,7 @@
 
 #include "FrameFixture.h"
 #include "data/SonarkDoc.h"
-#include "device/ui/DevSelectSheet.h"
+#include "gui/dialogs/wizard/DevSelectSheet.h"
 
 namespace {
 

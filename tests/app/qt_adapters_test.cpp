@@ -12,10 +12,10 @@
 
 using namespace std::string_literals;
 
-#include "app/DocumentSignals.h"
-#include "app/ObjectNames.h"
-#include "app/QtText.h"
-#include "app/QtUiQueue.h"
+#include "gui/kit/DocumentSignals.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
+#include "gui/kit/QtUiQueue.h"
 #include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 #include "streamio/StreamRegistry.h"

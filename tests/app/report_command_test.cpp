@@ -9,10 +9,10 @@
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
-#include "app/CommandTable.h"
+#include "gui/kit/CommandTable.h"
 #include "data/SonarkDoc.h"
-#include "views/GridCtrl.h"
-#include "views/TabGrid.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/TabGrid.h"
 #include "support/ShellOutput.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "ShellPlaces.h"
-#include "app/SonarklinkApp.h"
+#include "gui/shell/SonarklinkApp.h"
 #include "base/SettingsStore.h"
 #include "cli/CliProcess.h"
 #include "streamio/PortSettings.h"

@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "ShellPlaces.h"
-#include "app/ProgramPlaces.h"
-#include "app/ShellSettings.h"
-#include "app/SonarklinkApp.h"
-#include "app/UpgradeToolSettings.h"
+#include "gui/shell/ProgramPlaces.h"
+#include "gui/kit/ShellSettings.h"
+#include "gui/shell/SonarklinkApp.h"
+#include "gui/shell/UpgradeToolSettings.h"
 #include "base/Places.h"
 #include "base/ui/QtSettingsStore.h"
 #include "resources/StringIds.h"

@@ -11,8 +11,8 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
-#include "app/QtText.h"
-#include "app/SonarklinkApp.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/SonarklinkApp.h"
 #include "base/DateTime.h"
 #include "base/Places.h"
 #include "resources/StringIds.h"

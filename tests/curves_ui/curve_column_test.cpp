@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/ModalAnswers.h"
-#include "curves/ui/ChangeConvCurveDlg.h"
+#include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "data/ProjectFile.h"
 #include "views/GridPageFixture.h"
 

@@ -13,11 +13,11 @@
 #include <filesystem>
 
 #include "app/ModalAnswers.h"
-#include "app/QtText.h"
+#include "gui/paint/QtText.h"
 #include "base/Text.h"
-#include "curves/ui/ChangeConvCurveDlg.h"
-#include "curves/ui/CustomCurveEditDlg.h"
-#include "curves/ui/CustomCurvesDlg.h"
+#include "gui/dialogs/curves/ChangeConvCurveDlg.h"
+#include "gui/dialogs/curves/CustomCurveEditDlg.h"
+#include "gui/dialogs/curves/CustomCurvesDlg.h"
 #include "curves_ui/CurveDialogFixture.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"

@@ -8,8 +8,8 @@
 
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
-#include "curves/ui/CurveEditRules.h"
-#include "curves/ui/CurveSlotLists.h"
+#include "gui/dialogs/curves/CurveEditRules.h"
+#include "gui/dialogs/curves/CurveSlotLists.h"
 
 namespace {
 

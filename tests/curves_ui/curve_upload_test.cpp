@@ -14,9 +14,9 @@
 
 #include "base/Text.h"
 #include "curves/CurveSlot.h"
-#include "curves/ui/CustomCurvesUploadDlg.h"
+#include "gui/dialogs/curves/CustomCurvesUploadDlg.h"
 #include "curves_ui/CurveDialogFixture.h"
-#include "app/QtUiQueue.h"
+#include "gui/kit/QtUiQueue.h"
 #include "device/PortScope.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "liveview/LiveSounds.h"
-#include "liveview/LiveTrendPlot.h"
+#include "gui/live/LiveSounds.h"
+#include "gui/live/LiveTrendPlot.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/SettingsStore.h"
 #include "curves/CurveSlot.h"
-#include "liveview/AdvancedRules.h"
+#include "gui/live/AdvancedRules.h"
 #include "session/LiveRules.h"
 
 namespace {

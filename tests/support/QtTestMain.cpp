@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/ActiveLanguage.h"
+#include "gui/shell/ActiveLanguage.h"
 
 int main(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/AppShell.h"
+#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 
 namespace testsupport {

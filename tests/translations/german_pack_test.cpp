@@ -14,11 +14,11 @@
 #include <QFile>
 
 #include "PackCheck.h"
-#include "app/ActiveLanguage.h"
-#include "app/DateTimeFormats.h"
-#include "app/LanguagePack.h"
-#include "app/ProgramPlaces.h"
-#include "app/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/dialogs/settings/LanguagePack.h"
+#include "gui/shell/ProgramPlaces.h"
+#include "gui/paint/QtText.h"
 #include "data/ProjectFile.h"
 #include "resources/StringIds.h"
 #include "support/TempDir.h"

@@ -16,7 +16,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/AppShell.h"
+#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
@@ -25,10 +25,10 @@
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
-#include "views/GridCellDetail.h"
-#include "views/GridColumns.h"
-#include "views/GridCtrl.h"
-#include "views/TabGrid.h"
+#include "gui/grid/GridCellDetail.h"
+#include "gui/pages/GridColumns.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/TabGrid.h"
 
 /// QStrings in test messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/ImageDifference.h"
-#include "views/FigureIcons.h"
-#include "views/SvgIcons.h"
+#include "gui/paint/FigureIcons.h"
+#include "gui/grid/SvgIcons.h"
 
 namespace {
 

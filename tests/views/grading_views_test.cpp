@@ -7,11 +7,11 @@
 #include <QToolTip>
 
 #include "support/Screenshot.h"
-#include "views/GradeColours.h"
+#include "gui/paint/GradeColours.h"
 #include "views/GridPageFixture.h"
-#include "views/SummaryView.h"
-#include "views/TabGridRules.h"
-#include "views/TabSummary.h"
+#include "gui/pages/SummaryView.h"
+#include "gui/pages/TabGridRules.h"
+#include "gui/pages/TabSummary.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // afterwards, also after a failure.
 #include <QTest>
 
-#include "export/ui/ExportBmpDialog.h"
-#include "export/ui/GraphicExport.h"
-#include "export/ui/TilePanel.h"
+#include "gui/dialogs/export/ExportBmpDialog.h"
+#include "gui/dialogs/export/GraphicExport.h"
+#include "gui/dialogs/export/TilePanel.h"
 #include "support/ImageTools.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"

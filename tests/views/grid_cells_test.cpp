@@ -7,13 +7,13 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "views/GridCellBar.h"
-#include "views/GridCellDetail.h"
-#include "views/GridCellDetailGripper.h"
-#include "views/GridCellGradient.h"
-#include "views/GridImageList.h"
-#include "views/MultiBmpInfo.h"
-#include "views/SensitiveArea.h"
+#include "gui/grid/GridCellBar.h"
+#include "gui/grid/GridCellDetail.h"
+#include "gui/grid/GridCellDetailGripper.h"
+#include "gui/grid/GridCellGradient.h"
+#include "gui/grid/GridImageList.h"
+#include "gui/grid/MultiBmpInfo.h"
+#include "gui/paint/SensitiveArea.h"
 
 namespace {
 

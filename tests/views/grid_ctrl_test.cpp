@@ -14,7 +14,7 @@
 #include <QWheelEvent>
 #include <set>
 
-#include "views/GridCtrl.h"
+#include "gui/grid/GridCtrl.h"
 
 namespace {
 

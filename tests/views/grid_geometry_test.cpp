@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "views/GridGeometry.h"
+#include "gui/grid/GridGeometry.h"
 
 namespace {
 

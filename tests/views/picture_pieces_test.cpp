@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "views/PicturePieces.h"
+#include "gui/paint/PicturePieces.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // a character, 10 a line): margins from ticks, labels and titles, the half
 // labels at the ends of labelled axes, open ends, and the step search.
 
-#include "views/PlotAutoScale.h"
-#include "views/PlotLayout.h"
+#include "gui/paint/PlotAutoScale.h"
+#include "gui/paint/PlotLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // nice-step series with its label formats, widening to whole steps, the tick
 // values and the mapping between values and pixels.
 
-#include "views/PlotScale.h"
+#include "gui/paint/PlotScale.h"
 
 #include <gtest/gtest.h>
 

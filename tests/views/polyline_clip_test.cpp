@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "views/PolylineClip.h"
+#include "gui/paint/PolylineClip.h"
 
 namespace {
 

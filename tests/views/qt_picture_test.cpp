@@ -4,8 +4,8 @@
 
 #include "support/ImageTools.h"
 #include "support/TempDir.h"
-#include "views/GraphGrid.h"
-#include "views/QtPicture.h"
+#include "gui/paint/GraphGrid.h"
+#include "gui/paint/QtPicture.h"
 
 #include <gtest/gtest.h>
 

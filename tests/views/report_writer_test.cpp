@@ -17,7 +17,7 @@
 #include "data/Grading.h"
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
-#include "export/ui/ReportWriter.h"
+#include "gui/paint/ReportWriter.h"
 #include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
 #include "support/ShellOutput.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "views/RowOffsets.h"
+#include "gui/grid/RowOffsets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "views/SeriesAnalysis.h"
+#include "gui/paint/SeriesAnalysis.h"
 #include "BurstSamples.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
-#include "views/GridCellSeries.h"
+#include "gui/waveform/GridCellSeries.h"
 #include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
-#include "views/SeriesPickMarker.h"
+#include "gui/paint/SeriesPickMarker.h"
 
 namespace {
 

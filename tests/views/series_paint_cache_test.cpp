@@ -20,7 +20,7 @@
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
-#include "views/GridCellSeries.h"
+#include "gui/waveform/GridCellSeries.h"
 
 namespace {
 

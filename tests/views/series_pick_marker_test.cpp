@@ -1,7 +1,7 @@
 // Where the suggested first arrival's label goes beside its marker line.
 #include <gtest/gtest.h>
 
-#include "views/SeriesPickMarker.h"
+#include "gui/paint/SeriesPickMarker.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QFontMetrics>
 #include <cmath>
 
-#include "views/CommentWrap.h"
-#include "views/SeriesWindow.h"
+#include "gui/paint/CommentWrap.h"
+#include "gui/paint/SeriesWindow.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "support/ImageTools.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
-#include "views/SummaryLayout.h"
-#include "views/SummaryView.h"
-#include "views/TabSummary.h"
+#include "gui/paint/SummaryLayout.h"
+#include "gui/pages/SummaryView.h"
+#include "gui/pages/TabSummary.h"
 
 namespace {
 

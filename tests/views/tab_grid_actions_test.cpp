@@ -8,7 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "app/CommandIds.h"
+#include "gui/kit/CommandIds.h"
 #include "app/ModalAnswers.h"
 #include "resources/StringIds.h"
 #include "views/GridPageFixture.h"

@@ -9,11 +9,11 @@
 
 #include "data/ObjectText.h"
 #include "data/SortMode.h"
-#include "views/GridCellBar.h"
-#include "views/GridCellDetailGripper.h"
-#include "views/GridCellDetailLeft.h"
+#include "gui/grid/GridCellBar.h"
+#include "gui/grid/GridCellDetailGripper.h"
+#include "gui/grid/GridCellDetailLeft.h"
 #include "views/GridPageFixture.h"
-#include "views/TabGridRules.h"
+#include "gui/pages/TabGridRules.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 
-#include "app/CommandTable.h"
+#include "gui/kit/CommandTable.h"
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
-#include "views/SheetPage.h"
-#include "views/TabGridRules.h"
-#include "views/TabSheet.h"
+#include "gui/pages/SheetPage.h"
+#include "gui/pages/TabGridRules.h"
+#include "gui/pages/TabSheet.h"
 
 namespace {
 

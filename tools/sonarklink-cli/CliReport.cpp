@@ -21,7 +21,7 @@
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
 #include "export/ReportPath.h"
-#include "export/ui/ReportWriter.h"
+#include "gui/paint/ReportWriter.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -1,8 +1,0 @@
-#include "app/QtText.h"
-
-#include "resources/StringTable.h"
-
-QString LoadString(int id)
-{
-    return ToQString(Strings::Load(id));
-}

@@ -1,0 +1,48 @@
+#pragma once
+// CExportBmpDialog: what the graphic export makes. Four painted columns
+// (rows, target, data, preview) and the save dialog for the file targets:
+// only a path of more than 5 characters ending in ".png", ".bmp" or ".jpg"
+// closes the dialog, and its ending chooses the file type.
+//
+// User-interface thread only.
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "gui/dialogs/export/GraphicExport.h"
+
+class CTilePanel;
+class QPainter;
+
+class CExportBmpDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum NColumn { colRows = 0, colTarget = 1, colData = 2, colPreview = 3 };
+    enum NData { dataAll = 3, dataSelection = 4 };
+
+    explicit CExportBmpDialog(QWidget* parent = nullptr);
+    ~CExportBmpDialog() override;
+
+    /// The save dialog (tests answer it): the chosen path, or nullopt when cancelled.
+    using FSavePath = std::function<std::optional<QString>(QWidget* parent)>;
+    void SetSavePathChooser(FSavePath chooser) { savePath_ = std::move(chooser); }
+
+    SGraphicExport Choice() const { return choice_; }
+    CTilePanel& Panel() const { return *panel_; }
+
+    /// The pictures of each preview stack, top to bottom (resource names).
+    static std::vector<std::vector<QString>> PreviewStacks(NGraphicRows rows, NGraphicTarget target, bool all);
+
+public Q_SLOTS:
+    /// The Export button.
+    void accept() override;
+
+private:
+    void PaintPreview(QPainter& painter, const QRect& column) const;
+    static std::optional<QString> AskSavePath(QWidget* parent);
+
+    CTilePanel* panel_ = nullptr;
+    FSavePath savePath_;
+    SGraphicExport choice_;
+};

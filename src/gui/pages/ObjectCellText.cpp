@@ -1,0 +1,15 @@
+#include "gui/pages/ObjectCellText.h"
+
+#include "gui/paint/QtText.h"
+#include "data/ObjectFields.h"
+#include "data/SonarkData.h"
+
+QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime)
+{
+    const TObject* o = list.GetObject(index);
+    const std::optional<NObjectField> field = GridField(col);
+    if (!o || !field) return {};
+    if (*field == NObjectField::dateTime) return dateTime ? dateTime(o->dateTime) : QString();
+    const SObjectField::FText text = FieldOf(*field).text;
+    return text ? ToQString(text(list, index, false, true)) : QString();
+}

@@ -1,0 +1,64 @@
+#include "gui/shell/ReportCommand.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "gui/paint/QtText.h"
+#include "base/SettingsStore.h"
+#include "base/Text.h"
+#include "data/SonarkDoc.h"
+#include "export/ReportContent.h"
+#include "export/ReportGrading.h"
+#include "export/ReportPath.h"
+#include "gui/dialogs/export/ExportProgress.h"
+#include "gui/paint/ReportWriter.h"
+#include "resources/StringIds.h"
+
+namespace {
+
+QString AskPath(QWidget* parent, const CSonarkDoc& doc)
+{
+    QFileDialog dialog(parent, LoadString(StringId::reportDialogTitle), ToQString(DefaultReportPath(doc)),
+                       LoadString(StringId::reportFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(ToQString(DefaultReportPath(doc)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ToQString(ReportPathWithSuffix(FromQString(dialog.selectedFiles().front())));
+}
+
+}  // namespace
+
+bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& chosen, const ISettingsStore& settings)
+{
+    const QString path = AskPath(parent, doc);
+    if (path.isEmpty()) return false;
+
+    SReportInput input;
+    input.now = QDateTime::currentSecsSinceEpoch();
+    input.dateTimeFormat = ToQString(settings.ReadString("DTFormat").value_or(u"0")).toInt();
+    input.grading = ReportGrading(settings, doc.Objects());
+    for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
+        if (chosen[static_cast<std::size_t>(k)]) input.waveforms.push_back(k);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* progress = new CExportProgress(parent);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->SetText(LoadString(StringId::reportWriting));
+    progress->SetPosition(0);
+    progress->show();
+    CReportWriter writer(doc, BuildReportContent(doc, input));
+    writer.SetProgress([progress](int permille) { progress->SetPosition(permille); });
+    const SReportResult result = writer.Write(path);
+    progress->Finish();
+    QApplication::restoreOverrideCursor();
+    if (!result.written) {
+        const std::u16string text = Text::Format(FromQString(LoadString(StringId::reportFailed)),
+                                                 {FromQString(path), FromQString(result.error)});
+        QMessageBox::warning(parent, LoadString(StringId::programName), ToQString(text));
+    }
+    return result.written;
+}

@@ -1,0 +1,251 @@
+#include "gui/waveform/GridCellSeries.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/grid/SvgIcons.h"
+
+CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks)
+    : doc_(doc), hooks_(std::move(hooks)), figure_(doc, {hooks_.autoScale, hooks_.suggestFirstArrival})
+{
+    // On the screen the pictures are rendered from their SVG files at the screen's pixel ratio.
+    figure_.SetIconPainter(DrawSvgIcon);
+}
+
+bool CGridCellSeries::Drawable() const
+{
+    return &doc_ == Document() && ObjectIndex() < doc_.Objects().GetCount();
+}
+
+int CGridCellSeries::MeasureContent(int width) const
+{
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return kEmptyContentHeight;
+    return figure_.MeasureContent(ObjectIndex(), width);
+}
+
+QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cell) const
+{
+    constexpr int kScrollBar = 16;
+    QSize size = CGridCellBase::Extent(metrics, cell);
+    size.rwidth() += kScrollBar;
+    size.rheight() = std::max(size.height(), kScrollBar);
+    return size;
+}
+
+void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
+{
+    if (!Drawable()) return;
+    if (!figure_.HasFont()) figure_.SetFont(cell.grid ? cell.grid->font() : painter.font());
+    figure_.SetDrags({dragging1_ && drag1_.has_value(), dragging2_ && drag2_.has_value(), thumbDragging_});
+    figure_.Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
+    if (figure_.ViewMovedByDrag()) FollowDragAfterPaint(cell);
+}
+
+bool CGridCellSeries::CoversBackground(const QPainter&, const SCellPaint&) const
+{
+    // The figure paints its own background.
+    return Drawable();
+}
+
+void CGridCellSeries::FollowDragAfterPaint(const SCellPaint& cell)
+{
+    if (!cell.grid) return;
+    QPointer<CGridCtrl> grid(cell.grid);
+    const int row = cell.row;
+    const int col = cell.col;
+    const int generation = grid->StructureGeneration();
+    grid->CallAfterPaint([this, grid, row, col, generation] {
+        if (!grid || grid->StructureGeneration() != generation || grid->GetCell(row, col) != this) return;
+        if (ApplyDrags()) grid->UpdateCell(row, col);
+    });
+}
+
+std::optional<QPoint> CGridCellSeries::AreaCentre(int id) const
+{
+    const auto rect = figure_.Areas().RectOf(id);
+    if (!rect) return std::nullopt;
+    return rect->center();
+}
+
+void CGridCellSeries::Repaint(CGridCtrl* grid, int row, int col) const
+{
+    if (grid) grid->UpdateCell(row, col);
+}
+
+bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
+{
+    const auto hit = figure_.Areas().HitTest(mouse.point);
+    if (!hit) return false;
+    switch (hit->id) {
+    case saMarker1: dragging1_ = true; drag1_.reset(); ctrlDrag_ = false; return true;
+    case saMarker2:
+        dragging2_ = true;
+        drag2_.reset();
+        ctrlDrag_ = (mouse.modifiers & Qt::ControlModifier) != 0;
+        return true;
+    case saThumb:
+        thumbDragging_ = true;
+        grabOffset_ = mouse.point.x() - hit->rect.left();
+        return true;
+    case saArrowLeft:
+    case saArrowRight:
+    case saTrackLeft:
+    case saTrackRight: {
+        const int step = hit->id == saArrowLeft    ? -kArrowStep
+                         : hit->id == saArrowRight ? kArrowStep
+                         : hit->id == saTrackLeft  ? -kTrackStep
+                                                   : kTrackStep;
+        figure_.SetThumb(figure_.View().thumb + step);
+        held_ = true;
+        Repaint(mouse.grid, mouse.row, mouse.col);
+        Repeat(mouse);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void CGridCellSeries::Repeat(const SCellMouse& mouse)
+{
+    if (!mouse.grid) return;
+    // Again while the button is held: the press is posted anew, with a
+    // paint in between.
+    QPointer<CGridCtrl> grid(mouse.grid);
+    QTimer::singleShot(kRepeatMs, mouse.grid, [this, grid, mouse] {
+        if (!grid || !held_ || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            held_ = false;
+            return;
+        }
+        if (grid->GetCell(mouse.row, mouse.col) != this) return;
+        OnMouseDown(mouse);
+    });
+}
+
+void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
+{
+    if (dragging1_) drag1_ = mouse.point;
+    else if (dragging2_) {
+        drag2_ = mouse.point;
+        ctrlDrag_ = ctrlDrag_ || (mouse.modifiers & Qt::ControlModifier) != 0;
+    } else if (const auto& bar = figure_.ScrollBar(); thumbDragging_ && bar) {
+        figure_.SetThumb(mouse.point.x() - grabOffset_ - bar->trackStart);
+    } else {
+        return;
+    }
+    ApplyDrags();
+    Repaint(mouse.grid, mouse.row, mouse.col);
+}
+
+void CGridCellSeries::OnMouseUp(const SCellMouse& mouse)
+{
+    const bool any = dragging1_ || dragging2_ || thumbDragging_;
+    dragging1_ = dragging2_ = thumbDragging_ = ctrlDrag_ = false;
+    drag1_.reset();
+    drag2_.reset();
+    held_ = false;
+    if (any) Repaint(mouse.grid, mouse.row, mouse.col);
+}
+
+void CGridCellSeries::AfterEdit(bool) const
+{
+    if (hooks_.afterClick) hooks_.afterClick();
+}
+
+void CGridCellSeries::OnClick(const SCellMouse& mouse)
+{
+    if (dragging1_ || dragging2_ || thumbDragging_ || !IsBound()) return;
+    const auto hit = figure_.Areas().HitTest(mouse.point);
+    if (!hit) return;
+    const int k = ObjectIndex();
+    const TObject& o = doc_.Objects().At(k);
+    switch (hit->id) {
+    case saComment:
+        if (hooks_.editComment) {
+            const QString current = QString::fromStdU16String(o.comment);
+            if (const auto edited = hooks_.editComment(current); edited && *edited != current)
+                doc_.SetComment(k, edited->toStdU16String());
+        }
+        break;
+    case saZoomX: figure_.SetZoom(NextSeriesZoom(figure_.ZoomX()), figure_.ZoomY()); break;
+    case saZoomY: figure_.SetZoom(figure_.ZoomX(), NextSeriesZoom(figure_.ZoomY())); break;
+    case saResetTime1:
+        doc_.ResetTime1(k);
+        figure_.ResetView();
+        break;
+    case saArrowLeft: break;   // moved at the press already
+    case saArrowRight: break;
+    case saEModulusUnit:
+        if (hooks_.chooseEModulusUnit && mouse.grid) {
+            const QPoint at = mouse.grid->viewport()->mapToGlobal(
+                mouse.grid->CellRect(mouse.row, mouse.col).topLeft() + hit->rect.bottomLeft());
+            if (const auto unit = hooks_.chooseEModulusUnit(at)) doc_.SetEModulusUnit(k, static_cast<std::uint8_t>(*unit));
+        }
+        break;
+    case saDensity:
+        if (hooks_.densityClicked) hooks_.densityClicked(k);
+        break;
+    case saLinked:
+        if (hooks_.selectObjects) hooks_.selectObjects(k, LinkedObjectIndex(doc_, k));
+        break;
+    default: return;
+    }
+    AfterEdit(true);
+    Repaint(mouse.grid, mouse.row, mouse.col);
+}
+
+Qt::CursorShape CGridCellSeries::CursorFor(const SCellMouse& mouse)
+{
+    const auto hit = figure_.Areas().HitTest(mouse.point);
+    const int id = hit ? hit->id : saNone;
+    if (id != figure_.HoveredArea()) {
+        figure_.SetHoveredArea(id);
+        Repaint(mouse.grid, mouse.row, mouse.col);
+    }
+    if (id == saMarker1 || id == saMarker2) return Qt::SizeHorCursor;
+    if (id == saNone || (id >= saArrowLeft && id <= saTrackRight)) return Qt::ArrowCursor;
+    return Qt::PointingHandCursor;
+}
+
+void CGridCellSeries::OnMouseLeave(CGridCtrl* grid, int row, int col)
+{
+    if (figure_.HoveredArea() == saNone) return;
+    figure_.SetHoveredArea(saNone);
+    Repaint(grid, row, col);
+}
+
+bool CGridCellSeries::ApplyDrags()
+{
+    const SSeriesMapping& mapping = figure_.Mapping();
+    if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping.end <= mapping.start) return false;
+    const int k = ObjectIndex();
+    const TObject& o = doc_.Objects().At(k);
+    const SSeriesTimeBase base = SeriesTimeBase(o.samplingRate, o.sampleCount, o.calibrationOffset);
+    const std::uint32_t t1Before = o.time1;
+    const std::uint32_t t2Before = o.time2;
+    const std::uint8_t offBefore = o.time2Off;
+    if (dragging1_ && drag1_) {
+        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag1_->x()), base) * 100));
+        if (t1 != o.time1) SetTime1Following(k, t1);
+    }
+    if (dragging2_ && drag2_) {
+        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag2_->x()), base) * 100));
+        if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
+        // Velocity 2 and what follows from it are the document's to recompute.
+        if (!o.time2Off && t2 != o.time2) doc_.SetTime2(k, t2);
+    }
+    return o.time1 != t1Before || o.time2 != t2Before || o.time2Off != offBefore;
+}
+
+void CGridCellSeries::SetTime1Following(int k, std::uint32_t time1)
+{
+    doc_.SetTime1(k, time1);
+    // The linked object measured the same path: its Time 2 follows.
+    if (const int linked = LinkedObjectIndex(doc_, k); linked >= 0 && linked != k) doc_.SetTime2(linked, time1);
+}
