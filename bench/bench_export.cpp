@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "BenchShell.h"
-#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
@@ -44,11 +43,12 @@
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
 #include "gui/dialogs/export/GraphicExport.h"
-#include "session/Runtime.h"
-#include "streamio/ZVArchive.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
 #include "gui/pages/TabGrid.h"
+#include "session/Runtime.h"
+#include "streamio/ZVArchive.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

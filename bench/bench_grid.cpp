@@ -35,16 +35,16 @@
 
 #include "BenchSamples.h"
 #include "BenchShell.h"
-#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
+#include "gui/pages/TabGrid.h"
 #include "streamio/StreamRegistry.h"
 #include "streamio/ZVArchive.h"
-#include "gui/grid/GridCtrl.h"
-#include "gui/pages/TabGrid.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -34,15 +34,15 @@
 // refuses pictures taller than 16384 pixels; the run hands convert a
 // policy of its own (MAGICK_CONFIGURE_PATH) that allows this one.
 
-#include "pictures/PngWriter.h"
+#include "data/SonarkDoc.h"
+#include "gui/paint/GraphGrid.h"
+#include "gui/paint/QtPicture.h"
+#include "gui/waveform/GridCellSeries.h"
 #include "pictures/PictureSink.h"
+#include "pictures/PngWriter.h"
 #include "support/ImageTools.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
-#include "data/SonarkDoc.h"
-#include "gui/waveform/GridCellSeries.h"
-#include "gui/paint/GraphGrid.h"
-#include "gui/paint/QtPicture.h"
 
 #include <QGuiApplication>
 #include <QImage>

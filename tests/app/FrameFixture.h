@@ -14,11 +14,11 @@
 #include <optional>
 #include <vector>
 
-#include "gui/kit/AppShell.h"
-#include "gui/shell/MainFrame.h"
-#include "gui/kit/ObjectNames.h"
 #include "base/SettingsStore.h"
 #include "device/PortScope.h"
+#include "gui/kit/AppShell.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/shell/MainFrame.h"
 #include "session/DirectWizard.h"
 #include "session/InstrumentAccess.h"
 #include "session/Runtime.h"

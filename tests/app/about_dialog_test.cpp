@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/ProjectFile.h"
 #include "gui/dialogs/settings/AboutDlg.h"
-#include "gui/shell/ActiveLanguage.h"
 #include "gui/kit/FileVersionInfo.h"
 #include "gui/paint/QtText.h"
-#include "data/ProjectFile.h"
+#include "gui/shell/ActiveLanguage.h"
 #include <QLayout>  // Screenshot.h uses it
 
 #include "support/Screenshot.h"

@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include "ShellModal.h"
-#include "gui/shell/ActiveLanguage.h"
+#include "base/DateTime.h"
 #include "gui/dialogs/settings/AppSettingsDlg.h"
 #include "gui/paint/QtText.h"
-#include "base/DateTime.h"
+#include "gui/shell/ActiveLanguage.h"
 #include <QLayout>  // Screenshot.h uses it
 
 #include "resources/StringIds.h"

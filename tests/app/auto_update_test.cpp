@@ -23,17 +23,17 @@
 #include <random>
 #include <thread>
 
-#include "gui/paint/QtText.h"
 #include "base/Places.h"
 #include "base/SettingsStore.h"
 #include "base/Sha256.h"
 #include "base/ui/QtSettingsStore.h"
-#include "support/Screenshot.h"
-#include "support/TempDir.h"
-#include "update/FtpServer.h"
 #include "gui/dialogs/update/AutoUpdate.h"
 #include "gui/dialogs/update/UpdateDownloadPage.h"
 #include "gui/dialogs/update/UpdateSearchPage.h"
+#include "gui/paint/QtText.h"
+#include "support/Screenshot.h"
+#include "support/TempDir.h"
+#include "update/FtpServer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QMimeData>
 #include <span>
 
-#include "gui/pages/ObjectClipboard.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "gui/pages/ObjectClipboard.h"
 #include "session/Runtime.h"
 #include "support/ImageTools.h"
 #include "support/ScriptedUi.h"

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "gui/kit/CommandTable.h"
-#include "gui/shell/FrameMenus.h"
 #include "gui/kit/LetterMenu.h"
 #include "gui/paint/QtText.h"
+#include "gui/shell/FrameMenus.h"
 
 namespace {
 

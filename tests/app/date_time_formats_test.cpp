@@ -5,10 +5,10 @@
 
 #include <QDateTime>
 
-#include "gui/kit/DateTimeFormats.h"
-#include "gui/paint/QtText.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/paint/QtText.h"
 
 namespace {
 

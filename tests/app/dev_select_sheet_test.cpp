@@ -21,7 +21,6 @@
 #include <functional>
 #include <optional>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "device/PortScope.h"
 #include "device/SilentLine.h"
@@ -29,6 +28,7 @@
 #include "gui/dialogs/wizard/DevFoundPage.h"
 #include "gui/dialogs/wizard/DevSelectSheet.h"
 #include "gui/dialogs/wizard/PortSelectPage.h"
+#include "gui/paint/QtText.h"
 #include "session/Runtime.h"
 #include "support/Screenshot.h"
 #include "support/SimProcess.h"

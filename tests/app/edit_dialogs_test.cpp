@@ -19,13 +19,13 @@
 #include <optional>
 #include <string>
 
+#include "base/DateTime.h"
 #include "gui/kit/ChangeNameDlg.h"
 #include "gui/kit/ChangeValueDlg.h"
 #include "gui/kit/ColorStatic.h"
 #include "gui/kit/ComboBoxExt.h"
 #include "gui/kit/CommentDlg.h"
 #include "gui/kit/DateTimeDlg.h"
-#include "base/DateTime.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
 

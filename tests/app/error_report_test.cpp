@@ -8,9 +8,9 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
-#include "gui/shell/ActiveLanguage.h"
 #include "gui/kit/ErrorReport.h"
 #include "gui/paint/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
 #include "gui/shell/SonarklinkApp.h"
 #include <QLayout>  // Screenshot.h uses it
 

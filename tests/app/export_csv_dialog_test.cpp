@@ -11,8 +11,8 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
-#include "data/Grading.h"
 #include "cli/CliProcess.h"
+#include "data/Grading.h"
 #include "data/SonarkDoc.h"
 #include "gui/dialogs/export/CsvExportRun.h"
 #include "gui/dialogs/export/ExportCsvDialog.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "gui/kit/FirstArrivalSetting.h"
 #include "base/SettingsStore.h"
+#include "gui/kit/FirstArrivalSetting.h"
 
 namespace {
 

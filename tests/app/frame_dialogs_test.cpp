@@ -9,11 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/shell/FrameDocumentUi.h"
+#include "app/ModalAnswers.h"
+#include "gui/dialogs/settings/SyncDialog.h"
 #include "gui/kit/ProgressWindow.h"
 #include "gui/paint/QtText.h"
-#include "gui/dialogs/settings/SyncDialog.h"
-#include "app/ModalAnswers.h"
+#include "gui/shell/FrameDocumentUi.h"
 #include "support/Screenshot.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QStatusBar>
 
 #include "app/FrameFixture.h"
+#include "data/SonarkDoc.h"
 #include "gui/kit/ProgressWindow.h"
 #include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 #include "session/FastLink.h"
 #include "support/RateLog.h"

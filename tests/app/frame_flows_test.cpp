@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "app/FrameFixture.h"
-#include "gui/shell/FrameMenus.h"
 #include "app/ModalAnswers.h"
-#include "gui/kit/ProgressWindow.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"
+#include "gui/kit/ProgressWindow.h"
+#include "gui/shell/FrameMenus.h"
 #include "support/Screenshot.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "base/SettingsStore.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/DroppedProject.h"
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/LogoButton.h"
-#include "gui/paint/QtText.h"
 #include "gui/shell/RecentFiles.h"
 #include "gui/shell/RunArguments.h"
-#include "base/SettingsStore.h"
 #include "resources/StringIds.h"
 #include "streamio/PortTable.h"
 #include "support/TempDir.h"

@@ -14,17 +14,17 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
+#include "gui/grid/GridCtrl.h"
 #include "gui/kit/CommandIds.h"
+#include "gui/pages/GridColumns.h"
+#include "gui/pages/TabGrid.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/ProgramPlaces.h"
-#include "gui/paint/QtText.h"
 #include "gui/shell/SonarklinkApp.h"
 #include "resources/StringIds.h"
 #include "session/Runtime.h"
 #include "support/Screenshot.h"
-#include "gui/pages/GridColumns.h"
-#include "gui/grid/GridCtrl.h"
-#include "gui/pages/TabGrid.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QToolButton>
 
 #include "ShellModal.h"
+#include "base/Text.h"
 #include "gui/dialogs/settings/AppSettingsDlg.h"
 #include "gui/dialogs/settings/GradingEditor.h"
 #include "gui/dialogs/settings/GradingRows.h"
 #include "gui/paint/QtText.h"
-#include "base/Text.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <thread>
 
-#include "gui/shell/ActiveLanguage.h"
-#include "gui/kit/FileVersionInfo.h"
-#include "gui/dialogs/settings/LanguagePack.h"
-#include "gui/shell/ProgramPlaces.h"
-#include "gui/paint/QtText.h"
 #include "data/ProjectFile.h"
+#include "gui/dialogs/settings/LanguagePack.h"
+#include "gui/kit/FileVersionInfo.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/shell/ProgramPlaces.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/TempDir.h"

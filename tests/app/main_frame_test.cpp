@@ -21,19 +21,19 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/FrameFixture.h"
+#include "app/ModalAnswers.h"
+#include "data/SonarkDoc.h"
 #include "gui/pages/ChildView.h"
+#include "gui/pages/SummaryView.h"
+#include "gui/pages/TabGrid.h"
+#include "gui/pages/TabSummary.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/FrameMenus.h"
 #include "gui/shell/FrameStatusBar.h"
 #include "gui/shell/FrameToolBar.h"
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/LogoButton.h"
-#include "app/ModalAnswers.h"
-#include "app/FrameFixture.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "gui/pages/SummaryView.h"
-#include "gui/pages/TabGrid.h"
-#include "gui/pages/TabSummary.h"
 #include "support/Screenshot.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <QMimeData>
 
-#include "gui/pages/ObjectClipboard.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/pages/ObjectClipboard.h"
 #include "session/Runtime.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
-#include "gui/grid/GridCtrl.h"
 
 namespace {
 

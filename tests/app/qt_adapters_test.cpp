@@ -12,11 +12,11 @@
 
 using namespace std::string_literals;
 
+#include "data/SonarkDoc.h"
 #include "gui/kit/DocumentSignals.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "gui/kit/QtUiQueue.h"
-#include "data/SonarkDoc.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "streamio/StreamRegistry.h"
 #include "support/ScriptedUi.h"

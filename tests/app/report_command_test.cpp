@@ -9,9 +9,9 @@
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
-#include "gui/kit/CommandTable.h"
 #include "data/SonarkDoc.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/kit/CommandTable.h"
 #include "gui/pages/TabGrid.h"
 #include "support/ShellOutput.h"
 

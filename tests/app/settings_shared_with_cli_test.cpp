@@ -13,9 +13,9 @@
 #include <fstream>
 
 #include "ShellPlaces.h"
-#include "gui/shell/SonarklinkApp.h"
 #include "base/SettingsStore.h"
 #include "cli/CliProcess.h"
+#include "gui/shell/SonarklinkApp.h"
 #include "streamio/PortSettings.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <fstream>
 
 #include "ShellPlaces.h"
-#include "gui/shell/ProgramPlaces.h"
-#include "gui/kit/ShellSettings.h"
-#include "gui/shell/SonarklinkApp.h"
-#include "gui/shell/UpgradeToolSettings.h"
 #include "base/Places.h"
 #include "base/ui/QtSettingsStore.h"
+#include "gui/kit/ShellSettings.h"
+#include "gui/shell/ProgramPlaces.h"
+#include "gui/shell/SonarklinkApp.h"
+#include "gui/shell/UpgradeToolSettings.h"
 #include "resources/StringIds.h"
 #include "support/NoFileOverride.h"
 

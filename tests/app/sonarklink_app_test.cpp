@@ -11,10 +11,10 @@
 
 #include "ShellModal.h"
 #include "ShellPlaces.h"
-#include "gui/paint/QtText.h"
-#include "gui/shell/SonarklinkApp.h"
 #include "base/DateTime.h"
 #include "base/Places.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/SonarklinkApp.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -12,13 +12,13 @@
 
 #include <thread>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "device/ZvDevice.h"
+#include "gui/dialogs/update/UpdateReports.h"
+#include "gui/paint/QtText.h"
 #include "support/Screenshot.h"
 #include "update/FtpServer.h"
-#include "gui/dialogs/update/UpdateReports.h"
 
 namespace {
 

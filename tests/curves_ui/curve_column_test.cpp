@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "app/ModalAnswers.h"
-#include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "data/ProjectFile.h"
+#include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "views/GridPageFixture.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <filesystem>
 
 #include "app/ModalAnswers.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
+#include "curves_ui/CurveDialogFixture.h"
 #include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "gui/dialogs/curves/CustomCurveEditDlg.h"
 #include "gui/dialogs/curves/CustomCurvesDlg.h"
-#include "curves_ui/CurveDialogFixture.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
 

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
+#include "gui/kit/AppShell.h"
 
 namespace testsupport {
 

@@ -14,12 +14,12 @@
 #include <QFile>
 
 #include "PackCheck.h"
-#include "gui/shell/ActiveLanguage.h"
-#include "gui/kit/DateTimeFormats.h"
-#include "gui/dialogs/settings/LanguagePack.h"
-#include "gui/shell/ProgramPlaces.h"
-#include "gui/paint/QtText.h"
 #include "data/ProjectFile.h"
+#include "gui/dialogs/settings/LanguagePack.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/ActiveLanguage.h"
+#include "gui/shell/ProgramPlaces.h"
 #include "resources/StringIds.h"
 #include "support/TempDir.h"
 

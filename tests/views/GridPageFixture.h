@@ -16,19 +16,19 @@
 #include <ostream>
 #include <vector>
 
-#include "gui/kit/AppShell.h"
 #include "base/SettingsStore.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkDoc.h"
+#include "gui/grid/GridCellDetail.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
+#include "gui/pages/GridColumns.h"
+#include "gui/pages/TabGrid.h"
 #include "session/Runtime.h"
 #include "support/QuietShell.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
-#include "gui/grid/GridCellDetail.h"
-#include "gui/pages/GridColumns.h"
-#include "gui/grid/GridCtrl.h"
-#include "gui/pages/TabGrid.h"
 
 /// QStrings in test messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)

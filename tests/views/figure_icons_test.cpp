@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <string>
 
-#include "support/ImageDifference.h"
-#include "gui/paint/FigureIcons.h"
 #include "gui/grid/SvgIcons.h"
+#include "gui/paint/FigureIcons.h"
+#include "support/ImageDifference.h"
 
 namespace {
 

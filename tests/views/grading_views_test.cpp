@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QToolTip>
 
-#include "support/Screenshot.h"
-#include "gui/paint/GradeColours.h"
-#include "views/GridPageFixture.h"
 #include "gui/pages/SummaryView.h"
 #include "gui/pages/TabGridRules.h"
 #include "gui/pages/TabSummary.h"
+#include "gui/paint/GradeColours.h"
+#include "support/Screenshot.h"
+#include "views/GridPageFixture.h"
 
 namespace {
 

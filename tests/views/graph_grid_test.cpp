@@ -4,12 +4,12 @@
 // open ends that cut labels at the plot's edge, the label callback; and a
 // picture of a few frames for people to look at.
 
+#include "gui/paint/GraphGrid.h"
+#include "gui/paint/GraphGridLabels.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "support/ImageTools.h"
-#include "gui/paint/GraphGrid.h"
-#include "gui/paint/GraphGridLabels.h"
 
 #include <gtest/gtest.h>
 

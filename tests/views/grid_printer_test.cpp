@@ -4,12 +4,12 @@
 #include <QPrinter>
 #include <regex>
 
+#include "gui/grid/GridPrinter.h"
 #include "gui/pages/PrintTexts.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "support/ImageTools.h"
 #include "views/GridPageFixture.h"
-#include "gui/grid/GridPrinter.h"
 
 namespace {
 

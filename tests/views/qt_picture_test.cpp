@@ -2,10 +2,10 @@
 // every common format (transparent ones on white), decoded again by
 // ImageMagick.
 
-#include "support/ImageTools.h"
-#include "support/TempDir.h"
 #include "gui/paint/GraphGrid.h"
 #include "gui/paint/QtPicture.h"
+#include "support/ImageTools.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
 #include "gui/paint/ReportWriter.h"
+#include "support/ShellOutput.h"
 #include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
-#include "support/ShellOutput.h"
 
 namespace {
 

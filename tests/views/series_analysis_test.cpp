@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/paint/SeriesAnalysis.h"
 #include "BurstSamples.h"
+#include "gui/paint/SeriesAnalysis.h"
 
 namespace {
 

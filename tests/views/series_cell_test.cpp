@@ -13,12 +13,12 @@
 #include "streamio/ZVArchive.h"
 #include "support/CurveBuilder.h"
 
+#include "gui/paint/SeriesPickMarker.h"
+#include "gui/waveform/GridCellSeries.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
-#include "gui/waveform/GridCellSeries.h"
 #include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
-#include "gui/paint/SeriesPickMarker.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include "base/Version.h"
 #include "data/SonarkDoc.h"
+#include "gui/waveform/GridCellSeries.h"
 #include "support/ImageDifference.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
-#include "gui/waveform/GridCellSeries.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <QPdfWriter>
 #include <QScrollBar>
 
+#include "gui/pages/SummaryView.h"
+#include "gui/pages/TabSummary.h"
+#include "gui/paint/SummaryLayout.h"
 #include "resources/StringIds.h"
 #include "support/ImageTools.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
-#include "gui/paint/SummaryLayout.h"
-#include "gui/pages/SummaryView.h"
-#include "gui/pages/TabSummary.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "gui/kit/CommandIds.h"
 #include "app/ModalAnswers.h"
+#include "gui/kit/CommandIds.h"
 #include "resources/StringIds.h"
 #include "views/GridPageFixture.h"
 

@@ -12,8 +12,8 @@
 #include "gui/grid/GridCellBar.h"
 #include "gui/grid/GridCellDetailGripper.h"
 #include "gui/grid/GridCellDetailLeft.h"
-#include "views/GridPageFixture.h"
 #include "gui/pages/TabGridRules.h"
+#include "views/GridPageFixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // objects, deleting the first and the last object keeps rows paired, the
 // gripper opens and closes the detail row and changes summary membership,
 // and the commands' enable rules follow the selection.
-#include "gui/kit/CommandTable.h"
 #include "data/SortMode.h"
+#include "gui/grid/GridCellDetailGripper.h"
+#include "gui/kit/CommandTable.h"
+#include "gui/pages/TabGridRules.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "gui/grid/GridCellDetailGripper.h"
 #include "views/GridPageFixture.h"
-#include "gui/pages/TabGridRules.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 
-#include "gui/kit/CommandTable.h"
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
-#include "resources/StringIds.h"
-#include "support/Screenshot.h"
-#include "views/GridPageFixture.h"
+#include "gui/kit/CommandTable.h"
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
 #include "gui/pages/TabSheet.h"
+#include "resources/StringIds.h"
+#include "support/Screenshot.h"
+#include "views/GridPageFixture.h"
 
 namespace {
 

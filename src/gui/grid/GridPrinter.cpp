@@ -7,12 +7,12 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "gui/kit/DateTimeFormats.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
-#include "resources/StringIds.h"
 #include "gui/grid/GridCtrl.h"
 #include "gui/grid/GridGeometry.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Text.h"
 #include "gui/kit/DialogButtons.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
-#include "base/Text.h"
 #include "resources/StringIds.h"
 
 namespace {

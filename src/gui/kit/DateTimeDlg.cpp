@@ -13,10 +13,10 @@
 
 #include <ctime>
 
+#include "base/DateTime.h"
 #include "gui/kit/DialogButtons.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
-#include "base/DateTime.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "gui/kit/DateTimeFormats.h"
 
-#include "gui/paint/QtText.h"
 #include "base/DateTime.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

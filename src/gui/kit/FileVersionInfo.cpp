@@ -2,9 +2,9 @@
 
 #include <QTranslator>
 
+#include "data/ProjectFile.h"
 #include "gui/kit/ProgramInfo.h"
 #include "gui/paint/QtText.h"
-#include "data/ProjectFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

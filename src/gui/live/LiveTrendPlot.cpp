@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/paint/GraphGrid.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "gui/paint/GraphGrid.h"
 
 void TrendRanges(const std::vector<STrendPoint>& points, TPlotSettings& s)
 {

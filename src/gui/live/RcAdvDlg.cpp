@@ -7,16 +7,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "gui/kit/DialogButtons.h"
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkDoc.h"
+#include "gui/kit/DialogButtons.h"
+#include "gui/kit/ObjectNames.h"
 #include "gui/live/AdvancedRules.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
-#include "session/LiveRules.h"
 #include "resources/StringTable.h"
+#include "session/LiveRules.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 
 #include <utility>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "data/DocumentUi.h"
 #include "gui/live/LiveSounds.h"
 #include "gui/live/LiveTrendPlot.h"
 #include "gui/live/RcAdvDlg.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "data/SettingCodes.h"
+#include "gui/kit/ObjectNames.h"
 #include "gui/live/LiveTrendPlot.h"
 #include "gui/live/RcDlg.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

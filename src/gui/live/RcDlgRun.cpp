@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "gui/live/LiveTrendPlot.h"
 #include "gui/live/RcDlg.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -4,8 +4,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 CChildView::CChildView(CSonarkDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc)

@@ -1,8 +1,8 @@
 #include "gui/pages/ObjectCellText.h"
 
-#include "gui/paint/QtText.h"
 #include "data/ObjectFields.h"
 #include "data/SonarkData.h"
+#include "gui/paint/QtText.h"
 
 QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime)
 {

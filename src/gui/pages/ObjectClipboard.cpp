@@ -4,10 +4,10 @@
 #include <QMimeData>
 #include <span>
 
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
 #include "export/CsvExport.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/paint/QtText.h"
 
 namespace ObjectClipboard {
 namespace {

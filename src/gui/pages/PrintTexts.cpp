@@ -1,11 +1,11 @@
 #include "gui/pages/PrintTexts.h"
 
-#include "gui/kit/DateTimeFormats.h"
-#include "gui/kit/FileVersionInfo.h"
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "gui/kit/DateTimeFormats.h"
+#include "gui/kit/FileVersionInfo.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 TPrintHeaderFooter MakePrintTexts(const CSonarkDoc& doc, const ISettingsStore& settings)

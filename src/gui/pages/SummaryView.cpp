@@ -7,10 +7,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/kit/DocumentSignals.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/kit/AppShell.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "gui/waveform/GridCellSeries.h"
 #include "gui/paint/GradeColours.h"
-#include "gui/grid/GridCtrl.h"
+#include "gui/paint/QtText.h"
+#include "gui/waveform/GridCellSeries.h"
+#include "resources/StringIds.h"
 
 // Resources of a static library are linked only when asked for by name.
 static void InitViewResources()

@@ -26,8 +26,8 @@
 
 #include "curves/ConvCurve.h"
 #include "data/Grading.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridImageList.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/SheetPage.h"
 
 class CDocumentSignals;

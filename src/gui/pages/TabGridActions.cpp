@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/ChangeNameDlg.h"
-#include "gui/kit/CommandIds.h"
 #include "gui/kit/ChangeValueDlg.h"
+#include "gui/kit/ChoicePopup.h"
+#include "gui/kit/CommandIds.h"
 #include "gui/kit/DateTimeDlg.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "gui/kit/ChoicePopup.h"
 #include "gui/pages/GridColumns.h"
-#include "gui/grid/GridCtrl.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // the commands that change rows (delete, expand all, pair calculation).
 #include <QKeyEvent>
 
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "resources/StringTable.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCellDetailGripper.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "gui/kit/AppShell.h"
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "gui/paint/GradeColours.h"
 #include "gui/grid/GridCellBar.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCellDetailGripper.h"
 #include "gui/grid/GridCellDetailLeft.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/ObjectCellText.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/GradeColours.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

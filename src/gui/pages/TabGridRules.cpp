@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/Text.h"
-#include "resources/StringIds.h"
-#include "resources/StringTable.h"
 #include "curves/ConvCurve.h"
 #include "data/Object.h"
 #include "gui/pages/GridColumns.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 

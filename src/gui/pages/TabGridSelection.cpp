@@ -1,11 +1,11 @@
 // The selection: partner rows, counting into the objects' `selected`
 // flags, the status texts, and which objects an action takes.
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/QtText.h"
 
 namespace {
 

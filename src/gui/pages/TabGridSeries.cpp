@@ -3,16 +3,16 @@
 #include <QDialog>
 #include <QMenu>
 
+#include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/ChoicePopup.h"
 #include "gui/kit/CommentDlg.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "gui/kit/ChoicePopup.h"
-#include "gui/waveform/GridCellSeries.h"
 #include "gui/pages/GridColumns.h"
-#include "gui/grid/GridCtrl.h"
 #include "gui/pages/TabGrid.h"
+#include "gui/paint/QtText.h"
+#include "gui/waveform/GridCellSeries.h"
+#include "resources/StringIds.h"
 
 SSeriesHooks CTabGrid::SeriesHooks()
 {

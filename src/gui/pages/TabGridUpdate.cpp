@@ -7,17 +7,17 @@
 //   curvesChanged     - the values of every row (strengths and curve names)
 #include <unordered_map>
 
-#include "gui/kit/DocumentSignals.h"
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
 #include "gui/grid/GridCellBar.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCellDetailGripper.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridCtrl.h"
+#include "gui/kit/DocumentSignals.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "gui/kit/DocumentSignals.h"
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
+#include "gui/kit/DocumentSignals.h"
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
+#include "gui/paint/QtText.h"
 
 namespace {
 

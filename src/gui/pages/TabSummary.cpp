@@ -8,14 +8,14 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "data/SonarkDoc.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/kit/CommentDlg.h"
 #include "gui/kit/DocumentSignals.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "gui/paint/QtPicture.h"
 #include "gui/pages/SummaryView.h"
+#include "gui/paint/QtPicture.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

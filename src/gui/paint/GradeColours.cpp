@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -1,8 +1,8 @@
 #include "gui/paint/GraphGrid.h"
 
-#include "gui/paint/QtText.h"
 #include "gui/paint/GraphGridLabels.h"
 #include "gui/paint/PlotAutoScale.h"
+#include "gui/paint/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

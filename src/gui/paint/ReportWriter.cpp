@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/ReportPages.h"
-#include "resources/StringIds.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/SummaryDiagram.h"
 #include "gui/paint/WaveformFigure.h"
+#include "resources/StringIds.h"
 
 namespace {
 

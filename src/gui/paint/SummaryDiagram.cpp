@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
+#include "gui/paint/QtText.h"
 
 CSummaryDiagram::CSummaryDiagram(const CSonarkDoc& doc) : doc_(doc)
 {

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
 #include "gui/paint/CommentWrap.h"
 #include "gui/paint/GraphGrid.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/SummaryDiagram.h"
+#include "resources/StringIds.h"
 
 namespace {
 

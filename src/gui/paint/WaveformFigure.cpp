@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "gui/paint/QtText.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
 #include "gui/paint/FigureIcons.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/WaveformFigureContext.h"
+#include "resources/StringIds.h"
 
 int LinkedObjectIndex(const CSonarkDoc& doc, int index)
 {

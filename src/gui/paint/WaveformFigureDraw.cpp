@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
-#include "resources/StringIds.h"
 #include "gui/paint/GraphGrid.h"
 #include "gui/paint/PolylineClip.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/WaveformFigure.h"
 #include "gui/paint/WaveformFigureContext.h"
+#include "resources/StringIds.h"
 
 namespace {
 

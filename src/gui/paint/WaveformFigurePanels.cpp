@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
 #include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
 #include "gui/paint/CommentWrap.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/WaveformFigure.h"
 #include "gui/paint/WaveformFigureContext.h"
+#include "resources/StringIds.h"
 
 namespace {
 

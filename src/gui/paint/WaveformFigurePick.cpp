@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
 #include "data/SonarkDataOwner.h"
-#include "resources/StringIds.h"
+#include "data/SonarkDoc.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/SeriesPickMarker.h"
 #include "gui/paint/WaveformFigure.h"
 #include "gui/paint/WaveformFigureContext.h"
+#include "resources/StringIds.h"
 
 namespace {
 

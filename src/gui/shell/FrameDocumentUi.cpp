@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "gui/dialogs/settings/SyncDialog.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
-#include "gui/dialogs/settings/SyncDialog.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "base/Text.h"
 #include "gui/kit/LetterMenu.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
 #include "gui/shell/RecentFiles.h"
-#include "base/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

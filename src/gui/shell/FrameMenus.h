@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "gui/kit/CommandTable.h"
 #include "base/Version.h"
+#include "gui/kit/CommandTable.h"
 
 class QAction;
 class QMenu;

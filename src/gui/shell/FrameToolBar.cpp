@@ -6,10 +6,10 @@
 #include <QToolButton>
 
 #include "gui/kit/CommandTable.h"
-#include "gui/shell/FrameMenus.h"
-#include "gui/shell/LogoButton.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
+#include "gui/shell/FrameMenus.h"
+#include "gui/shell/LogoButton.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
+#include "gui/paint/QtText.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/Version.h"
 #include "gui/kit/CommandTable.h"
-#include "gui/shell/FrameDocumentUi.h"
 #include "gui/kit/QtUiQueue.h"
+#include "gui/shell/FrameDocumentUi.h"
 #include "gui/shell/RecentFiles.h"
 #include "gui/shell/RunArguments.h"
-#include "base/Version.h"
 #include "session/Session.h"
 
 class CChildView;

@@ -3,23 +3,23 @@
 // the tab sheet's commands go to the tab sheet once it exists.
 #include <QFileInfo>
 
-#include "gui/kit/AppShell.h"
-#include "gui/pages/ChildView.h"
-#include "gui/kit/DocumentSignals.h"
-#include "gui/shell/FrameMenus.h"
-#include "gui/shell/HelpFiles.h"
-#include "gui/shell/MainFrame.h"
-#include "gui/pages/ObjectClipboard.h"
-#include "gui/shell/ReportCommand.h"
-#include "gui/paint/QtText.h"
-#include "gui/dialogs/curves/CustomCurvesDlg.h"
 #include "data/Grading.h"
 #include "data/SonarkDoc.h"
-#include "resources/StringIds.h"
-#include "resources/StringTable.h"
+#include "gui/dialogs/curves/CustomCurvesDlg.h"
+#include "gui/kit/AppShell.h"
+#include "gui/kit/DocumentSignals.h"
+#include "gui/pages/ChildView.h"
+#include "gui/pages/ObjectClipboard.h"
 #include "gui/pages/SummaryView.h"
 #include "gui/pages/TabGrid.h"
 #include "gui/pages/TabSummary.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/FrameMenus.h"
+#include "gui/shell/HelpFiles.h"
+#include "gui/shell/MainFrame.h"
+#include "gui/shell/ReportCommand.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace {
 

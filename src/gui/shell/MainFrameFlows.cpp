@@ -6,15 +6,15 @@
 #include <exception>
 #include <utility>
 
+#include "data/SonarkDoc.h"
 #include "gui/kit/AppShell.h"
 #include "gui/pages/ChildView.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/FrameMenus.h"
 #include "gui/shell/FrameStatusBar.h"
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/MainFrame.h"
-#include "gui/paint/QtText.h"
 #include "gui/shell/UpgradeTool.h"
-#include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)

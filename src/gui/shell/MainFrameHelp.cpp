@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include "base/Text.h"
 #include "gui/kit/AppShell.h"
 #include "gui/pages/ChildView.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/FrameStatusBar.h"
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/MainFrame.h"
-#include "gui/paint/QtText.h"
-#include "base/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

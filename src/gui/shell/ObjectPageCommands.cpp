@@ -6,20 +6,20 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "data/SonarkDoc.h"
+#include "gui/dialogs/export/CsvExportRun.h"
+#include "gui/dialogs/export/ExportBmpDialog.h"
+#include "gui/dialogs/export/ExportCsvDialog.h"
+#include "gui/dialogs/export/GraphicExport.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/grid/GridPrinter.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/pages/ObjectClipboard.h"
 #include "gui/pages/PrintTexts.h"
-#include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
-#include "gui/dialogs/export/CsvExportRun.h"
-#include "gui/dialogs/export/ExportBmpDialog.h"
-#include "gui/dialogs/export/GraphicExport.h"
-#include "gui/dialogs/export/ExportCsvDialog.h"
-#include "resources/StringIds.h"
-#include "gui/grid/GridCtrl.h"
-#include "gui/grid/GridPrinter.h"
 #include "gui/pages/TabGrid.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

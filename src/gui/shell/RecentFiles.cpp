@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/SettingsStore.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/paint/QtText.h"
-#include "base/SettingsStore.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
@@ -13,6 +12,7 @@
 #include "export/ReportGrading.h"
 #include "export/ReportPath.h"
 #include "gui/dialogs/export/ExportProgress.h"
+#include "gui/paint/QtText.h"
 #include "gui/paint/ReportWriter.h"
 #include "resources/StringIds.h"
 

@@ -6,30 +6,30 @@
 #include <cstdio>
 #include <exception>
 
+#include "base/Places.h"
+#include "data/Grading.h"
+#include "data/ProjectFile.h"
 #include "gui/dialogs/settings/AboutDlg.h"
 #include "gui/dialogs/settings/AppSettingsDlg.h"
-#include "data/Grading.h"
+#include "gui/dialogs/settings/LanguagePack.h"
 #include "gui/kit/DateTimeFormats.h"
 #include "gui/kit/ErrorReport.h"
 #include "gui/kit/FirstArrivalSetting.h"
-#include "gui/dialogs/settings/LanguagePack.h"
-#include "gui/shell/ProgramPlaces.h"
-#include "gui/paint/QtText.h"
 #include "gui/kit/QtUiQueue.h"
 #include "gui/kit/ShellIcon.h"
+#include "gui/paint/QtText.h"
+#include "gui/shell/ProgramPlaces.h"
 #include "gui/shell/UpgradeToolSettings.h"
-#include "base/Places.h"
-#include "data/ProjectFile.h"
 #include "session/FastLink.h"
 #include "session/Runtime.h"
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
 
-#include "gui/shell/MainFrame.h"
-#include "gui/dialogs/wizard/DevSelectSheet.h"
-#include "resources/StringIds.h"
 #include "gui/dialogs/update/AutoUpdate.h"
 #include "gui/dialogs/update/UpdateReports.h"
+#include "gui/dialogs/wizard/DevSelectSheet.h"
+#include "gui/shell/MainFrame.h"
+#include "resources/StringIds.h"
 
 namespace {
 

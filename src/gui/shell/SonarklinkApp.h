@@ -20,10 +20,10 @@
 
 class CUpdateReports;
 
-#include "gui/shell/ActiveLanguage.h"
+#include "base/ui/QtSettingsStore.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/ShellSettings.h"
-#include "base/ui/QtSettingsStore.h"
+#include "gui/shell/ActiveLanguage.h"
 
 class CQtUiQueue;
 class CRuntime;

@@ -14,17 +14,17 @@
 #include <filesystem>
 #include <string>
 
-#include "gui/kit/AppShell.h"
-#include "gui/kit/CommandTable.h"
-#include "gui/shell/ObjectPageCommands.h"
 #include "base/SettingsStore.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/AppShell.h"
+#include "gui/kit/CommandTable.h"
+#include "gui/pages/TabGrid.h"
+#include "gui/shell/ObjectPageCommands.h"
 #include "session/Runtime.h"
 #include "support/QuietShell.h"
 #include "support/ScriptedUi.h"
-#include "gui/grid/GridCtrl.h"
-#include "gui/pages/TabGrid.h"
 
 namespace {
 

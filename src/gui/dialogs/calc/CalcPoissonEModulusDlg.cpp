@@ -18,19 +18,19 @@
 #include <tuple>
 #include <vector>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "calc/Material.h"
+#include "curves/ConvCurve.h"
+#include "data/SonarkDoc.h"
 #include "gui/dialogs/calc/ArrowGeometry.h"
 #include "gui/dialogs/calc/CalculatorSettings.h"
 #include "gui/dialogs/calc/EquationPicture.h"
 #include "gui/dialogs/calc/ShowEquationInfoDlg.h"
-#include "curves/ConvCurve.h"
-#include "data/SonarkDoc.h"
+#include "gui/kit/ChoicePopup.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "gui/kit/ChoicePopup.h"
 
 namespace {
 

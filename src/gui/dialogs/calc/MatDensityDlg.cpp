@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "base/Text.h"
+#include "data/SonarkDoc.h"
+#include "gui/dialogs/calc/CalculatorSettings.h"
 #include "gui/kit/DialogButtons.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
-#include "base/Text.h"
-#include "gui/dialogs/calc/CalculatorSettings.h"
-#include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 
 CMatDensityDlg::CMatDensityDlg(ISettingsStore& settings, double density, QWidget* parent)

@@ -5,10 +5,10 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "data/SonarkDoc.h"
 #include "gui/kit/DialogButtons.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
-#include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 
 CChangeConvCurveDlg::CChangeConvCurveDlg(const CSonarkDoc& doc, std::u16string name, QWidget* parent)

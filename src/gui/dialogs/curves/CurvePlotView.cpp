@@ -7,13 +7,13 @@
 #include <cmath>
 #include <iterator>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/GraphGrid.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "gui/paint/GraphGrid.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "curves/ConvCurve.h"
 #include "curves/CurveLibrary.h"
-#include "gui/dialogs/curves/CurveEquationPicture.h"
 #include "data/SonarkDoc.h"
+#include "gui/dialogs/curves/CurveEquationPicture.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

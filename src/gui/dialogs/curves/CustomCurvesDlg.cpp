@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
+#include "data/SonarkDoc.h"
 #include "gui/dialogs/curves/CustomCurveEditDlg.h"
 #include "gui/dialogs/curves/CustomCurvesUploadDlg.h"
-#include "data/SonarkDoc.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWidget* parent)

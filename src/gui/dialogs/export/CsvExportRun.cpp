@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QMessageBox>
 
-#include "gui/paint/QtText.h"
 #include "gui/dialogs/export/ExportProgress.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "gui/paint/QtText.h"
 #include "gui/dialogs/export/TilePanel.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "gui/paint/QtText.h"
 #include "base/SettingsKey.h"
 #include "base/SettingsStore.h"
 #include "gui/dialogs/export/TilePanel.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <QMimeData>
 #include <cstring>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "gui/dialogs/export/ExportProgress.h"
-#include "resources/StringIds.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCellDetailGripper.h"
-#include "gui/pages/GridColumns.h"
 #include "gui/grid/GridCtrl.h"
-#include "gui/paint/QtPicture.h"
+#include "gui/pages/GridColumns.h"
 #include "gui/pages/TabGrid.h"
+#include "gui/paint/QtPicture.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

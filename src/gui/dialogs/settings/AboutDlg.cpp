@@ -9,8 +9,8 @@
 
 #include "gui/kit/FileVersionInfo.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "gui/kit/ShellIcon.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

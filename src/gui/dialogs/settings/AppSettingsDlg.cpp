@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/DateTime.h"
+#include "gui/dialogs/settings/GradingEditor.h"
 #include "gui/kit/DateTimeFormats.h"
 #include "gui/kit/ErrorReport.h"
-#include "gui/dialogs/settings/GradingEditor.h"
 #include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "gui/kit/ShellSettings.h"
-#include "base/DateTime.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

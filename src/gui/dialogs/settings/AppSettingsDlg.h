@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "gui/dialogs/settings/LanguagePack.h"
 #include "data/Grading.h"
+#include "gui/dialogs/settings/LanguagePack.h"
 
 class CGradingEditor;
 class QCheckBox;

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "data/DocumentUi.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

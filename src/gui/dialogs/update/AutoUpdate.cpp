@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Places.h"
-#include "resources/StringIds.h"
 #include "gui/dialogs/update/InstallerPlaceDialog.h"
 #include "gui/dialogs/update/UpdateDownloadPage.h"
 #include "gui/dialogs/update/UpdateSearchPage.h"
 #include "gui/dialogs/update/UpdateTexts.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
 
 namespace {
 

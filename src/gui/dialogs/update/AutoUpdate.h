@@ -17,9 +17,9 @@
 
 #include <filesystem>
 
-#include "update/UpdateAccount.h"
 #include "gui/dialogs/update/InstallerStart.h"
 #include "gui/dialogs/update/UpdateTasks.h"
+#include "update/UpdateAccount.h"
 
 class ISettingsStore;
 class CUpdateDownloadPage;

@@ -4,10 +4,10 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/update/UpdateTexts.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
-#include "gui/dialogs/update/UpdateTexts.h"
 
 namespace {
 

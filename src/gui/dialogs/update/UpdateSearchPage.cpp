@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/update/UpdateTexts.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
-#include "gui/dialogs/update/UpdateTexts.h"
 
 namespace {
 

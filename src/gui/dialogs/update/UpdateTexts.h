@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringTable.h"
 
 class QLabel;

@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/Text.h"
 #include "device/ZvDevice.h"
 #include "device/search/DeviceThread.h"
 #include "device/search/SearchEventText.h"
 #include "gui/dialogs/wizard/DevFoundEntry.h"
 #include "gui/dialogs/wizard/DevSelectSheet.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -2,14 +2,14 @@
 
 #include <QAbstractButton>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "base/SettingsKey.h"
 #include "base/SettingsStore.h"
 #include "device/ZvDevice.h"
 #include "device/search/DeviceThread.h"
 #include "gui/dialogs/wizard/DevFoundPage.h"
 #include "gui/dialogs/wizard/PortSelectPage.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "gui/kit/ObjectNames.h"
-#include "gui/paint/QtText.h"
 #include "device/ZvDevice.h"
 #include "device/search/DeviceThread.h"
 #include "gui/dialogs/wizard/DevSelectSheet.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
 
 CPortSelectPage::CPortSelectPage(CDevSelectSheet& sheet) : sheet_(sheet)
