@@ -256,7 +256,9 @@ void CLiveRun::Hide()
         StopSteps();
         NarrowRunLease();
         hideOwesRemote_ = leaveRemote;
-        if (instrument_.IsConnected() || runLease_) StartStep(HideStep(leaveRemote), NLinkWork::hide);
+        // Without an instrument nothing is owed: what a dropped step held goes.
+        if (instrument_.IsConnected()) StartStep(HideStep(leaveRemote), NLinkWork::hide);
+        else stepLease_.Release();
     }
     StateChanged();
 }

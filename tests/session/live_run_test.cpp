@@ -275,6 +275,25 @@ TEST_F(LiveRunTest, ALostInstrumentStopsTheRunWithOneMessage)
     EXPECT_EQ(instrument.Holder(), NLeaseHolder::none) << "the instrument is free for the next command";
 }
 
+// Hidden while a lost instrument is searched for: nothing is owed to an
+// instrument that is gone, and the instrument is free for the next command
+// at once.
+TEST_F(LiveRunTest, HidingWhileALostInstrumentIsSearchedForFreesTheInstrument)
+{
+    OpenAndShow(kLab);
+    live.Start(LivePlan());
+    ASSERT_TRUE(Until([this] { return live.ReadingCount() >= 2; }));
+    wizard.port = 0;
+    sim->Stop();
+    ASSERT_TRUE(Until([this] { return instrument.IsSearching(); }));
+    live.Hide();
+    ASSERT_TRUE(Until([this] { return !live.IsLinkBusy() && !live.IsBusy() && !instrument.IsBusy(); }));
+    EXPECT_FALSE(live.IsRunning());
+    EXPECT_EQ(instrument.Holder(), NLeaseHolder::none);
+    EXPECT_EQ(Run(flows.Disconnect(false)), NFlowResult::notConnected) << "borrowed at once, nothing to let go";
+    EXPECT_TRUE(ui.messages.empty()) << "no lost-connection message for a hidden strip";
+}
+
 // An instrument replaced during a logging run (switched off and on: it
 // starts again at the default link, out of remote mode) is found again
 // silently, set to the fast link and put in remote mode, and the run goes
