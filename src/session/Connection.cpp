@@ -166,7 +166,7 @@ bool CSonarkConnection::ConnectWithWizard()
     }
     Let(std::move(replaced));
     lastPort_ = result->port;
-    if (!firmwareCheck_ && firmwareFactory_) firmwareCheck_ = firmwareFactory_(*GetDevice());
+    firmwareOwed_ = !firmwareCheck_;
     return true;
 }
 
@@ -193,8 +193,16 @@ void CSonarkConnection::DropDriver()
     }
 }
 
+void CSonarkConnection::StartFirmwareCheck(const std::optional<Update::SFirmwareTarget>& target)
+{
+    if (!IsFirmwareCheckOwed()) return;
+    firmwareOwed_ = false;
+    if (target) firmwareCheck_ = firmwareFactory_(*target);
+}
+
 void CSonarkConnection::StopFirmwareCheck()
 {
+    firmwareOwed_ = false;
     if (!firmwareCheck_) return;
     firmwareCheck_->Stop();
     firmwareCheck_.reset();

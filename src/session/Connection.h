@@ -2,8 +2,9 @@
 // CSonarkConnection: the one owner of the connected instrument driver. Every
 // flow that needs the instrument asks it to connect, interactively through
 // the wizard or silently by a search on the device thread; it keeps the
-// driver until the user or a failure disconnects it, starts the firmware
-// check for an instrument connected through the wizard, and remembers that
+// driver until the user or a failure disconnects it, holds the firmware
+// check for an instrument connected through the wizard (started from what
+// the instrument's worker read of it), and remembers that
 // a connection ended so that per-connection steps are repeated.
 //
 // User-interface thread; while an instrument job runs on a worker, the
@@ -51,6 +52,13 @@ public:
     void SetSilentWait(std::chrono::milliseconds wait) { silentWait_ = wait; }
     /// Creates the firmware check for an instrument connected through the wizard.
     void SetFirmwareCheckFactory(FirmwareCheckFactory factory) { firmwareFactory_ = std::move(factory); }
+    /// An instrument the wizard connected waits for its firmware check:
+    /// the caller reads the target on the instrument's worker and hands it
+    /// to StartFirmwareCheck.
+    bool IsFirmwareCheckOwed() const { return firmwareOwed_ && firmwareFactory_ && !firmwareCheck_; }
+    /// Starts the owed check for `target` (nullopt: the instrument did not
+    /// tell; no check). User-interface thread.
+    void StartFirmwareCheck(const std::optional<Update::SFirmwareTarget>& target);
     /// Where a driver goes that is let go without a goodbye; null: it is
     /// destroyed at once.
     using Disposer = std::function<void(std::unique_ptr<Device::CZvDevice>)>;
@@ -127,4 +135,5 @@ private:
     FirmwareCheckFactory firmwareFactory_;
     Disposer disposer_;
     std::unique_ptr<IFirmwareCheck> firmwareCheck_;
+    bool firmwareOwed_ = false;
 };

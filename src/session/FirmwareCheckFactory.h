@@ -1,15 +1,14 @@
 #pragma once
 // IFirmwareCheck and its factory: the background check for newer instrument firmware that
-// the connection starts for a newly connected instrument and stops when the
+// the connection holds for a newly connected instrument and stops when the
 // instrument goes. The check itself belongs to the update subsystem; the
-// application hands the connection a factory that creates and starts one.
+// application hands the connection a factory that creates and starts one
+// from what the instrument's worker read of it.
 
 #include <functional>
 #include <memory>
 
-namespace Device {
-class CZvDevice;
-}
+#include "update/FirmwareCheck.h"
 
 class IFirmwareCheck {
 public:
@@ -21,6 +20,6 @@ public:
     virtual bool IsRunning() const = 0;
 };
 
-/// Creates and starts a check for `device` (user-interface thread); may
-/// return null when no check is wanted.
-using FirmwareCheckFactory = std::function<std::unique_ptr<IFirmwareCheck>(Device::CZvDevice& device)>;
+/// Creates and starts a check for the instrument described by `target`
+/// (user-interface thread); may return null when no check is wanted.
+using FirmwareCheckFactory = std::function<std::unique_ptr<IFirmwareCheck>(const Update::SFirmwareTarget& target)>;

@@ -1,7 +1,5 @@
 // What a firmware check needs to know of the connected instrument, asked
 // as a flow: the exchanges run on the instrument's worker.
-#include "device/ZvDevice.h"
-#include "session/InstrumentFirmwareCheck.h"
 #include "session/InstrumentFlows.h"
 
 CTask<std::optional<Update::SFirmwareTarget>> CInstrumentFlows::ReadFirmwareTarget()
@@ -12,11 +10,6 @@ CTask<std::optional<Update::SFirmwareTarget>> CInstrumentFlows::ReadFirmwareTarg
     if (!co_await borrow) co_return std::nullopt;
     auto connect = Connect();
     if (!co_await connect) co_return std::nullopt;
-    Device::CZvDevice* device = lease_.Device();
-    if (!device) co_return std::nullopt;
-    auto job = lease_.Run([device](CCancelToken& cancel) {
-        Device::CZvDevice::CCancelScope scope(*device, cancel);
-        return ::ReadFirmwareTarget(*device);
-    });
-    co_return co_await job;
+    auto read = lease_.ReadFirmwareTarget();
+    co_return co_await read;
 }

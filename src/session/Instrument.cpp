@@ -8,6 +8,7 @@
 #include "device/lab/SonarkLabDevice.h"
 #include "device/search/SearchWaiter.h"
 #include "resources/StringIds.h"
+#include "session/InstrumentFirmwareCheck.h"
 #include "session/InstrumentJobs.h"
 #include "session/UiQueue.h"
 #include "streamio/FileException.h"
@@ -86,6 +87,11 @@ bool CInstrumentLease::IsCancelled() const
 CTask<bool> CInstrumentLease::Connect(bool silent)
 {
     return owner_->ConnectNow(silent);
+}
+
+CTask<std::optional<Update::SFirmwareTarget>> CInstrumentLease::ReadFirmwareTarget()
+{
+    return owner_->ReadFirmwareTargetNow();
 }
 
 CTask<bool> CInstrumentLease::SetLinkSpeed(int baud)
@@ -422,10 +428,29 @@ CTask<bool> CInstrument::ConnectNow(bool silent)
         connected = co_await search;
     } else {
         connected = connection_.ConnectNew(false);
+        if (connected && connection_.IsFirmwareCheckOwed()) {
+            auto read = ReadFirmwareTargetNow();
+            connection_.StartFirmwareCheck(co_await read);
+        }
     }
     TakeInfo();
     Changed();
     co_return connected;
+}
+
+CTask<std::optional<Update::SFirmwareTarget>> CInstrument::ReadFirmwareTargetNow()
+{
+    Device::CZvDevice* device = connection_.GetDevice();
+    if (!device) co_return std::nullopt;
+    auto job = jobs_.Run(Wrap([device](CCancelToken& cancel) -> std::optional<Update::SFirmwareTarget> {
+        Device::CZvDevice::CCancelScope scope(*device, cancel);
+        try {
+            return ReadFirmwareTarget(*device);
+        } catch (const StreamIO::CFileException&) {
+            return std::nullopt;  // a port that went away: no check
+        }
+    }));
+    co_return co_await job;
 }
 
 CTask<bool> CInstrument::SearchSilently()

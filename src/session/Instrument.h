@@ -116,6 +116,9 @@ public:
     /// longer answers; then a new one is connected, silently (a search
     /// awaited on the worker) or through the wizard. True when one is held.
     CTask<bool> Connect(bool silent);
+    /// What a firmware check needs to know of the held instrument
+    /// (identity, signature, installed components), asked as a job.
+    CTask<std::optional<Update::SFirmwareTarget>> ReadFirmwareTarget();
     /// The instrument and the port at `baud` (0: 115200), as a job; true
     /// when the link runs at that rate afterwards.
     CTask<bool> SetLinkSpeed(int baud);
@@ -232,6 +235,8 @@ private:
     /// Hands a driver that goes to the worker, behind the jobs that may use it.
     void Dispose(std::unique_ptr<Device::CZvDevice> device, bool goodbye);
     CTask<bool> ConnectNow(bool silent);
+    /// What the firmware check needs of the held instrument, asked on the worker.
+    CTask<std::optional<Update::SFirmwareTarget>> ReadFirmwareTargetNow();
     CTask<bool> SearchSilently();
     void DropLost();
 

@@ -40,13 +40,12 @@ std::optional<Update::SFirmwareTarget> ReadFirmwareTarget(Device::CZvDevice& dev
 
 FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, Update::SFirmwareReports reports)
 {
-    return [&settings, reports = std::move(reports)](Device::CZvDevice& device) -> std::unique_ptr<IFirmwareCheck> {
+    return [&settings, reports = std::move(reports)](
+               const Update::SFirmwareTarget& target) -> std::unique_ptr<IFirmwareCheck> {
         const Update::SUpdateAccount account = Update::ReadUpdateAccount(settings);
         if (!account.HasServer()) return nullptr;
-        auto target = ReadFirmwareTarget(device);
-        if (!target) return nullptr;
         auto check = std::make_unique<CStartedCheck>();
-        if (!check->Start(std::move(*target), account, settings, reports)) return nullptr;
+        if (!check->Start(target, account, settings, reports)) return nullptr;
         return check;
     };
 }

@@ -21,5 +21,5 @@ std::optional<Update::SFirmwareTarget> ReadFirmwareTarget(Device::CZvDevice& dev
 
 /// The factory the connection object uses: a started check for each newly
 /// connected instrument, with the account read from `settings` at that
-/// moment; null when no server is set or the instrument does not answer.
+/// moment; null when no server is set.
 FirmwareCheckFactory MakeFirmwareCheckFactory(ISettingsStore& settings, Update::SFirmwareReports reports);

@@ -14,36 +14,23 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
-#include "device/ZvDevice.h"
 #include "gui/dialogs/update/UpdateReports.h"
 #include "gui/paint/QtText.h"
 #include "support/Screenshot.h"
 #include "update/FtpServer.h"
+#include "update/UpdateNames.h"
 
 namespace {
 
 constexpr int kWaitMs = 60000;  // a bound for a broken test, not a timing requirement
 const Update::SProductInfo kProgram{u"Sonarklink", CVersion(2, 4, 4, 0)};
 
-// An instrument with a firmware and an operating-system component.
-class FakeInstrument : public Device::CZvDevice {
-public:
-    FakeInstrument() : CZvDevice(Device::typeSonarkLab, Device::portSerial, u"Fake Lab", 9) {}
-    std::unique_ptr<CZvDevice> CreateInstance() const override { return nullptr; }
-    bool Identify(Device::SDeviceInfo& info) override
-    {
-        info = {u"Sonark Lab X", u"2.0.0", u"77"};
-        return true;
-    }
-    std::u16string GetInfoText() override { return {}; }
-    std::u16string GetSerialNumber() const override { return u"77"; }
-    bool GetVersions(std::vector<Device::SComponentVersion>& list) override
-    {
-        list = {{1, 1, 1, CVersion(2, 0, 0, 0)}, {2, 1, 1, CVersion(1, 0, 0, 0)}};
-        return true;
-    }
-    int GetSignature() override { return 0xABCD; }
-};
+// An instrument with a firmware and an operating-system component, as the
+// instrument's worker reads it.
+Update::SFirmwareTarget Instrument()
+{
+    return {Update::TypeCodeText(0xABCD), u"Sonark Lab X", {{1, CVersion(2, 0, 0, 0)}, {2, CVersion(1, 0, 0, 0)}}};
+}
 
 // A settings file that its group or others can read.
 class CSharedSettingsStore : public CMemorySettingsStore {
@@ -129,7 +116,7 @@ TEST_F(UpdateReportsTest, NoServerNoCheck)
     CUpdateReports reports(empty, &frame_);
     arrivals_.Watch(reports);
     EXPECT_FALSE(reports.StartProgramCheck(kProgram));
-    FakeInstrument instrument;
+    const Update::SFirmwareTarget instrument = Instrument();
     EXPECT_EQ(reports.FirmwareFactory()(instrument), nullptr);
 }
 
@@ -137,7 +124,7 @@ TEST_F(UpdateReportsTest, FirmwareCheckReportsOnTheUiThread)
 {
     CUpdateReports reports(settings_, &frame_);
     arrivals_.Watch(reports);
-    FakeInstrument instrument;
+    const Update::SFirmwareTarget instrument = Instrument();
     const std::unique_ptr<IFirmwareCheck> check = reports.FirmwareFactory()(instrument);
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals_.firmware.empty(); }, kWaitMs));
@@ -156,7 +143,7 @@ TEST_F(UpdateReportsTest, RepeatedlyUnreachableServerIsAdvisedInABox)
     settings_.WriteInt(Update::kSettingFailCountMax, 100);
     CUpdateReports reports(settings_, &frame_);
     arrivals_.Watch(reports);
-    FakeInstrument instrument;
+    const Update::SFirmwareTarget instrument = Instrument();
     const std::unique_ptr<IFirmwareCheck> check = reports.FirmwareFactory()(instrument);
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !arrivals_.told.isEmpty(); }, kWaitMs));
@@ -188,7 +175,7 @@ TEST_F(UpdateReportsTest, PasswordNotUsedIsToldOnce)
     CUpdateReports reports(shared, &frame_);
     arrivals_.Watch(reports);
     ASSERT_TRUE(reports.StartProgramCheck(kProgram));
-    FakeInstrument instrument;
+    const Update::SFirmwareTarget instrument = Instrument();
     const std::unique_ptr<IFirmwareCheck> check = reports.FirmwareFactory()(instrument);
     ASSERT_NE(check, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !check->IsRunning() && !arrivals_.told.isEmpty(); }, kWaitMs));
@@ -209,7 +196,7 @@ TEST_F(UpdateReportsTest, PasswordNotUsedIsToldOnce)
 // reports object is gone: its report is dropped, nothing crashes.
 TEST_F(UpdateReportsTest, ReportsAfterTheObjectIsGoneAreDropped)
 {
-    FakeInstrument instrument;
+    const Update::SFirmwareTarget instrument = Instrument();
     std::unique_ptr<IFirmwareCheck> check;
     FirmwareCheckFactory factory;
     {

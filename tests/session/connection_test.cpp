@@ -40,7 +40,7 @@ protected:
         runtime.emplace(CRuntime::SOptions{});
         ASSERT_TRUE(runtime->DeviceThreadStarted());
         connection.SetWizard(&wizard);
-        connection.SetFirmwareCheckFactory([this](Device::CZvDevice&) {
+        connection.SetFirmwareCheckFactory([this](const Update::SFirmwareTarget&) {
             ++checksStarted;
             return std::make_unique<FakeFirmwareCheck>(checksStopped);
         });
@@ -48,6 +48,15 @@ protected:
     void TearDown() override { runtime.reset(); }
 
     std::optional<CRuntime> runtime;
+
+    /// Connects through the wizard and starts the firmware check it owes,
+    /// as the instrument does once its worker read the target.
+    bool ConnectWithWizard()
+    {
+        if (!connection.Connect(false)) return false;
+        connection.StartFirmwareCheck(Update::SFirmwareTarget{});
+        return true;
+    }
 
     std::u16string ConnectedSerial() const
     {
@@ -125,6 +134,15 @@ TEST_F(ConnectionTest, TheWizardGivesThePortAndTheFirmwareCheckStartsOnce)
     PortScope ports({{3, sim.PtyPath()}});
     wizard.port = 3;
     EXPECT_TRUE(connection.Connect(false));
+    EXPECT_TRUE(connection.IsFirmwareCheckOwed()) << "started once the worker read the instrument";
+    EXPECT_EQ(checksStarted, 0);
+    connection.StartFirmwareCheck(std::nullopt);
+    EXPECT_FALSE(connection.IsFirmwareCheckOwed()) << "an instrument that does not tell gets no check";
+    connection.StartFirmwareCheck(Update::SFirmwareTarget{});
+    EXPECT_EQ(checksStarted, 0);
+    connection.Disconnect(false);
+    EXPECT_TRUE(connection.Connect(false));
+    connection.StartFirmwareCheck(Update::SFirmwareTarget{});
     EXPECT_EQ(ConnectedSerial(), u"303");
     EXPECT_EQ(connection.GetLastPort(), 3);
     EXPECT_EQ(wizard.lastKey, u"Software\\Zelvar\\ZvUpgrade\\Settings\\ConnWizard");
@@ -132,7 +150,8 @@ TEST_F(ConnectionTest, TheWizardGivesThePortAndTheFirmwareCheckStartsOnce)
     EXPECT_EQ(wizard.lastType, Device::typeSonarkLab);
     // A connected instrument that answers is kept: no second wizard.
     EXPECT_TRUE(connection.Connect(false));
-    EXPECT_EQ(wizard.runs, 1);
+    EXPECT_FALSE(connection.IsFirmwareCheckOwed());
+    EXPECT_EQ(wizard.runs, 2);
     EXPECT_EQ(checksStarted, 1);
     EXPECT_FALSE(connection.IsReconnected());
 }
@@ -150,7 +169,7 @@ TEST_F(ConnectionTest, AnInstrumentThatStoppedAnsweringIsDroppedAndTheLossRememb
     SimProcess sim({"--serial", "404"});
     PortScope ports({{4, sim.PtyPath()}});
     wizard.port = 4;
-    ASSERT_TRUE(connection.Connect(false));
+    ASSERT_TRUE(ConnectWithWizard());
     sim.Stop();
     wizard.port = 0;
     EXPECT_FALSE(connection.Connect(false));
@@ -167,12 +186,12 @@ TEST_F(ConnectionTest, OnlyTheUserDisconnectingCountsAsReconnection)
     SimProcess sim({"--serial", "505"});
     PortScope ports({{5, sim.PtyPath()}});
     wizard.port = 5;
-    ASSERT_TRUE(connection.Connect(false));
+    ASSERT_TRUE(ConnectWithWizard());
     connection.Disconnect(false);
     EXPECT_EQ(connection.GetDevice(), nullptr);
     EXPECT_FALSE(connection.IsReconnected());
     EXPECT_EQ(checksStopped, 1);
-    ASSERT_TRUE(connection.Connect(false));
+    ASSERT_TRUE(ConnectWithWizard());
     EXPECT_EQ(checksStarted, 2);
     connection.Disconnect(true);
     EXPECT_TRUE(connection.IsReconnected());

@@ -97,19 +97,21 @@ TEST_F(FirmwareCheckTest, BackgroundCheckThroughTheFactory)
     const FirmwareCheckFactory factory = MakeFirmwareCheckFactory(settings_, reports_.Sinks());
 
     FakeInstrument instrument(0xABCD, {{1, 1, 1, CVersion(2, 0, 0, 0)}, {2, 1, 1, CVersion(1, 0, 0, 0)}});
-    auto check = factory(instrument);
+    const auto target = ReadFirmwareTarget(instrument);
+    ASSERT_TRUE(target);
+    auto check = factory(*target);
     ASSERT_NE(check, nullptr);
     WaitUntilDone(*check);
     check->Stop();
     ASSERT_EQ(reports_.found.size(), 1u);
     EXPECT_EQ(reports_.found[0], (SFirmwareFound{CVersion(2, 1, 0, 0), CVersion(1, 5, 0, 0)}));
 
-    // An instrument that does not answer gets no check; neither does a deployment without a server.
+    // An instrument that does not answer tells no target (so gets no
+    // check); a deployment without a server gets none either.
     instrument.answers = false;
-    EXPECT_EQ(factory(instrument), nullptr);
-    instrument.answers = true;
+    EXPECT_EQ(ReadFirmwareTarget(instrument), std::nullopt);
     settings_.WriteString(Update::kSettingServer, u"");
-    EXPECT_EQ(factory(instrument), nullptr);
+    EXPECT_EQ(factory(*target), nullptr);
 }
 
 TEST_F(FirmwareCheckTest, RealLabOnTheSimulator)

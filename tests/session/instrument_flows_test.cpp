@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -269,6 +270,33 @@ TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
     ASSERT_EQ(Run(flows.Download(true)), NFlowResult::done);
     EXPECT_EQ(Count(StringId::structureChanged), 2);
     EXPECT_FALSE(instrument.IsReconnected());
+}
+
+// An instrument the wizard connected gets one firmware check, for what the
+// instrument's worker read of it; the user-interface thread only starts it.
+TEST_F(FlowsTest, AWizardConnectStartsOneFirmwareCheckForWhatTheWorkerRead)
+{
+    struct SIdleCheck : IFirmwareCheck {
+        void Stop() override {}
+        bool IsRunning() const override { return false; }
+    };
+    Start({"--model", "labplus", "--firmware", "2.3.0"});
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::vector<Update::SFirmwareTarget> targets;
+    instrument.SetFirmwareCheckFactory([&](const Update::SFirmwareTarget& target) {
+        EXPECT_EQ(std::this_thread::get_id(), uiThread);
+        targets.push_back(target);
+        return std::make_unique<SIdleCheck>();
+    });
+    ASSERT_TRUE(Run(instrument.Connect()));
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].typeCode, u"09020001");
+    EXPECT_EQ(targets[0].deviceName, u"Sonark Lab+");
+    ASSERT_EQ(targets[0].components.size(), 1u);
+    EXPECT_EQ(targets[0].components[0].version, CVersion(2, 3, 0, 0));
+
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
+    EXPECT_EQ(targets.size(), 1u) << "the instrument kept: no second check";
 }
 
 }  // namespace

@@ -65,11 +65,11 @@ FirmwareCheckFactory CUpdateReports::FirmwareFactory()
     };
     ISettingsStore& settings = settings_;
     return [mailbox, &settings, checks = MakeFirmwareCheckFactory(settings_, std::move(reports))](
-               Device::CZvDevice& device) {
+               const Update::SFirmwareTarget& target) {
         const Update::SUpdateAccount account = Update::ReadUpdateAccount(settings);
         if (account.HasServer() && account.passwordWithheld)
             mailbox->Post([](CUpdateReports& r) { r.TellWithheldPasswordOnce(); });
-        return checks(device);
+        return checks(target);
     };
 }
 
