@@ -280,7 +280,7 @@ TEST_F(FlowsTest, AWizardConnectStartsOneFirmwareCheckForWhatTheWorkerRead)
         void Stop() override {}
         bool IsRunning() const override { return false; }
     };
-    Start({"--model", "labplus", "--firmware", "2.3.0"});
+    Start({"--model", "labplus", "--firmware", "2.3.0", "--objects", "2"});
     const std::thread::id uiThread = std::this_thread::get_id();
     std::vector<Update::SFirmwareTarget> targets;
     instrument.SetFirmwareCheckFactory([&](const Update::SFirmwareTarget& target) {
