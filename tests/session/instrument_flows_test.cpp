@@ -4,9 +4,11 @@
 // must never delete the instrument's objects unless they were saved.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
+#include "device/protocol/Trace.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/FlowsFixture.h"
@@ -273,22 +275,43 @@ TEST_F(FlowsTest, AReconnectionRepeatsTheStructureCheck)
 }
 
 // An instrument the wizard connected gets one firmware check, for what the
-// instrument's worker read of it; the user-interface thread only starts it.
+// instrument's worker read of it: after the user's choice the
+// user-interface thread says no word to the instrument, it only starts
+// the check.
 TEST_F(FlowsTest, AWizardConnectStartsOneFirmwareCheckForWhatTheWorkerRead)
 {
     struct SIdleCheck : IFirmwareCheck {
         void Stop() override {}
         bool IsRunning() const override { return false; }
     };
+    // The wizard identifies its choice itself; what follows it is watched.
+    struct SWatchedWizard : devicetest::DirectWizard {
+        std::optional<SWizardResult> Run(const std::u16string& key, const std::u16string& caption, int type) override
+        {
+            auto result = devicetest::DirectWizard::Run(key, caption, type);
+            chosen = true;
+            return result;
+        }
+        std::atomic<bool> chosen{false};
+    } watched;
     Start({"--model", "labplus", "--firmware", "2.3.0", "--objects", "2"});
+    watched.port = wizard.port;
+    instrument.SetWizard(&watched);
     const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<int> uiExchanges{0};
+    Device::SetTraceSink([&](std::u16string_view, Device::NTraceDirection, std::span<const std::uint8_t>) {
+        if (watched.chosen && std::this_thread::get_id() == uiThread) ++uiExchanges;
+    });
     std::vector<Update::SFirmwareTarget> targets;
     instrument.SetFirmwareCheckFactory([&](const Update::SFirmwareTarget& target) {
         EXPECT_EQ(std::this_thread::get_id(), uiThread);
         targets.push_back(target);
         return std::make_unique<SIdleCheck>();
     });
-    ASSERT_TRUE(Run(instrument.Connect()));
+    const bool connected = Run(instrument.Connect());
+    Device::SetTraceSink(nullptr);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(uiExchanges, 0);
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].typeCode, u"09020001");
     EXPECT_EQ(targets[0].deviceName, u"Sonark Lab+");
