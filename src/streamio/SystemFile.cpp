@@ -92,7 +92,7 @@ int CSystemFile::OpenDevice(const std::string& path, bool read, bool write)
         ::close(fd);
         return error;
     }
-    if (isatty(fd)) ioctl(fd, TIOCEXCL);
+    if (isatty(fd)) exclusive_ = ioctl(fd, TIOCEXCL) == 0;
     return Finish(fd);
 }
 
@@ -115,6 +115,11 @@ int CSystemFile::Close()
     const int fd = fd_;
     fd_ = -1;
     terminal_ = false;
+    // The flag belongs to the terminal, not to this descriptor: left set, it
+    // would keep every ordinary user out while the other end stays open
+    // (a pseudo-terminal, a getty).
+    if (exclusive_) ioctl(fd, TIOCNXCL);
+    exclusive_ = false;
     if (::close(fd) != 0 && errno != EINTR) return LastError();
     return errNone;
 }

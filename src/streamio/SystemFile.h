@@ -18,7 +18,8 @@ public:
 
     /// Opens a file. creation is flags & 0x30, shareBits (flags >> 8) & 3.
     int OpenFile(const std::string& path, bool read, bool write, unsigned creation, unsigned shareBits);
-    /// Opens a serial device for exclusive use (flock and TIOCEXCL). A device
+    /// Opens a serial device for exclusive use (flock and TIOCEXCL, cleared
+    /// again on Close). A device
     /// in use by another stream or program gives error 32, one the user may
     /// not open error 5, a missing one error 2 (3 for a missing folder), a
     /// folder error 110.
@@ -45,6 +46,7 @@ private:
 
     int fd_ = -1;
     bool terminal_ = false;
+    bool exclusive_ = false;  // TIOCEXCL set by this open
 };
 
 }  // namespace StreamIO

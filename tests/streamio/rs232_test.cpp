@@ -12,6 +12,10 @@
 #include <fstream>
 #include <future>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 using namespace StreamIO;
 using StreamTest::CPtyPair;
 using StreamTest::ErrorOf;
@@ -295,6 +299,47 @@ TEST_F(Rs232Test, PortIsExclusiveAndNotSeekable)
     EXPECT_EQ(s.Seek(5, seekBegin), 0);
     EXPECT_NO_THROW(s.Truncate());
     EXPECT_EQ(s.GetName(), u"\\\\.\\COM3");
+}
+
+// Whether an ordinary user opens `path` now. Run as root (who is exempt
+// from the exclusive flag), the attempt drops to nobody in a child.
+bool OpensAsAnOrdinaryUser(const std::string& path)
+{
+    if (geteuid() != 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
+    }
+    if (chmod(path.c_str(), 0666) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The exclusive flag belongs to the terminal, not to the descriptor: set
+// while the port is open, it is cleared when the port closes, so that the
+// next ordinary user opens it while the other end stays open.
+TEST_F(Rs232Test, ClosingThePortClearsItsExclusiveFlag)
+{
+    const SRs232Settings line = Settings(115200, 8, parityNone, stopOne);
+    const int held = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);  // as a getty holds it
+    ASSERT_GE(held, 0);
+    int exclusive = -1;
+    {
+        CRs232Stream s(kPort, kRw, &line);
+        ASSERT_EQ(ioctl(held, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1) << "kept out while open";
+    }
+    ASSERT_EQ(ioctl(held, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    EXPECT_TRUE(OpensAsAnOrdinaryUser(pty.SlavePath()));
+    ::close(held);
 }
 
 TEST_F(Rs232Test, ReopenAppliesTheStoredSettings)
