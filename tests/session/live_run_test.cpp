@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "device/SilentLine.h"
 #include "resources/StringIds.h"
 #include "session/LiveRunFixture.h"
 
@@ -284,6 +285,10 @@ TEST_F(LiveRunTest, HidingWhileALostInstrumentIsSearchedForFreesTheInstrument)
     live.Start(LivePlan());
     ASSERT_TRUE(Until([this] { return live.ReadingCount() >= 2; }));
     wizard.port = 0;
+    // A port that never answers keeps the search going while the strip hides.
+    devicetest::SilentLine silent;
+    ports.reset();  // one table at a time: the old one's end clears the new one
+    ports = std::make_unique<devicetest::PortScope>(std::map<int, std::string>{{sessiontest::kPort, silent.Path()}});
     sim->Stop();
     ASSERT_TRUE(Until([this] { return instrument.IsSearching(); }));
     live.Hide();
