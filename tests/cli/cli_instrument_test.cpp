@@ -121,6 +121,7 @@ TEST_F(CliInstrumentTest, DownloadsAndAppendsWithTheSynchronizeAnswer)
     const auto unanswered = Cli({"--device", sim.PtyPath(), "download", "-o", project, "--append"});
     EXPECT_EQ(unanswered.exitCode, 2);
     EXPECT_TRUE(Contains(unanswered.err, "--sync"));
+    EXPECT_FALSE(Contains(unanswered.err, "Search ")) << "refused before the instrument is contacted";
     EXPECT_EQ(ProjectObjects(project), 4);
 
     EXPECT_EQ(Cli({"--device", sim.PtyPath(), "download", "-o", project, "--append", "--sync", "new"}).exitCode, 0);
@@ -232,7 +233,9 @@ TEST_F(CliInstrumentTest, AnIncompleteDownloadSavesWhatWasReadWithStatusFive)
 TEST_F(CliInstrumentTest, DeleteAllNeedsConfirmationAndEmptiesTheInstrument)
 {
     SimProcess sim({"--model", "lab", "--objects", "3", "--samples", "16"});
-    EXPECT_EQ(Cli({"--device", sim.PtyPath(), "delete-all"}).exitCode, 2);
+    const auto unconfirmed = Cli({"--device", sim.PtyPath(), "delete-all"});
+    EXPECT_EQ(unconfirmed.exitCode, 2);
+    EXPECT_FALSE(Contains(unconfirmed.err, "Search ")) << "refused before the instrument is contacted";
     EXPECT_EQ(InstrumentObjects(sim), 3);
     const auto r = Cli({"--device", sim.PtyPath(), "delete-all", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

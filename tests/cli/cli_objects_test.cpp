@@ -311,7 +311,6 @@ TEST_F(CliObjectsTest, ObjectsAreChosenByIdRangesAndDates)
          Where([third](const TObject& o) { return o.dateTime / 60 <= third / 60; })},
         {{"--since", LocalText(third, "%Y-%m-%d"), "--until", LocalText(third + 86400, "%Y-%m-%d")},
          Ids({1, 2, 3, 4, 5, 6})},
-        {{"--until", LocalText(third - 86400, "%Y-%m-%d")}, {}},
         {{"--ids", "1-4", "--since", UtcText(third) + "Z"},
          Where([third](const TObject& o) { return o.objectId <= 4 && o.dateTime >= third; })},
     };
@@ -355,11 +354,17 @@ TEST_F(CliObjectsTest, ObjectsAreChosenByIdRangesAndDates)
     const auto extracted = Cli({"extract", project, "-o", File("part.zvl"), "--ids", "2-3,5", "--json"});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
     EXPECT_EQ(ListedIds(File("part.zvl"), {}), Ids({2, 3, 5}));
-    // A choice by date that holds nothing exports nothing, and says so.
-    const auto none = Cli({"export-csv", project, "-o", File("none.csv"), "--until", "2000-01-01"});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(Contains(none.err, Utf8(Strings::Load(StringId::nothingChosen))));
-    EXPECT_FALSE(std::filesystem::exists(File("none.csv")));
+    // A choice by date that holds nothing writes nothing and says so, with
+    // the same status in every command that chooses.
+    for (const char* command : {"list", "export-csv", "extract"}) {
+        std::vector<std::string> args = {command, project, "--until", LocalText(third - 86400, "%Y-%m-%d")};
+        const std::string out = File(std::string("none.") + (std::string(command) == "extract" ? "zvl" : "csv"));
+        if (std::string(command) != "list") args.insert(args.end(), {"-o", out});
+        const auto none = Cli(args);
+        EXPECT_EQ(none.exitCode, 1) << command;
+        EXPECT_TRUE(Contains(none.err, Utf8(Strings::Load(StringId::nothingChosen)))) << command << none.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << command;
+    }
 }
 
 // The new project holds the chosen objects as edited and as downloaded,

@@ -51,7 +51,6 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
 
     struct Case { const char* what; std::string device; std::string says; };
     const Case cases[] = {
-        {"missing device", missing, "could not open port: " + missing + " does not exist."},
         {"no permission", locked,
          "Permission denied opening " + locked + ". Serial ports need the user in the dialout group: "
          "sudo usermod -aG dialout $USER, then log in again."},
@@ -65,6 +64,12 @@ TEST_F(CliPortTest, APortThatCannotBeOpenedIsExitFourAndSaysWhy)
         EXPECT_TRUE(Contains(r.err, " (" + c.device + "):")) << c.what << "\n" << r.err;  // COMn (device)
         EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::searchPortNotOpened)))) << c.what;
     }
+    // A device that does not exist is said before any search, which would
+    // otherwise go on with the other ports and may find another instrument.
+    const SCliResult r = CliAsUser({"--device", missing, "identify"});
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_TRUE(Contains(r.err, "The device " + missing + " given with --device does not exist.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "Search ")) << r.err;
 }
 
 TEST_F(CliPortTest, EveryInstrumentCommandGivesFourForAPortThatCannotBeOpened)

@@ -111,6 +111,21 @@ TEST_F(CliRemoteTest, ReadingsAreLoggedIntoTheProject)
 // Ctrl+C while a reading of a series is under way: the readings taken so
 // far stay in a project that opens, no temporary file is left beside it,
 // the status is 130, and the instrument answers the next command.
+// What the instrument cannot do, or a choice that means nothing, is
+// refused, not ignored; nothing is read and no project written.
+TEST_F(CliRemoteTest, AveragingWithoutTheFirmwareAndAnIntervalWithoutACountAreRefused)
+{
+    SimProcess sim({"--model", "lab", "--firmware", "2.1.0"});
+    const std::string project = File("p.zvl");
+    const auto average = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--average"});
+    EXPECT_EQ(average.exitCode, 2);
+    EXPECT_TRUE(Contains(average.err, "--average needs firmware 2.2.0 or later")) << average.err;
+    const auto interval = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--interval", "5"});
+    EXPECT_EQ(interval.exitCode, 2);
+    EXPECT_TRUE(Contains(interval.err, "--interval needs --count")) << interval.err;
+    EXPECT_FALSE(std::filesystem::exists(project));
+}
+
 TEST_F(CliRemoteTest, CtrlCDuringASeriesLeavesAValidProject)
 {
     SimProcess sim({"--objects", "1", "--samples", "16", "--pace"});

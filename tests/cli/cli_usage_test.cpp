@@ -88,6 +88,25 @@ TEST_F(CliTest, VersionAnywhereAndHelpForEachCommand)
     EXPECT_TRUE(Contains(unknown.err, "sonarklink-cli: help: unknown command 'frobnicate'")) << unknown.err;
 }
 
+// Options as in git or ripgrep: "--" ends them, a short option's value may
+// be written on ("-oFILE"), short flags may be bundled ("-qv").
+TEST_F(CliTest, ShortOptionsBundleAndADoubleDashEndsThem)
+{
+    const std::string project = (std::filesystem::path(SONARK_TEST_DATA) / "golden" / "basic.zvl").string();
+    const auto ended = Cli({"list", "--", project});
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(ended.out, Cli({"list", project}).out);
+    const auto written = Cli({"export-csv", project, "-o" + File("on.csv")});
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(File("on.csv")));
+    const auto bundled = Cli({"list", project, "-qv"});
+    EXPECT_EQ(bundled.exitCode, 2);
+    EXPECT_TRUE(Contains(bundled.err, "--quiet or --verbose, not both")) << bundled.err;
+    const auto unknown = Cli({"list", project, "-qz"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(Contains(unknown.err, "unknown option -z")) << unknown.err;
+}
+
 // A script can rely on the statuses only when they are written down: each
 // one, with its JSON code, in --help and in the README.
 TEST_F(CliTest, ExitStatusesAreDocumentedInTheHelpAndTheReadme)
@@ -120,11 +139,11 @@ TEST_F(CliTest, ExitStatusesAreDocumentedInTheHelpAndTheReadme)
 TEST_F(CliTest, PortsListsTheSettingsEntriesAndTheDeviceMapping)
 {
     SetPorts({{7, "/dev/null"}, {9, "/dev/zero"}});
-    const auto r = Cli({"--port", "12", "--device", "/dev/pts/99", "ports"});
+    const auto r = Cli({"--port", "12", "--device", "/dev/full", "ports"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "COM7\t/dev/null\n"));
     EXPECT_TRUE(Contains(r.out, "COM9\t/dev/zero\n"));
-    EXPECT_TRUE(Contains(r.out, "COM12\t/dev/pts/99\n"));
+    EXPECT_TRUE(Contains(r.out, "COM12\t/dev/full\n"));
 }
 
 }  // namespace

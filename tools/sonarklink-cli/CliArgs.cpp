@@ -14,11 +14,43 @@ const SOptionSpec* Find(const std::vector<SOptionSpec>& spec, std::string_view n
 
 }  // namespace
 
+std::vector<std::string> SplitShortOptions(const std::vector<std::string>& args, const std::vector<SOptionSpec>& spec)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            out.insert(out.end(), args.begin() + static_cast<long>(i), args.end());
+            break;
+        }
+        const SOptionSpec* first = arg.size() > 2 && arg[0] == '-' && arg[1] != '-' ? Find(spec, arg.substr(0, 2)) : nullptr;
+        if (!first) {
+            out.push_back(arg);
+            continue;
+        }
+        for (std::size_t at = 1; at < arg.size(); ++at) {
+            const std::string alias = std::string("-") + arg[at];
+            const SOptionSpec* option = Find(spec, alias);
+            out.push_back(option ? alias : "-" + arg.substr(at));  // an unknown letter is reported as given
+            if (!option) break;
+            if (option->takesValue) {
+                if (at + 1 < arg.size()) out.push_back(arg.substr(at + 1));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 bool CArgs::Parse(const std::vector<std::string>& args, const std::vector<SOptionSpec>& spec)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.size() < 2 || arg[0] != '-' || arg == "--") {
+        if (arg == "--") {
+            positionals_.insert(positionals_.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
             positionals_.push_back(arg);
             continue;
         }

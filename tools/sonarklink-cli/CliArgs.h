@@ -1,7 +1,8 @@
 #pragma once
 // The command line of one sonarklink-cli command: options from a table
 // (flags and options with a value, "--name value" or "--name=value", short
-// aliases such as "-o"), everything else positional.
+// aliases such as "-o", bundled as "-qv" or with the value written on as
+// "-oFILE"), everything else positional, and everything after "--".
 
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ private:
     std::vector<std::string> positionals_;
     std::string error_;
 };
+
+/// The arguments with each short option as a word of its own: bundled
+/// flags ("-qv") apart, a value written on ("-oFILE") as the next word.
+/// A word that does not start with a known short option, and anything
+/// after "--", stays as it is.
+std::vector<std::string> SplitShortOptions(const std::vector<std::string>& args, const std::vector<SOptionSpec>& spec);
 
 /// A whole decimal number in [min, max]; nothing otherwise.
 std::optional<long> ParseNumber(std::string_view text, long min, long max);

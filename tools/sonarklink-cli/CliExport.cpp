@@ -122,11 +122,7 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
     if (!OpenProject(doc, context.Ui(), project)) return Finish(exitFailed);
     const auto indexes = Choose(doc.Objects(), *selection, error);
     if (!indexes) return UsageError("export-csv", error);
-    const bool choosing = args.Has("--ids") || args.Has("--since") || args.Has("--until");
-    if (choosing && indexes->empty()) {
-        Fail(Strings::Load(StringId::nothingChosen));
-        return Finish(exitFailed);
-    }
+    if (ReportNothingChosen(*selection, *indexes)) return Finish(exitFailed);
     const SCsvExport job = Job(args, *output, doc, *indexes);
     if (WritesOverProject(project, job))
         return UsageError("export-csv", "the text file would replace the project file " + project);

@@ -106,6 +106,7 @@ int RunExtract(const CArgs& args, const SGlobalOptions&)
     if (!image) return Finish(exitFailed);
     const auto indexes = Choose(image->objects, *selection, error);
     if (!indexes) return UsageError("extract", error);
+    if (ReportNothingChosen(*selection, *indexes)) return Finish(exitFailed);
     if (const auto problem = WriteProblem(*output)) {
         Fail(Text::ToUtf8(
             Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(*output), Text::FromUtf8(*problem)})));

@@ -162,6 +162,7 @@ int RunList(const CArgs& args, const SGlobalOptions& global)
     const CSonarkData& list = doc.Objects();
     const auto indexes = Choose(list, *selection, error);
     if (!indexes) return UsageError("list", error);
+    if (ReportNothingChosen(*selection, *indexes)) return Finish(exitFailed);
     if (OutputMode().json) {
         ordered_json result = {{"file", file}, {"extended", doc.IsExtended()}, {"count", indexes->size()}};
         result["objects"] = ObjectsJson(list, *indexes);

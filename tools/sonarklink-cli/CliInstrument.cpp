@@ -73,6 +73,9 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     // The data-structure flow saves the project where the user asked.
     context.Ui().SetSavePath(path);
     if (append && !OpenProjectForChange(context.Doc(), context.Ui(), *output)) return Finish(exitFailed);
+    // A question that cannot be asked is refused before the transfer.
+    if (append && sync == NSyncAnswer::ask && !TerminalAnswers())
+        return MissingAnswer("download", "use --sync all or --sync new");
     const int before = context.Doc().Objects().GetCount();
     const NFlowResult result = context.Run(context.Flows().Download(append));
     if (result == NFlowResult::cancelled && context.Ui().AnswerMissing())
@@ -102,6 +105,8 @@ int RunConfirmed(const CArgs& args, const SGlobalOptions& global, const std::str
                  CTask<NFlowResult> (CInstrumentFlows::*flow)(), const char* done)
 {
     if (const auto refused = RefuseArguments(args, command)) return *refused;
+    // Refused before the instrument is contacted.
+    if (!args.Has("--yes") && !TerminalAnswers()) return MissingAnswer(command, "confirm with --yes");
     CCliContext context(global);
     context.Ui().SetConfirmed(args.Has("--yes"));
     const NFlowResult result = context.Run((context.Flows().*flow)());

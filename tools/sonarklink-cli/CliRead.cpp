@@ -12,6 +12,7 @@
 #include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "session/LiveRules.h"
 
 namespace cli {
 namespace {
@@ -48,6 +49,7 @@ std::optional<std::string> ReadOptions(const CArgs& args, SLogOptions& o)
         o.count = *n;
     }
     if (const auto text = args.Value("--interval")) {
+        if (!args.Has("--count")) return "--interval needs --count (the readings it separates)";
         const auto seconds = ParseSeconds(*text);
         if (!seconds) return "--interval needs seconds from 0 to 432000 (120 hours)";
         o.interval = *seconds;
@@ -84,6 +86,14 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
     const std::u16string path = Text::FromUtf8(*output);
 
     CCliContext context(global);
+    if (o.reading.average) {
+        // Refused before any reading, which would otherwise be one pulse.
+        if (!context.Connect()) return Finish(context.NotConnectedExit());
+        const auto& info = context.Instrument().Info();
+        if (info && !LiveRules::AveragingOffered(info->firmware))
+            return UsageError("read", "--average needs firmware 2.2.0 or later; the instrument has " +
+                                          Text::ToUtf8(info->firmwareText));
+    }
     CSonarkDoc& doc = context.Doc();
     if (NameTaken(*output) && !OpenProjectForChange(doc, context.Ui(), *output)) return Finish(exitFailed);
 

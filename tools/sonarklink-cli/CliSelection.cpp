@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "CliDates.h"
+#include "CliOutput.h"
 #include "base/Text.h"
 #include "data/SonarkData.h"
 #include "resources/StringIds.h"
@@ -88,6 +89,14 @@ std::optional<std::vector<int>> Choose(const CSonarkData& list, const SSelection
     for (int i = 0; i < list.GetCount(); ++i)
         if (Chosen(list.At(i), selection)) indexes.push_back(i);
     return indexes;
+}
+
+bool ReportNothingChosen(const SSelection& selection, const std::vector<int>& indexes)
+{
+    const bool choosing = !selection.ids.empty() || selection.since || selection.until;
+    if (!choosing || !indexes.empty()) return false;
+    Fail(Strings::Load(StringId::nothingChosen));
+    return true;
 }
 
 }  // namespace cli

@@ -41,4 +41,8 @@ std::optional<SSelection> ReadSelection(const CArgs& args, std::string& error);
 /// naming the ID or range that no object has.
 std::optional<std::vector<int>> Choose(const CSonarkData& list, const SSelection& selection, std::string& error);
 
+/// A choice was asked for and holds no object: says so (the commands that
+/// choose all end with exitFailed then, writing nothing).
+bool ReportNothingChosen(const SSelection& selection, const std::vector<int>& indexes);
+
 }  // namespace cli

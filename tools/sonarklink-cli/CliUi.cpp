@@ -55,8 +55,13 @@ char FirstLower(const std::string& s)
 
 }  // namespace
 
+bool TerminalAnswers()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
+
 CCliUi::CCliUi()
-    : terminal_(isatty(STDIN_FILENO) != 0), progressBar_(isatty(STDERR_FILENO) != 0 && !OutputMode().quiet)
+    : terminal_(TerminalAnswers()), progressBar_(isatty(STDERR_FILENO) != 0 && !OutputMode().quiet)
 {
 }
 
@@ -73,11 +78,13 @@ std::optional<std::string> CCliUi::Ask(const std::string& prompt)
     return line;
 }
 
+int CCliUi::AskDestructive(const std::u16string& text)
+{
+    return confirmed_ ? ynYes : AskYesNoCancel(text);
+}
+
 int CCliUi::AskYesNoCancel(const std::u16string& text)
 {
-    const bool confirmation =
-        text == Strings::Load(StringId::deleteAllQuestion) || text == Strings::Load(StringId::resetCounterQuestion);
-    if (confirmation && confirmed_) return ynYes;
     const auto answer = Ask(Utf8(text) + " [y]es / [n]o / [c]ancel: ");
     if (!answer) return ynCancel;
     switch (FirstLower(*answer)) {
@@ -96,7 +103,11 @@ void CCliUi::Failure(const std::u16string& text)
 void CCliUi::ShowMessage(const std::u16string& text, NMessageKind kind)
 {
     if (kind == NMessageKind::Error || IsFailureText(text)) Failure(text);
-    else if (kind == NMessageKind::Warning || IsWarningText(text)) Warn(text);
+    // A warning that comes again (a curve folder that cannot be made, for
+    // each curve) is said once per run.
+    else if (kind == NMessageKind::Warning || IsWarningText(text)) {
+        if (warned_.insert(text).second) Warn(text);
+    }
     else Note(text);
 }
 

@@ -19,11 +19,14 @@ namespace cli {
 
 enum class NSyncAnswer { ask, all, newOnly };
 
+/// Whether questions can be asked: standard input is a terminal.
+bool TerminalAnswers();
+
 class CCliUi : public IDocumentUi, public IProgressUi, public ICsvExportUi {
 public:
     CCliUi();
 
-    /// --yes: the delete and counter-reset questions are answered Yes.
+    /// --yes: the destructive questions (delete all, counter reset) are answered Yes.
     void SetConfirmed(bool yes) { confirmed_ = yes; }
     void SetSyncAnswer(NSyncAnswer answer) { sync_ = answer; }
     /// The answer of the save dialog (the project file the user named).
@@ -48,6 +51,7 @@ public:
     };
 
     int AskYesNoCancel(const std::u16string& text) override;
+    int AskDestructive(const std::u16string& text) override;
     void ShowMessage(const std::u16string& text, NMessageKind kind) override;
     int AskSynchronize(int total, int newOnly) override;
     std::optional<std::u16string> AskOpenPath() override { return std::nullopt; }
@@ -78,6 +82,7 @@ private:
     std::vector<std::u16string> held_;
     int lastPercent_ = -1;
     std::set<std::u16string> progressTexts_;
+    std::set<std::u16string> warned_;
 };
 
 }  // namespace cli

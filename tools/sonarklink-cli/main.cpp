@@ -1,13 +1,19 @@
 // sonarklink-cli: the program's instrument and project operations for
 // people and scripts. Global options (anywhere on the line) select the
 // serial port and how the program reports; the command decides the rest.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CliCommands.h"
 #include "CliHelp.h"
 #include "CliOutput.h"
+#include "base/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 #include "session/FastLink.h"
 
 namespace {
@@ -52,6 +58,7 @@ bool Given(const std::vector<std::string>& words, const char* name, const char* 
 std::size_t CommandIndex(const std::vector<std::string>& args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") return std::min(i + 1, args.size());
         if (TakesValue(args[i])) {
             ++i;
             continue;
@@ -73,8 +80,18 @@ int Overview(bool asked)
     return cli::Finish(exitUsage);
 }
 
-int Run(const std::vector<std::string>& args)
+// Every option any command knows, for taking bundled short options apart.
+std::vector<cli::SOptionSpec> AllOptions()
 {
+    std::vector<cli::SOptionSpec> all = kGlobalOptions;
+    for (const cli::SCommand& command : cli::Commands())
+        all.insert(all.end(), command.options.begin(), command.options.end());
+    return all;
+}
+
+int Run(const std::vector<std::string>& given)
+{
+    const std::vector<std::string> args = cli::SplitShortOptions(given, AllOptions());
     const std::vector<std::string> words = Words(args);
     // How to report is known before anything can go wrong.
     cli::SetOutputMode({Given(words, "--json"), Given(words, "--quiet", "-q"), Given(words, "--verbose", "-v"),
@@ -106,6 +123,12 @@ int Run(const std::vector<std::string>& args)
         global.port = static_cast<int>(*number);
     }
     global.device = parsed.Value("--device").value_or("");
+    std::error_code missing;
+    if (!global.device.empty() && !std::filesystem::exists(global.device, missing)) {
+        // Said before any search, which would otherwise go on with the other ports.
+        cli::Fail(Text::Format(Strings::Load(StringId::runDeviceMissing), {Text::FromUtf8(global.device)}));
+        return cli::Finish(cli::exitPortUnavailable);
+    }
     if (const auto speed = parsed.Value("--link-speed")) {
         global.linkSpeed = ParseTransferRate(*speed);
         if (!global.linkSpeed)
