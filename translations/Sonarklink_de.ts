@@ -665,6 +665,10 @@ Speichern und schließen Sie zuerst das aktuelle Projekt!</translation>
         <source>Finished device search, the serial port could not be opened.</source>
         <translation>Gerätesuche beendet, der serielle Port konnte nicht geöffnet werden.</translation>
     </message>
+    <message id="20015">
+        <source>The device %s given with --device does not exist.</source>
+        <translation>Das mit --device angegebene Gerät %s existiert nicht.</translation>
+    </message>
     <message id="20029">
         <source>No remote login implemented.</source>
         <translation>Keine Fernanmeldung implementiert.</translation>
@@ -2370,6 +2374,22 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="60973">
         <source>Suggest a first arrival (AIC) in the waveform</source>
         <translation>Ersteinsatz (AIC) im Signalverlauf vorschlagen</translation>
+    </message>
+    <message id="60974">
+        <source>Interval hours</source>
+        <translation>Intervall Stunden</translation>
+    </message>
+    <message id="60975">
+        <source>Interval minutes</source>
+        <translation>Intervall Minuten</translation>
+    </message>
+    <message id="60976">
+        <source>Interval seconds</source>
+        <translation>Intervall Sekunden</translation>
+    </message>
+    <message id="60977">
+        <source>The instrument stopped answering during the download. The data on the instrument and the open project are unchanged; check the cable and download again.</source>
+        <translation>Das Gerät hat während des Herunterladens nicht mehr geantwortet. Die Daten auf dem Gerät und das offene Projekt sind unverändert; prüfen Sie das Kabel und laden Sie erneut herunter.</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,9 @@ public:
     virtual ~IDocumentUi() = default;
     /// Yes/No/Cancel question; returns ynYes, ynNo or ynCancel.
     virtual int AskYesNoCancel(const std::u16string& text) = 0;
+    /// The same for a question whose Yes destroys something (objects, the
+    /// instrument's data): there, an answer given by habit must be No.
+    virtual int AskDestructive(const std::u16string& text) { return AskYesNoCancel(text); }
     /// A message box with an OK button.
     virtual void ShowMessage(const std::u16string& text, NMessageKind kind) = 0;
     /// The synchronize dialog: `total` downloaded objects of which `newOnly`

@@ -158,6 +158,7 @@
     X(portBusy, 20012)                  \
     X(portUnusable, 20013)              \
     X(searchPortNotOpened, 20014)       \
+    X(runDeviceMissing, 20015)          \
     X(deviceInfo, 20030)                \
     /* device selection wizard */       \
     X(deviceInfoTip, 21001)             \
@@ -594,7 +595,11 @@
     X(aicMarker, 60970)                 \
     X(suggestedTime1, 60971)            \
     X(useSuggestedTime1, 60972)         \
-    X(suggestFirstArrival, 60973)
+    X(suggestFirstArrival, 60973)       \
+    X(liveIntervalHours, 60974)         \
+    X(liveIntervalMinutes, 60975)       \
+    X(liveIntervalSeconds, 60976)       \
+    X(downloadInstrumentGone, 60977)
 
 namespace StringId {
 

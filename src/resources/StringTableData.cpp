@@ -256,6 +256,7 @@ constexpr Entry kTable[] = {
     {20012, u"could not open port: %s is in use by another program."},
     {20013, u"could not open port: %s cannot be used as a serial port (error %d)."},
     {20014, u"Finished device search, the serial port could not be opened."},
+    {20015, u"The device %s given with --device does not exist."},
     // instrument driver: remote login
     {20029, u"No remote login implemented."},
     // instrument driver: info text
@@ -787,6 +788,12 @@ constexpr Entry kTable[] = {
     {60971, u"Suggested Time 1:"},
     {60972, u"Use suggested Time 1"},
     {60973, u"Suggest a first arrival (AIC) in the waveform"},
+    // the live view's interval fields, as assistive technology names them
+    {60974, u"Interval hours"},
+    {60975, u"Interval minutes"},
+    {60976, u"Interval seconds"},
+    {60977, u"The instrument stopped answering during the download. The data on the instrument and the open "
+            u"project are unchanged; check the cable and download again."},
 };
 
 constexpr bool IsSortedAndUnique()

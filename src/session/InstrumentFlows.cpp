@@ -125,10 +125,10 @@ CTask<NFlowResult> CInstrumentFlows::Download(bool append)
     CFlowScope flow(*this);
     auto borrow = Borrow();
     if (!co_await borrow) co_return NotBorrowed();
-    if (!append && !doc_.AskToSaveChanges()) co_return NFlowResult::cancelled;
     auto download = DownloadObjects(append);
     const NFlowResult result = co_await download;
-    if (result != NFlowResult::notConnected && result != NFlowResult::stopped) {
+    // An instrument that went away has nothing more to be asked.
+    if (result != NFlowResult::notConnected && result != NFlowResult::stopped && lease_.Device()) {
         auto check = InstrumentCheck(checkClock | checkStructureNoDownload);
         co_await check;
     }
@@ -158,10 +158,22 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
         auto curves = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return ReadCurveSlotsJob(*lab, cancel); });
         slots = co_await curves;
     }
-    const NFlowResult result = TakeObjects(read, slots, append);
-    if (result == NFlowResult::done) Progress(kProgressDone);
+    // What follows are questions and results: the progress window goes first.
+    const bool arrived =
+        read.end == NJobEnd::done && read.unreadObject == 0 && slots.result == NCurveTransfer::done;
+    if (arrived) Progress(kProgressDone);
     ShowProgress(false);
-    co_return result;
+    const bool stopped = read.end == NJobEnd::cancelled || slots.result == NCurveTransfer::cancelled;
+    if (!arrived && !stopped) {
+        // An instrument that stopped answering is the one cause to tell.
+        auto probe = lease_.Run([lab](CCancelToken& cancel) { return ProbeJob(*lab, cancel); });
+        if (!co_await probe) {
+            lease_.DropLost();
+            Message(StringId::downloadInstrumentGone, NMessageKind::Error);
+            co_return NFlowResult::failed;
+        }
+    }
+    co_return TakeObjects(read, slots, append);
 }
 
 NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurveSlotsRead& slots, bool append)
@@ -173,12 +185,14 @@ NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurve
         Message(StringId::downloadFailed, NMessageKind::Error);
         return NFlowResult::failed;
     }
-    if (!append) doc_.Clear();
     if (read.objects.empty() && read.unreadObject == 0) {
-        // Nothing kept: there is nothing to save and nothing to delete.
+        // Nothing arrived: the open project stays as it is.
         Message(StringId::noObjectsOnInstrument, NMessageKind::Information);
         return NFlowResult::noObjects;
     }
+    // The save question comes only when something will replace the project.
+    if (!append && !doc_.AskToSaveChanges()) return NFlowResult::cancelled;
+    if (!append) doc_.Clear();
     if (doc_.IsExtended()) doc_.SetDataVersion(CVersion(2, 0, 0, 0));
     bool needRefresh = false;
     const bool taken = read.objects.empty() ||
@@ -216,7 +230,7 @@ CTask<NFlowResult> CInstrumentFlows::DeleteAllObjects(bool ask)
         Message(StringId::notConnected, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
-    if (ask && ui_.AskYesNoCancel(Strings::Load(StringId::deleteAllQuestion)) != ynYes)
+    if (ask && ui_.AskDestructive(Strings::Load(StringId::deleteAllQuestion)) != ynYes)
         co_return NFlowResult::cancelled;
     CBusy busy(ui_);
     auto job = RunAtTransferRate(lab, [lab](CCancelToken& cancel) { return DeleteAllJob(*lab, cancel); });
@@ -242,7 +256,7 @@ CTask<NFlowResult> CInstrumentFlows::ResetCounter()
         Message(StringId::notConnected, NMessageKind::Information);
         co_return NFlowResult::notConnected;
     }
-    if (ui_.AskYesNoCancel(Strings::Load(StringId::resetCounterQuestion)) != ynYes) co_return NFlowResult::cancelled;
+    if (ui_.AskDestructive(Strings::Load(StringId::resetCounterQuestion)) != ynYes) co_return NFlowResult::cancelled;
     auto check = InstrumentCheck(checkClock | checkStructure);
     co_await check;
     // The check may have replaced or dropped the driver.

@@ -12,12 +12,15 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <functional>
+
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
 #include "data/SonarkDoc.h"
 #include "device/lab/SonarkLabDevice.h"
 #include "device/lab/SonarkSettings.h"
 #include "gui/kit/ProgressWindow.h"
+#include "gui/shell/FrameDocumentUi.h"
 #include "gui/shell/FrameMenus.h"
 #include "support/Screenshot.h"
 
@@ -136,7 +139,9 @@ TEST_F(FrameFlowsTest, AppendingAsksTheSynchronizeQuestionInItsDialog)
     EXPECT_EQ(frame->Document().Objects().GetCount(), 10);
 }
 
-TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveFirst)
+// The save question comes once the objects are here, before they replace
+// the project; Cancel keeps the project (and the instrument its objects).
+TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveBeforeItIsReplaced)
 {
     StartSim({"--model", "lab", "--objects", "3", "--samples", "64"});
     MakeFrame();
@@ -147,8 +152,9 @@ TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveFirst)
     Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
-    EXPECT_EQ(wizard->runs, 0) << "Cancel stops before the instrument";
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+    EXPECT_EQ(frame->Document().Objects().At(0).name, u"changed");
+    EXPECT_EQ(InstrumentObjects(), 3);
 }
 
 struct SQuestionFlow {
@@ -167,7 +173,11 @@ TEST_P(InstrumentQuestionTest, AnsweredInTheWindowsDialogs)
     MakeFrame();
     const SQuestionFlow& c = GetParam();
     ModalAnswers answers;
-    answers.Press(QString::fromLatin1(c.answer));
+    if (QString::fromLatin1(c.answer) == QStringLiteral("Enter")) {
+        answers.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    } else {
+        answers.Press(QString::fromLatin1(c.answer));
+    }
     if (c.told) answers.Press(QStringLiteral("c1"));
     Trigger(c.command);
     ASSERT_TRUE(WaitForFlow());
@@ -201,8 +211,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Do really want to reset the object ID counter to 1 on Sonark?", "c6",
                                     "Reset of object ID counter on Sonark succeeded."},
                       SQuestionFlow{"ResetCancel", cmdResetCounter,
-                                    "Do really want to reset the object ID counter to 1 on Sonark?", "c2", nullptr}),
+                                    "Do really want to reset the object ID counter to 1 on Sonark?", "c2", nullptr},
+                      // Enter, pressed by habit, destroys nothing.
+                      SQuestionFlow{"DeleteAllEnter", cmdDeleteAll,
+                                    "Do you really want to delete all objects on Sonark?", "Enter", nullptr},
+                      SQuestionFlow{"ResetEnter", cmdResetCounter,
+                                    "Do really want to reset the object ID counter to 1 on Sonark?", "Enter", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window showing work under way goes before any question or result:
+// it never stands behind one with its own Cancel still live.
+TEST_F(FrameFlowsTest, TheProgressWindowGoesBeforeAnyQuestionOrMessage)
+{
+    MakeFrame();
+    struct SCase { const char* what; const char* button; std::function<void(CFrameDocumentUi&)> ask; };
+    const SCase cases[] = {
+        {"message", "c1", [](CFrameDocumentUi& ui) { ui.ShowMessage(u"Done.", NMessageKind::Information); }},
+        {"question", "c2", [](CFrameDocumentUi& ui) { ui.AskYesNoCancel(u"Save?"); }},
+        {"destructive question", "c2", [](CFrameDocumentUi& ui) { ui.AskDestructive(u"Delete?"); }},
+    };
+    for (const SCase& c : cases) {
+        frame->ProgressWindow().ShowProgress(true);
+        bool shownBehind = true;
+        ModalAnswers answers;
+        answers.Then([&](QWidget* box) {
+            shownBehind = frame->ProgressWindow().isVisible();
+            ModalAnswers::Click(box, QString::fromLatin1(c.button));
+        });
+        c.ask(frame->DocumentUi());
+        EXPECT_TRUE(answers.Done()) << c.what;
+        EXPECT_FALSE(shownBehind) << c.what;
+    }
+}
 
 TEST_F(FrameFlowsTest, WithoutAnInstrumentDeleteAllSaysSo)
 {

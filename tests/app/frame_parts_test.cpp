@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "gui/shell/RunArguments.h"
 #include "resources/StringIds.h"
 #include "streamio/PortTable.h"
+#include "support/ShellOutput.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -101,6 +103,29 @@ TEST(RunArguments, DeviceOptionAndFiles)
     // A trailing option without its value is a file name like any other.
     EXPECT_EQ(run({"--device"}).files, QStringList{"--device"});
     EXPECT_TRUE(ParseRunArguments({}).files.isEmpty());
+    // Usage and version are no files to open.
+    EXPECT_TRUE(run({"--help"}).help);
+    EXPECT_TRUE(run({"-h"}).files.isEmpty());
+    EXPECT_TRUE(run({"--version"}).version);
+    EXPECT_TRUE(run({"-V"}).files.isEmpty());
+    EXPECT_FALSE(AnswerWithoutWindow(QStringList{"sonarklink", "p.zvl"}));
+}
+
+// Asked for usage or version, the program answers and ends: no display is
+// needed, no window opens, no settings file is written.
+TEST(RunArguments, HelpAndVersionAnswerWithoutAWindow)
+{
+    testsupport::TempDir home;
+    const std::string env = "env -i HOME='" + home.Path().string() + "' XDG_CONFIG_HOME='" + home.Path().string() +
+                            "/config' ASAN_OPTIONS=detect_leaks=0 ";
+    struct SCase { const char* word; const char* says; };
+    for (const SCase& c : {SCase{"--help", "Usage: sonarklink [--device PATH] [FILE]"}, SCase{"-h", "--version"},
+                           SCase{"--version", "sonarklink 2."}, SCase{"-V", "sonarklink 2."}}) {
+        const std::string out = testsupport::ShellOutput(env + "'" SONARK_GUI_PATH "' " + c.word + "; echo \"exit $?\"");
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.word << "\n" << out;
+        EXPECT_NE(out.find("exit 0"), std::string::npos) << c.word << "\n" << out;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "nothing written";
 }
 
 TEST(PortOverlay, TakesTheFirstFreeNumberAndHidesNoPort)
@@ -123,11 +148,19 @@ TEST(PortOverlay, ScopeInstallsAndRestoresTheTable)
     auto base = std::make_shared<StreamIO::CPortTable>([] { return std::vector<std::u16string>{}; });
     StreamIO::SetPortTable(base);
     {
-        CRunDevice run(QStringLiteral("/dev/pts/9"));
+        CRunDevice run(QStringLiteral("/dev/null"));
         EXPECT_EQ(run.Port(), 1);
-        EXPECT_EQ(StreamIO::GetPortTable()->DevicePath(1), u"/dev/pts/9");
+        EXPECT_EQ(StreamIO::GetPortTable()->DevicePath(1), u"/dev/null");
+        EXPECT_TRUE(run.Missing().isEmpty());
     }
     EXPECT_EQ(StreamIO::GetPortTable(), base);
+    {
+        // A device that does not exist is told, not searched.
+        CRunDevice missing(QStringLiteral("/dev/ttyNoSuchPort9"));
+        EXPECT_EQ(missing.Port(), 0);
+        EXPECT_EQ(missing.Missing(), QStringLiteral("/dev/ttyNoSuchPort9"));
+        EXPECT_EQ(StreamIO::GetPortTable(), base);
+    }
     {
         CRunDevice none{QString()};
         EXPECT_EQ(none.Port(), 0);

@@ -161,14 +161,26 @@ TEST_F(MainFrameTest, ACurveFileArgumentJoinsTheCurveLibrary)
 
 TEST_F(MainFrameTest, TheDeviceOptionIsNoProjectAndAddsAPort)
 {
-    MakeFrame({QStringLiteral("sonarklink"), QStringLiteral("--device"), QStringLiteral("/dev/pts/77"),
+    MakeFrame({QStringLiteral("sonarklink"), QStringLiteral("--device"), QStringLiteral("/dev/null"),
                Golden("basic.zvl")});
     EXPECT_GT(frame->Document().Objects().GetCount(), 0);
     bool listed = false;
-    for (const auto& e : StreamIO::GetPortTable()->Ports()) listed = listed || e.devicePath == u"/dev/pts/77";
+    for (const auto& e : StreamIO::GetPortTable()->Ports()) listed = listed || e.devicePath == u"/dev/null";
     EXPECT_TRUE(listed);
     frame.reset();
-    for (const auto& e : StreamIO::GetPortTable()->Ports()) EXPECT_NE(e.devicePath, u"/dev/pts/77");
+    for (const auto& e : StreamIO::GetPortTable()->Ports()) EXPECT_NE(e.devicePath, u"/dev/null");
+}
+
+// A device that does not exist is told with its path at the start, before
+// any search, and no port is made for it.
+TEST_F(MainFrameTest, ADeviceThatDoesNotExistIsToldAndNotSearched)
+{
+    ModalAnswers answers;
+    answers.Press(QStringLiteral("c1"));
+    MakeFrame({QStringLiteral("sonarklink"), QStringLiteral("--device=/dev/ttyNoSuchPort9")});
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); }));
+    EXPECT_EQ(answers.texts, (std::vector<QString>{"The device /dev/ttyNoSuchPort9 given with --device does not exist."}));
+    for (const auto& e : StreamIO::GetPortTable()->Ports()) EXPECT_NE(e.devicePath, u"/dev/ttyNoSuchPort9");
 }
 
 void Drop(QWidget& target, const QStringList& paths)

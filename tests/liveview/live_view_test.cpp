@@ -30,8 +30,10 @@
 #include "gui/live/LiveTrendPlot.h"
 #include "gui/live/RcAdvDlg.h"
 #include "gui/live/RcDlg.h"
+#include "gui/pages/TabSheet.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
+#include "session/FastLink.h"
 #include "support/RateLog.h"
 #include "support/Screenshot.h"
 
@@ -200,6 +202,38 @@ TEST_F(LiveView, StoredValuesAreReadWithFallbacksAndWrittenBack)
     EXPECT_EQ(value("DataLoggingEventCount"), u"12");
     EXPECT_EQ(value("LiveMode"), u"0");
     EXPECT_EQ(value("RecordingTime"), u"4");
+}
+
+// The readings land on the object page: showing the strip brings it to the
+// front.
+TEST_F(LiveView, ShowingTheStripBringsTheObjectPageToTheFront)
+{
+    StartSim({"--model", "labplus", "--objects", "0"});
+    MakeFrame();
+    frame->TabSheet().SetCurrentPage(1);
+    Trigger(cmdLiveView);
+    strip = frame->findChild<CRcDlg*>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return strip->isVisible(); }, kWaitMs));
+    EXPECT_EQ(frame->TabSheet().CurrentPage(), 0);
+}
+
+// Assistive technology names every field of the strip.
+// "Fast link" switched off covers the live view too: it stays at 115200.
+TEST_F(LiveView, FastLinkSwitchedOffKeepsTheLiveViewAtTheDefaultRate)
+{
+    WriteFastLinkSetting(shell.settings, false);
+    OpenStrip({"--model", "labplus", "--objects", "0"});
+    EXPECT_EQ(frame->Session().Instrument().LinkRate(), 115200);
+}
+
+TEST_F(LiveView, EveryEditHasAnAccessibleName)
+{
+    OpenStrip({"--model", "labplus", "--objects", "0"});
+    const QList<QLineEdit*> edits = strip->findChildren<QLineEdit*>();
+    EXPECT_EQ(edits.size(), 8);
+    for (const QLineEdit* edit : edits)
+        EXPECT_FALSE(edit->accessibleName().isEmpty()) << edit->objectName().toStdString();
 }
 
 TEST_F(LiveView, DataLoggingTakesEventsOfReadingsAsNewObjects)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/Text.h"
 #include "device/protocol/Trace.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -101,6 +102,45 @@ TEST_F(FlowsTest, AnEmptyInstrumentIsReported)
     Start({"--model", "lab", "--objects", "0"});
     EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::noObjectsOnInstrument)});
+}
+
+// Nothing arrived from an empty instrument: the open project stays as it
+// is, edits and all, and no save question comes.
+TEST_F(FlowsTest, AnEmptyInstrumentLeavesTheOpenProjectAndAsksNothing)
+{
+    Start({"--model", "lab", "--objects", "0"});
+    ASSERT_TRUE(doc.Open(Text::FromUtf8(SONARK_TEST_DATA "/golden/basic.zvl")));
+    const int objects = doc.Objects().GetCount();
+    ASSERT_GT(objects, 0);
+    doc.SetName(0, u"edited");
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::noObjects);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::noObjectsOnInstrument)});
+    EXPECT_EQ(doc.Objects().GetCount(), objects);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// A cable pulled during the download is told once, with its cause; the
+// project and the instrument's data are unchanged, the instrument is let
+// go (no connection is shown) and nothing more is asked of it.
+TEST_F(FlowsTest, APulledCableIsToldOnceAndTheInstrumentLetGo)
+{
+    Start({"--model", "labplus", "--objects", "6", "--samples", "3000", "--pace"});
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
+    doc.SetName(0, u"edited");
+    ui.messages.clear();
+    auto download = flows.Download(false);
+    download.Start();
+    progress.positions.clear();
+    loop.RunUntil([this] { return progress.positions.size() > 2; });  // the objects are under way
+    sim->Stop();
+    loop.RunUntil([&download] { return download.IsDone(); });
+    EXPECT_EQ(download.Result(), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Strings::Load(StringId::downloadInstrumentGone)});
+    EXPECT_TRUE(ui.questions.empty()) << "nothing replaces the project: no save question";
+    EXPECT_EQ(doc.Objects().GetCount(), 6);
+    EXPECT_EQ(doc.Objects().At(0).name, u"edited");
+    EXPECT_FALSE(instrument.IsConnected());
 }
 
 TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)

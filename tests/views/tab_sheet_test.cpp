@@ -128,12 +128,16 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
     EXPECT_EQ(Grid().SelectedRowCount(), 6);
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Selected objects: 3      Total objects: 3        "));
     apptest::ModalAnswers answers;
+    answers.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });  // by habit: No
+    Trigger(cmdDelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Done(); }));
+    EXPECT_EQ(Grid().SelectedRowCount(), 6) << "nothing deleted";
     answers.Press(QStringLiteral("c6"));  // Yes
     Trigger(cmdDelete);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Grid().GetRowCount() == 1; }));
     EXPECT_TRUE(answers.Done());
-    ASSERT_EQ(answers.texts.size(), 1u);
-    EXPECT_EQ(answers.texts[0], QStringLiteral("Do you really want to delete the selected measurement objects?"));
+    ASSERT_EQ(answers.texts.size(), 2u);
+    EXPECT_EQ(answers.texts[1], QStringLiteral("Do you really want to delete the selected measurement objects?"));
     EXPECT_FALSE(Enabled(cmdSelectAll));
     EXPECT_FALSE(Enabled(cmdDelete));
 }

@@ -24,17 +24,18 @@ namespace {
 
 constexpr int kStripResource = 1309;
 
-QLineEdit* Edit(int id, int width, QWidget* parent)
+// An edit named for assistive technology after the text beside it.
+QLineEdit* Edit(int id, int width, int textId, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    NameControl(edit, id);
+    NameControl(edit, id, LoadString(textId));
     edit->setFixedWidth(width);
     return edit;
 }
 
-QLineEdit* WholeNumberEdit(int id, int width, int maximum, QWidget* parent)
+QLineEdit* WholeNumberEdit(int id, int width, int maximum, int textId, QWidget* parent)
 {
-    QLineEdit* edit = Edit(id, width, parent);
+    QLineEdit* edit = Edit(id, width, textId, parent);
     edit->setValidator(new QIntValidator(0, maximum, edit));
     return edit;
 }
@@ -73,8 +74,8 @@ QWidget* CRcDlg::BuildSettingsGroup()
     auto* box = new QGroupBox(LoadString(StringId::liveSettingsGroup), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
-    distance_ = Edit(1312, 70, box);
-    velocity_ = Edit(1310, 70, box);
+    distance_ = Edit(1312, 70, StringId::liveDistance, box);
+    velocity_ = Edit(1310, 70, StringId::liveVelocity, box);
     distanceUnit_ = new QLabel(box);
     NameControl(distanceUnit_, 1357);
     velocityUnit_ = new QLabel(box);
@@ -120,11 +121,11 @@ QWidget* CRcDlg::BuildLoggingGroup()
     auto* box = new QGroupBox(LoadString(StringId::liveLoggingGroup), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
-    hours_ = WholeNumberEdit(1321, 36, 999, box);
-    minutes_ = WholeNumberEdit(1324, 30, 999, box);
-    seconds_ = WholeNumberEdit(1327, 30, 999, box);
-    events_ = WholeNumberEdit(1375, 50, 99999, box);
-    perEvent_ = WholeNumberEdit(1376, 50, 999, box);
+    hours_ = WholeNumberEdit(1321, 36, 999, StringId::liveIntervalHours, box);
+    minutes_ = WholeNumberEdit(1324, 30, 999, StringId::liveIntervalMinutes, box);
+    seconds_ = WholeNumberEdit(1327, 30, 999, StringId::liveIntervalSeconds, box);
+    events_ = WholeNumberEdit(1375, 50, 99999, StringId::liveEventCount, box);
+    perEvent_ = WholeNumberEdit(1376, 50, 999, StringId::liveReadingsPerEvent, box);
     beep_ = Named(new QCheckBox(LoadString(StringId::liveBeep), box), 40305, StringId::liveBeep);
     startLogging_ =
         Named(new QPushButton(LoadString(StringId::liveStartLogging), box), 1359, StringId::liveStartLogging);
@@ -165,7 +166,7 @@ QWidget* CRcDlg::BuildLiveGroup()
     grid->setVerticalSpacing(2);
     continuous_ = Named(new QRadioButton(LoadString(StringId::liveContinuous), box), 1360, StringId::liveContinuous);
     limited_ = Named(new QRadioButton(LoadString(StringId::liveLimited), box), 1374, StringId::liveLimited);
-    limitedCount_ = WholeNumberEdit(1336, 60, 999999, box);
+    limitedCount_ = WholeNumberEdit(1336, 60, 999999, StringId::liveLimited, box);
     startLive_ = Named(new QPushButton(LoadString(StringId::liveStart), box), 1371, StringId::liveStart);
     stopLive_ = Named(new QPushButton(LoadString(StringId::liveStop), box), 1372, StringId::liveStop);
     next_ = Named(new QPushButton(LoadString(StringId::liveNext), box), 1373, StringId::liveNext);

@@ -143,7 +143,7 @@ void CTabGrid::DeleteSelected()
     for (const int k : objects) flags[static_cast<std::size_t>(k)] = true;
     doc_.SetSelectedMarks(flags);
     if (objects.empty()) return;
-    if (ui_.AskYesNoCancel(Strings::Load(StringId::deleteSelectedQuestion)) != ynYes) return;
+    if (ui_.AskDestructive(Strings::Load(StringId::deleteSelectedQuestion)) != ynYes) return;
     ui_.SetBusy(true);
     grid_->SetRedraw(false);
     std::vector<bool> erase(static_cast<std::size_t>(grid_->GetRowCount()), false);

@@ -40,7 +40,7 @@ QMessageBox::Icon IconOf(NMessageKind kind)
 }
 
 int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::u16string& text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton escape)
+           QMessageBox::StandardButton escape, QMessageBox::StandardButton enter = QMessageBox::NoButton)
 {
     QMessageBox box(icon, LoadString(StringId::programName), ToQString(text), buttons, parent);
     for (const SButton& b : kButtons) {
@@ -50,6 +50,7 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::u16string& text, 
         }
     }
     box.setEscapeButton(escape);
+    if (enter != QMessageBox::NoButton) box.setDefaultButton(enter);
     return box.exec();
 }
 
@@ -60,10 +61,26 @@ CFrameDocumentUi::CFrameDocumentUi(QWidget* parent)
 {
 }
 
+void CFrameDocumentUi::BeforeDialog()
+{
+    if (beforeDialog) beforeDialog();
+}
+
 int CFrameDocumentUi::AskYesNoCancel(const std::u16string& text)
 {
+    return Ask(text, QMessageBox::Yes);
+}
+
+int CFrameDocumentUi::AskDestructive(const std::u16string& text)
+{
+    return Ask(text, QMessageBox::No);
+}
+
+int CFrameDocumentUi::Ask(const std::u16string& text, QMessageBox::StandardButton enter)
+{
+    BeforeDialog();
     const int button = RunBox(parent_, QMessageBox::Question, text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, enter);
     if (button == QMessageBox::Yes) return ynYes;
     if (button == QMessageBox::No) return ynNo;
     return ynCancel;
@@ -71,11 +88,13 @@ int CFrameDocumentUi::AskYesNoCancel(const std::u16string& text)
 
 void CFrameDocumentUi::ShowMessage(const std::u16string& text, NMessageKind kind)
 {
+    BeforeDialog();
     RunBox(parent_, IconOf(kind), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int CFrameDocumentUi::AskSynchronize(int total, int newOnly)
 {
+    BeforeDialog();
     CSyncDialog dialog(parent_, total, newOnly);
     return dialog.Ask();
 }
@@ -87,6 +106,7 @@ QString CFrameDocumentUi::ProjectFilters() const
 
 std::optional<std::u16string> CFrameDocumentUi::AskOpenPath()
 {
+    BeforeDialog();
     QFileDialog dialog(parent_, QString(), folder_, ProjectFilters());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -98,6 +118,7 @@ std::optional<std::u16string> CFrameDocumentUi::AskOpenPath()
 
 std::optional<std::u16string> CFrameDocumentUi::AskSavePath(const std::u16string& initialName)
 {
+    BeforeDialog();
     QFileDialog dialog(parent_, QString(), folder_, ProjectFilters());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -5,6 +5,7 @@
 // dialogs for project files. Each is modal over the main window (a
 // question, never a wait for the instrument). User-interface thread.
 
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,7 @@ public:
     explicit CFrameDocumentUi(QWidget* parent);
 
     int AskYesNoCancel(const std::u16string& text) override;
+    int AskDestructive(const std::u16string& text) override;
     void ShowMessage(const std::u16string& text, NMessageKind kind) override;
     int AskSynchronize(int total, int newOnly) override;
     std::optional<std::u16string> AskOpenPath() override;
@@ -31,12 +33,18 @@ public:
     /// Told the path the user chose to save a project under (the save
     /// itself may still fail), also when a question of the document asked.
     std::function<void(const QString&)> savePathChosen;
+    /// Told before any question or message shows (a window showing work
+    /// under way goes first: it must not stand behind a result).
+    std::function<void()> beforeDialog;
 
     /// Where the file dialogs start (the folder of the last project chosen).
     void SetFolder(const QString& folder) { folder_ = folder; }
 
 private:
     QString ProjectFilters() const;
+    void BeforeDialog();
+    /// Yes/No/Cancel with `enter` the answer of the Enter key.
+    int Ask(const std::u16string& text, QMessageBox::StandardButton enter);
 
     QWidget* parent_;
     QString folder_;

@@ -41,6 +41,8 @@
 #include "gui/shell/ObjectPageCommands.h"
 #include "gui/shell/UpgradeTool.h"
 #include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "session/FastLink.h"
 
 // Resources of a static library are linked only when asked for by name.
 static void InitFrameResources()
@@ -81,6 +83,10 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
     menus_->SetRecentFiles(recent_.Files());
     RefreshTitle();
     UpdateCommands();
+    if (!runDevice_.Missing().isEmpty()) {
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::runDeviceMissing), {FromQString(runDevice_.Missing())}),
+                        NMessageKind::Warning);
+    }
     OpenFromArguments(ParseRunArguments(arguments).files);
 }
 
@@ -169,7 +175,10 @@ void CMainFrame::LiveViewOpened(bool opened)
 void CMainFrame::ShowLiveView()
 {
     auto* live = qobject_cast<CRcDlg*>(clientView_->LiveView());
-    live->SetForceDefaultSpeed(liveCtrlShift_);
+    // "Fast link" off keeps every use at 115200, the live view's too.
+    live->SetForceDefaultSpeed(liveCtrlShift_ || TransferRateSetting(shell_.Settings()) != kTransferRateAuto);
+    // The readings land on the object page: it comes to the front.
+    tabSheet_->SetCurrentPage(0);
     live->show();
     clientView_->layout()->setContentsMargins(0, 0, 0, live->height() + 8);
 }
@@ -229,6 +238,7 @@ void CMainFrame::ConnectSignals()
     });
     connect(upgradeTool_, &CUpgradeTool::finished, this, &CMainFrame::UpdateCommands);
     ui_.busyChanged = [this](bool) { ShowCursorState(); };
+    ui_.beforeDialog = [this] { progress_->ShowProgress(false); };
     // A project saved from any question (closing, downloading) is a recent
     // file too, once it is written.
     ui_.savePathChosen = [this](const QString& path) {

@@ -1,12 +1,28 @@
 #include "gui/shell/RunArguments.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "data/ProjectFile.h"
 #include "gui/paint/QtText.h"
 
 namespace {
 
 const QString kDeviceOption = QStringLiteral("--device");
+
+const char kUsage[] =
+    "Usage: sonarklink [--device PATH] [FILE]\n"
+    "Downloads, shows and exports the measurements of the Sonark Lab and Lab+\n"
+    "ultrasonic pulse-velocity instruments.\n"
+    "\n"
+    "  FILE           a project (.zvl) to open, or a curve file (.zvc) to take\n"
+    "                 into the curve library\n"
+    "  --device PATH  also search the serial device PATH for an instrument\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "sonarklink-cli does the same from scripts; see sonarklink-cli --help.\n";
 
 }  // namespace
 
@@ -17,9 +33,19 @@ SRunArguments ParseRunArguments(const QStringList& arguments)
         const QString& a = arguments[i];
         if (a == kDeviceOption && i + 1 < arguments.size()) run.device = arguments[++i];
         else if (a.startsWith(kDeviceOption + QLatin1Char('='))) run.device = a.mid(kDeviceOption.size() + 1);
+        else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) run.help = true;
+        else if (a == QStringLiteral("--version") || a == QStringLiteral("-V")) run.version = true;
         else run.files.append(a);
     }
     return run;
+}
+
+std::optional<QString> AnswerWithoutWindow(const QStringList& arguments)
+{
+    const SRunArguments run = ParseRunArguments(arguments);
+    if (run.help) return QString::fromUtf8(kUsage);
+    if (run.version) return QStringLiteral("sonarklink ") + ToQString(ProgramVersion().ToString(4)) + QLatin1Char('\n');
+    return std::nullopt;
 }
 
 bool IsCurveFileName(const QString& path)
@@ -51,6 +77,11 @@ std::vector<StreamIO::SPortEntry> CPortOverlay::Ports() const
 CRunDevice::CRunDevice(const QString& device)
 {
     if (device.isEmpty()) return;
+    std::error_code error;
+    if (!std::filesystem::exists(device.toStdString(), error)) {
+        missing_ = device;
+        return;
+    }
     previous_ = StreamIO::GetPortTable();
     auto overlay = std::make_shared<CPortOverlay>(previous_, FromQString(device));
     port_ = overlay->Port();

@@ -19,8 +19,9 @@ CCustomCurvesDlg::CCustomCurvesDlg(CSonarkDoc& doc, CInstrumentFlows* flows, QWi
     setWindowTitle(LoadString(StringId::curvesCaption));
     NameWindow(this, kResourceId);
     ask_ = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        // Deleting a curve cannot be undone: Enter answers No.
+        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     run_ = [](QDialog& dialog) { return dialog.exec(); };
 
