@@ -108,6 +108,20 @@ TEST_F(CliInstrumentTest, NoInstrumentIsExitThree)
     EXPECT_TRUE(Contains(del.err, "You are not connected to a Sonark."));
 }
 
+// A curve folder that cannot be made is said once per run, not once for
+// each curve the instrument's slots bring; the download itself goes on.
+TEST_F(CliInstrumentTest, AnUnwritableCurveFolderIsToldOnce)
+{
+    SimProcess sim({"--model", "labplus", "--objects", "2", "--samples", "32"});
+    std::ofstream(File("data")) << "a file where the data folder would be";
+    const auto r = Cli({"--device", sim.PtyPath(), "download", "-o", File("p.zvl")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string said = "Failed to create conversion curve file path";
+    std::size_t times = 0;
+    for (std::size_t at = r.err.find(said); at != std::string::npos; at = r.err.find(said, at + 1)) ++times;
+    EXPECT_EQ(times, 1u) << r.err;
+}
+
 TEST_F(CliInstrumentTest, DownloadsAndAppendsWithTheSynchronizeAnswer)
 {
     SimProcess sim({"--model", "lab", "--objects", "4", "--samples", "32"});
