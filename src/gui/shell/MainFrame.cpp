@@ -84,8 +84,15 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
     RefreshTitle();
     UpdateCommands();
     if (!runDevice_.Missing().isEmpty()) {
-        ui_.ShowMessage(Text::Format(Strings::Load(StringId::runDeviceMissing), {FromQString(runDevice_.Missing())}),
-                        NMessageKind::Warning);
+        // Over the window once it shows, before anything is searched.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ui_.ShowMessage(
+                    Text::Format(Strings::Load(StringId::runDeviceMissing), {FromQString(runDevice_.Missing())}),
+                    NMessageKind::Warning);
+            },
+            Qt::QueuedConnection);
     }
     OpenFromArguments(ParseRunArguments(arguments).files);
 }
