@@ -770,8 +770,8 @@ Signatur:	%s</translation>
         <translation>Ethernet</translation>
     </message>
     <message id="21043">
-        <source>%.0sSerial number: %s    %s</source>
-        <translation>%.0sSeriennummer: %s    %s</translation>
+        <source>%s   Serial number: %s    %s</source>
+        <translation>%s   Seriennummer: %s    %s</translation>
     </message>
     <message id="21044">
         <source>bad connection!</source>
@@ -2390,6 +2390,18 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="60977">
         <source>The instrument stopped answering during the download. The data on the instrument and the open project are unchanged; check the cable and download again.</source>
         <translation>Das Gerät hat während des Herunterladens nicht mehr geantwortet. Die Daten auf dem Gerät und das offene Projekt sind unverändert; prüfen Sie das Kabel und laden Sie erneut herunter.</translation>
+    </message>
+    <message id="60978">
+        <source>Serial ports fo&amp;und:</source>
+        <translation>Gef&amp;undene serielle Ports:</translation>
+    </message>
+    <message id="60979">
+        <source>The serial ports of this computer with the COM numbers the program gives them. Click one to search only that port.</source>
+        <translation>Die seriellen Ports dieses Computers mit den COM-Nummern, die das Programm ihnen gibt. Klicken Sie einen an, um nur diesen Port zu durchsuchen.</translation>
+    </message>
+    <message id="60980">
+        <source>No serial port found. Connect the instrument's cable or adapter.</source>
+        <translation>Kein serieller Port gefunden. Schließen Sie das Kabel oder den Adapter des Geräts an.</translation>
     </message>
 </context>
 </TS>

@@ -599,7 +599,10 @@
     X(liveIntervalHours, 60974)         \
     X(liveIntervalMinutes, 60975)       \
     X(liveIntervalSeconds, 60976)       \
-    X(downloadInstrumentGone, 60977)
+    X(downloadInstrumentGone, 60977)    \
+    X(serialPortsFound, 60978)          \
+    X(serialPortsTip, 60979)            \
+    X(noSerialPortFound, 60980)
 
 namespace StringId {
 

@@ -292,7 +292,7 @@ constexpr Entry kTable[] = {
     {21041, u"USB"},
     {21042, u"Ethernet"},
     // wizard result page
-    {21043, u"%.0sSerial number: %s    %s"},
+    {21043, u"%s   Serial number: %s    %s"},
     {21044, u"bad connection!"},
     {21045, u"Finished device search, found device(s):"},
     {21046, u"No device has been found.\n"
@@ -794,6 +794,11 @@ constexpr Entry kTable[] = {
     {60976, u"Interval seconds"},
     {60977, u"The instrument stopped answering during the download. The data on the instrument and the open "
             u"project are unchanged; check the cable and download again."},
+    // the port page's list of the computer's serial ports
+    {60978, u"Serial ports fo&und:"},
+    {60979, u"The serial ports of this computer with the COM numbers the program gives them. Click one to "
+            u"search only that port."},
+    {60980, u"No serial port found. Connect the instrument's cable or adapter."},
 };
 
 constexpr bool IsSortedAndUnique()

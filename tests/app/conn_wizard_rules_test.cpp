@@ -156,8 +156,9 @@ TEST(DevFoundEntry, PortTextsAndListEntries)
     for (const auto& c : cases) EXPECT_EQ(PortText(c.portName, c.devicePath), c.text);
 
     const Device::SDeviceInfo info{u"Sonark Lab", u"2.3.0", u"10388"};
-    EXPECT_EQ(DeviceEntryText(info, u"@ COM3"), u"Serial number: 10388    @ COM3");
-    EXPECT_EQ(DeviceEntryText(info, u""), u"Serial number: 10388    ");
+    // The type tells a Lab from a Lab+ on the next port.
+    EXPECT_EQ(DeviceEntryText(info, u"@ COM3"), u"Sonark Lab   Serial number: 10388    @ COM3");
+    EXPECT_EQ(DeviceEntryText(info, u""), u"Sonark Lab   Serial number: 10388    ");
     EXPECT_EQ(PortNumberOfName(u"\\\\.\\COM3"), 3);
     EXPECT_EQ(PortNumberOfName(u"\\\\.\\COM256"), 256);
     EXPECT_EQ(PortNumberOfName(u"/dev/ttyUSB0"), 0);

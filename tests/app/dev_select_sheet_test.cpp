@@ -148,9 +148,9 @@ TEST_F(DevSelectSheetTest, ScanningListsEveryInstrumentAndFinishReturnsTheOneCho
         NextAndWaitForTheList(sheet);
         auto* list = Control<QListWidget>(sheet, CDevFoundPage::kDeviceList);
         const QString com2 =
-            QStringLiteral("Serial number: 111    @ COM2 (%1)").arg(QString::fromStdString(lab.PtyPath()));
+            QStringLiteral("Sonark Lab   Serial number: 111    @ COM2 (%1)").arg(QString::fromStdString(lab.PtyPath()));
         const QString com7 =
-            QStringLiteral("Serial number: 777    @ COM7 (%1)").arg(QString::fromStdString(labPlus.PtyPath()));
+            QStringLiteral("Sonark Lab+   Serial number: 777    @ COM7 (%1)").arg(QString::fromStdString(labPlus.PtyPath()));
         EXPECT_EQ(Entries(*list), (QStringList{com2, com7}));
         EXPECT_EQ(Control<QPlainTextEdit>(sheet, CDevFoundPage::kStatusText)->toPlainText(),
                   QStringLiteral("Finished device search, found device(s):"));
@@ -204,7 +204,7 @@ TEST_F(DevSelectSheetTest, ATypedPortIsTheOnlyOneSearchedAndIsRemembered)
         NextAndWaitForTheList(sheet);
         auto* list = Control<QListWidget>(sheet, CDevFoundPage::kDeviceList);
         ASSERT_EQ(list->count(), 1);
-        EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Serial number: 505    @ COM5")));
+        EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Sonark Lab   Serial number: 505    @ COM5")));
         QTest::keyClick(&sheet, Qt::Key_Return);  // Finish is the default button
     });
 
@@ -233,7 +233,10 @@ TEST_F(DevSelectSheetTest, TheScanBoxSwitchesBetweenThePortNumberAndStopAtFirst)
         QTest::keyClick(interfaces, Qt::Key_Tab);
         EXPECT_EQ(sheet.focusWidget(), scan);
         QTest::keyClick(scan, Qt::Key_Tab);
-        EXPECT_EQ(sheet.focusWidget(), stop);  // the port number is off while scanning
+        auto* portList = Control<QListWidget>(sheet, CPortSelectPage::kPortList);
+        EXPECT_EQ(sheet.focusWidget(), portList);  // the port number is off while scanning
+        QTest::keyClick(portList, Qt::Key_Tab);
+        EXPECT_EQ(sheet.focusWidget(), stop);
         // A mnemonic clicks its box as a short animation.
         QTest::keyClick(sheet.focusWidget(), Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !scan->isChecked(); }, kWaitMs));
@@ -258,6 +261,33 @@ TEST_F(DevSelectSheetTest, TheScanBoxSwitchesBetweenThePortNumberAndStopAtFirst)
     EXPECT_EQ(Stored(settings, "ComPort"), u"1");
     EXPECT_EQ(Stored(settings, "Express"), u"0");
     EXPECT_EQ(Stored(settings, "DeviceType"), u"6");
+}
+
+// The port page lists the computer's serial ports with their COM numbers;
+// one chosen there is the port searched.
+TEST_F(DevSelectSheetTest, ThePortListShowsThePortsAndAChosenOneIsSearched)
+{
+    SimProcess three({"--model", "lab", "--serial", "303"});
+    SimProcess five({"--model", "labplus", "--serial", "505"});
+    PortScope ports({{3, three.PtyPath()}, {5, five.PtyPath()}});
+    CDevSelectSheet sheet(nullptr, settings);
+    const auto result = RunScripted(sheet, [&] {
+        auto* list = Control<QListWidget>(sheet, CPortSelectPage::kPortList);
+        ASSERT_EQ(Entries(*list), (QStringList{QStringLiteral("COM3   ") + QString::fromStdString(three.PtyPath()),
+                                                QStringLiteral("COM5   ") + QString::fromStdString(five.PtyPath())}));
+        EXPECT_EQ(list->accessibleName(), QStringLiteral("Serial ports found:"));
+        testsupport::SaveScreenshot(sheet, QStringLiteral("wizard_port_list"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(Control<QLineEdit>(sheet, CPortSelectPage::kPortEdit)->text(), QStringLiteral("5"));
+        EXPECT_FALSE(Control<QCheckBox>(sheet, CPortSelectPage::kScanBox)->isChecked());
+        NextAndWaitForTheList(sheet);
+        auto* found = Control<QListWidget>(sheet, CDevFoundPage::kDeviceList);
+        ASSERT_EQ(found->count(), 1);
+        EXPECT_TRUE(found->item(0)->text().startsWith(QStringLiteral("Sonark Lab+   Serial number: 505"))) << found->item(0)->text().toStdString();
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->port, 5);
 }
 
 TEST_F(DevSelectSheetTest, APortNumberOutsideItsRangeKeepsThePage)

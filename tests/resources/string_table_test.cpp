@@ -55,7 +55,7 @@ const SpotCheck kSpotChecks[] = {
     {StringId::unnamedProject, u"Unnamed"},
     {StringId::foundDevice, u" %s   Serial: %s"},
     {StringId::deviceInfoTip, u"Shows information about the device "},
-    {StringId::foundDeviceEntry, u"%.0sSerial number: %s    %s"},
+    {StringId::foundDeviceEntry, u"%s   Serial number: %s    %s"},
     {StringId::sendLogFileRequest,
      u"\r\n\r\nPlease send the log file to Zelvar SA and describe the error.\r\n"
      u"Thank you for helping us improve our Software."},

@@ -12,6 +12,7 @@
 
 #include "device/ZvDevice.h"
 #include "device/search/DeviceThread.h"
+#include "streamio/PortListing.h"
 #include "gui/dialogs/wizard/DevSelectSheet.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
@@ -52,6 +53,14 @@ void CPortSelectPage::BuildControls()
     addressLabel_->setBuddy(address_);
     NameControl(address_, kAddressEdit, addressLabel_->text());
 
+    // The ports this computer has, so that the number need not be guessed.
+    portsLabel_ = new QLabel(LoadString(StringId::serialPortsFound), this);
+    ports_ = new QListWidget(this);
+    ports_->setToolTip(LoadString(StringId::serialPortsTip));
+    ports_->setFixedHeight(ports_->fontMetrics().lineSpacing() * 4 + 2 * ports_->frameWidth() + 8);
+    portsLabel_->setBuddy(ports_);
+    NameControl(ports_, kPortList, portsLabel_->text());
+
     stopAtFirst_ = new QCheckBox(LoadString(StringId::stopAtFirstDevice), this);
     stopAtFirst_->setToolTip(LoadString(StringId::stopAtFirstTip));
     NameControl(stopAtFirst_, kStopBox, stopAtFirst_->text());
@@ -64,8 +73,10 @@ void CPortSelectPage::BuildControls()
     auto* fields = new QGridLayout;
     fields->addWidget(portLabel_, 0, 0);
     fields->addWidget(port_, 0, 1, Qt::AlignLeft);
-    fields->addWidget(addressLabel_, 1, 0);
-    fields->addWidget(address_, 1, 1, Qt::AlignLeft);
+    fields->addWidget(portsLabel_, 1, 0, 1, 2);
+    fields->addWidget(ports_, 2, 0, 1, 2);
+    fields->addWidget(addressLabel_, 3, 0);
+    fields->addWidget(address_, 3, 1, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
 
     // A few interfaces at most: room for four entries.
@@ -81,7 +92,8 @@ void CPortSelectPage::BuildControls()
 
     setTabOrder(interfaces_, scan_);
     setTabOrder(scan_, port_);
-    setTabOrder(port_, address_);
+    setTabOrder(port_, ports_);
+    setTabOrder(ports_, address_);
     setTabOrder(address_, stopAtFirst_);
     setTabOrder(stopAtFirst_, help_);
 
@@ -90,6 +102,8 @@ void CPortSelectPage::BuildControls()
         Q_EMIT completeChanged();
     });
     connect(scan_, &QCheckBox::toggled, this, &CPortSelectPage::UpdateEnabling);
+    connect(ports_, &QListWidget::itemClicked, this, &CPortSelectPage::PortChosen);
+    connect(ports_, &QListWidget::itemActivated, this, &CPortSelectPage::PortChosen);
     connect(help_, &QPushButton::clicked, &sheet_, &CDevSelectSheet::helpRequested);
 }
 
@@ -109,6 +123,7 @@ void CPortSelectPage::initializePage()
     scan_->setChecked(choices.scan);
     stopAtFirst_->setChecked(choices.stopAtFirst);
     help_->setVisible(!sheet_.HelpHidden());
+    ListPorts();
     UpdateEnabling();
     interfaces_->setFocus();
 }
@@ -123,11 +138,35 @@ void CPortSelectPage::UpdateEnabling()
 {
     const SPortControls on = PortControlsFor(CurrentInterface(), scan_->isChecked());
     scan_->setEnabled(on.scan);
+    portsLabel_->setEnabled(on.scan);
+    ports_->setEnabled(on.scan);
     portLabel_->setEnabled(on.port);
     port_->setEnabled(on.port);
     addressLabel_->setEnabled(on.address);
     address_->setEnabled(on.address);
     stopAtFirst_->setEnabled(on.stopAtFirst);
+}
+
+void CPortSelectPage::ListPorts()
+{
+    ports_->clear();
+    for (const StreamIO::SPortListing& port : StreamIO::ListPorts(*StreamIO::GetPortTable())) {
+        auto* item = new QListWidgetItem(ToQString(StreamIO::ListingText(port)), ports_);
+        item->setData(Qt::UserRole, port.number);
+    }
+    if (ports_->count() == 0) {
+        auto* none = new QListWidgetItem(LoadString(StringId::noSerialPortFound), ports_);
+        none->setFlags(Qt::NoItemFlags);
+    }
+}
+
+// A port chosen from the list is the one searched.
+void CPortSelectPage::PortChosen()
+{
+    const QListWidgetItem* item = ports_->currentItem();
+    if (!item || !item->data(Qt::UserRole).isValid()) return;
+    port_->setText(QString::number(item->data(Qt::UserRole).toInt()));
+    scan_->setChecked(false);
 }
 
 bool CPortSelectPage::isComplete() const

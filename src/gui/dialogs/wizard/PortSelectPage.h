@@ -25,6 +25,7 @@ public:
     static constexpr int kAddressEdit = 21025;
     static constexpr int kStopBox = 21026;
     static constexpr int kPortEdit = 21027;
+    static constexpr int kPortList = 21032;
     static constexpr int kHelpButton = 21020;
 
     explicit CPortSelectPage(CDevSelectSheet& sheet);
@@ -43,12 +44,16 @@ private:
     void UpdateEnabling();
     int CurrentInterface() const;
     void TellPortRange();
+    void ListPorts();
+    void PortChosen();
 
     CDevSelectSheet& sheet_;
     std::vector<SInterfaceEntry> entries_;
     QListWidget* interfaces_;
     QCheckBox* scan_;
     QLabel* portLabel_;
+    QLabel* portsLabel_;
+    QListWidget* ports_;
     QLineEdit* port_;
     QLabel* addressLabel_;
     QLineEdit* address_;
