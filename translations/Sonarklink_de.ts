@@ -2403,5 +2403,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>No serial port found. Connect the instrument's cable or adapter.</source>
         <translation>Kein serieller Port gefunden. Schließen Sie das Kabel oder den Adapter des Geräts an.</translation>
     </message>
+    <message id="60981">
+        <source>The instrument sent more than the %d bytes one download can take, so nothing was downloaded. The data on the instrument and the open project are unchanged.</source>
+        <translation>Das Gerät hat mehr als die %d Bytes gesendet, die ein Herunterladen aufnehmen kann; es wurde nichts heruntergeladen. Die Daten auf dem Gerät und das offene Projekt sind unverändert.</translation>
+    </message>
 </context>
 </TS>

@@ -602,7 +602,8 @@
     X(downloadInstrumentGone, 60977)    \
     X(serialPortsFound, 60978)          \
     X(serialPortsTip, 60979)            \
-    X(noSerialPortFound, 60980)
+    X(noSerialPortFound, 60980)         \
+    X(downloadTooLarge, 60981)
 
 namespace StringId {
 

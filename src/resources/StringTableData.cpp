@@ -799,6 +799,8 @@ constexpr Entry kTable[] = {
     {60979, u"The serial ports of this computer with the COM numbers the program gives them. Click one to "
             u"search only that port."},
     {60980, u"No serial port found. Connect the instrument's cable or adapter."},
+    {60981, u"The instrument sent more than the %d bytes one download can take, so nothing was downloaded. The "
+            u"data on the instrument and the open project are unchanged."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -181,6 +181,12 @@ NFlowResult CInstrumentFlows::TakeObjects(const SObjectsRead& read, const SCurve
     if (read.end == NJobEnd::cancelled || slots.result == NCurveTransfer::cancelled) return NFlowResult::stopped;
     const NFlowResult curves = SlotOutcome(slots.result, StringId::slotsReadFailed);
     if (curves == NFlowResult::done) doc_.KeepInstrumentCurves(slots.curves);
+    if (read.tooLarge) {
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::downloadTooLarge),
+                                     {static_cast<int>(Device::kDownloadCapacity)}),
+                        NMessageKind::Error);
+        return NFlowResult::failed;
+    }
     if (read.end != NJobEnd::done || curves != NFlowResult::done) {
         Message(StringId::downloadFailed, NMessageKind::Error);
         return NFlowResult::failed;

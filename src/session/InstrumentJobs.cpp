@@ -57,6 +57,7 @@ SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel,
     SObjectsRead read;
     const bool ok = lab.DownloadAllObjects(read.objects, &read.unreadObject);
     read.end = Ended(ok, cancel);
+    read.tooLarge = lab.DownloadWasTooLarge();
     // A cancelled transfer keeps nothing: the flow must not take half a list.
     if (read.end != NJobEnd::done) read.objects.clear();
     return read;

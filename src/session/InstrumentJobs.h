@@ -29,6 +29,8 @@ struct SObjectsRead {
     /// The first object that could not be read (counted from 1; the ones
     /// before it are in `objects`), or 0 when every object was read.
     int unreadObject = 0;
+    /// The instrument sent more than one download takes (kDownloadCapacity).
+    bool tooLarge = false;
 };
 /// Settings record and every stored object (command 12, then 17).
 SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const JobProgress& progress);

@@ -143,6 +143,16 @@ TEST_F(FlowsTest, APulledCableIsToldOnceAndTheInstrumentLetGo)
     EXPECT_FALSE(instrument.IsConnected());
 }
 
+// A reply larger than one download takes is named as such, with the limit.
+TEST_F(FlowsTest, AReplyLargerThanADownloadTakesNamesTheLimit)
+{
+    // About 1.9 MB of objects and 1 MB of filler: past the 2.2 MB.
+    Start({"--model", "lab", "--objects", "120", "--samples", "8000", "--fault-oversized", "17=1000000"});
+    const int limit = static_cast<int>(Device::kDownloadCapacity);
+    EXPECT_EQ(Run(flows.Download(false)), NFlowResult::failed);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{Text::Format(Strings::Load(StringId::downloadTooLarge), {limit})});
+}
+
 TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
 {
     wizard.port = 0;

@@ -124,13 +124,16 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects, i
 {
     objects.clear();
     if (unreadObject) *unreadObject = 0;
+    downloadTooLarge_ = false;
     std::array<std::uint8_t, kLabPlusSettingsSize + 2> settings{};
     const std::size_t size = SettingsSize();
     if (!ReadSettingsInto(std::span(settings).first(size + 2))) return false;
     std::vector<std::uint8_t> reply(kDownloadCapacity);
     int received = 0;
     const int budget = DownloadBudgetMs(GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0);
-    if (Run(labDownload, {}, received, reply, kDownloadReadTimeout, budget) != ecSuccess) return false;
+    const NError_code result = Run(labDownload, {}, received, reply, kDownloadReadTimeout, budget);
+    downloadTooLarge_ = result == ecBufferTooSmall;
+    if (result != ecSuccess) return false;
     // The checksum bytes are not object data.
     const int dataBytes = std::max(received - Channel()->LastChecksumSize(), 0);
     const auto data = std::span<const std::uint8_t>(reply).first(static_cast<std::size_t>(dataBytes));

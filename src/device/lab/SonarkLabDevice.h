@@ -121,6 +121,9 @@ public:
     /// and `unreadObject` (when given) receives its number, counted from 1;
     /// otherwise 0.
     bool DownloadAllObjects(std::vector<TSonarkObject>& objects, int* unreadObject = nullptr);
+    /// The last DownloadAllObjects failed because the instrument sent more
+    /// than kDownloadCapacity bytes (the rest was read and dropped).
+    bool DownloadWasTooLarge() const { return downloadTooLarge_; }
     bool DeleteAllObjects(bool flag);
     bool EnterRemoteMode();
     bool LeaveRemoteMode();
@@ -151,6 +154,7 @@ private:
     TIdentity identity_;
     std::u16string infoText_;
     std::uint8_t operationMode_ = 0;
+    bool downloadTooLarge_ = false;
     std::uint8_t firmwareState_ = 8;
 };
 
