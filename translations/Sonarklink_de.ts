@@ -2388,8 +2388,8 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <translation>Intervall Sekunden</translation>
     </message>
     <message id="60977">
-        <source>The instrument stopped answering during the download. The data on the instrument and the open project are unchanged; check the cable and download again.</source>
-        <translation>Das Gerät hat während des Herunterladens nicht mehr geantwortet. Die Daten auf dem Gerät und das offene Projekt sind unverändert; prüfen Sie das Kabel und laden Sie erneut herunter.</translation>
+        <source>The instrument stopped answering during the download. The data on the instrument and the open project are unchanged. Check the cable and the instrument, then try again.</source>
+        <translation>Das Gerät hat während des Herunterladens nicht mehr geantwortet. Die Daten auf dem Gerät und das offene Projekt sind unverändert. Prüfen Sie Kabel und Gerät und versuchen Sie es dann erneut.</translation>
     </message>
     <message id="60978">
         <source>Serial ports fo&amp;und:</source>

@@ -20,6 +20,14 @@ public:
     /// The same for a question whose Yes destroys something (objects, the
     /// instrument's data): there, an answer given by habit must be No.
     virtual int AskDestructive(const std::u16string& text) { return AskYesNoCancel(text); }
+    /// A failure that trying again may mend (a cable put back): true when
+    /// the user asks to try again. Where nobody can answer, the failure is
+    /// only told.
+    virtual bool OfferRetry(const std::u16string& text)
+    {
+        ShowMessage(text, NMessageKind::Error);
+        return false;
+    }
     /// A message box with an OK button.
     virtual void ShowMessage(const std::u16string& text, NMessageKind kind) = 0;
     /// The synchronize dialog: `total` downloaded objects of which `newOnly`

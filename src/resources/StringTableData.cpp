@@ -793,7 +793,7 @@ constexpr Entry kTable[] = {
     {60975, u"Interval minutes"},
     {60976, u"Interval seconds"},
     {60977, u"The instrument stopped answering during the download. The data on the instrument and the open "
-            u"project are unchanged; check the cable and download again."},
+            u"project are unchanged. Check the cable and the instrument, then try again."},
     // the port page's list of the computer's serial ports
     {60978, u"Serial ports fo&und:"},
     {60979, u"The serial ports of this computer with the COM numbers the program gives them. Click one to "

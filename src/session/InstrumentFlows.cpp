@@ -125,8 +125,14 @@ CTask<NFlowResult> CInstrumentFlows::Download(bool append)
     CFlowScope flow(*this);
     auto borrow = Borrow();
     if (!co_await borrow) co_return NotBorrowed();
-    auto download = DownloadObjects(append);
-    const NFlowResult result = co_await download;
+    NFlowResult result = NFlowResult::failed;
+    for (;;) {
+        auto download = DownloadObjects(append);
+        result = co_await download;
+        // An instrument that stopped answering: the one failure to tell,
+        // and the offer to try again once the cable is back.
+        if (!instrumentGone_ || !ui_.OfferRetry(Strings::Load(StringId::downloadInstrumentGone))) break;
+    }
     // An instrument that went away has nothing more to be asked.
     if (result != NFlowResult::notConnected && result != NFlowResult::stopped && lease_.Device()) {
         auto check = InstrumentCheck(checkClock | checkStructureNoDownload);
@@ -141,6 +147,7 @@ CTask<NFlowResult> CInstrumentFlows::Download(bool append)
 CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
 {
     lastDownloadKept_ = false;
+    instrumentGone_ = false;
     auto connect = ConnectLab();
     Device::CSonarkLabDevice* lab = co_await connect;
     if (!lab) co_return NotConnected();
@@ -169,7 +176,7 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
         auto probe = lease_.Run([lab](CCancelToken& cancel) { return ProbeJob(*lab, cancel); });
         if (!co_await probe) {
             lease_.DropLost();
-            Message(StringId::downloadInstrumentGone, NMessageKind::Error);
+            instrumentGone_ = true;
             co_return NFlowResult::failed;
         }
     }

@@ -242,6 +242,7 @@ private:
     bool clockSet_ = false;
     bool structureChecked_ = false;
     bool lastDownloadKept_ = false;
+    bool instrumentGone_ = false;  // the last download's instrument stopped answering
     bool inStructureFlow_ = false;
     bool structureDeleted_ = false;
     bool structureChangeSeen_ = false;

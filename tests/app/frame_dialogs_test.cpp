@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "app/ModalAnswers.h"
 #include "gui/dialogs/settings/SyncDialog.h"
 #include "gui/kit/ProgressWindow.h"
@@ -103,6 +105,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuestionTest,
                                            SQuestionCase{"Cancel", "c2", ynCancel},
                                            SQuestionCase{"Escape", nullptr, ynCancel}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A failure that trying again may mend: Retry (also Enter) or Cancel.
+TEST(DocumentUi, ARetryOfferHasRetryAndCancel)
+{
+    QWidget parent;
+    CFrameDocumentUi ui(&parent);
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> answer;
+        bool again;
+    } cases[] = {
+        {"Retry", [](QWidget* box) { ModalAnswers::Click(box, QStringLiteral("c4")); }, true},
+        {"Enter", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
+        {"Cancel", [](QWidget* box) { ModalAnswers::Click(box, QStringLiteral("c2")); }, false},
+        {"Escape", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+    };
+    for (const auto& c : cases) {
+        ModalAnswers answers;
+        QStringList buttons;
+        answers.Then([&](QWidget* box) {
+            for (auto* b : box->findChildren<QAbstractButton*>()) buttons << b->objectName() + QLatin1Char('=') + b->text();
+            c.answer(box);
+        });
+        EXPECT_EQ(ui.OfferRetry(u"The instrument stopped answering."), c.again) << c.what;
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"c2=Cancel", "c4=&Retry"})) << c.what;
+    }
+}
 
 TEST(DocumentUi, MessagesHaveAnOkButtonAndTheProgramsCaption)
 {

@@ -153,6 +153,27 @@ TEST_F(FlowsTest, AReplyLargerThanADownloadTakesNamesTheLimit)
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{Text::Format(Strings::Load(StringId::downloadTooLarge), {limit})});
 }
 
+// Told the cause, the user puts the cable back and tries again: the
+// download then runs to its end.
+TEST_F(FlowsTest, APulledCableOffersToTryAgain)
+{
+    Start({"--model", "lab", "--objects", "6", "--samples", "3000", "--pace"});
+    auto download = flows.Download(false);
+    download.Start();
+    loop.RunUntil([this] { return progress.positions.size() > 2; });  // the objects are under way
+    ui.retries = {true};
+    ui.beforeRetry = [this] {
+        ports.reset();  // one table at a time: the old one's end clears the new one
+        Start({"--model", "lab", "--objects", "6", "--samples", "16"});
+    };
+    sim->Stop();
+    loop.RunUntil([&download] { return download.IsDone(); });
+    EXPECT_EQ(download.Result(), NFlowResult::done);
+    EXPECT_EQ(ui.retryOffers, std::vector<std::u16string>{Strings::Load(StringId::downloadInstrumentGone)});
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(doc.Objects().GetCount(), 6);
+}
+
 TEST_F(FlowsTest, WithoutAnInstrumentNothingHappens)
 {
     wizard.port = 0;

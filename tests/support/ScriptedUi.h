@@ -2,6 +2,7 @@
 // A document UI with scripted answers that records what it was asked.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@ public:
         return Next(yesNoCancel, ynCancel);
     }
     void ShowMessage(const std::u16string& text, NMessageKind) override { messages.push_back(text); }
+    /// Told as a message unless `retries` holds an answer; `beforeRetry`
+    /// acts first (a cable put back).
+    bool OfferRetry(const std::u16string& text) override
+    {
+        if (retries.empty()) return IDocumentUi::OfferRetry(text);
+        retryOffers.push_back(text);
+        const bool again = retries.front();
+        retries.pop_front();
+        if (again && beforeRetry) beforeRetry();
+        return again;
+    }
     int AskSynchronize(int total, int newOnly) override
     {
         syncAsked.push_back({total, newOnly});
@@ -31,6 +43,9 @@ public:
     }
 
     std::deque<int> yesNoCancel;
+    std::deque<bool> retries;
+    std::function<void()> beforeRetry;
+    std::vector<std::u16string> retryOffers;
     std::deque<int> synchronize;
     std::deque<std::optional<std::u16string>> openPaths;
     std::deque<std::optional<std::u16string>> savePaths;

@@ -26,6 +26,7 @@ constexpr SButton kButtons[] = {
     {QMessageBox::Cancel, 2, StringId::cancel},
     {QMessageBox::Yes, 6, StringId::messageBoxYes},
     {QMessageBox::No, 7, StringId::messageBoxNo},
+    {QMessageBox::Retry, 4, StringId::retryButton},
 };
 
 QMessageBox::Icon IconOf(NMessageKind kind)
@@ -74,6 +75,13 @@ int CFrameDocumentUi::AskYesNoCancel(const std::u16string& text)
 int CFrameDocumentUi::AskDestructive(const std::u16string& text)
 {
     return Ask(text, QMessageBox::No);
+}
+
+bool CFrameDocumentUi::OfferRetry(const std::u16string& text)
+{
+    BeforeDialog();
+    return RunBox(parent_, QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel,
+                  QMessageBox::Retry) == QMessageBox::Retry;
 }
 
 int CFrameDocumentUi::Ask(const std::u16string& text, QMessageBox::StandardButton enter)

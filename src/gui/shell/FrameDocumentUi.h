@@ -20,6 +20,7 @@ public:
 
     int AskYesNoCancel(const std::u16string& text) override;
     int AskDestructive(const std::u16string& text) override;
+    bool OfferRetry(const std::u16string& text) override;
     void ShowMessage(const std::u16string& text, NMessageKind kind) override;
     int AskSynchronize(int total, int newOnly) override;
     std::optional<std::u16string> AskOpenPath() override;
