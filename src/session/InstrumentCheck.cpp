@@ -55,7 +55,8 @@ CTask<> CInstrumentFlows::StructureChanged(int flags)
     bool kept = false;
     if ((flags & checkStructureNoDownload) != 0) {
         kept = lastDownloadKept_;
-    } else if (doc_.AskToSaveChanges()) {
+    } else {
+        // The download asks to save the open project once objects arrived.
         auto download = DownloadObjects(false);
         co_await download;
         kept = lastDownloadKept_;

@@ -247,6 +247,23 @@ TEST_F(FlowsTest, ChangedStructureWithSaveCancelledTwiceDeletesNothing)
     EXPECT_EQ(InstrumentObjects(), 3);
 }
 
+// The structure flow's own download asks to save a modified project once,
+// when its objects arrived; unsaved, the instrument keeps its objects.
+TEST_F(FlowsTest, ChangedStructureAsksToSaveTheOpenProjectOnce)
+{
+    Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
+    ASSERT_TRUE(doc.Open(Text::FromUtf8(SONARK_TEST_DATA "/golden/basic.zvl")));
+    doc.SetName(0, u"edited");
+    ui.yesNoCancel = {ynYes, ynNo};  // reset the counter; the edits need not be saved
+    ui.savePaths = {std::nullopt, std::nullopt};
+    EXPECT_EQ(Run(flows.ResetCounter()), NFlowResult::done);
+    EXPECT_EQ(ui.questions, (std::vector<std::u16string>{Strings::Load(StringId::resetCounterQuestion),
+                                                         Strings::Load(StringId::saveChangesQuestion)}));
+    EXPECT_EQ(doc.Objects().GetCount(), 3) << "the instrument's objects replaced the project";
+    EXPECT_FALSE(flows.StructureFlowDeleted());
+    EXPECT_EQ(InstrumentObjects(), 3);
+}
+
 TEST_F(FlowsTest, ChangedStructureDeletesOnlyAfterTheProjectWasSaved)
 {
     Start({"--objects", "3", "--samples", "16", "--structure", "0x21,0x22"});
