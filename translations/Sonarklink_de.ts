@@ -1662,8 +1662,8 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <translation>Messung mit Fehler %d abgebrochen</translation>
     </message>
     <message id="60520">
-        <source>%d objects (%d of them in the summary) and %d curves written to %s</source>
-        <translation>%d Objekte (%d davon in der Übersicht) und %d Kurven in %s geschrieben</translation>
+        <source>%s (%d of them in the summary) and %s written to %s</source>
+        <translation>%s (%d davon in der Übersicht) und %s in %s geschrieben</translation>
     </message>
     <message id="60521">
         <source>The clock of %s was set to %s.</source>
@@ -1694,12 +1694,12 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <translation>Firmware</translation>
     </message>
     <message id="60528">
-        <source>Object %d with %d samples updated; %d objects saved to %s</source>
-        <translation>Objekt %d mit %d Abtastwerten aktualisiert; %d Objekte in %s gespeichert</translation>
+        <source>Object %d with %d samples updated; %s saved to %s</source>
+        <translation>Objekt %d mit %d Abtastwerten aktualisiert; %s in %s gespeichert</translation>
     </message>
     <message id="60529">
-        <source>Object %d with %d samples added; %d objects saved to %s</source>
-        <translation>Objekt %d mit %d Abtastwerten hinzugefügt; %d Objekte in %s gespeichert</translation>
+        <source>Object %d with %d samples added; %s saved to %s</source>
+        <translation>Objekt %d mit %d Abtastwerten hinzugefügt; %s in %s gespeichert</translation>
     </message>
     <message id="60530">
         <source>Stopped after %d of %d readings; they are saved in %s.</source>
@@ -2406,6 +2406,26 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="60981">
         <source>The instrument sent more than the %d bytes one download can take, so nothing was downloaded. The data on the instrument and the open project are unchanged.</source>
         <translation>Das Gerät hat mehr als die %d Bytes gesendet, die ein Herunterladen aufnehmen kann; es wurde nichts heruntergeladen. Die Daten auf dem Gerät und das offene Projekt sind unverändert.</translation>
+    </message>
+    <message id="60982">
+        <source>%d object</source>
+        <translation>%d Objekt</translation>
+    </message>
+    <message id="60983">
+        <source>%d objects</source>
+        <translation>%d Objekte</translation>
+    </message>
+    <message id="60984">
+        <source>%d curve</source>
+        <translation>%d Kurve</translation>
+    </message>
+    <message id="60985">
+        <source>%d curves</source>
+        <translation>%d Kurven</translation>
+    </message>
+    <message id="60986">
+        <source>%d object of %d is already downloaded.</source>
+        <translation>%d von %d Objekten ist bereits heruntergeladen.</translation>
     </message>
 </context>
 </TS>

@@ -603,7 +603,12 @@
     X(serialPortsFound, 60978)          \
     X(serialPortsTip, 60979)            \
     X(noSerialPortFound, 60980)         \
-    X(downloadTooLarge, 60981)
+    X(downloadTooLarge, 60981)          \
+    X(oneObject, 60982)                 \
+    X(objectsCount, 60983)              \
+    X(oneCurve, 60984)                  \
+    X(curvesCount, 60985)               \
+    X(syncCountOne, 60986)
 
 namespace StringId {
 

@@ -1,5 +1,7 @@
 #include "resources/StringTable.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -58,6 +60,11 @@ void SetOverride(Override override)
     std::lock_guard lock(overrideMutex);
     // The previous override leaves with `next`, after the lock is released.
     currentOverride.swap(next);
+}
+
+std::u16string Counted(int count, int oneId, int manyId)
+{
+    return Text::Format(Load(count == 1 ? oneId : manyId), {count});
 }
 
 }  // namespace Strings

@@ -12,6 +12,10 @@ namespace Strings {
 /// built-in English text; empty for an unknown id. Any thread may call it.
 std::u16string Load(int id);
 
+/// A count with its noun: string `oneId` for exactly one (its %d, if any,
+/// gets the 1), string `manyId` with %d for any other count.
+std::u16string Counted(int count, int oneId, int manyId);
+
 /// True when the built-in table has `id`.
 bool HasBuiltIn(int id);
 

@@ -598,7 +598,7 @@ constexpr Entry kTable[] = {
     // command line: why a file is no readable project
     {60519, u"reading stopped with error %d"},
     // command line: extract
-    {60520, u"%d objects (%d of them in the summary) and %d curves written to %s"},
+    {60520, u"%s (%d of them in the summary) and %s written to %s"},
     // command line: set-clock
     {60521, u"The clock of %s was set to %s."},
     {60522, u"A Sonark Lab has no clock; nothing was set."},
@@ -609,8 +609,8 @@ constexpr Entry kTable[] = {
     {60526, u"Serial number"},
     {60527, u"Firmware"},
     // command line: readings
-    {60528, u"Object %d with %d samples updated; %d objects saved to %s"},
-    {60529, u"Object %d with %d samples added; %d objects saved to %s"},
+    {60528, u"Object %d with %d samples updated; %s saved to %s"},
+    {60529, u"Object %d with %d samples added; %s saved to %s"},
     {60530, u"Stopped after %d of %d readings; they are saved in %s."},
     // command line: scan table, why a port has no instrument
     {60531, u"Note"},
@@ -801,6 +801,12 @@ constexpr Entry kTable[] = {
     {60980, u"No serial port found. Connect the instrument's cable or adapter."},
     {60981, u"The instrument sent more than the %d bytes one download can take, so nothing was downloaded. The "
             u"data on the instrument and the open project are unchanged."},
+    // counts with their nouns (Strings::Counted)
+    {60982, u"%d object"},
+    {60983, u"%d objects"},
+    {60984, u"%d curve"},
+    {60985, u"%d curves"},
+    {60986, u"%d object of %d is already downloaded."},
 };
 
 constexpr bool IsSortedAndUnique()

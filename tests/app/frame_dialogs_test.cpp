@@ -32,6 +32,12 @@ TEST(SyncDialog, ShowsTheCountsOnItsTextAndButtons)
     for (QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("5 objects of 12 are already downloaded.")));
     EXPECT_TRUE(labels.contains(QStringLiteral("What would you like to do?")));
+    {
+        CSyncDialog one(&parent, 12, 11);
+        QStringList texts;
+        for (QLabel* label : one.findChildren<QLabel*>()) texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("1 object of 12 is already downloaded."))) << texts.join('|').toStdString();
+    }
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("c1084"))->text(), QStringLiteral("Add all objects (12)"));
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("c1090"))->text(),
               QStringLiteral("Add new objects only (7)"));

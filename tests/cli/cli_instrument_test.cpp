@@ -332,7 +332,7 @@ TEST_F(CliInstrumentTest, ReadingsAreAppendedToTheProject)
     const std::string project = File("live.zvl");
     const auto first = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--samples", "300"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_TRUE(Contains(first.out, "with 300 samples added; 1 objects saved to"));
+    EXPECT_TRUE(Contains(first.out, "with 300 samples added; 1 object saved to"));
     const auto second = Cli({"--device", sim.PtyPath(), "read", "-o", project, "--new", "--average"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(Contains(second.out, "with 1024 samples added; 2 objects saved to"));

@@ -2,7 +2,9 @@
 // JSON and settings were reworked (kept in tests/data/cli_reference): every
 // JSON document holds the same members in the same order with the same
 // values (a number may be written differently, 0 as 0.0, but must be the
-// same number); every text output is the same byte for byte.
+// same number); every text output is the same byte for byte, but for one
+// mended fault kept in the reference files since: "1 object", not
+// "1 objects".
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -105,6 +105,21 @@ TEST(StringTable, EveryEntryIsFoundByItsIdAndHasText)
     }
 }
 
+// A count takes its noun's singular for exactly one.
+TEST(StringTable, CountsTakeTheSingularForOne)
+{
+    const struct {
+        int count;
+        std::u16string objects;
+        std::u16string curves;
+    } cases[] = {{0, u"0 objects", u"0 curves"}, {1, u"1 object", u"1 curve"}, {2, u"2 objects", u"2 curves"},
+                 {11, u"11 objects", u"11 curves"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Strings::Counted(c.count, StringId::oneObject, StringId::objectsCount), c.objects);
+        EXPECT_EQ(Strings::Counted(c.count, StringId::oneCurve, StringId::curvesCount), c.curves);
+    }
+}
+
 TEST(StringTable, UnknownIdGivesEmptyText)
 {
     const auto table = Strings::detail::BuiltInTable();

@@ -132,7 +132,9 @@ int RunExtract(const CArgs& args, const SGlobalOptions&)
     if (!OutputMode().json)
         PrintOut(Text::ToUtf8(Text::Format(
                      Strings::Load(StringId::extractWritten),
-                     {chosen.GetCount(), inSummary, static_cast<int>(curves.size()), Text::FromUtf8(*output)})) +
+                     {Strings::Counted(chosen.GetCount(), StringId::oneObject, StringId::objectsCount), inSummary,
+                      Strings::Counted(static_cast<int>(curves.size()), StringId::oneCurve, StringId::curvesCount),
+                      Text::FromUtf8(*output)})) +
                  "\n");
     return Finish(exitOk, {{"project", project},
                            {"file", *output},

@@ -48,7 +48,7 @@ ordered_json RawJson(const std::string& file, const SProjectImage& image, bool w
 std::string ListText(const char* title, bool present, const CSonarkData& list, bool waveform)
 {
     if (!present) return std::string(title) + ": none\n";
-    std::string out = std::string(title) + ": " + std::to_string(list.GetCount()) + " objects, sort mode " +
+    std::string out = std::string(title) + ": " + ObjectsText(list.GetCount()) + ", sort mode " +
                       std::to_string(list.GetSortMode()) + "\n";
     for (int i = 0; i < list.GetCount(); ++i)
         out += "  Object " + std::to_string(i + 1) + "\n" + FieldText(ObjectFields(list.At(i), waveform), 4);

@@ -92,8 +92,7 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     if (!context.Doc().WriteFile(path)) return Finish(exitFailed);
     const int after = context.Doc().Objects().GetCount();
     if (!OutputMode().json)
-        PrintOut(std::to_string(after - before) + " objects downloaded; " + std::to_string(after) +
-                 " objects saved to " + *output + "\n");
+        PrintOut(ObjectsText(after - before) + " downloaded; " + ObjectsText(after) + " saved to " + *output + "\n");
     report["downloaded"] = after - before;
     report["objects"] = after;
     report["complete"] = result == NFlowResult::done;

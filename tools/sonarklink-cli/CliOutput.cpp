@@ -10,6 +10,8 @@
 
 #include "CliContext.h"
 #include "base/Text.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 namespace cli {
 namespace {
@@ -67,6 +69,11 @@ const char* ExitCodeName(int status)
     case exitInterrupted: return "interrupted";
     default: return "failed";
     }
+}
+
+std::string ObjectsText(int count)
+{
+    return Text::ToUtf8(Strings::Counted(count, StringId::oneObject, StringId::objectsCount));
 }
 
 void Note(const std::string& utf8)

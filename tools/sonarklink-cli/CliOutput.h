@@ -32,6 +32,9 @@ const SOutputMode& OutputMode();
 const char* ExitCodeName(int status);
 
 /// A note for people on standard error, unless --quiet.
+/// "1 object", "3 objects".
+std::string ObjectsText(int count);
+
 void Note(const std::string& utf8);
 void Note(const std::u16string& text);
 /// A warning: "sonarklink-cli: TEXT" on standard error, or into the JSON

@@ -67,7 +67,9 @@ ordered_json Reading(const SReadingResult& reading, bool updated, int objects, c
     const int samples = static_cast<int>(reading.object.waveform.size());
     if (!OutputMode().json)
         PrintOut(Text::ToUtf8(Text::Format(Strings::Load(updated ? StringId::readingUpdated : StringId::readingAdded),
-                                           {id, samples, objects, Text::FromUtf8(file)})) +
+                                           {id, samples,
+                                            Strings::Counted(objects, StringId::oneObject, StringId::objectsCount),
+                                            Text::FromUtf8(file)})) +
                  "\n");
     return {{"objectId", id}, {"samples", samples}, {"updated", updated}, {"time", IsoLocal(DateTime::Now())}};
 }

@@ -115,8 +115,10 @@ int CCliUi::AskSynchronize(int total, int newOnly)
 {
     if (sync_ == NSyncAnswer::all) return answerAll;
     if (sync_ == NSyncAnswer::newOnly) return answerNewOnly;
-    const std::string prompt = std::to_string(total - newOnly) + " objects of " + std::to_string(total) +
-                               " are already downloaded.\nWhat would you like to do? [a]dd all objects (" +
+    const int already = total - newOnly;
+    const std::string prompt = Utf8(Text::Format(Strings::Load(already == 1 ? StringId::syncCountOne : StringId::syncCount),
+                                                 {already, total})) +
+                               "\nWhat would you like to do? [a]dd all objects (" +
                                std::to_string(total) + ") / add [n]ew objects only (" + std::to_string(newOnly) +
                                ") / [c]ancel: ";
     const auto answer = Ask(prompt);

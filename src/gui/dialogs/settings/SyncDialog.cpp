@@ -43,7 +43,9 @@ CSyncDialog::CSyncDialog(QWidget* parent, int total, int newOnly) : QDialog(pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
-    auto* count = new QLabel(Formatted(StringId::syncCount, {total - newOnly, total}), this);
+    const int already = total - newOnly;
+    auto* count = new QLabel(Formatted(already == 1 ? StringId::syncCountOne : StringId::syncCount, {already, total}),
+                             this);
     layout->addWidget(count);
 
     auto* question = new QLabel(LoadString(StringId::syncQuestion), this);
