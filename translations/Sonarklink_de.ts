@@ -2427,5 +2427,13 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%d object of %d is already downloaded.</source>
         <translation>%d von %d Objekten ist bereits heruntergeladen.</translation>
     </message>
+    <message id="60987">
+        <source>The instrument is still sending. Its link is set back to 115200 baud in the background (process %d); the port is free again when that is done.</source>
+        <translation>Das Gerät sendet noch. Seine Verbindung wird im Hintergrund auf 115200 Baud zurückgesetzt (Prozess %d); danach ist der Anschluss wieder frei.</translation>
+    </message>
+    <message id="60988">
+        <source>The instrument stays at the fast link until it has finished sending; the next connection finds it there.</source>
+        <translation>Das Gerät bleibt bei der schnellen Verbindung, bis es seine Übertragung beendet hat; die nächste Verbindung findet es dort.</translation>
+    </message>
 </context>
 </TS>

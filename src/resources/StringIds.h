@@ -608,7 +608,9 @@
     X(objectsCount, 60983)              \
     X(oneCurve, 60984)                  \
     X(curvesCount, 60985)               \
-    X(syncCountOne, 60986)
+    X(syncCountOne, 60986)              \
+    X(linkRestoreInBackground, 60987)   \
+    X(linkLeftFast, 60988)
 
 namespace StringId {
 

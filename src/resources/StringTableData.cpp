@@ -807,6 +807,8 @@ constexpr Entry kTable[] = {
     {60984, u"%d curve"},
     {60985, u"%d curves"},
     {60986, u"%d object of %d is already downloaded."},
+    {60987, u"The instrument is still sending. Its link is set back to 115200 baud in the background (process %d); the port is free again when that is done."},
+    {60988, u"The instrument stays at the fast link until it has finished sending; the next connection finds it there."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -2,6 +2,7 @@
 // download with the synchronize answers, delete all, the counter reset, the
 // clock, the data-structure flow, and remote readings.
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "data/SonarkDoc.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "support/RateLog.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -202,13 +204,33 @@ TEST_F(CliInstrumentTest, AFailedDownloadIsExitOneAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
 }
 
-// Ctrl+C once the transfer runs: the download stops, nothing is written,
-// the status says so, and the instrument keeps its objects. The trace
-// shows when the download's request (command 17) has been answered; the
-// progress bar, which told it before, is only drawn on a terminal now.
-TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndWritesNothing)
+// The process a line of stderr names: "(process 1234)", or 0.
+pid_t NamedProcess(const std::string& err)
 {
-    SimProcess sim({"--model", "lab", "--objects", "6", "--samples", "4000", "--pace"});
+    const std::size_t at = err.find("(process ");
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atoi(err.c_str() + at + 9));
+}
+
+// Whether a process runs (neither gone nor waiting to be reaped).
+bool Runs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// Ctrl+C once the transfer at the fast link runs: the download stops,
+// nothing is written, the status says so, and the instrument keeps its
+// objects. The instrument sends on and takes the switch back to 115200 only
+// then; the program does not wait for that but names the process that
+// does. Once it has ended, the instrument answers at 115200 at the first
+// try (the virtual instrument garbles every byte at another rate). The
+// trace shows when the download's request (command 17) has been answered.
+TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndLeavesTheLinkRestoreToTheBackground)
+{
+    const std::string log = File("rates.log");
+    SimProcess sim({"--model", "lab", "--objects", "6", "--samples", "4000", "--pace", "--strict-baud", "--rate-log", log});
     const auto interrupt = [](pid_t pid, const std::filesystem::path& err) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (ReadAll(err).find(" > C0 11 ") == std::string::npos && std::chrono::steady_clock::now() < end)
@@ -219,15 +241,32 @@ TEST_F(CliInstrumentTest, CtrlCStopsTheDownloadAndWritesNothing)
     EXPECT_EQ(r.exitCode, 130) << r.err;
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::transferStopped))));
     EXPECT_FALSE(std::filesystem::exists(File("p.zvl")));
-    // The program let go at once; the instrument stops sending what it was
-    // asked for and then answers the next command, with every object stored.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    clitest::SCliResult again;
-    do {
-        again = Cli({"--device", sim.PtyPath(), "download", "-o", File("q.zvl"), "--overwrite"});
-    } while (again.exitCode != 0 && std::chrono::steady_clock::now() < end);
+
+    const pid_t restorer = NamedProcess(r.err);
+    ASSERT_GT(restorer, 0) << r.err;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Runs(restorer) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(Runs(restorer));
+    EXPECT_EQ(testsupport::ReadRateLog(log), (std::vector<int>{200000, 115200}));
+
+    const auto again = Cli({"--link-speed", "115200", "--device", sim.PtyPath(), "download", "-o", File("q.zvl")});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(Contains(again.out, "6 objects downloaded"));
+}
+
+// restore-link by hand: an instrument already at 115200 stays there; a
+// rate it cannot have been left at and a missing port are usage errors.
+TEST_F(CliInstrumentTest, RestoreLinkByHand)
+{
+    const std::string log = File("rates.log");
+    SimProcess sim({"--objects", "1", "--strict-baud", "--rate-log", log});
+    const auto r = Cli({"--device", sim.PtyPath(), "restore-link"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(testsupport::ReadRateLog(log).empty());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--device", sim.PtyPath(), "restore-link", "--from", "115200"},
+                                                 std::vector<std::string>{"restore-link"}})
+        EXPECT_EQ(Cli(args).exitCode, 2);
 }
 
 // A record that runs past the data: the objects before it are saved, the

@@ -10,6 +10,7 @@ const std::vector<SCommand>& Commands()
         std::vector<SCommand> all;
         AddInstrumentInfoCommands(all);
         AddInstrumentCommands(all);
+        AddRestoreLinkCommand(all);
         AddReadCommand(all);
         AddSettingsCommand(all);
         AddCurveCommands(all);

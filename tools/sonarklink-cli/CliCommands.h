@@ -28,6 +28,7 @@ const SCommand* FindCommand(const std::string& name);
 // The command groups; each file adds its entries.
 void AddInstrumentInfoCommands(std::vector<SCommand>& list);  // ports, scan, identify
 void AddInstrumentCommands(std::vector<SCommand>& list);      // download, delete-all, reset-counter, set-clock
+void AddRestoreLinkCommand(std::vector<SCommand>& list);       // restore-link
 void AddReadCommand(std::vector<SCommand>& list);             // read
 void AddSettingsCommand(std::vector<SCommand>& list);         // settings
 void AddCurveCommands(std::vector<SCommand>& list);           // curves

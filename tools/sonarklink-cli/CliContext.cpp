@@ -4,14 +4,17 @@
 #include <cstdio>
 
 #include "CliOutput.h"
+#include "CliRestoreLink.h"
 #include "CliSettings.h"
 #include "base/Places.h"
 #include "base/Text.h"
+#include "device/lab/LinkRate.h"
 #include "device/search/SearchEventText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/PortSettings.h"
 #include "streamio/PortTable.h"
+#include "streamio/Rs232Stream.h"
 #include "streamio/StreamRegistry.h"
 
 namespace cli {
@@ -78,18 +81,41 @@ CCliContext::CCliContext(const SGlobalOptions& options)
 CCliContext::~CCliContext()
 {
     CInstrument& instrument = session_->Instrument();
+    std::optional<SPendingRestore> restore;
     if (instrument.IsLinkRestoring()) {
-        // After Ctrl+C at the fast link the instrument is set back to 115200
-        // once it has sent its reply, so that the next run finds it; a
-        // second Ctrl+C ends the program at once.
-        Note(Strings::Load(StringId::waitingForInstrument));
+        // After Ctrl+C at a fast link the instrument sends on and takes the
+        // switch back only at the end: the wait goes to a process of its own
+        // and the user gets the prompt back now.
+        restore = PendingRestore();
+        instrument.AbandonLinkRestore();
         loop_.RunUntil([&instrument] { return !instrument.IsLinkRestoring(); });
     }
     // After Ctrl+C the instrument may still be sending what was asked for:
     // it is let go at once instead of being told goodbye (which the
     // session's end says otherwise).
-    if (Interrupted()) instrument.Forget();
-    session_.reset();
+    if (Interrupted() || restore) instrument.Forget();
+    session_.reset();  // the port is closed here
+    if (restore) HandOverRestore(*restore);
+}
+
+std::optional<CCliContext::SPendingRestore> CCliContext::PendingRestore()
+{
+    const std::optional<SInstrumentInfo>& info = session_->Instrument().Info();
+    if (!info) return std::nullopt;
+    const int port = StreamIO::CRs232Stream::PortNumber(info->portName).value_or(0);
+    const std::u16string device = StreamIO::GetPortTable()->DevicePath(port);
+    if (device.empty()) return std::nullopt;
+    const int choice = Flows().GetTransferRate();
+    const int rate = choice == kTransferRateAuto ? Device::FastLinkRate(info->firmware) : choice;
+    return SPendingRestore{Text::ToUtf8(device), rate};
+}
+
+void CCliContext::HandOverRestore(const SPendingRestore& restore)
+{
+    if (const std::optional<pid_t> pid = StartLinkRestore(restore.device, restore.rate))
+        Note(Text::Format(Strings::Load(StringId::linkRestoreInBackground), {static_cast<int>(*pid)}));
+    else
+        Note(Strings::Load(StringId::linkLeftFast));
 }
 
 CCliContext::CInterruptScope::CInterruptScope()

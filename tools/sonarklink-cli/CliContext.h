@@ -9,7 +9,8 @@
 //
 // Ctrl+C while a flow runs (or while a CInterruptScope is held) stops its
 // instrument job (the command then ends with status 130); a second Ctrl+C,
-// or one outside both, ends the program at once.
+// or one outside both, ends the program at once. An instrument stopped at a
+// fast link is set back to 115200 by a background process (CliRestoreLink).
 
 #include <chrono>
 #include <memory>
@@ -100,7 +101,15 @@ public:
     int ExitFor(NFlowResult result);
 
 private:
+    // The port and rate of a link restore handed to a process of its own.
+    struct SPendingRestore {
+        std::string device;
+        int rate = 0;
+    };
+
     void StopOnInterrupt();
+    std::optional<SPendingRestore> PendingRestore();
+    void HandOverRestore(const SPendingRestore& restore);
 
     int port_ = 0;
     // Before the runtime: it prints what the device thread's search sends.
