@@ -2435,5 +2435,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>The instrument stays at the fast link until it has finished sending; the next connection finds it there.</source>
         <translation>Das Gerät bleibt bei der schnellen Verbindung, bis es seine Übertragung beendet hat; die nächste Verbindung findet es dort.</translation>
     </message>
+    <message id="60989">
+        <source>Object %d of %d</source>
+        <translation>Objekt %d von %d</translation>
+    </message>
 </context>
 </TS>

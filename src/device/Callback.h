@@ -9,7 +9,9 @@
 // that runs the transfer. Implementations that touch the user interface
 // must hand the call over to the user-interface thread.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 namespace Device {
 
@@ -33,6 +35,13 @@ public:
     /// (kProgressTransfer), expected wait in ms or 0. Called only when
     /// WantsProgress().
     virtual void OnProgress(int percent, int phase, int waitMs);
+    /// The bytes of a long reply received so far (from its first data byte)
+    /// of `total`, after each OnProgress; for drivers that know the reply's
+    /// layout. Called only when WantsProgress().
+    virtual void OnReplyBytes(std::span<const std::uint8_t> received, std::int64_t total);
+    /// A download's objects: `arrived` complete so far of about `expected`
+    /// (see CountArrivingRecords). Called only when WantsProgress().
+    virtual void OnObjectsArriving(int arrived, int expected);
 
     /// Transfers report progress only to callbacks that want it.
     bool WantsProgress() const { return progressWanted_; }

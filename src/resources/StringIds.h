@@ -610,7 +610,8 @@
     X(curvesCount, 60985)               \
     X(syncCountOne, 60986)              \
     X(linkRestoreInBackground, 60987)   \
-    X(linkLeftFast, 60988)
+    X(linkLeftFast, 60988)              \
+    X(objectOfObjects, 60989)
 
 namespace StringId {
 

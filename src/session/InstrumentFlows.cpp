@@ -81,6 +81,16 @@ JobProgress CInstrumentFlows::TransferProgress(int from, int to)
     };
 }
 
+// A download's object count, handed to the user-interface thread.
+JobObjectsArriving CInstrumentFlows::ObjectsArriving()
+{
+    return [this](int arrived, int expected) {
+        queue_.Post([this, alive = alive_, arrived, expected] {
+            if (*alive && progress_) progress_->SetObjectsArrived(arrived, expected);
+        });
+    };
+}
+
 CTask<bool> CInstrumentFlows::Borrow()
 {
     auto request = instrument_.Acquire(NLeaseHolder::flow);
@@ -155,10 +165,10 @@ CTask<NFlowResult> CInstrumentFlows::DownloadObjects(bool append)
     ShowProgress(true);
     Progress(kProgressStart);
     const bool extended = doc_.IsExtended();
-    auto objects = RunAtTransferRate(
-        lab, [lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd)](CCancelToken& cancel) {
-            return ReadObjectsJob(*lab, cancel, progress);
-        });
+    auto objects = RunAtTransferRate(lab, [lab, progress = TransferProgress(kProgressStart, kProgressObjectsEnd),
+                                           arriving = ObjectsArriving()](CCancelToken& cancel) {
+        return ReadObjectsJob(*lab, cancel, progress, arriving);
+    });
     const SObjectsRead read = co_await objects;
     SCurveSlotsRead slots{NCurveTransfer::done, {}};
     if (extended && read.end != NJobEnd::cancelled) {

@@ -50,6 +50,9 @@ public:
     virtual void ShowProgress(bool /*show*/) {}
     /// Position 0-1000; rises during a flow.
     virtual void SetProgress(int /*permille*/) {}
+    /// While a download's objects arrive: `arrived` of about `expected`
+    /// (expected 0: not known yet). ShowProgress(true) clears it.
+    virtual void SetObjectsArrived(int /*arrived*/, int /*expected*/) {}
 };
 
 enum class NFlowResult {
@@ -230,6 +233,7 @@ private:
     void ShowProgress(bool show);
     void Progress(int permille);
     JobProgress TransferProgress(int from, int to);
+    JobObjectsArriving ObjectsArriving();
 
     CInstrument& instrument_;
     CSonarkDoc& doc_;

@@ -16,7 +16,8 @@ using Scope = Device::CZvDevice::CCancelScope;
 // Passes the driver's transfer progress on for as long as it exists.
 class CProgressRelay : public Device::CCallback {
 public:
-    CProgressRelay(Device::CZvDevice& device, const JobProgress& progress) : device_(device), progress_(progress)
+    CProgressRelay(Device::CZvDevice& device, const JobProgress& progress, const JobObjectsArriving& arriving = {})
+        : device_(device), progress_(progress), arriving_(arriving)
     {
         SetProgressWanted(true);
         attached_ = progress_ && device_.SetCallback(this);
@@ -29,10 +30,15 @@ public:
     CProgressRelay& operator=(const CProgressRelay&) = delete;
 
     void OnProgress(int percent, int, int) override { progress_(percent); }
+    void OnObjectsArriving(int arrived, int expected) override
+    {
+        if (arriving_) arriving_(arrived, expected);
+    }
 
 private:
     Device::CZvDevice& device_;
     const JobProgress& progress_;
+    const JobObjectsArriving& arriving_;
     bool attached_ = false;
 };
 
@@ -50,10 +56,11 @@ NCurveTransfer Transferred(bool ok, const CCancelToken& cancel)
 
 }  // namespace
 
-SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const JobProgress& progress)
+SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const JobProgress& progress,
+                            const JobObjectsArriving& arriving)
 {
     Scope scope(lab, cancel);
-    CProgressRelay relay(lab, progress);
+    CProgressRelay relay(lab, progress, arriving);
     SObjectsRead read;
     const bool ok = lab.DownloadAllObjects(read.objects, &read.unreadObject);
     read.end = Ended(ok, cancel);

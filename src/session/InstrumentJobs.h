@@ -22,6 +22,9 @@ enum class NJobEnd { done, failed, cancelled };
 
 /// Transfer progress in percent, called on the job's thread.
 using JobProgress = std::function<void(int percent)>;
+/// A download's objects as they arrive: complete so far, of about expected
+/// (see Device::CountArrivingRecords); called on the job's thread.
+using JobObjectsArriving = std::function<void(int arrived, int expected)>;
 
 struct SObjectsRead {
     NJobEnd end = NJobEnd::failed;
@@ -33,7 +36,8 @@ struct SObjectsRead {
     bool tooLarge = false;
 };
 /// Settings record and every stored object (command 12, then 17).
-SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const JobProgress& progress);
+SObjectsRead ReadObjectsJob(Device::CSonarkLabDevice& lab, CCancelToken& cancel, const JobProgress& progress,
+                            const JobObjectsArriving& arriving = {});
 
 /// Outcome of a curve-slot transfer.
 enum class NCurveTransfer {

@@ -187,6 +187,13 @@ TEST(ProgressWindow, ShowsTheTransferAndAsksToStopOnce)
     EXPECT_EQ(progress.Position(), 420);
     EXPECT_EQ(progress.findChild<QLabel*>(QStringLiteral("c1075"))->text(),
               QStringLiteral("Please wait while downloading..."));
+    auto* count = progress.findChild<QLabel*>(QStringLiteral("objectCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->text().isEmpty());
+    const QSize before = progress.size();
+    progress.SetObjectsArrived(12, 40);
+    EXPECT_EQ(count->text(), QStringLiteral("Object 12 of 40"));
+    EXPECT_EQ(progress.size(), before) << "the count's line is kept while empty";
     testsupport::SaveScreenshot(progress, QStringLiteral("progress_window"));
 
     auto* button = progress.findChild<QPushButton*>(QStringLiteral("c2"));
@@ -201,6 +208,7 @@ TEST(ProgressWindow, ShowsTheTransferAndAsksToStopOnce)
     progress.ShowProgress(true);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(progress.Position(), 0);
+    EXPECT_TRUE(count->text().isEmpty()) << "a new transfer counts anew";
 }
 
 }  // namespace

@@ -169,3 +169,35 @@ TEST(DownloadParser, CompletenessOfTheReply)
         EXPECT_EQ(Device::DownloadIsComplete(c.reply, records), c.complete) << c.name;
     }
 }
+
+// The objects counted while the reply arrives: the records complete so far,
+// and the whole reply's count from their mean size.
+TEST(DownloadParser, ArrivingRecordsAreCountedFromThePrefix)
+{
+    Bytes same;
+    for (std::uint32_t id = 1; id <= 10; ++id) AppendRecord(same, 50, id, std::vector<std::uint16_t>(100, 9));
+    const std::size_t record = same.size() / 10;
+    Bytes mixed;
+    AppendRecord(mixed, 50, 1, std::vector<std::uint16_t>(100, 9));
+    AppendRecord(mixed, 50, 2, std::vector<std::uint16_t>(300, 9));
+    struct SCase {
+        const char* name;
+        const Bytes* reply;
+        std::size_t received;
+        Device::SArrivingRecords want;
+    };
+    const SCase cases[] = {
+        {"nothing yet", &same, 0, {0, 0}},
+        {"the first record not yet whole", &same, record - 1, {0, 0}},
+        {"the first record", &same, record, {1, 10}},
+        {"half", &same, 5 * record + record / 2, {5, 10}},
+        {"all", &same, same.size(), {10, 10}},
+        {"a short record first: a guess that the end corrects", &mixed, mixed.size() / 2, {1, 4}},
+        {"the end of mixed sizes", &mixed, mixed.size(), {2, 2}},
+    };
+    for (const SCase& c : cases) {
+        const auto got = Device::CountArrivingRecords(std::span(*c.reply).first(c.received), c.reply->size(), 50);
+        EXPECT_EQ(got.complete, c.want.complete) << c.name;
+        EXPECT_EQ(got.expected, c.want.expected) << c.name;
+    }
+}

@@ -44,8 +44,10 @@ public:
         positions.push_back(permille);
         if (onProgress) onProgress(permille);
     }
+    void SetObjectsArrived(int arrived, int expected) override { objects.emplace_back(arrived, expected); }
     std::vector<bool> shown;
     std::vector<int> positions;
+    std::vector<std::pair<int, int>> objects;  // arrived, expected
     std::function<void(int)> onProgress;
 };
 

@@ -179,6 +179,23 @@ TEST_F(FlowCancelTest, ProgressOnlyRisesAndReachesTheEndOnSuccess)
     EXPECT_EQ(progress.positions.back(), 1000);
 }
 
+// While the objects arrive the window counts them: the count only rises,
+// every record of one size gives the right total from the first one on,
+// and the last count is every object.
+TEST_F(FlowCancelTest, TheObjectsAreCountedAsTheyArrive)
+{
+    Start({"--objects", "40", "--samples", "2000"});
+    ASSERT_EQ(Run(flows.Download(false)), NFlowResult::done);
+    ASSERT_GT(progress.objects.size(), 3u);
+    for (std::size_t i = 0; i < progress.objects.size(); ++i) {
+        EXPECT_EQ(progress.objects[i].second, 40) << i;
+        if (i > 0) {
+            EXPECT_GT(progress.objects[i].first, progress.objects[i - 1].first) << i;
+        }
+    }
+    EXPECT_EQ(progress.objects.back().first, 40);
+}
+
 TEST_F(FlowCancelTest, AFailedDownloadNeverShowsTheEnd)
 {
     Start({"--objects", "5", "--samples", "400", "--fault-refuse", "12=0xF5"});

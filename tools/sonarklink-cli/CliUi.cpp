@@ -141,6 +141,7 @@ void CCliUi::ShowProgress(bool show)
     // The bar is redrawn in place; when it goes, its line is cleared.
     if (!show && lastPercent_ >= 0) std::fprintf(stderr, "\r\033[K");
     lastPercent_ = -1;
+    objectCount_.clear();
 }
 
 void CCliUi::SetProgress(int permille)
@@ -150,9 +151,22 @@ void CCliUi::SetProgress(int permille)
     const int percent = std::clamp(permille, 0, 1000) / 10;
     if (percent == lastPercent_) return;
     lastPercent_ = percent;
-    const int filled = percent * kBarWidth / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent);
+    DrawBar();
+}
+
+void CCliUi::SetObjectsArrived(int arrived, int expected)
+{
+    if (!progressBar_) return;
+    objectCount_ = expected > 0 ? Text::ToUtf8(Text::Format(Strings::Load(StringId::objectOfObjects), {arrived, expected})) : "";
+    if (lastPercent_ >= 0) DrawBar();
+}
+
+void CCliUi::DrawBar()
+{
+    const int filled = lastPercent_ * kBarWidth / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%  %s\033[K", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), lastPercent_,
+                 objectCount_.c_str());
     std::fflush(stderr);
 }
 

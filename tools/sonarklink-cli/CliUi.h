@@ -59,6 +59,7 @@ public:
 
     void ShowProgress(bool show) override;
     void SetProgress(int permille) override;
+    void SetObjectsArrived(int arrived, int expected) override;
 
     void Progress(const std::u16string& text, int permille) override;
     void FileFailed(const std::u16string& message) override;
@@ -71,6 +72,7 @@ private:
     /// Reads one answer line from the terminal; nothing without a terminal.
     std::optional<std::string> Ask(const std::string& prompt);
     void Failure(const std::u16string& text);
+    void DrawBar();
 
     bool terminal_;
     bool progressBar_;
@@ -81,6 +83,7 @@ private:
     bool holding_ = false;
     std::vector<std::u16string> held_;
     int lastPercent_ = -1;
+    std::string objectCount_;  // "Object n of N" after the bar while objects arrive
     std::set<std::u16string> progressTexts_;
     std::set<std::u16string> warned_;
 };

@@ -39,6 +39,20 @@ std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, 
     return records;
 }
 
+SArrivingRecords CountArrivingRecords(std::span<const std::uint8_t> received, std::size_t total,
+                                      std::size_t blockSize)
+{
+    const std::vector<SDownloadRecord> records = SplitDownload(received, blockSize);
+    if (records.empty()) return {};
+    const SDownloadRecord& last = records.back();
+    const auto used = static_cast<std::size_t>(last.samples.data() - received.data()) + last.samples.size() + kTrailer;
+    const auto complete = static_cast<std::size_t>(records.size());
+    const std::size_t left = total > used ? total - used : 0;
+    // The rest at the mean record size, rounded to the nearest record.
+    const std::size_t more = (left * complete + used / 2) / used;
+    return {static_cast<int>(complete), static_cast<int>(complete + more)};
+}
+
 bool DownloadIsComplete(std::span<const std::uint8_t> reply, std::span<const SDownloadRecord> records)
 {
     std::size_t next = 0;

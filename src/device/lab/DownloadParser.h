@@ -29,6 +29,18 @@ std::vector<SDownloadRecord> SplitDownload(std::span<const std::uint8_t> reply, 
 /// least object records.size() + 1 could not be read.
 bool DownloadIsComplete(std::span<const std::uint8_t> reply, std::span<const SDownloadRecord> records);
 
+/// While a reply arrives: the records complete in the bytes received so far
+/// and how many the whole reply of `total` bytes holds, estimated from their
+/// mean size (exact when every record has the same size, as when the
+/// instrument records one waveform length). expected is 0 until a record is
+/// complete and never below complete.
+struct SArrivingRecords {
+    int complete = 0;
+    int expected = 0;
+};
+SArrivingRecords CountArrivingRecords(std::span<const std::uint8_t> received, std::size_t total,
+                                      std::size_t blockSize);
+
 /// An object from one record, the settings record read before the download
 /// (its first settings.size() bytes, at most 322) and the identity texts.
 TSonarkObject MakeDownloadedObject(const SDownloadRecord& record, std::span<const std::uint8_t> settings,

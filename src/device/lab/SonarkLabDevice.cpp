@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "base/ByteOrder.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
+#include "device/Callback.h"
 #include "device/lab/DownloadParser.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
@@ -24,6 +26,30 @@ constexpr int kDownloadReadTimeout = 4000;
 constexpr std::size_t kStructureReplyCapacity = 100;
 constexpr int kStructureReadTimeout = 1000;
 constexpr int kStructureBudget = 2000;
+
+// Passes a download's progress on to the user's callback and tells it, from
+// the records received so far, how many objects have arrived.
+class CArrivingObjects : public CCallback {
+public:
+    CArrivingObjects(CCallback& user, std::size_t blockSize) : user_(user), blockSize_(blockSize)
+    {
+        SetProgressWanted(true);
+    }
+
+    void OnProgress(int percent, int phase, int waitMs) override { user_.OnProgress(percent, phase, waitMs); }
+    void OnReplyBytes(std::span<const std::uint8_t> received, std::int64_t total) override
+    {
+        const SArrivingRecords count = CountArrivingRecords(received, static_cast<std::size_t>(total), blockSize_);
+        if (count.complete == last_.complete && count.expected == last_.expected) return;
+        last_ = count;
+        user_.OnObjectsArriving(count.complete, count.expected);
+    }
+
+private:
+    CCallback& user_;
+    std::size_t blockSize_;
+    SArrivingRecords last_;
+};
 
 }  // namespace
 
@@ -131,7 +157,10 @@ bool CSonarkLabDevice::DownloadAllObjects(std::vector<TSonarkObject>& objects, i
     std::vector<std::uint8_t> reply(kDownloadCapacity);
     int received = 0;
     const int budget = DownloadBudgetMs(GetStream() != nullptr ? GetStream()->GetBytesPerSecond() : 0);
-    const NError_code result = Run(labDownload, {}, received, reply, kDownloadReadTimeout, budget);
+    std::optional<CArrivingObjects> arriving;
+    if (CCallback* user = GetCallback(); user != nullptr && user->WantsProgress()) arriving.emplace(*user, BlockSize());
+    const NError_code result = Channel()->Transact(labDownload, {}, received, reply, kDownloadReadTimeout, budget,
+                                                   arriving ? &*arriving : nullptr);
     downloadTooLarge_ = result == ecBufferTooSmall;
     if (result != ecSuccess) return false;
     // The checksum bytes are not object data.

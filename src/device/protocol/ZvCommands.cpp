@@ -202,6 +202,7 @@ NError_code CZvCommands::ReadBody(std::int64_t total, int& received, std::span<s
         done += std::max(n, 0);
         if (callback != nullptr && callback->WantsProgress()) {
             callback->OnProgress(static_cast<int>(done * 100 / total), kProgressTransfer, 0);
+            callback->OnReplyBytes(buffer.first(static_cast<std::size_t>(done)), total);
         }
         if (n <= 0) break;
         overBudget = budget && overallTimeout - (clock_.NowMs() - start) <= readTimeout;

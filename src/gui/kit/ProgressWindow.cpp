@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/Text.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
@@ -45,6 +46,14 @@ CProgressWindow::CProgressWindow(QWidget* frame)
     NameControl(text_, kTextId, text_->text());
     layout->addWidget(text_);
 
+    // A line of its own, kept while empty, so that the panel does not grow
+    // when the first object arrives.
+    count_ = new QLabel(panel);
+    count_->setAlignment(Qt::AlignCenter);
+    count_->setMinimumHeight(count_->fontMetrics().height());
+    count_->setObjectName(QStringLiteral("objectCount"));
+    layout->addWidget(count_);
+
     bar_ = new QProgressBar(panel);
     bar_->setRange(0, kRange);
     bar_->setTextVisible(false);
@@ -67,6 +76,7 @@ void CProgressWindow::ShowProgress(bool show)
         return;
     }
     bar_->setValue(0);
+    count_->clear();
     cancel_->setEnabled(true);
     adjustSize();
     Centre();
@@ -78,6 +88,15 @@ void CProgressWindow::ShowProgress(bool show)
 void CProgressWindow::SetProgress(int permille)
 {
     bar_->setValue(std::clamp(permille, 0, kRange));
+}
+
+void CProgressWindow::SetObjectsArrived(int arrived, int expected)
+{
+    if (expected <= 0) {
+        count_->clear();
+        return;
+    }
+    count_->setText(ToQString(Text::Format(FromQString(LoadString(StringId::objectOfObjects)), {arrived, expected})));
 }
 
 int CProgressWindow::Position() const

@@ -1,7 +1,8 @@
 #pragma once
 // CProgressWindow: dialog 1060, the progress of an instrument transfer. No
 // caption: a framed panel over the middle of the main window with the bar
-// 1063 (0-1000), the text 1075 and a Cancel button that asks the running
+// 1063 (0-1000), the text 1075, the objects arrived so far during a
+// download and a Cancel button that asks the running
 // flow to stop. Modeless, so the main window keeps painting; the flows
 // show and move it (IProgressUi) on the user-interface thread.
 
@@ -21,6 +22,7 @@ public:
 
     void ShowProgress(bool show) override;
     void SetProgress(int permille) override;
+    void SetObjectsArrived(int arrived, int expected) override;
 
     int Position() const;
 
@@ -38,5 +40,6 @@ private:
     QWidget* frame_;
     QProgressBar* bar_;
     QLabel* text_;
+    QLabel* count_;
     QPushButton* cancel_;
 };
