@@ -12,28 +12,35 @@
 #include "export/TextBuffer.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "streamio/AtomicFile.h"
+#include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
-#include "streamio/OpenStream.h"
+#include "streamio/StreamRegistry.h"
 
 using namespace StreamIO;
 
 namespace {
 
-// A file created for the export, exclusive while it is written. Text goes
-// out as UTF-16LE whatever the machine's byte order.
+// A file of the export, written beside its target and renamed over it when
+// every byte is out, so that a failure or a kill keeps the file that was
+// there. Text goes out as UTF-16LE whatever the machine's byte order.
 class CTextFile {
 public:
     explicit CTextFile(const std::u16string& path)
     {
         try {
-            stream_ = OpenStream(path, ioWrite | ioCreateAlways);
-        } catch (const CFileException&) {
-            stream_.reset();
+            file_ = std::make_unique<CAtomicFile>(path);
+            stream_ = LookupStream(file_->GetHandle());
+        } catch (const CFileException& e) {
+            file_.reset();
+            error_ = e.GetError();
         }
         if (stream_) Write(u"\uFEFF");
     }
     bool IsOpen() const { return stream_ != nullptr; }
+    /// The stream layer's code of the first failure; errNone when none is known.
+    int Error() const { return error_; }
     bool Write(std::u16string_view text)
     {
         if (!stream_ || failed_) return false;
@@ -52,33 +59,44 @@ public:
                 failed_ = stream_->Write(bytes + at, count) != count;
                 at += static_cast<std::size_t>(count);
             }
-        } catch (const CFileException&) {
+        } catch (const CFileException& e) {
             failed_ = true;
+            error_ = e.GetError();
         }
         return !failed_;
     }
+    /// Puts the file in place; false (and the target untouched) when any
+    /// write failed.
     bool Close()
     {
         if (!stream_) return false;
+        stream_ = nullptr;
         try {
-            stream_->Close();
-        } catch (const CFileException&) {
+            if (!failed_) file_->Commit();
+        } catch (const CFileException& e) {
             failed_ = true;
+            error_ = e.GetError();
         }
-        stream_.reset();
+        file_.reset();  // removes the temporary unless committed
         return !failed_;
     }
 
 private:
     static constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
-    std::unique_ptr<CIoStream> stream_;
+    std::unique_ptr<CAtomicFile> file_;
+    CIoStream* stream_ = nullptr;  // the temporary's, owned by file_
     std::string swapped_;  // big-endian machines only
     bool failed_ = false;
+    int error_ = errNone;
 };
 
-std::u16string FailureText(const std::u16string& path)
+// The message of a file that could not be written, with the reason in the
+// system's words where it is known.
+std::u16string FailureText(const std::u16string& path, int error)
 {
-    return Strings::Load(StringId::failedToOpenFile) + u" " + path + u"!";
+    std::u16string text = Strings::Load(StringId::failedToOpenFile) + u" " + path + u"!";
+    if (error != errNone) text += u"\n" + Text::FromUtf8(ErrorDescription(error));
+    return text;
 }
 
 std::u16string CreatingText(const std::u16string& path)
@@ -131,7 +149,7 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
 {
     CTextFile file(job.path);
     if (!file.IsOpen()) {
-        ui.FileFailed(FailureText(job.path));
+        ui.FileFailed(FailureText(job.path, file.Error()));
         return false;
     }
     const std::u16string creating = CreatingText(job.path);
@@ -155,7 +173,7 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
         if (writing) file.Write(text.View());
     }
     if (!file.Close()) {
-        ui.FileFailed(FailureText(job.path));
+        ui.FileFailed(FailureText(job.path, file.Error()));
         return false;
     }
     return true;
@@ -174,7 +192,7 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
         CTextFile file(path);
         const bool ok = file.IsOpen() && file.Write(text.View()) && file.Close();
         if (!ok) {
-            const int answer = ui.AskFileFailed(FailureText(path));
+            const int answer = ui.AskFileFailed(FailureText(path, file.Error()));
             if (answer == ffAbort) return false;
             if (answer == ffRetry) continue;
         }

@@ -1,6 +1,7 @@
 #include "streamio/ErrorCodes.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace StreamIO {
 
@@ -33,6 +34,26 @@ int ErrorFromErrno(int posixError)
     case ENFILE: return errOpenFailed;
     default: return errGenFailure;
     }
+}
+
+std::string ErrorDescription(int error)
+{
+    int posix = 0;
+    switch (error) {
+    case errFileNotFound: posix = ENOENT; break;
+    case errPathNotFound: posix = ENOTDIR; break;
+    case errAccessDenied: posix = EACCES; break;
+    case errOutOfMemory: posix = ENOMEM; break;
+    case errSharingViolation: posix = EBUSY; break;
+    case errFileExists: posix = EEXIST; break;
+    case errDiskFull: posix = ENOSPC; break;
+    case errInvalidName: posix = ELOOP; break;  // the one errno mapped to it
+    case errFilenameTooLong: posix = ENAMETOOLONG; break;
+    case errIoDevice: posix = EIO; break;
+    case errOpenFailed: posix = EMFILE; break;
+    default: return "error " + std::to_string(error);
+    }
+    return std::strerror(posix);
 }
 
 }  // namespace StreamIO

@@ -2,6 +2,8 @@
 // Windows system error codes that the stream layer reports. Callers compare
 // against these numbers, so they keep their Windows values on every platform.
 
+#include <string>
+
 namespace StreamIO {
 
 enum NErrorCode : int {
@@ -34,5 +36,10 @@ enum NErrorCode : int {
 
 /// Maps a POSIX errno value to the Windows code the stream layer reports.
 int ErrorFromErrno(int posixError);
+
+/// The reason of a code in the system's words ("No space left on device"),
+/// through the errno value that stands for it; "error N" for a code
+/// without one.
+std::string ErrorDescription(int error);
 
 }  // namespace StreamIO

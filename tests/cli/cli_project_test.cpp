@@ -1,5 +1,9 @@
 // sonarklink-cli on project files: info with every stored field, and the
 // text export compared byte for byte with the program's own export.
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "CliFixture.h"
@@ -243,6 +247,58 @@ TEST_F(CliProjectTest, ExportIntoAFolderThatDoesNotExistIsExitOne)
     const auto r = Cli({"export-csv", project, "-o", File("nowhere/x.csv")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, Utf8(Strings::Load(StringId::failedToOpenFile))));
+}
+
+// Every export is written beside its target and renamed: an export that
+// runs out of room (here the file size limit, whose signal ends the
+// program mid-write, as a kill or a full disk would) keeps the earlier file
+// whole; the next export removes the temporary the dead one left.
+TEST_F(CliProjectTest, AnExportCutShortKeepsTheEarlierFile)
+{
+    const std::string small = Download({"--model", "lab", "--objects", "1", "--samples", "16"}, "small.zvl");
+    const std::string big = Download({"--model", "lab", "--objects", "20", "--samples", "4000"}, "big.zvl");
+    const std::vector<std::vector<std::string>> cases = {{}, {"--utf8"}, {"--each"}};
+    for (const auto& options : cases) {
+        const std::string name = options.empty() ? "utf16" : options[0].substr(2);
+        std::filesystem::create_directories(File(name));
+        const std::string out = File(name + "/x.csv");
+        const std::string written = File(name + (options.empty() || options[0] != "--each" ? "/x.csv" : "/x1.csv"));
+        std::vector<std::string> args = {"export-csv", small, "-o", out};
+        args.insert(args.end(), options.begin(), options.end());
+        ASSERT_EQ(Cli(args).exitCode, 0) << name;
+        const std::string before = ReadAll(written);
+        ASSERT_FALSE(before.empty()) << name;
+
+        args[1] = big;
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit limited = old;
+        limited.rlim_cur = 16 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const auto cut = Cli(args);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_NE(cut.exitCode, 0) << name;
+        EXPECT_TRUE(ReadAll(written) == before) << name;
+
+        args[1] = small;
+        EXPECT_EQ(Cli(args).exitCode, 0) << name;
+        for (const auto& entry : std::filesystem::directory_iterator(File(name)))
+            EXPECT_EQ(entry.path().extension(), ".csv") << entry.path();
+    }
+}
+
+// A full disk or a link loop is told in words, with the file.
+TEST_F(CliProjectTest, AWriteFailureSaysWhyInWords)
+{
+    const std::string project = Download({"--model", "lab", "--objects", "1", "--samples", "8"}, "p.zvl");
+    std::filesystem::create_symlink(File("loop.csv"), File("loop.csv"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"export-csv", project, "-o", File("loop.csv")},
+                                                 std::vector<std::string>{"export-csv", project, "-o", File("loop.csv"), "--utf8"}}) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, std::strerror(ELOOP))) << r.err;
+        EXPECT_FALSE(Contains(r.err, "error 123")) << r.err;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "export/ReportContent.h"
 #include "export/ReportGrading.h"
 #include "gui/paint/ReportWriter.h"
+#include "streamio/AtomicFile.h"
+#include "support/GoneProcess.h"
 #include "support/ShellOutput.h"
 #include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
@@ -218,6 +220,7 @@ TEST_F(ReportWriterTest, AFailedReportLeavesNothingUnderItsName)
         const SReportResult result = Write(c.path, {0});
         EXPECT_FALSE(result.written) << c.what;
         EXPECT_FALSE(result.error.isEmpty()) << c.what;
+        EXPECT_FALSE(result.error.startsWith(QStringLiteral("error"))) << c.what << ": the reason in words";
         EXPECT_EQ(result.pages, 0) << c.what;
         EXPECT_FALSE(fs::is_regular_file(c.path)) << c.what;
     }
@@ -228,6 +231,9 @@ TEST_F(ReportWriterTest, AFailedReportLeavesNothingUnderItsName)
         EXPECT_EQ(entry.path().extension() == ".pdf", entry.path().filename() == "taken.pdf") << entry.path();
 }
 
+// The older report is replaced whole, and what a killed report left beside
+// it goes with the next one: the temporaries of every file the program
+// writes follow one rule.
 TEST_F(ReportWriterTest, AnOlderReportIsReplacedWhole)
 {
     Project(3);
@@ -236,6 +242,8 @@ TEST_F(ReportWriterTest, AnOlderReportIsReplacedWhole)
         std::ofstream old(pdf, std::ios::binary);
         old << std::string(200000, 'x');
     }
+    const fs::path stale = Text::ToUtf8(StreamIO::CAtomicFile::TemporaryName(Text::FromUtf8(pdf.string()), testsupport::GonePid(), 0));
+    std::ofstream(stale, std::ios::binary) << "half a report";
     const SReportResult result = Write(pdf, {});
     ASSERT_TRUE(result.written) << result.error.toStdString();
     EXPECT_EQ(PdfPages(pdf), result.pages);
@@ -244,6 +252,8 @@ TEST_F(ReportWriterTest, AnOlderReportIsReplacedWhole)
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     EXPECT_EQ(Shell("grep -c xxxxxxxxxx " + Quoted(pdf)), "0\n");
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path(), pdf) << "left beside the report";
 }
 
 }  // namespace

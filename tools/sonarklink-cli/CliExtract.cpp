@@ -12,6 +12,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
+#include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
 
@@ -78,7 +79,7 @@ bool Write(const std::string& file, const SProjectSource& source)
         target.Commit();
         return true;
     } catch (const StreamIO::CFileException& e) {
-        const std::string reason = WriteProblem(file).value_or("error " + std::to_string(e.GetError()));
+        const std::string reason = WriteProblem(file).value_or(StreamIO::ErrorDescription(e.GetError()));
         Fail(Text::ToUtf8(
             Text::Format(Strings::Load(StringId::cannotWrite), {Text::FromUtf8(file), Text::FromUtf8(reason)})));
         return false;

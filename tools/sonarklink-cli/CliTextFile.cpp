@@ -3,13 +3,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "CliFiles.h"
+#include "base/Text.h"
+#include "streamio/AtomicFile.h"
+#include "streamio/ErrorCodes.h"
+#include "streamio/FileException.h"
+#include "streamio/IoStream.h"
+#include "streamio/StreamRegistry.h"
 
 namespace cli {
 namespace {
+
+constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
 
 // All of it, or the reason why not.
 std::optional<std::string> WriteAll(int fd, const std::string& bytes)
@@ -32,15 +41,22 @@ std::optional<std::string> WriteTextFile(const std::string& path, const std::str
         std::fflush(stdout);
         return WriteAll(STDOUT_FILENO, bytes);
     }
-    const std::string temporary = path + ".~" + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return SystemText(errno);
-    auto problem = WriteAll(fd, bytes);
-    if (!problem && ::fsync(fd) != 0) problem = SystemText(errno);
-    if (::close(fd) != 0 && !problem) problem = SystemText(errno);
-    if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = SystemText(errno);
-    if (problem) ::unlink(temporary.c_str());
-    return problem;
+    try {
+        // The program's one rule for temporaries: named and cleaned up as
+        // every file it writes.
+        StreamIO::CAtomicFile file(Text::FromUtf8(path));
+        StreamIO::CIoStream* stream = StreamIO::LookupStream(file.GetHandle());
+        std::size_t done = 0;
+        while (stream != nullptr && done < bytes.size()) {
+            const int count = static_cast<int>(std::min<std::size_t>(bytes.size() - done, kMaxWrite));
+            if (stream->Write(bytes.data() + done, count) != count) return SystemText(EIO);
+            done += static_cast<std::size_t>(count);
+        }
+        file.Commit();
+    } catch (const StreamIO::CFileException& e) {
+        return StreamIO::ErrorDescription(e.GetError());
+    }
+    return std::nullopt;
 }
 
 std::string Utf16LeWithBom(const std::u16string& text)

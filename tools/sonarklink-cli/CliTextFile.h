@@ -1,7 +1,7 @@
 #pragma once
 // Text files the command line writes itself (the UTF-8 export): the bytes
-// go into a temporary beside the target, which then replaces it, so that a
-// failed write leaves nothing half-written.
+// go into a temporary beside the target (CAtomicFile), which then replaces
+// it, so that a failed write leaves nothing half-written.
 
 #include <optional>
 #include <string>

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -15,9 +14,13 @@
 #include "data/SonarkDoc.h"
 #include "export/ReportPages.h"
 #include "gui/paint/QtText.h"
+#include "gui/paint/StreamDevice.h"
 #include "gui/paint/SummaryDiagram.h"
 #include "gui/paint/WaveformFigure.h"
 #include "resources/StringIds.h"
+#include "streamio/AtomicFile.h"
+#include "streamio/ErrorCodes.h"
+#include "streamio/FileException.h"
 
 namespace {
 
@@ -408,24 +411,24 @@ int CReportWriter::Render(QPdfWriter& pdf)
 SReportResult CReportWriter::Write(const QString& path)
 {
     SReportResult result;
-    // Beside the target, renamed over it only when every page was drawn.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    {
-        QPdfWriter pdf(&file);
-        SetUp(pdf);
-        result.pages = Render(pdf);
-    }
-    if (result.pages == 0) {
-        file.cancelWriting();
-        result.error = file.error() != QFileDevice::NoError ? file.errorString() : LoadString(StringId::reportNotDrawn);
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
+    // Beside the target, renamed over it only when every page was drawn and
+    // written: the program's one way of writing a file (CAtomicFile).
+    try {
+        StreamIO::CAtomicFile file(FromQString(path));
+        CStreamDevice device(file.GetHandle());
+        {
+            QPdfWriter pdf(&device);
+            SetUp(pdf);
+            result.pages = Render(pdf);
+        }
+        if (device.Error() != StreamIO::errNone) throw StreamIO::CFileException(device.Error(), file.GetTemporaryName());
+        if (result.pages == 0) {
+            result.error = LoadString(StringId::reportNotDrawn);
+            return result;
+        }
+        file.Commit();
+    } catch (const StreamIO::CFileException& e) {
+        result.error = ToQString(Text::FromUtf8(StreamIO::ErrorDescription(e.GetError())));
         result.pages = 0;
         return result;
     }
