@@ -2439,5 +2439,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Object %d of %d</source>
         <translation>Objekt %d von %d</translation>
     </message>
+    <message id="60990">
+        <source>%s is being changed by another program. Try again when it is done.</source>
+        <translation>%s wird gerade von einem anderen Programm geändert. Versuchen Sie es erneut, wenn es fertig ist.</translation>
+    </message>
 </context>
 </TS>

@@ -611,7 +611,8 @@
     X(syncCountOne, 60986)              \
     X(linkRestoreInBackground, 60987)   \
     X(linkLeftFast, 60988)              \
-    X(objectOfObjects, 60989)
+    X(objectOfObjects, 60989)           \
+    X(projectBeingChanged, 60990)
 
 namespace StringId {
 

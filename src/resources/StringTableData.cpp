@@ -810,6 +810,7 @@ constexpr Entry kTable[] = {
     {60987, u"The instrument is still sending. Its link is set back to 115200 baud in the background (process %d); the port is free again when that is done."},
     {60988, u"The instrument stays at the fast link until it has finished sending; the next connection finds it there."},
     {60989, u"Object %d of %d"},
+    {60990, u"%s is being changed by another program. Try again when it is done."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -14,7 +14,7 @@ namespace StreamIO {
 namespace {
 
 constexpr off_t kMarkerBase = 0x7FFF'FFFF'FFFF'FF00;
-enum NMarker : int { hasRead = 0, hasWrite = 1, deniesRead = 2, deniesWrite = 3 };
+enum NMarker : int { hasRead = 0, hasWrite = 1, deniesRead = 2, deniesWrite = 3, changing = 4 };
 
 struct flock MarkerLock(short type, int marker)
 {
@@ -91,6 +91,12 @@ int AcquireShareLocks(int fd, bool read, bool write, unsigned shareBits)
         if (t.wanted && !TakeMarker(fd, t.marker)) return errNone;
     }
     return errNone;
+}
+
+bool TryChangeLock(int fd)
+{
+    struct flock lock = MarkerLock(F_WRLCK, changing);
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 }  // namespace StreamIO

@@ -16,11 +16,18 @@
 // belong to the open file, so two streams of the same process see each other
 // exactly like two processes. The locks vanish with the file descriptor. File systems without OFD locks
 // (or a descriptor that may not read, see CSystemFile) open without markers.
+// base+4 "is being changed" is the change lock of ChangeLock.h.
 
 namespace StreamIO {
 
 /// Checks the share rules against every other open of the file behind fd and
 /// takes this open's markers. fd must be readable. Returns 0 or 32.
 int AcquireShareLocks(int fd, bool read, bool write, unsigned shareBits);
+
+/// Takes the change lock of the file behind fd (open for writing): an OFD
+/// write lock on a fifth marker byte that no open takes, held by a
+/// read-modify-write of the file in any Sonarklink process (CChangeLock).
+/// False when another open file holds it.
+bool TryChangeLock(int fd);
 
 }  // namespace StreamIO

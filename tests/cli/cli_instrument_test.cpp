@@ -388,6 +388,28 @@ TEST_F(CliInstrumentTest, ReadingsAreAppendedToTheProject)
     EXPECT_EQ(InstrumentObjects(sim), 2 + 1);  // --new made the instrument start a new object
 }
 
+// Two programs add readings to one project at once, each from its own
+// instrument: each reads what the other saved before it adds its own, so
+// the project ends with every reading of both.
+TEST_F(CliInstrumentTest, TwoReadersOfOneProjectLoseNothing)
+{
+    SimProcess a({"--objects", "0"});
+    SimProcess b({"--objects", "0"});
+    const std::string project = File("shared.zvl");
+    ASSERT_EQ(Cli({"--device", a.PtyPath(), "read", "-o", project, "--count", "3", "--new"}).exitCode, 0);
+    std::filesystem::create_directories(File("b"));
+    clitest::SCliResult other;
+    const auto slow = Cli({"--device", a.PtyPath(), "read", "-o", project, "--count", "6", "--interval", "0.3", "--new"},
+                          [&](pid_t, const std::filesystem::path&) {
+                              other = clitest::RunCli({"--device", b.PtyPath(), "read", "-o", project, "--count", "20",
+                                                       "--interval", "0.05", "--new"},
+                                                      {{"XDG_CONFIG_HOME", File("config")}}, File("b"));
+                          });
+    EXPECT_EQ(slow.exitCode, 0) << slow.err;
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(ProjectObjects(project), 3 + 6 + 20);
+}
+
 TEST_F(CliInstrumentTest, AFailedReadingIsExitOne)
 {
     SimProcess sim({"--fault-refuse", "5=0xF5"});

@@ -13,12 +13,15 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/LiveRules.h"
+#include "streamio/ChangeLock.h"
 
 namespace cli {
 namespace {
 
 constexpr long kMaxCount = 10000;               // the live view's limited number of readings
 constexpr double kMaxIntervalSeconds = 432000;  // 120 hours, the live view's longest interval
+// How long a reading waits for another program that changes the project.
+constexpr std::chrono::seconds kChangeWait{30};
 
 struct SLogOptions {
     SReadingOptions reading;
@@ -97,6 +100,8 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
                                           Text::ToUtf8(info->firmwareText));
     }
     CSonarkDoc& doc = context.Doc();
+    // Taken before the file is read: a change after it is seen as one.
+    StreamIO::SFileStamp seen = StreamIO::StampOf(path);
     if (NameTaken(*output) && !OpenProjectForChange(doc, context.Ui(), *output)) return Finish(exitFailed);
 
     // Ctrl+C between readings ends the run as cleanly as during one.
@@ -108,6 +113,21 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
         const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::duration<double>(o.interval * static_cast<double>(i)));
         if (!context.WaitUntil(due)) break;
+        // From reading the file to writing it back no other program changes
+        // it; what another one saved meanwhile is read first.
+        StreamIO::CChangeLock lock(path, kChangeWait);
+        if (!lock.Granted()) {
+            Fail(Text::Format(Strings::Load(StringId::projectBeingChanged), {path}));
+            status = exitFailed;
+            break;
+        }
+        if (const StreamIO::SFileStamp now = StreamIO::StampOf(path); now != seen && now.exists) {
+            seen = now;
+            if (!OpenProjectForChange(doc, context.Ui(), *output)) {
+                status = exitFailed;
+                break;
+            }
+        }
         SReadingOptions reading = o.reading;
         // A reading that continued the instrument's current object would
         // carry the ID of an object the project may already hold: as in the
@@ -125,6 +145,7 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
             status = exitFailed;
             break;
         }
+        seen = StreamIO::StampOf(path);
         readings.push_back(Reading(taken, update, doc.Objects().GetCount(), *output));
     }
     const int taken = static_cast<int>(readings.size());
