@@ -2443,5 +2443,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s is being changed by another program. Try again when it is done.</source>
         <translation>%s wird gerade von einem anderen Programm geändert. Versuchen Sie es erneut, wenn es fertig ist.</translation>
     </message>
+    <message id="60991">
+        <source>%s was changed by another program since it was opened or saved here. Replace it with this project?</source>
+        <translation>%s wurde seit dem Öffnen oder Speichern hier von einem anderen Programm geändert. Durch dieses Projekt ersetzen?</translation>
+    </message>
 </context>
 </TS>

@@ -1,16 +1,21 @@
 #include "data/SonarkDoc.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "streamio/ChangeLock.h"
 
 namespace {
 
 constexpr char16_t kSeparator = u'/';
 constexpr char16_t kExtendedInstrument[] = u"Sonark Lab+";
+// How long a save waits for another program that changes the file (the
+// command line's read holds it for one reading).
+constexpr std::chrono::seconds kChangeWait{5};
 
 }  // namespace
 
@@ -179,6 +184,7 @@ void CSonarkDoc::Clear()
     objects_.RemoveAll();
     originalData_.RemoveAll();
     path_.clear();
+    diskStamp_ = {};
     ChangeModified(false);
     if (hadObjects) Notify({NDocChange::rowsRebuilt});
     if (hadMembers) Notify({NDocChange::summaryChanged});
@@ -213,6 +219,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     // The whole file is read before anything changes: a damaged file leaves
     // the open project as it was.
     SProjectImage image;
+    const StreamIO::SFileStamp stamp = StreamIO::StampOf(path);  // before: a later change shows
     ui_.SetBusy(true);
     const bool read = ReadImage(path, add, image);
     ui_.SetBusy(false);
@@ -229,6 +236,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
         Notify({NDocChange::appended});
     } else {
         path_ = path;
+        diskStamp_ = stamp;
         ChangeModified(false);
         Notify({NDocChange::rowsRebuilt});
     }
@@ -238,7 +246,20 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
 
 bool CSonarkDoc::Save()
 {
-    return path_.empty() ? SaveAs() : WriteFile(path_);
+    if (path_.empty()) return SaveAs();
+    // No other program changes the file while it is checked and written.
+    StreamIO::CChangeLock lock(path_, kChangeWait);
+    if (!lock.Granted()) {
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::projectBeingChanged), {path_}), NMessageKind::Error);
+        return false;
+    }
+    const StreamIO::SFileStamp now = StreamIO::StampOf(path_);
+    if (diskStamp_.exists && now.exists && now != diskStamp_ &&
+        ui_.AskDestructive(Text::Format(Strings::Load(StringId::projectChangedOnDisk), {path_})) != ynYes)
+        return false;
+    if (!WriteFile(path_)) return false;
+    diskStamp_ = StreamIO::StampOf(path_);
+    return true;
 }
 
 bool CSonarkDoc::SaveAs()
@@ -247,6 +268,7 @@ bool CSonarkDoc::SaveAs()
     if (!chosen) return false;
     if (!WriteFile(*chosen)) return false;
     path_ = *chosen;
+    diskStamp_ = StreamIO::StampOf(path_);
     return true;
 }
 

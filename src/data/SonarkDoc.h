@@ -25,6 +25,7 @@
 #include "data/DocumentView.h"
 #include "data/SonarkData.h"
 #include "data/SummaryData.h"
+#include "streamio/ChangeLock.h"
 
 struct SProjectImage;
 
@@ -225,6 +226,9 @@ private:
     bool refreshPending_ = false;
     bool curveFolderReady_ = false;
     std::u16string path_;
+    // The project file as this program last read or wrote it: a save asks
+    // before it replaces what another program wrote there since.
+    StreamIO::SFileStamp diskStamp_;
     CVersion dataVersion_;
     std::function<std::optional<std::u16string>()> instrumentName_;
 };

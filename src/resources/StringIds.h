@@ -612,7 +612,8 @@
     X(linkRestoreInBackground, 60987)   \
     X(linkLeftFast, 60988)              \
     X(objectOfObjects, 60989)           \
-    X(projectBeingChanged, 60990)
+    X(projectBeingChanged, 60990)       \
+    X(projectChangedOnDisk, 60991)
 
 namespace StringId {
 

@@ -811,6 +811,7 @@ constexpr Entry kTable[] = {
     {60988, u"The instrument stays at the fast link until it has finished sending; the next connection finds it there."},
     {60989, u"Object %d of %d"},
     {60990, u"%s is being changed by another program. Try again when it is done."},
+    {60991, u"%s was changed by another program since it was opened or saved here. Replace it with this project?"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -143,6 +143,16 @@ int CAtomicFile::RemoveStaleTemporariesIn(const fs::path& folder, std::string_vi
 
 CAtomicFile::CAtomicFile(std::u16string target) : target_(ResolveLink(target))
 {
+    struct stat st{};
+    const bool exists = ::stat(Text::ToUtf8(target_).c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or a pipe (/dev/null, a terminal) is written to: renaming
+        // a file over it would put a file in its place.
+        direct_ = true;
+        temporary_ = target_;
+        stream_ = std::make_unique<CStream>(target_, ioWrite | ioCreateAlways);
+        return;
+    }
     RemoveStaleTemporaries(target_);
     for (int attempt = 0; !stream_; ++attempt) {
         temporary_ = TemporaryName(target_, attempt);
@@ -154,15 +164,13 @@ CAtomicFile::CAtomicFile(std::u16string target) : target_(ResolveLink(target))
     }
     // The old file's permissions, before any of the new content is there to read.
     // Best effort: file systems without permissions refuse this.
-    struct stat st{};
-    if (::stat(Text::ToUtf8(target_).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        static_cast<void>(::fchmod(stream_->Fd(), st.st_mode & 0777));
+    if (exists && S_ISREG(st.st_mode)) static_cast<void>(::fchmod(stream_->Fd(), st.st_mode & 0777));
 }
 
 CAtomicFile::~CAtomicFile()
 {
     stream_.reset();
-    if (!committed_) ::unlink(Text::ToUtf8(temporary_).c_str());
+    if (!committed_ && !direct_) ::unlink(Text::ToUtf8(temporary_).c_str());
 }
 
 std::uint32_t CAtomicFile::GetHandle() const
@@ -173,6 +181,10 @@ std::uint32_t CAtomicFile::GetHandle() const
 void CAtomicFile::Commit()
 {
     stream_->Close();  // syncs a written file; nothing when a writer closed it already
+    if (direct_) {
+        committed_ = true;
+        return;
+    }
     const std::string target = Text::ToUtf8(target_);
     if (std::rename(Text::ToUtf8(temporary_).c_str(), target.c_str()) != 0)
         throw CFileException(ErrorFromErrno(errno), target_);

@@ -7,6 +7,9 @@
 //   ...; ar.Close();
 //   file.Commit();                                // on disk, then renamed over path
 //
+// A target that is a device or a pipe (/dev/null, a terminal) is written
+// to directly: there is no file to replace.
+//
 // Temporaries are named "TARGET.~PID-N.tmp". A save that was killed before
 // its rename leaves one behind; the next save of the same target removes
 // those whose process no longer runs (never one of a live process).
@@ -63,6 +66,7 @@ private:
     std::u16string temporary_;
     std::unique_ptr<CStream> stream_;
     bool committed_ = false;
+    bool direct_ = false;  // the target is a device or a pipe: written to, not replaced
 };
 
 }  // namespace StreamIO

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 
@@ -312,7 +314,7 @@ TEST_F(CsvDialogMatchesCli, FailuresAreToldOrAskedAsTheTargetSays)
     const std::vector<bool> none(static_cast<std::size_t>(doc.Objects().GetCount()), false);
     EXPECT_FALSE(RunCsvExportWithProgress(&owner, doc.Objects(), CsvExportRules::MakeJob(choice, none, true, NCsvVariant::Normal), questions));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], u"Failed to open file " + choice.path + u"!");
+    EXPECT_EQ(told[0], u"Failed to open file " + choice.path + u"!\n" + Text::FromUtf8(std::strerror(ENOENT)));
     EXPECT_TRUE(asked.empty());
 
     // Retry the first file, then go on without it, then stop at the second.

@@ -21,6 +21,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
+#include "streamio/ChangeLock.h"
 #include "streamio/StreamRegistry.h"
 #include "streamio/ZVArchive.h"
 #include "support/CurveBuilder.h"
@@ -218,6 +219,53 @@ TEST_F(DocTest, SaveOpenRoundTripAndTitle)
     EXPECT_EQ(doc.OriginalData().At(1).name, u"");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPath(), dir.File("site.zvl"));
+}
+
+// Another program saved the project since it was read here: a save asks
+// before it replaces that file (No keeps it), a save with nothing changed
+// on disk asks nothing, and a save while another program holds the file's
+// change lock waits for it, then says so and writes nothing.
+TEST_F(DocTest, ASaveAsksBeforeReplacingAFileChangedOnDisk)
+{
+    Download(1, 4);
+    const std::u16string path = dir.File("site.zvl");
+    ui.savePaths = {path};
+    ASSERT_TRUE(doc.Save());
+    const auto NameOnDisk = [&](int index) {
+        testsupport::ScriptedUi otherUi;
+        CSonarkDoc other(curveFolder, otherUi);
+        EXPECT_TRUE(other.Open(path));
+        return other.Objects().At(index).name;
+    };
+    {
+        testsupport::ScriptedUi otherUi;
+        CSonarkDoc other(curveFolder, otherUi);
+        ASSERT_TRUE(other.Open(path));
+        other.SetName(0, u"theirs");
+        ASSERT_TRUE(other.Save());
+    }
+    doc.SetName(1, u"mine");
+    ui.yesNoCancel = {ynNo};
+    EXPECT_FALSE(doc.Save());
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0], Text::Format(Strings::Load(StringId::projectChangedOnDisk), {path}));
+    EXPECT_EQ(NameOnDisk(0), u"theirs");
+    EXPECT_TRUE(doc.IsModified());
+
+    ui.yesNoCancel = {ynYes};
+    EXPECT_TRUE(doc.Save());
+    EXPECT_EQ(NameOnDisk(1), u"mine");
+    doc.SetName(2, u"again");
+    EXPECT_TRUE(doc.Save());
+    EXPECT_EQ(ui.questions.size(), 2u) << "nothing changed on disk since the last save";
+
+    StreamIO::CChangeLock held(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.Granted());
+    doc.SetName(3, u"later");
+    EXPECT_FALSE(doc.Save());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back(), Text::Format(Strings::Load(StringId::projectBeingChanged), {path}));
+    EXPECT_EQ(NameOnDisk(3), u"");
 }
 
 TEST_F(DocTest, DamagedFileChangesNothing)

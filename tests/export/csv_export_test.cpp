@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "base/Text.h"
 #include "data/SonarkData.h"
 #include "export/CsvText.h"
@@ -90,7 +95,9 @@ TEST_F(CsvExportTest, SeparateFilesAndTheirFailures)
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "obj1.csv"));
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "obj3.csv"));
     ASSERT_EQ(ui.failures.size(), 2u) << "retried once, then ignored";
-    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" " + dir.File("obj2.csv") + u"!");
+    // The message says why in words: a folder is not a file that may be written.
+    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" " + dir.File("obj2.csv") + u"!\n" +
+                                  Text::FromUtf8(std::strerror(EACCES)));
 
     ui.answers = {ffAbort};
     ui.failures.clear();
@@ -106,7 +113,8 @@ TEST_F(CsvExportTest, OneFileThatCannotBeCreated)
     job.indexes = {0};
     EXPECT_FALSE(RunCsvExport(list, job, ui, nullptr));
     ASSERT_EQ(ui.failures.size(), 1u);
-    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" " + job.path + u"!");
+    EXPECT_EQ(ui.failures[0],
+              Strings::Load(StringId::failedToOpenFile) + u" " + job.path + u"!\n" + Text::FromUtf8(std::strerror(ENOENT)));
 }
 
 TEST_F(CsvExportTest, ClipboardTextTurnsSemicolonsIntoTabs)
@@ -164,7 +172,8 @@ TEST(CsvExportLong, ManyWritesGiveTheWholeText)
     EXPECT_TRUE(ui.failures.empty());
 }
 
-// A device that takes no byte: the failed writes end the export as failed.
+// A device that takes no byte: the failed writes end the export as failed,
+// with the reason, and the device is written to, never replaced by a file.
 TEST(CsvExportLong, FailedWritesAreReported)
 {
     CSonarkData list;
@@ -176,7 +185,11 @@ TEST(CsvExportLong, FailedWritesAreReported)
     RecordingUi ui;
     EXPECT_FALSE(RunCsvExport(list, job, ui, nullptr));
     ASSERT_EQ(ui.failures.size(), 1u);
-    EXPECT_EQ(ui.failures[0], Strings::Load(StringId::failedToOpenFile) + u" /dev/full!");
+    EXPECT_EQ(ui.failures[0],
+              Strings::Load(StringId::failedToOpenFile) + u" /dev/full!\n" + Text::FromUtf8(std::strerror(ENOSPC)));
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 }  // namespace
