@@ -1516,8 +1516,8 @@ Zelvar im Internet</translation>
         <translation>Jede ausgewählte Messung wird um dieselbe Zeitspanne verschoben</translation>
     </message>
     <message id="60350">
-        <source>UpdatePassword in %s is not used: other users can read the file. Make it readable by you only (chmod 600 %s) and change the password.</source>
-        <translation>UpdatePassword in %s wird nicht verwendet: Andere Benutzer können die Datei lesen. Machen Sie sie nur für sich lesbar (chmod 600 %s) und ändern Sie das Passwort.</translation>
+        <source>UpdatePassword in %s is not used: other users can read or change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder) and change the password.</source>
+        <translation>UpdatePassword in %s wird nicht verwendet: Andere Benutzer können die Datei oder ihren Ordner lesen oder ändern. Machen Sie beide allein zu Ihren (chmod 600 %s; chmod go-w für den Ordner) und ändern Sie das Passwort.</translation>
     </message>
     <message id="60351">
         <source>The update server %s does not offer a secure connection (TLS), so the password was not sent.
@@ -2446,6 +2446,10 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="60991">
         <source>%s was changed by another program since it was opened or saved here. Replace it with this project?</source>
         <translation>%s wurde seit dem Öffnen oder Speichern hier von einem anderen Programm geändert. Durch dieses Projekt ersetzen?</translation>
+    </message>
+    <message id="60992">
+        <source>The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again.</source>
+        <translation>Die Einstellung UpgradeTool in %s wird nicht verwendet: Andere Benutzer können die Datei oder ihren Ordner ändern. Machen Sie beide allein zu Ihren (chmod 600 %s; chmod go-w für den Ordner) und starten Sie das Upgrade erneut.</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,11 @@ public:
     /// settings file that its group or others can read): a secret found in
     /// them must not be used.
     virtual bool OthersCanRead() const { return false; }
+    /// True when people other than the user may change the stored values (a
+    /// settings file someone else owns, or that others, or a group not the
+    /// user's own, may write; or a folder where they may put another file in
+    /// its place): a password or a program to run found there must not be used.
+    virtual bool OthersCanChange() const { return false; }
 
     /// A value held as decimal text (optional sign, blanks around it allowed);
     /// nullopt when it is missing, not a number or outside the int range.
@@ -49,6 +54,13 @@ public:
     /// Writes the number as decimal text.
     void WriteInt(std::string_view name, int value);
 };
+
+/// Whether a secret (a password) may be taken from `settings`: no one else
+/// can read or change them.
+inline bool KeepsSecrets(const ISettingsStore& settings)
+{
+    return !settings.OthersCanRead() && !settings.OthersCanChange();
+}
 
 /// Settings held in memory, for tests and for front ends that do not keep
 /// what they change. Any thread.

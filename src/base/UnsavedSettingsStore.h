@@ -22,6 +22,7 @@ public:
     /// Kept in memory; always true. Any thread.
     bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) override;
     bool OthersCanRead() const override { return saved_->OthersCanRead(); }
+    bool OthersCanChange() const override { return saved_->OthersCanChange(); }
 
 private:
     std::unique_ptr<const ISettingsStore> saved_;

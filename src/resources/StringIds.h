@@ -613,7 +613,8 @@
     X(linkLeftFast, 60988)              \
     X(objectOfObjects, 60989)           \
     X(projectBeingChanged, 60990)       \
-    X(projectChangedOnDisk, 60991)
+    X(projectChangedOnDisk, 60991)      \
+    X(upgradeToolRefused, 60992)
 
 namespace StringId {
 

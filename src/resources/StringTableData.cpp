@@ -543,8 +543,8 @@ constexpr Entry kTable[] = {
     {60327, u"Info"},
     {60328, u"Every selected measurement will be adjusted by the same amount of time"},
     // update check: the account's safety rules
-    {60350, u"UpdatePassword in %s is not used: other users can read the file. Make it readable by you only "
-            u"(chmod 600 %s) and change the password."},
+    {60350, u"UpdatePassword in %s is not used: other users can read or change the file or its folder. Make them "
+            u"yours alone (chmod 600 %s; chmod go-w on the folder) and change the password."},
     {60351, u"The update server %s does not offer a secure connection (TLS), so the password was not sent.\n"
             u"To allow plain FTP with this server, set UpdateTls=try in the [Settings] group of %s."},
     // update wizard pages
@@ -812,6 +812,7 @@ constexpr Entry kTable[] = {
     {60989, u"Object %d of %d"},
     {60990, u"%s is being changed by another program. Try again when it is done."},
     {60991, u"%s was changed by another program since it was opened or saved here. Replace it with this project?"},
+    {60992, u"The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again."},
 };
 
 constexpr bool IsSortedAndUnique()

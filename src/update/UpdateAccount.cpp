@@ -96,7 +96,7 @@ SUpdateAccount ReadUpdateAccount(const ISettingsStore& settings)
     account.password = Utf8Setting(settings, kSettingPassword);
     account.caFile = Utf8Setting(settings, kSettingCaFile);
     account.plainAllowed = Text::EqualsNoCase(settings.ReadString(kSettingTls).value_or(u""), u"try");
-    if (!account.password.empty() && settings.OthersCanRead()) {
+    if (!account.password.empty() && !KeepsSecrets(settings)) {
         account.password.clear();
         account.passwordWithheld = true;
     }

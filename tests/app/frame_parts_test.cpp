@@ -226,6 +226,17 @@ TEST(HelpFiles, UpgradeToolBesideTheProgramUnlessNamed)
     settings.WriteString(kUpgradeToolSetting, u"/usr/local/bin/zvupgrade");
     EXPECT_EQ(UpgradeToolPath(settings, QStringLiteral("/opt/sonarklink/bin")),
               QStringLiteral("/usr/local/bin/zvupgrade"));
+
+    // A program named in settings others can change is not run.
+    class CWritable : public CMemorySettingsStore {
+    public:
+        bool OthersCanChange() const override { return true; }
+    } writable;
+    EXPECT_EQ(UpgradeToolPath(writable, QStringLiteral("/opt/sonarklink/bin")),
+              QStringLiteral("/opt/sonarklink/bin/zvupgrade"))
+        << "the program's own tool beside it needs no setting";
+    writable.WriteString(kUpgradeToolSetting, u"/tmp/anything");
+    EXPECT_TRUE(UpgradeToolPath(writable, QStringLiteral("/opt/sonarklink/bin")).isEmpty());
 }
 
 TEST(LogoText, PromptBeforeTheLineBreakTipAfter)

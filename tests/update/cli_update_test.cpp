@@ -96,17 +96,18 @@ TEST_F(CliUpdateTest, CheckWithServerFromTheSettings)
     EXPECT_NE(none.out.find("There is no update available."), std::string::npos) << none.out;
 }
 
-// Someone else may have read it: the user is told, and the login goes
-// without it (and is refused). The password from the environment is used.
+// Someone else may have read it, or changed it (0622: the server too): the
+// user is told, and the login goes without it (and is refused). The
+// password from the environment is used.
 TEST_F(CliUpdateTest, APasswordInASettingsFileOthersCanReadIsNotUsed)
 {
-    const auto readable = {fs::perms::group_read, fs::perms::others_read};
+    const auto readable = {fs::perms::group_read, fs::perms::others_read, fs::perms::group_write | fs::perms::others_write};
     for (const fs::perms other : readable) {
         WriteSettings(SettingsWithAccount(), fs::perms::owner_read | fs::perms::owner_write | other);
         const auto r = Cli({"check-updates"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("UpdatePassword in " + SettingsFile().string() +
-                             " is not used: other users can read the file"),
+                             " is not used: other users can read or change the file"),
                   std::string::npos)
             << r.err;
         EXPECT_NE(r.err.find("chmod 600"), std::string::npos) << r.err;

@@ -71,6 +71,12 @@ public:
     bool OthersCanRead() const override { return true; }
 };
 
+// One that others can change (write, or replace through its folder).
+class CWritableSettingsStore : public CMemorySettingsStore {
+public:
+    bool OthersCanChange() const override { return true; }
+};
+
 TEST(UpdateAccount, TlsRuleFromTheSettings)
 {
     const struct {
@@ -115,9 +121,16 @@ TEST(UpdateAccount, PasswordInSettingsOthersCanReadIsWithheld)
 
     const std::string told = Text::ToUtf8(Update::WithheldPasswordText());
     const std::string file = Places::SettingsFile().string();
-    EXPECT_NE(told.find("UpdatePassword in " + file + " is not used: other users can read the file"), std::string::npos)
+    EXPECT_NE(told.find("UpdatePassword in " + file + " is not used: other users can read or change the file"),
+              std::string::npos)
         << told;
-    EXPECT_NE(told.find("(chmod 600 " + file + ")"), std::string::npos) << told;
+    EXPECT_NE(told.find("(chmod 600 " + file + ";"), std::string::npos) << told;
+
+    CWritableSettingsStore writable;
+    writable.WriteString(Update::kSettingServer, u"127.0.0.1");
+    writable.WriteString(Update::kSettingPassword, u"secret");
+    EXPECT_TRUE(Update::ReadUpdateAccount(writable).password.empty());
+    EXPECT_TRUE(Update::ReadUpdateAccount(writable).passwordWithheld);
 }
 
 TEST(UpdateAccount, InsecureServerTextSaysWhatToDo)

@@ -80,6 +80,27 @@ std::vector<SSettingEntry> CQtSettingsStore::ReadGroup(std::string_view group) c
     return entries;
 }
 
+namespace {
+
+// Others may write: always for "other"; for the group only when it is not
+// the user's own (a private group of one, as most systems give each user).
+bool WritableByOthers(const struct stat& st)
+{
+    return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && st.st_gid != ::getegid());
+}
+
+}  // namespace
+
+bool CQtSettingsStore::OthersCanChange() const
+{
+    struct stat file {};
+    if (::stat(file_.c_str(), &file) == 0 && (file.st_uid != ::geteuid() || WritableByOthers(file))) return true;
+    struct stat folder {};
+    const std::filesystem::path parent = file_.parent_path();
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;
+    return WritableByOthers(folder) && (folder.st_mode & S_ISVTX) == 0;
+}
+
 bool CQtSettingsStore::OthersCanRead() const
 {
     struct stat st {};

@@ -29,6 +29,9 @@ public:
     bool WriteGroupValue(std::string_view group, std::string_view key, std::u16string_view value) override;
     /// The file grants read access to its group or to others.
     bool OthersCanRead() const override;
+    /// Someone else owns the file, others (or a group not the user's own)
+    /// may write it, or may write its folder without the sticky bit.
+    bool OthersCanChange() const override;
 
     const std::filesystem::path& File() const { return file_; }
 

@@ -47,6 +47,7 @@ QUrl PageAddress(const ISettingsStore& settings, std::string_view name, int defa
 QString UpgradeToolPath(const ISettingsStore& settings, const QString& programFolder)
 {
     QString tool = Setting(settings, kUpgradeToolSetting);
+    if (!tool.isEmpty() && settings.OthersCanChange()) return {};
     if (tool.isEmpty()) tool = kDefaultUpgradeTool;
     return QDir::cleanPath(QDir(programFolder).absoluteFilePath(tool));
 }

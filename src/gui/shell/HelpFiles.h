@@ -28,5 +28,7 @@ QString FindHelpFile(const QString& workingFolder, const QString& dataFolder, co
 QUrl PageAddress(const ISettingsStore& settings, std::string_view name, int defaultTextId);
 
 /// The upgrade tool's program: the setting's path (a bare name or relative
-/// path counts from `programFolder`), by default `zvupgrade` there.
+/// path counts from `programFolder`), by default `zvupgrade` there. A
+/// setting in settings that others can change names no program to run:
+/// empty then.
 QString UpgradeToolPath(const ISettingsStore& settings, const QString& programFolder);

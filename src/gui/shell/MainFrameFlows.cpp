@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include "base/Places.h"
+#include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "gui/kit/AppShell.h"
 #include "gui/pages/ChildView.h"
@@ -16,6 +18,7 @@
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/UpgradeTool.h"
 #include "resources/StringIds.h"
+#include "resources/StringTable.h"
 
 void CMainFrame::StartFlow(CTask<NFlowResult> flow, FlowThen then)
 {
@@ -94,6 +97,11 @@ void CMainFrame::LaunchUpgradeTool()
     shell_.WriteUpgradeToolSettings();
     QString error;
     const QString tool = UpgradeToolPath(shell_.Settings(), QCoreApplication::applicationDirPath());
-    if (!upgradeTool_->Start(tool, error)) TellNotOpened(error);
+    if (tool.isEmpty()) {
+        const std::u16string file = Text::FromUtf8(Places::SettingsFile().string());
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::upgradeToolRefused), {file, file}), NMessageKind::Error);
+    } else if (!upgradeTool_->Start(tool, error)) {
+        TellNotOpened(error);
+    }
     UpdateCommands();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -124,6 +125,36 @@ TEST_F(QtSettingsStoreTest, OthersCanReadFollowsTheFileMode)
         Write("[Settings]\nUpdatePassword=x\n", c.mode);
         EXPECT_EQ(CQtSettingsStore(file_).OthersCanRead(), c.othersCanRead) << std::oct << c.mode;
     }
+}
+
+// Who else may change the values: write access for others on the file (or a
+// group that is not the user's own), another owner, or a folder others may
+// write without the sticky bit.
+TEST_F(QtSettingsStoreTest, OthersCanChangeFollowsTheFileTheFolderAndTheirOwners)
+{
+    const gid_t foreign = ::getegid() + 4242;
+    const struct {
+        const char* what;
+        int fileMode;
+        int folderMode;
+        bool foreignGroup;
+        bool othersCanChange;
+    } cases[] = {
+        {"private", 0600, 0700, false, false},
+        {"others may write the file", 0622, 0700, false, true},
+        {"the user's own group may write", 0620, 0770, false, false},
+        {"another group may write the file", 0620, 0700, true, true},
+        {"others may write the folder", 0600, 0777, false, true},
+        {"a sticky folder others may write", 0600, 01777, false, false},
+    };
+    for (const auto& c : cases) {
+        Write("[Settings]\nUpgradeTool=/tmp/x\n", c.fileMode);
+        ASSERT_EQ(::chown(file_.c_str(), static_cast<uid_t>(-1), c.foreignGroup ? foreign : ::getegid()), 0);
+        ASSERT_EQ(::chmod(file_.c_str(), static_cast<mode_t>(c.fileMode)), 0);
+        ASSERT_EQ(::chmod(file_.parent_path().c_str(), static_cast<mode_t>(c.folderMode)), 0);
+        EXPECT_EQ(CQtSettingsStore(file_).OthersCanChange(), c.othersCanChange) << c.what;
+    }
+    ASSERT_EQ(::chmod(file_.parent_path().c_str(), 0700), 0);
 }
 
 // The wizard keeps its choices in a nested group of the same file.
