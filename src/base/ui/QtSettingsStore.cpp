@@ -44,13 +44,40 @@ CQtSettingsStore::CQtSettingsStore(std::filesystem::path file) : file_(std::move
 {
 }
 
+// What identifies the file's content on disk: QSettings replaces the file
+// when it writes, and another program's editor changes at least the time.
+CQtSettingsStore::SStamp CQtSettingsStore::StampNow() const
+{
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
+}
+
+const std::vector<SSettingEntry>& CQtSettingsStore::CachedGroup(std::string_view group) const
+{
+    // The file is parsed once for as long as it stays the same, however many
+    // values are asked for (a large file took seconds for each).
+    const SStamp now = StampNow();
+    if (!(now == stamp_)) {
+        groups_.clear();
+        stamp_ = now;
+    }
+    const std::string name(group);
+    if (const auto found = groups_.find(name); found != groups_.end()) return found->second;
+    QSettings settings(FileName(file_), QSettings::IniFormat);
+    settings.beginGroup(ToQt(group));
+    std::vector<SSettingEntry> entries;
+    for (const QString& key : settings.childKeys())
+        entries.push_back({key.toStdString(), ValueText(settings.value(key))});
+    return groups_.emplace(name, std::move(entries)).first->second;
+}
+
 std::optional<std::u16string> CQtSettingsStore::ReadString(std::string_view name) const
 {
     std::lock_guard lock(mutex_);
-    const QSettings settings(FileName(file_), QSettings::IniFormat);
-    const QString key = ToQt(kSettingsGroup) + u'/' + ToQt(name);
-    if (!settings.contains(key)) return std::nullopt;
-    return ValueText(settings.value(key));
+    for (const SSettingEntry& entry : CachedGroup(kSettingsGroup))
+        if (entry.key == name) return entry.value;
+    return std::nullopt;
 }
 
 void CQtSettingsStore::WriteString(std::string_view name, std::u16string_view value)
@@ -66,18 +93,15 @@ bool CQtSettingsStore::WriteGroupValue(std::string_view group, std::string_view 
     settings.setValue(ToQt(group) + u'/' + ToQt(key),
                       QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size())));
     settings.sync();
+    groups_.clear();  // read again from what is on disk now
+    stamp_ = {};
     return settings.status() == QSettings::NoError;
 }
 
 std::vector<SSettingEntry> CQtSettingsStore::ReadGroup(std::string_view group) const
 {
     std::lock_guard lock(mutex_);
-    QSettings settings(FileName(file_), QSettings::IniFormat);
-    settings.beginGroup(ToQt(group));
-    std::vector<SSettingEntry> entries;
-    for (const QString& key : settings.childKeys())
-        entries.push_back({key.toStdString(), ValueText(settings.value(key))});
-    return entries;
+    return CachedGroup(group);
 }
 
 namespace {
