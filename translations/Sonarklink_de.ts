@@ -2451,5 +2451,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again.</source>
         <translation>Die Einstellung UpgradeTool in %s wird nicht verwendet: Andere Benutzer können die Datei oder ihren Ordner ändern. Machen Sie beide allein zu Ihren (chmod 600 %s; chmod go-w für den Ordner) und starten Sie das Upgrade erneut.</translation>
     </message>
+    <message id="60993">
+        <source>The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings.</source>
+        <translation>Das Programm hat seinen letzten Start mit dem Sprachpaket %s nicht beendet und spricht deshalb jetzt Englisch. Ersetzen Sie das Paket, falls es beschädigt ist, und wählen Sie die Sprache dann erneut unter Einstellungen.</translation>
+    </message>
 </context>
 </TS>

@@ -614,7 +614,8 @@
     X(objectOfObjects, 60989)           \
     X(projectBeingChanged, 60990)       \
     X(projectChangedOnDisk, 60991)      \
-    X(upgradeToolRefused, 60992)
+    X(upgradeToolRefused, 60992)        \
+    X(languagePackDropped, 60993)
 
 namespace StringId {
 

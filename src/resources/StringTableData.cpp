@@ -813,6 +813,7 @@ constexpr Entry kTable[] = {
     {60990, u"%s is being changed by another program. Try again when it is done."},
     {60991, u"%s was changed by another program since it was opened or saved here. Replace it with this project?"},
     {60992, u"The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again."},
+    {60993, u"The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings."},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -11,11 +11,13 @@
 #include <fstream>
 #include <thread>
 
+#include "base/SettingsStore.h"
 #include "data/ProjectFile.h"
 #include "gui/dialogs/settings/LanguagePack.h"
 #include "gui/kit/FileVersionInfo.h"
 #include "gui/paint/QtText.h"
 #include "gui/shell/ActiveLanguage.h"
+#include "gui/shell/LanguageStart.h"
 #include "gui/shell/ProgramPlaces.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -191,6 +193,21 @@ TEST(ActiveLanguage, OtherThreadsMayLookTextsUpWhileTheLanguageChanges)
     stop = true;
     reader.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// A start with a pack leaves its mark until it settles; a mark that is
+// still there at the next start says that start did not finish.
+TEST(LanguageStart, AMarkLeftByAStartThatDidNotFinish)
+{
+    CMemorySettingsStore settings;
+    MarkLanguageStart(settings, ProgramFile());
+    EXPECT_FALSE(LanguageStartFailed(settings, ProgramFile())) << "the built-in language leaves no mark";
+
+    MarkLanguageStart(settings, kGerman);
+    EXPECT_TRUE(LanguageStartFailed(settings, kGerman)) << "the program ended before the start settled";
+    EXPECT_FALSE(LanguageStartFailed(settings, kFrench)) << "another pack was chosen since";
+    ClearLanguageStart(settings);
+    EXPECT_FALSE(LanguageStartFailed(settings, kGerman));
 }
 
 }  // namespace

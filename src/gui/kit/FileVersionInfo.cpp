@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "data/ProjectFile.h"
+#include "gui/kit/LanguagePackFile.h"
 #include "gui/kit/ProgramInfo.h"
 #include "gui/paint/QtText.h"
 
@@ -47,8 +48,10 @@ bool CFileVersionInfo::ReadProgram()
 bool CFileVersionInfo::Read(const QString& path)
 {
     Reset();
+    // A damaged pack is no pack: its lookups could end the program.
+    const QByteArray bytes = ReadSoundPack(path);
     QTranslator pack;
-    if (!pack.load(path)) return false;
+    if (!LoadPack(pack, bytes)) return false;
     return ReadTranslator(pack);
 }
 

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "gui/dialogs/settings/LanguagePack.h"
+#include "gui/kit/LanguagePackFile.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringTable.h"
 
@@ -23,9 +24,11 @@ CActiveLanguage::~CActiveLanguage()
 bool CActiveLanguage::Apply(const QString& languageFile)
 {
     if (NamesLanguagePack(languageFile)) {
+        // Checked before use, and used from the checked bytes.
+        auto bytes = std::make_unique<QByteArray>(ReadSoundPack(languageFile));
         auto pack = std::make_unique<QTranslator>();
         CFileVersionInfo info;
-        if (pack->load(languageFile) && info.ReadTranslator(*pack) && VersionsMatch(info, program_)) {
+        if (LoadPack(*pack, *bytes) && info.ReadTranslator(*pack) && VersionsMatch(info, program_)) {
             const QTranslator* lookup = pack.get();
             Strings::SetOverride([lookup](int id) -> std::optional<std::u16string> {
                 const QString text = lookup->translate("", QByteArray::number(id).constData());
@@ -35,7 +38,7 @@ bool CActiveLanguage::Apply(const QString& languageFile)
             active_ = lookup;
             packInfo_ = std::move(info);
             UseQtTexts(pack->language());
-            loaded_.push_back(std::move(pack));
+            loaded_.push_back({std::move(bytes), std::move(pack)});
             return true;
         }
     }

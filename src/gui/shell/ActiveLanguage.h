@@ -2,8 +2,8 @@
 // CActiveLanguage: which language the user interface speaks. A language
 // pack of the program's version replaces the string table's texts through
 // the table's override hook (by id; a text the pack lacks stays English);
-// anything else - no pack, a missing, unreadable or other-version file -
-// means the built-in English texts, silently.
+// anything else - no pack, a missing, unreadable, damaged (QmFileCheck.h) or
+// other-version file - means the built-in English texts, silently.
 //
 // Qt's own texts (standard buttons, file and print dialogs) follow the pack:
 // Qt's translation for the pack's language (qtbase_<lang>.qm in Qt's
@@ -15,6 +15,7 @@
 // be looking a text up in it while the language changes; destroy it only
 // after those threads have stopped.
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -56,7 +57,12 @@ private:
 
     CFileVersionInfo program_;
     CFileVersionInfo packInfo_;
-    std::vector<std::unique_ptr<QTranslator>> loaded_;
+    // A pack's translator reads its bytes: both stay while this object lives.
+    struct SLoadedPack {
+        std::unique_ptr<QByteArray> bytes;
+        std::unique_ptr<QTranslator> translator;
+    };
+    std::vector<SLoadedPack> loaded_;
     const QTranslator* active_ = nullptr;
     QString qtFolder_;
     std::unique_ptr<QTranslator> qtTexts_;

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
 
 #include "base/Places.h"
+#include "base/Text.h"
 #include "data/Grading.h"
 #include "data/ProjectFile.h"
 #include "gui/dialogs/settings/AboutDlg.h"
@@ -18,6 +20,7 @@
 #include "gui/kit/QtUiQueue.h"
 #include "gui/kit/ShellIcon.h"
 #include "gui/paint/QtText.h"
+#include "gui/shell/LanguageStart.h"
 #include "gui/shell/ProgramPlaces.h"
 #include "gui/shell/UpgradeToolSettings.h"
 #include "session/FastLink.h"
@@ -32,6 +35,9 @@
 #include "resources/StringIds.h"
 
 namespace {
+
+// A start with a language pack has settled when the window has been up this long.
+constexpr int kStartSettles = 3000;
 
 CFileVersionInfo ProgramVersionInfo()
 {
@@ -97,9 +103,27 @@ int CSonarklinkApp::Run()
 bool CSonarklinkApp::StartUp()
 {
     LoadSettings();
+    const QString pack = settings_.LanguageFile();
+    const bool packFailed = LanguageStartFailed(store_, pack);
+    if (packFailed) {
+        settings_.SetLanguageFile(ProgramFile());
+        ClearLanguageStart(store_);
+    } else {
+        MarkLanguageStart(store_, pack);
+    }
     ApplyLanguage();
-    if (!StartRuntime()) return false;
-    return CreateMainFrame();
+    if (!StartRuntime() || !CreateMainFrame()) return false;
+    // Settled once the window has been up a while; the question, if any, after it shows.
+    QTimer::singleShot(kStartSettles, frame_.get(), [this] { ClearLanguageStart(store_); });
+    if (packFailed) {
+        QTimer::singleShot(0, frame_.get(), [this, pack] {
+            SReportBox box = ErrorMessage(StringId::languagePackDropped, StringId::programName);
+            box.text = ToQString(Text::Format(FromQString(box.text), {FromQString(pack)}));
+            box.icon = QMessageBox::Warning;
+            ShowMessage(box);
+        });
+    }
+    return true;
 }
 
 void CSonarklinkApp::LoadSettings()
