@@ -10,6 +10,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/AtomicFile.h"
+#include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/RamStream.h"
 #include "streamio/ZVArchive.h"
@@ -56,6 +57,7 @@ bool CSonarkDoc::WriteFile(const std::u16string& path)
     if (path.empty()) return false;
     const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr};
     bool written = false;
+    int error = errNone;
     ui_.SetBusy(true);
     try {
         CAtomicFile file(path);
@@ -64,12 +66,16 @@ bool CSonarkDoc::WriteFile(const std::u16string& path)
         ar.Close();     // closing a written file puts it on disk
         file.Commit();  // only then does it replace the old file
         written = true;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
         written = false;
+        error = e.GetError();
     }
     ui_.SetBusy(false);
     if (!written) {
-        ui_.ShowMessage(Text::Format(Strings::Load(StringId::projectNotSaved), {path}), NMessageKind::Error);
+        // Why, in the system's words, after the message.
+        ui_.ShowMessage(Text::Format(Strings::Load(StringId::projectNotSaved), {path}) + u"\n" +
+                            Text::FromUtf8(ErrorDescription(error)),
+                        NMessageKind::Error);
         ChangeModified(true);
         return false;
     }

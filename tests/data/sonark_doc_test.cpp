@@ -4,6 +4,8 @@
 // brings along, and read-only opening that changes nothing on disk.
 #include "data/SonarkDoc.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -310,7 +312,8 @@ TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
     fs::create_directory(dir.Path() / "adir.zvl");  // rename over a folder fails
     EXPECT_FALSE(doc.WriteFile(dir.File("adir.zvl")));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ui.messages.back(), Text::Format(Strings::Load(StringId::projectNotSaved), {dir.File("adir.zvl")}));
+    EXPECT_EQ(ui.messages.back(), Text::Format(Strings::Load(StringId::projectNotSaved), {dir.File("adir.zvl")}) +
+                                      u"\n" + Text::FromUtf8(std::strerror(EACCES)));
     EXPECT_FALSE(doc.WriteFile(dir.File("no/such/folder/x.zvl")));
     EXPECT_EQ(ReadAll(dir.Path() / "keep.zvl"), before);
     for (const auto& e : fs::directory_iterator(dir.Path()))
