@@ -9,4 +9,7 @@ if(SONARK_FUZZ)
     message(FATAL_ERROR "SONARK_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The usual mark of a fuzzing build: the targets write scratch files
+  # thousands of times a second, and what reaches the disk does not matter.
+  add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
 endif()

@@ -26,11 +26,15 @@ constexpr std::string_view kTemporaryMark = ".~";
 // Best effort: the rename survives a crash once the folder is on disk.
 void SyncFolderOf(const std::string& path)
 {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    static_cast<void>(path);  // scratch files of a fuzzing build: no wait for the disk
+#else
     const fs::path parent = fs::path(path).parent_path();
     const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     static_cast<void>(::fsync(fd));
     ::close(fd);
+#endif
 }
 
 // A link is saved through: the file it names is replaced and the link stays.

@@ -185,8 +185,12 @@ int CSystemFile::Sync()
         }
         return errNone;
     }
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    return errNone;  // scratch files of a fuzzing build: no wait for the disk
+#else
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return LastError();
     return errNone;
+#endif
 }
 
 }  // namespace StreamIO

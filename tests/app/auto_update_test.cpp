@@ -328,7 +328,7 @@ TEST_F(AutoUpdateTest, TellsWhyThePasswordWasNotUsed)
     const QString notice = LabelText(*wizard, "c60390");
     EXPECT_TRUE(notice.startsWith(QStringLiteral("UpdatePassword in ") +
                                   QString::fromStdString(Places::SettingsFile().string()) +
-                                  QStringLiteral(" is not used: other users can read the file.")))
+                                  QStringLiteral(" is not used: other users can read or change the file")))
         << notice.toStdString();
     ASSERT_TRUE(WaitForSearch(*wizard));
     EXPECT_TRUE(LabelText(*wizard, "c22003").contains(QStringLiteral("(Error 67)")));  // logged in without it: refused
