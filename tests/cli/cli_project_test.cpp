@@ -3,8 +3,12 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "CliFixture.h"
 #include "data/ProjectFile.h"
@@ -13,6 +17,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ZVArchive.h"
+#include "support/RecordBuilder.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -299,6 +304,63 @@ TEST_F(CliProjectTest, AWriteFailureSaysWhyInWords)
         EXPECT_TRUE(Contains(r.err, std::strerror(ELOOP))) << r.err;
         EXPECT_FALSE(Contains(r.err, "error 123")) << r.err;
     }
+}
+
+// Kills at any point of a save or an export: the file under the target's
+// name is always the whole earlier one or the whole new one (here the same
+// bytes), never part of either; the temporaries the killed runs left go
+// with the next run. The project is large enough that kills land inside
+// the writes.
+TEST_F(CliProjectTest, KillsDuringSavesAndExportsNeverDamageTheTarget)
+{
+    const std::string big = File("big.zvl");
+    {
+        testsupport::ScriptedUi ui;
+        CSonarkDoc doc(CurveFolder(), ui);
+        std::vector<TSonarkObject> records;
+        for (std::uint32_t id = 1; id <= 600; ++id)
+            records.push_back(testsupport::RecordBuilder()
+                                  .Id(id)
+                                  .Type(4)
+                                  .Stamp(1'600'000'000 + id)
+                                  .Wave(std::vector<std::uint16_t>(2000, static_cast<std::uint16_t>(id)))
+                                  .Build());
+        bool refresh = false;
+        ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+        ASSERT_TRUE(doc.WriteFile(Text::FromUtf8(big)));
+    }
+    struct SCase {
+        const char* what;
+        std::vector<std::string> args;
+        std::string target;
+    };
+    const SCase cases[] = {
+        {"a project", {"extract", big, "-o", File("part.zvl"), "--overwrite"}, File("part.zvl")},
+        {"a UTF-16 export", {"export-csv", big, "-o", File("all.csv")}, File("all.csv")},
+        {"a UTF-8 export", {"export-csv", big, "-o", File("all8.csv"), "--utf8"}, File("all8.csv")},
+    };
+    std::mt19937 random(7);
+    for (const SCase& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(Cli(c.args).exitCode, 0) << c.what;
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const std::string whole = ReadAll(c.target);
+        int killed = 0;
+        for (int round = 0; round < 6; ++round) {
+            // Anywhere in a run as long as the first one took.
+            const int delay = std::uniform_int_distribution<int>(0, static_cast<int>(took.count()))(random);
+            const auto r = Cli(c.args, [delay](pid_t pid, const std::filesystem::path&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                kill(pid, SIGKILL);
+            });
+            killed += r.exitCode == -1 ? 1 : 0;
+            EXPECT_TRUE(ReadAll(c.target) == whole) << c.what << ", killed after " << delay << " ms";
+        }
+        EXPECT_GT(killed, 0) << c.what << ": no kill landed while it ran";
+        ASSERT_EQ(Cli(c.args).exitCode, 0) << c.what;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << entry.path();
 }
 
 }  // namespace
