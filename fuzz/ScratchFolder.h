@@ -1,7 +1,8 @@
 #pragma once
-// Shared by the fuzz targets that write curve files: one folder per process
-// under the system's temporary folder ($TMPDIR; a RAM-backed one such as
-// /dev/shm makes the many small writes fast), removed when the process ends.
+// Shared by the fuzz targets that write curve files: one folder per process,
+// removed when the process ends, in RAM (/dev/shm) where the system has it,
+// since a disk's file system work would bound the rate (a few hundred runs
+// a second), else under the system's temporary folder ($TMPDIR).
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,7 @@ namespace fuzz {
 class CScratchFolder {
 public:
     explicit CScratchFolder(const std::string& prefix)
-        : path_(std::filesystem::temp_directory_path() / (prefix + std::to_string(static_cast<long>(::getpid()))))
+        : path_(Base() / (prefix + std::to_string(static_cast<long>(::getpid()))))
     {
         std::error_code ec;
         std::filesystem::create_directories(path_, ec);
@@ -38,6 +39,13 @@ public:
     }
 
 private:
+    static std::filesystem::path Base()
+    {
+        const std::filesystem::path ram("/dev/shm");
+        if (::access(ram.c_str(), W_OK | X_OK) == 0) return ram;
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 
