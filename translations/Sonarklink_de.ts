@@ -2455,5 +2455,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings.</source>
         <translation>Das Programm hat seinen letzten Start mit dem Sprachpaket %s nicht beendet und spricht deshalb jetzt Englisch. Ersetzen Sie das Paket, falls es beschädigt ist, und wählen Sie die Sprache dann erneut unter Einstellungen.</translation>
     </message>
+    <message id="60994">
+        <source>%s was changed by another program. Saving here asks before it replaces that file.</source>
+        <translation>%s wurde von einem anderen Programm geändert. Beim Speichern hier wird gefragt, bevor diese Datei ersetzt wird.</translation>
+    </message>
 </context>
 </TS>

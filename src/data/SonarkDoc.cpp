@@ -244,6 +244,13 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     return true;
 }
 
+bool CSonarkDoc::IsChangedOnDisk() const
+{
+    if (path_.empty() || !diskStamp_.exists) return false;
+    const StreamIO::SFileStamp now = StreamIO::StampOf(path_);
+    return now.exists && now != diskStamp_;
+}
+
 bool CSonarkDoc::Save()
 {
     if (path_.empty()) return SaveAs();
@@ -253,8 +260,7 @@ bool CSonarkDoc::Save()
         ui_.ShowMessage(Text::Format(Strings::Load(StringId::projectBeingChanged), {path_}), NMessageKind::Error);
         return false;
     }
-    const StreamIO::SFileStamp now = StreamIO::StampOf(path_);
-    if (diskStamp_.exists && now.exists && now != diskStamp_ &&
+    if (IsChangedOnDisk() &&
         ui_.AskDestructive(Text::Format(Strings::Load(StringId::projectChangedOnDisk), {path_})) != ynYes)
         return false;
     if (!WriteFile(path_)) return false;

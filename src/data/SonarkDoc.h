@@ -62,6 +62,9 @@ public:
     void SetInstrumentNameProvider(std::function<std::optional<std::u16string>()> provider);
 
     const std::u16string& GetPath() const { return path_; }
+    /// Another program wrote the project file since it was read or saved
+    /// here (the next Save asks before it replaces it).
+    bool IsChangedOnDisk() const;
     /// The file name (stripped) or full path; "Unnamed" for a new project with objects.
     std::u16string GetName(bool stripFolder) const;
     /// "Zelvar Sonarklink", plus " - " and the full name when there is one.

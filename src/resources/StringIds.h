@@ -615,7 +615,8 @@
     X(projectBeingChanged, 60990)       \
     X(projectChangedOnDisk, 60991)      \
     X(upgradeToolRefused, 60992)        \
-    X(languagePackDropped, 60993)
+    X(languagePackDropped, 60993)       \
+    X(projectChangedElsewhere, 60994)
 
 namespace StringId {
 

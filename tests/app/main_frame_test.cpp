@@ -23,6 +23,7 @@
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
+#include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "gui/pages/ChildView.h"
 #include "gui/pages/SummaryView.h"
@@ -34,6 +35,9 @@
 #include "gui/shell/FrameToolBar.h"
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/LogoButton.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "support/ScriptedUi.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -103,6 +107,35 @@ TEST_F(MainFrameTest, TitleFollowsTheProject)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - ") + QFileInfo(Golden("basic.zvl")).absoluteFilePath());
     Trigger(cmdCloseProject);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+}
+
+// Another program saves the open project: the status bar says so at once,
+// again after a second change (the watch goes on after a save renamed a new
+// file over the name), and never for the window's own saves.
+TEST_F(MainFrameTest, AProjectChangedByAnotherProgramIsToldAtOnce)
+{
+    const QString path = QString::fromStdString((dir.Path() / "watched.zvl").string());
+    ASSERT_TRUE(QFile::copy(Golden("basic.zvl"), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(path));
+    const QString told = ToQString(Text::Format(Strings::Load(StringId::projectChangedElsewhere), {FromQString(path)}));
+
+    frame->Document().SetName(0, u"ours");
+    ASSERT_TRUE(frame->Document().Save());
+    QTest::qWait(300);
+    EXPECT_NE(frame->statusBar()->currentMessage(), told) << "the window's own save";
+
+    for (const char16_t* name : {u"theirs", u"theirs again"}) {
+        frame->statusBar()->clearMessage();
+        testsupport::ScriptedUi otherUi;
+        CSonarkDoc other(dir.Path() / "other-curves", otherUi);
+        ASSERT_TRUE(other.Open(FromQString(path)));
+        other.SetName(0, name);
+        ASSERT_TRUE(other.Save());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusBar()->currentMessage() == told; }, apptest::kWaitMs))
+            << Text::ToUtf8(name);
+    }
 }
 
 TEST_F(MainFrameTest, ASingleArgumentIsOpenedAsTheProject)

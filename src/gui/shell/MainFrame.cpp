@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileSystemWatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -74,6 +75,8 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
     setAcceptDrops(true);
 
     progress_ = new CProgressWindow(this);
+    projectWatcher_ = new QFileSystemWatcher(this);
+    connect(projectWatcher_, &QFileSystemWatcher::fileChanged, this, &CMainFrame::ProjectFileChanged);
     session_ = std::make_unique<CSession>(*doc_, ui_, queue_, progress_);
     signals_ = std::make_unique<CDocumentSignals>(*doc_);
 
@@ -336,6 +339,27 @@ void CMainFrame::UpdateCommands()
 void CMainFrame::RefreshTitle()
 {
     setWindowTitle(ToQString(doc_->GetTitle()));
+    WatchProjectFile();
+}
+
+// The open project's file, so that a change by another program is told at
+// once. A save renames a new file over the name, which ends the watch: it
+// is taken up again after each change.
+void CMainFrame::WatchProjectFile()
+{
+    const QString path = ToQString(doc_->GetPath());
+    const QStringList watched = projectWatcher_->files();
+    if (watched.size() == 1 && watched.front() == path) return;
+    if (!watched.isEmpty()) projectWatcher_->removePaths(watched);
+    if (!path.isEmpty()) projectWatcher_->addPath(path);
+}
+
+void CMainFrame::ProjectFileChanged(const QString& path)
+{
+    if (path != ToQString(doc_->GetPath())) return;
+    if (!projectWatcher_->files().contains(path)) projectWatcher_->addPath(path);
+    if (doc_->IsChangedOnDisk())
+        Tell(ToQString(Text::Format(Strings::Load(StringId::projectChangedElsewhere), {doc_->GetPath()})));
 }
 
 void CMainFrame::Retranslate()

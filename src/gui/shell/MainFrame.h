@@ -49,6 +49,7 @@ class CTabSheet;
 class CUpgradeTool;
 class IAppShell;
 class IConnectWizard;
+class QFileSystemWatcher;
 class QShortcut;
 class QUrl;
 
@@ -165,6 +166,8 @@ private:
     void Tell(const QString& text);
     /// "<what> was not found or could not be opened."
     void TellNotOpened(const QString& what);
+    void WatchProjectFile();
+    void ProjectFileChanged(const QString& path);
 
     IAppShell& shell_;
     CRunDevice runDevice_;
@@ -192,6 +195,7 @@ private:
     CFrameToolBar* toolBar_ = nullptr;
     CFrameStatusBar* statusBar_ = nullptr;
     CUpgradeTool* upgradeTool_ = nullptr;
+    QFileSystemWatcher* projectWatcher_ = nullptr;
     std::vector<QShortcut*> liveKeys_;  // F5 to F9
 
     bool closePending_ = false;     // close once the running flow has ended
