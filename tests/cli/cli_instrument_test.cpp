@@ -410,6 +410,28 @@ TEST_F(CliInstrumentTest, TwoReadersOfOneProjectLoseNothing)
     EXPECT_EQ(ProjectObjects(project), 3 + 6 + 20);
 }
 
+// A download appended to a project while readings are added to it: the
+// download holds the project from reading it to writing it back, the
+// readings wait for it, and the project ends with every object of both.
+TEST_F(CliInstrumentTest, AnAppendingDownloadAndReadingsShareTheProject)
+{
+    SimProcess full({"--objects", "5", "--samples", "3000", "--pace"});
+    SimProcess live({"--objects", "0"});
+    const std::string project = File("shared.zvl");
+    ASSERT_EQ(Cli({"--device", live.PtyPath(), "read", "-o", project, "--count", "3", "--new"}).exitCode, 0);
+    std::filesystem::create_directories(File("b"));
+    clitest::SCliResult readings;
+    const auto download = Cli({"--device", full.PtyPath(), "download", "-o", project, "--append", "--sync", "all"},
+                              [&](pid_t, const std::filesystem::path&) {
+                                  readings = clitest::RunCli({"--device", live.PtyPath(), "read", "-o", project,
+                                                              "--count", "8", "--interval", "0.1", "--new"},
+                                                             {{"XDG_CONFIG_HOME", File("config")}}, File("b"));
+                              });
+    EXPECT_EQ(download.exitCode, 0) << download.err;
+    EXPECT_EQ(readings.exitCode, 0) << readings.err;
+    EXPECT_EQ(ProjectObjects(project), 3 + 5 + 8);
+}
+
 TEST_F(CliInstrumentTest, AFailedReadingIsExitOne)
 {
     SimProcess sim({"--fault-refuse", "5=0xF5"});

@@ -72,6 +72,12 @@ int RunDownload(const CArgs& args, const SGlobalOptions& global)
     context.Ui().SetSyncAnswer(sync);
     // The data-structure flow saves the project where the user asked.
     context.Ui().SetSavePath(path);
+    // From reading the project to writing it back no other program changes it.
+    std::unique_ptr<StreamIO::CChangeLock> lock;
+    if (append) {
+        lock = LockProjectForChange(path);
+        if (!lock) return Finish(exitFailed);
+    }
     if (append && !OpenProjectForChange(context.Doc(), context.Ui(), *output)) return Finish(exitFailed);
     // A question that cannot be asked is refused before the transfer.
     if (append && sync == NSyncAnswer::ask && !TerminalAnswers())

@@ -77,6 +77,14 @@ bool OpenProjectForChange(CSonarkDoc& doc, CCliUi& ui, const std::string& file)
     return OpenWith(ui, file, [&] { return doc.Open(Text::FromUtf8(file)); });
 }
 
+std::unique_ptr<StreamIO::CChangeLock> LockProjectForChange(const std::u16string& path)
+{
+    auto lock = std::make_unique<StreamIO::CChangeLock>(path, kProjectChangeWait);
+    if (lock->Granted()) return lock;
+    Fail(Text::Format(Strings::Load(StringId::projectBeingChanged), {path}));
+    return nullptr;
+}
+
 std::unique_ptr<SProjectImage> ReadProjectImage(const std::string& file)
 {
     StreamIO::InitStreams();

@@ -4,10 +4,12 @@
 // cannot be opened, else the program's "not a project file" text with what
 // was wrong inside.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "data/ProjectFile.h"
+#include "streamio/ChangeLock.h"
 
 class CSonarkDoc;
 
@@ -22,6 +24,14 @@ bool OpenProject(CSonarkDoc& doc, CCliUi& ui, const std::string& file);
 
 /// Opens the project into `doc` for changing it (CSonarkDoc::Open).
 bool OpenProjectForChange(CSonarkDoc& doc, CCliUi& ui, const std::string& file);
+
+/// How long a change of a project waits for another program that changes
+/// it (its change lock, ChangeLock.h); a reading holds it for seconds.
+inline constexpr std::chrono::seconds kProjectChangeWait{30};
+
+/// The change lock of the project at `path`, or null after saying that
+/// another program held it for all of kProjectChangeWait.
+std::unique_ptr<StreamIO::CChangeLock> LockProjectForChange(const std::u16string& path);
 
 /// The project as stored, read completely; null after reporting why it
 /// could not be read.

@@ -13,15 +13,12 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "session/LiveRules.h"
-#include "streamio/ChangeLock.h"
 
 namespace cli {
 namespace {
 
 constexpr long kMaxCount = 10000;               // the live view's limited number of readings
 constexpr double kMaxIntervalSeconds = 432000;  // 120 hours, the live view's longest interval
-// How long a reading waits for another program that changes the project.
-constexpr std::chrono::seconds kChangeWait{30};
 
 struct SLogOptions {
     SReadingOptions reading;
@@ -115,9 +112,8 @@ int RunRead(const CArgs& args, const SGlobalOptions& global)
         if (!context.WaitUntil(due)) break;
         // From reading the file to writing it back no other program changes
         // it; what another one saved meanwhile is read first.
-        StreamIO::CChangeLock lock(path, kChangeWait);
-        if (!lock.Granted()) {
-            Fail(Text::Format(Strings::Load(StringId::projectBeingChanged), {path}));
+        const auto lock = LockProjectForChange(path);
+        if (!lock) {
             status = exitFailed;
             break;
         }
