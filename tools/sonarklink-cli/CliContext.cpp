@@ -82,7 +82,8 @@ CCliContext::~CCliContext()
 {
     CInstrument& instrument = session_->Instrument();
     std::optional<SPendingRestore> restore;
-    if (instrument.IsLinkRestoring()) {
+    const bool restoring = instrument.IsLinkRestoring();
+    if (restoring) {
         // After Ctrl+C at a fast link the instrument sends on and takes the
         // switch back only at the end: the wait goes to a process of its own
         // and the user gets the prompt back now.
@@ -93,9 +94,9 @@ CCliContext::~CCliContext()
     // After Ctrl+C the instrument may still be sending what was asked for:
     // it is let go at once instead of being told goodbye (which the
     // session's end says otherwise).
-    if (Interrupted() || restore) instrument.Forget();
+    if (Interrupted() || restoring) instrument.Forget();
     session_.reset();  // the port is closed here
-    if (restore) HandOverRestore(*restore);
+    if (restoring) HandOverRestore(restore);
 }
 
 std::optional<CCliContext::SPendingRestore> CCliContext::PendingRestore()
@@ -110,9 +111,10 @@ std::optional<CCliContext::SPendingRestore> CCliContext::PendingRestore()
     return SPendingRestore{Text::ToUtf8(device), rate};
 }
 
-void CCliContext::HandOverRestore(const SPendingRestore& restore)
+void CCliContext::HandOverRestore(const std::optional<SPendingRestore>& restore)
 {
-    if (const std::optional<pid_t> pid = StartLinkRestore(restore.device, restore.rate))
+    const std::optional<pid_t> pid = restore ? StartLinkRestore(restore->device, restore->rate) : std::nullopt;
+    if (pid)
         Note(Text::Format(Strings::Load(StringId::linkRestoreInBackground), {static_cast<int>(*pid)}));
     else
         Note(Strings::Load(StringId::linkLeftFast));

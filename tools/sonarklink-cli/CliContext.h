@@ -109,7 +109,9 @@ private:
 
     void StopOnInterrupt();
     std::optional<SPendingRestore> PendingRestore();
-    void HandOverRestore(const SPendingRestore& restore);
+    /// Starts the background restore, or says that the instrument stays at
+    /// the fast link until the next connection finds it.
+    void HandOverRestore(const std::optional<SPendingRestore>& restore);
 
     int port_ = 0;
     // Before the runtime: it prints what the device thread's search sends.
