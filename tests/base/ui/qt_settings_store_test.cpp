@@ -148,6 +148,8 @@ TEST_F(QtSettingsStoreTest, OthersCanChangeFollowsTheFileTheFolderAndTheirOwners
         {"a sticky folder others may write", 0600, 01777, false, false},
     };
     for (const auto& c : cases) {
+        // Only root may give a file to a group it is not a member of.
+        if (c.foreignGroup && ::geteuid() != 0) continue;
         Write("[Settings]\nUpgradeTool=/tmp/x\n", c.fileMode);
         ASSERT_EQ(::chown(file_.c_str(), static_cast<uid_t>(-1), c.foreignGroup ? foreign : ::getegid()), 0);
         ASSERT_EQ(::chmod(file_.c_str(), static_cast<mode_t>(c.fileMode)), 0);
