@@ -1802,8 +1802,8 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <translation>Anteil</translation>
     </message>
     <message id="60673">
-        <source>above %.0f m/s</source>
-        <translation>über %.0f m/s</translation>
+        <source>%.0f m/s and above</source>
+        <translation>ab %.0f m/s</translation>
     </message>
     <message id="60674">
         <source>%.0f to %.0f m/s</source>

@@ -134,16 +134,19 @@ std::optional<std::size_t> BandOfVelocity(const TGradingTable& table, double vel
 {
     if (!(velocity > 0.0)) return std::nullopt;
     for (std::size_t i = 0; i < table.bands.size(); ++i) {
-        const double bound = table.bands[i].lowerBound;
-        // The best band starts above its bound; the others include theirs.
-        if (i == 0 ? velocity > bound : velocity >= bound) return i;
+        // One rule for every band: a velocity at its lower bound belongs to it.
+        if (velocity >= table.bands[i].lowerBound) return i;
     }
     return std::nullopt;
 }
 
 double GradedVelocity(const TObject& object)
 {
-    return EffectiveVelocity(object);
+    // The velocity as the grid shows it, in whole units of the object's own
+    // system (m/s, or ft/s for imperial objects), so that two rows showing
+    // the same velocity get the same grade. Rounded as the display rounds.
+    const double factor = LengthFactor(object, false);
+    return std::nearbyint(EffectiveVelocity(object) * factor) / factor;
 }
 
 std::optional<std::size_t> BandOfObject(const TGradingTable& table, const TObject& object)

@@ -6,11 +6,10 @@
 // in the settings group "Grading". Plain values, no Qt: views, the text
 // export and reports share it.
 //
-// Which band an exact bound belongs to: every band includes its own lower
-// bound, except the first (best) band, which starts strictly above its bound
-// and so leaves that edge to the band below. With the default table 4.5 km/s
-// is "Good", 3.5 km/s "Good" and 3.0 km/s "Medium", as the concrete table
-// reads ("above 4.5", "3.5 to 4.5", "3.0 to 3.5", "below 3.0").
+// One rule for every band: a velocity at a band's lower bound belongs to
+// that band, and the velocity compared is the one the grid shows (rounded
+// to whole m/s, or ft/s for imperial objects). With the default table
+// 4.5 km/s is "Excellent", 3.5 km/s "Good" and 3.0 km/s "Medium".
 // A velocity below the last band's bound, and an object without velocity,
 // have no grade.
 
@@ -84,8 +83,9 @@ NGradingCheck Check(const TGradingTable& table);
 /// band. See the header comment for the bounds.
 std::optional<std::size_t> BandOfVelocity(const TGradingTable& table, double velocity);
 
-/// The velocity an object is graded by: with its correction factor, m/s
-/// (imperial objects too); 0 when it has none.
+/// The velocity an object is graded by: with its correction factor, in m/s
+/// (imperial objects too), rounded as the grid shows it (whole m/s, or
+/// whole ft/s for imperial objects); 0 when it has none.
 double GradedVelocity(const TObject& object);
 
 /// Band index of an object (by GradedVelocity); nullopt without a grade.

@@ -638,7 +638,7 @@ constexpr Entry kTable[] = {
     {60670, u"the pages could not be drawn"},
     {60671, u"Velocity"},
     {60672, u"Share"},
-    {60673, u"above %.0f m/s"},
+    {60673, u"%.0f m/s and above"},
     {60674, u"%.0f to %.0f m/s"},
     {60675, u"below %.0f m/s, or no velocity"},
     {60676, u"No grade"},

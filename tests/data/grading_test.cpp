@@ -48,8 +48,8 @@ TEST(Grading, DefaultBandsAndTheirEdges)
     struct Case { double velocity; std::optional<std::size_t> band; };
     const Case cases[] = {
         {6000.0, 0},  {4500.01, 0},
-        {4500.0, 1},  // the best band starts above its bound
-        {4499.99, 1}, {3500.0, 1},  // the other bands include their bound
+        {4500.0, 0},  // every band includes its lower bound, the best one too
+        {4499.99, 1}, {3500.0, 1},
         {3499.99, 2}, {3000.0, 2},
         {2999.99, 3}, {0.01, 3},
         {0.0, kNone},  // no velocity
@@ -62,7 +62,7 @@ TEST(Grading, CustomTableAndItsFloor)
 {
     const TGradingTable table = TwoBands();
     struct Case { double velocity; std::optional<std::size_t> band; };
-    const Case cases[] = {{2000.5, 0}, {2000.0, 1}, {1000.0, 1}, {999.99, kNone}, {5.0, kNone}};
+    const Case cases[] = {{2000.5, 0}, {2000.0, 0}, {1999.99, 1}, {1000.0, 1}, {999.99, kNone}, {5.0, kNone}};
     for (const Case& c : cases) EXPECT_EQ(Grading::BandOfVelocity(table, c.velocity), c.band) << c.velocity;
 
     // A single band from 0 grades every object that has a velocity.
@@ -91,6 +91,35 @@ TEST(Grading, ObjectsAreGradedByTheCorrectedVelocity)
     TObject imperial = MakeObject(460000);
     imperial.unitSystem = 1;
     EXPECT_EQ(Grading::GradeName(table, imperial), u"Excellent");
+}
+
+// What the grid shows is what is graded: velocities shown alike ("4500",
+// "3000") get the same grade, the grade of the shown value at a bound; an
+// imperial object by its velocity as shown in whole ft/s.
+TEST(Grading, RowsShowingTheSameVelocityGetTheSameGrade)
+{
+    const TGradingTable table = Grading::DefaultTable();
+    struct Case {
+        std::uint32_t velocity;  // 1/100 m/s
+        std::u16string grade;
+    };
+    const Case cases[] = {
+        {450040, u"Excellent"},  // 4500.40, shown 4500
+        {449960, u"Excellent"},  // 4499.60, shown 4500
+        {449940, u"Good"},       // 4499.40, shown 4499
+        {300000, u"Medium"},     // 3000.00 at the bound of its band
+        {299951, u"Medium"},     // 2999.51, shown 3000
+        {299949, u"Doubtful"},   // 2999.49, shown 2999
+    };
+    for (const Case& c : cases) EXPECT_EQ(Grading::GradeName(table, MakeObject(c.velocity)), c.grade) << c.velocity;
+
+    // 3000 m/s is 9842.52 ft/s: shown 9843 it is graded at 3000 m/s and
+    // above, shown 9842 below.
+    TObject imperial = MakeObject(300010);
+    imperial.unitSystem = 1;
+    EXPECT_EQ(Grading::GradeName(table, imperial), u"Medium");  // 9842.85 ft/s, shown 9843
+    imperial.velocity = 299990;                                  // 9842.19 ft/s, shown 9842
+    EXPECT_EQ(Grading::GradeName(table, imperial), u"Doubtful");
 }
 
 TEST(Grading, CountsAndShares)

@@ -265,7 +265,7 @@ TEST_F(ReportContentTest, GradingFromTheSettingsOnlyWhenSwitchedOn)
               (std::vector<std::u16string>{u"Grade", u"Velocity", u"Objects", u"Share"}));
     ASSERT_EQ(grading->bands.rows.size(), 3u);
     EXPECT_EQ(grading->bands.rows[0][0], u"High");
-    EXPECT_EQ(grading->bands.rows[0][1], Text::Format(u"above %.0f m/s", {first + 1}));
+    EXPECT_EQ(grading->bands.rows[0][1], Text::Format(u"%.0f m/s and above", {first + 1}));
     EXPECT_EQ(grading->bands.rows[1][1], Text::Format(u"%.0f to %.0f m/s", {1.0, first + 1}));
     EXPECT_EQ(grading->bands.rows[2][0], u"No grade");
     const SGradeCounts counts = Grading::CountGrades(table, list, {0, 1, 2});
@@ -294,10 +294,10 @@ TEST_F(ReportContentTest, GradingBandTextsNameTheirVelocities)
         std::vector<double> bounds;
         std::vector<std::u16string> ranges;  // each band's, then the ungraded row's
     } cases[] = {
-        {"a last band above 0", {4500, 3000}, {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s, or no velocity"}},
+        {"a last band above 0", {4500, 3000}, {u"4500 m/s and above", u"3000 to 4500 m/s", u"below 3000 m/s, or no velocity"}},
         {"a last band from 0", {4500, 3000, 0},
-         {u"above 4500 m/s", u"3000 to 4500 m/s", u"below 3000 m/s", u"no velocity"}},
-        {"one band", {2000}, {u"above 2000 m/s", u"below 2000 m/s, or no velocity"}},
+         {u"4500 m/s and above", u"3000 to 4500 m/s", u"below 3000 m/s", u"no velocity"}},
+        {"one band", {2000}, {u"2000 m/s and above", u"below 2000 m/s, or no velocity"}},
     };
     for (const Case& c : cases) {
         TGradingTable table;

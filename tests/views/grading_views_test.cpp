@@ -29,7 +29,7 @@ struct SGraded {
 };
 const SGraded kObjects[] = {
     {480000, 0, "Grade: Excellent"},
-    {450000, 1, "Grade: Good"},  // the edge belongs to the band below
+    {449900, 1, "Grade: Good"},  // just below the edge
     {320000, 2, "Grade: Medium"},
     {250000, 3, "Grade: Doubtful"},
     {0, std::nullopt, ""},  // no velocity, no grade
@@ -83,7 +83,7 @@ TEST_F(GradingViews, GradedVelocityCellsAndToolTips)
     AddGraded();
     CTabGrid& grid = MakePage({1250, 320});
     EXPECT_FALSE(grid.GradingTable().enabled);  // nothing stored: off
-    constexpr int kSelected = 1;  // the Good object at the edge
+    constexpr int kSelected = 1;  // the Good object just below the edge
     Click(2 * kSelected + 1, colName);
     const QImage before = Picture();
 
