@@ -613,6 +613,10 @@ Speichern und schließen Sie zuerst das aktuelle Projekt!</translation>
         <source>New version available!</source>
         <translation>Neue Version verfügbar!</translation>
     </message>
+    <message id="1384">
+        <source>https://www.zelvar.example/feedback</source>
+        <translation>https://www.zelvar.example/feedback</translation>
+    </message>
     <message id="1390">
         <source>Density:</source>
         <translation>Rohdichte:</translation>
@@ -1362,10 +1366,6 @@ Zelvar im Internet</translation>
     <message id="60290">
         <source>https://www.zelvar.example/</source>
         <translation>https://www.zelvar.example/</translation>
-    </message>
-    <message id="60291">
-        <source>https://www.zelvar.example/feedback</source>
-        <translation>https://www.zelvar.example/feedback</translation>
     </message>
     <message id="60292">
         <source>%s was not found or could not be opened.</source>

@@ -143,6 +143,7 @@
     X(updateProgramTo, 1380)            \
     X(updateFirmwareTo, 1381)           \
     X(newVersionAvailable, 1382)        \
+    X(feedbackAddress, 1384)            \
     /* waveform cell: Poisson panel */  \
     X(poissonPanelDensity, 1390)        \
     X(poissonPanelRatio, 1391)          \
@@ -333,7 +334,6 @@
     /* main window: logo, addresses, message boxes, progress and status bar */ \
     X(logoPromptAndTip, 60289)          \
     X(homePageAddress, 60290)           \
-    X(feedbackAddress, 60291)           \
     X(notFoundOrNotOpened, 60292)       \
     X(messageBoxOk, 60293)              \
     X(projectFileFilters, 60294)        \

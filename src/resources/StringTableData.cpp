@@ -241,6 +241,7 @@ constexpr Entry kTable[] = {
     {1381, u"Update Sonark Lab/Lab+ to version %s"},
     {1382, u"New version available!"},
     // waveform cell Poisson panel
+    {1384, u"https://www.zelvar.example/feedback"},
     {1390, u"Density:"},
     {1391, u"Poisson's Ratio:"},
     {1392, u"E-Modulus:"},
@@ -491,7 +492,6 @@ constexpr Entry kTable[] = {
     // feedback command open unless the settings name others
     {60289, u"Visit the Zelvar home page\nZelvar on the web"},
     {60290, u"https://www.zelvar.example/"},
-    {60291, u"https://www.zelvar.example/feedback"},
     // main window: a file, program or page that could not be opened
     {60292, u"%s was not found or could not be opened."},
     // message box buttons

@@ -27,6 +27,14 @@
 
 namespace apptest {
 
+/// The title as the window shows it: Qt's "[*]" as "*" while the project
+/// has unsaved changes, else nothing.
+inline QString ShownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 constexpr int kPort = 12;
 // Generous: a bound for a stuck test, not a measure of speed.
 constexpr int kWaitMs = 60000;

@@ -60,7 +60,7 @@ TEST_F(FrameFlowsTest, DownloadFromTheMenuFillsTheProjectAndNamesIt)
     EXPECT_EQ(wizard->runs, 1);
     EXPECT_EQ(frame->Document().Objects().GetCount(), 6);
     EXPECT_TRUE(frame->Document().IsExtended());
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - Unnamed"));
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink - Unnamed*"));  // not saved yet
     EXPECT_EQ(progress.shown, (std::vector<bool>{true, false}));
     EXPECT_EQ(frame->ProgressWindow().Position(), 1000);
     EXPECT_FALSE(frame->IsFlowRunning());
@@ -152,7 +152,7 @@ TEST_F(FrameFlowsTest, ReplacingAModifiedProjectAsksToSaveBeforeItIsReplaced)
     Trigger(cmdDownload);
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl*")));  // still changed, unsaved
     EXPECT_EQ(frame->Document().Objects().At(0).name, u"changed");
     EXPECT_EQ(InstrumentObjects(), 3);
 }

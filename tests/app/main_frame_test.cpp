@@ -102,11 +102,18 @@ TEST_F(MainFrameTest, EnableTableForALoadedProject)
 TEST_F(MainFrameTest, TitleFollowsTheProject)
 {
     MakeFrame();
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink"));
     ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - ") + QFileInfo(Golden("basic.zvl")).absoluteFilePath());
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink - ") + QFileInfo(Golden("basic.zvl")).absoluteFilePath());
+    // An unsaved change is marked the Qt way, and the mark goes with the change.
+    frame->Document().SetName(0, u"renamed");
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl*")));
+    ASSERT_TRUE(frame->Document().WriteFile(FromQString(QString::fromStdString((dir.Path() / "copy.zvl").string()))));
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl")));
     Trigger(cmdCloseProject);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink"));
 }
 
 // Another program saves the open project: the status bar says so at once,
@@ -142,7 +149,7 @@ TEST_F(MainFrameTest, ASingleArgumentIsOpenedAsTheProject)
 {
     MakeFrame({QStringLiteral("sonarklink"), Golden("basic.zvl")});
     EXPECT_GT(frame->Document().Objects().GetCount(), 0);
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl")));
 }
 
 TEST_F(MainFrameTest, TwoArgumentsOpenNothing)
@@ -181,7 +188,7 @@ TEST_F(MainFrameTest, ACurveFileArgumentJoinsTheCurveLibrary)
         if (name.isEmpty()) name = ToQString(curves.front().name);
         EXPECT_EQ(ToQString(curves.front().name), name) << c.what;
         EXPECT_EQ(frame->Document().Objects().GetCount(), 0) << c.what;
-        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink")) << c.what;
+        EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink")) << c.what;
         if (c.said) {
             EXPECT_EQ(answers.texts, (std::vector<QString>{"Failed to load conversion curve from file " + bad + "."}));
             EXPECT_EQ(frame->statusBar()->currentMessage().indexOf(bad), -1);
@@ -234,7 +241,7 @@ TEST_F(MainFrameTest, DroppingAProjectOpensIt)
     MakeFrame();
     Drop(*frame, {Golden("basic.zvl")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return frame->Document().Objects().GetCount() > 0; }));
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl")));
 }
 
 TEST_F(MainFrameTest, DroppingAnotherFileFirstOpensNothing)
@@ -246,7 +253,7 @@ TEST_F(MainFrameTest, DroppingAnotherFileFirstOpensNothing)
     Drop(*frame, {text, Golden("basic.zvl")});
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->Document().Objects().GetCount(), 0);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink"));
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink"));
 }
 
 TEST_F(MainFrameTest, DroppingOnAModifiedProjectAsksToSave)
@@ -259,7 +266,7 @@ TEST_F(MainFrameTest, DroppingOnAModifiedProjectAsksToSave)
     Drop(*frame, {Golden("v2300.zvl")});
     ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.Done(); }));
     EXPECT_EQ(answers.texts, (std::vector<QString>{"Would you like to save changes in your Project?"}));
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("basic.zvl")));
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("basic.zvl*")));  // still changed, unsaved
 }
 
 TEST_F(MainFrameTest, OpenedProjectsBecomeRecentFilesAndAGoneOneIsForgotten)
@@ -282,7 +289,7 @@ TEST_F(MainFrameTest, OpenedProjectsBecomeRecentFilesAndAGoneOneIsForgotten)
     recent->trigger();
     EXPECT_EQ(answers.texts, (std::vector<QString>{copy + QStringLiteral(" was not found or could not be opened.")}));
     EXPECT_EQ(frame->RecentFiles().Files().size(), 1);
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("v2300.zvl")));
+    EXPECT_TRUE(apptest::ShownTitle(*frame).endsWith(QStringLiteral("v2300.zvl")));
     // The list is in the settings for the next start.
     EXPECT_EQ(shell.settings.ReadString("RecentFile1"), FromQString(QFileInfo(Golden("v2300.zvl")).absoluteFilePath()));
 }

@@ -50,7 +50,7 @@ TEST_F(ProgramDownloadTest, MenuWizardAndTransferBringTheObjectsIntoTheProject)
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kWaitMs));
     ASSERT_TRUE(WaitForFlow());
     EXPECT_EQ(frame->Document().Objects().GetCount(), 5);
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Zelvar Sonarklink - Unnamed"));
+    EXPECT_EQ(apptest::ShownTitle(*frame), QStringLiteral("Zelvar Sonarklink - Unnamed*"));  // not saved yet
     EXPECT_TRUE(Action(cmdDisconnect)->isEnabled());  // connected now
 }
 

@@ -338,7 +338,9 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::RefreshTitle()
 {
-    setWindowTitle(ToQString(doc_->GetTitle()));
+    // Qt's mark for unsaved changes: "[*]" shows as "*" while modified.
+    setWindowTitle(ToQString(doc_->GetTitle()) + QStringLiteral("[*]"));
+    setWindowModified(doc_->IsModified());
     WatchProjectFile();
 }
 
