@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kPause{20};
 
-SFileStamp StampFrom(const struct stat& st)
-{
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
-}
-
 // Whether fd still is the file the name leads to.
 bool StillNamed(int fd, const std::string& path)
 {
@@ -32,9 +27,7 @@ bool StillNamed(int fd, const std::string& path)
 
 SFileStamp StampOf(const std::u16string& path)
 {
-    struct stat st {};
-    if (::stat(Text::ToUtf8(path).c_str(), &st) != 0) return {};
-    return StampFrom(st);
+    return FileStampOf(Text::ToUtf8(path));
 }
 
 CChangeLock::CChangeLock(const std::u16string& path, std::chrono::milliseconds wait)

@@ -16,20 +16,11 @@
 #include <chrono>
 #include <string>
 
-#include <sys/types.h>
+#include "base/FileStamp.h"
 
 namespace StreamIO {
 
-/// What a file is on disk, to tell whether it changed: another file under
-/// the name (a save by renaming), or new content in place.
-struct SFileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const SFileStamp&) const = default;
-};
+using ::SFileStamp;
 
 /// The stamp of the file at path (exists false when there is none).
 SFileStamp StampOf(const std::u16string& path);

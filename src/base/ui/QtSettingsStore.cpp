@@ -44,20 +44,13 @@ CQtSettingsStore::CQtSettingsStore(std::filesystem::path file) : file_(std::move
 {
 }
 
-// What identifies the file's content on disk: QSettings replaces the file
-// when it writes, and another program's editor changes at least the time.
-CQtSettingsStore::SStamp CQtSettingsStore::StampNow() const
-{
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
-}
-
 const std::vector<SSettingEntry>& CQtSettingsStore::CachedGroup(std::string_view group) const
 {
     // The file is parsed once for as long as it stays the same, however many
     // values are asked for (a large file took seconds for each).
-    const SStamp now = StampNow();
+    // QSettings replaces the file when it writes; another program's editor
+    // changes at least its time.
+    const SFileStamp now = FileStampOf(file_);
     if (!(now == stamp_)) {
         groups_.clear();
         stamp_ = now;

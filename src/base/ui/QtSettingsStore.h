@@ -12,14 +12,13 @@
 // it readable by its owner only (0600); QSettings keeps that mode when it
 // replaces the file.
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/FileStamp.h"
 #include "base/SettingsStore.h"
 
 class CQtSettingsStore : public ISettingsStore {
@@ -43,20 +42,11 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
 private:
-    struct SStamp {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        long long modifiedNs = 0;
-        bool operator==(const SStamp&) const = default;
-    };
-    SStamp StampNow() const;
     /// The group's entries, parsed when the file changed since (mutex held).
     const std::vector<SSettingEntry>& CachedGroup(std::string_view group) const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    mutable SStamp stamp_;
+    mutable SFileStamp stamp_;
     mutable std::map<std::string, std::vector<SSettingEntry>> groups_;
 };
