@@ -38,22 +38,45 @@ TEST(SummaryLayout, BarWidthIsTheWidestThatFits)
     EXPECT_EQ(BarRoom(800, 10), 750);
 }
 
-TEST(SummaryLayout, ValuesPanelGrowsUntilThePanelsFitSideBySide)
+TEST(SummaryLayout, PanelsGoSideBySideOrTheStatisticsComeFirst)
 {
     // 100 values of 20 pixels a line, 50 pixels a column.
     const auto width = [](int height) {
         const int perColumn = std::max(height / 20, 1);
         return (100 + perColumn - 1) / perColumn * 50;
     };
-    const SPanelStack wide = StackPanels(2000, 190, 400, 2000, width);
-    EXPECT_EQ(wide.valuesHeight, 190);
-    EXPECT_FALSE(wide.stacked);
-    const SPanelStack narrow = StackPanels(800, 190, 400, 2000, width);  // 8 columns of 13 lines
-    EXPECT_EQ(narrow.valuesHeight, 270);
-    EXPECT_TRUE(narrow.stacked);
-    const SPanelStack capped = StackPanels(300, 190, 400, 250, width);  // never fits: one column at most
-    EXPECT_EQ(capped.valuesHeight, 250);
-    EXPECT_TRUE(capped.stacked);
+    struct Case {
+        int width, beside, comment, sideLimit, oneColumn;
+        int height;
+        bool stacked, commentBelow;
+    } cases[] = {
+        {2000, 400, 200, 440, 2000, 190, false, false},  // 12 columns beside, comment beside too
+        {1050, 400, 200, 440, 2000, 190, false, true},   // no room left for the comment
+        {800, 400, 200, 440, 2000, 270, false, true},    // grows to 8 columns of 13 lines
+        {800, 400, 200, 250, 2000, 190, true, false},    // may not grow enough: values below
+        {700, 300, 200, 250, 2000, 190, true, false},    // ... and the comment beside the statistics
+        {300, 400, 200, 440, 2000, 350, true, true},     // narrow: values below in 6 columns of 17
+        {100, 400, 200, 440, 250, 250, true, true},      // never fits: one column at most
+    };
+    for (const Case& c : cases) {
+        const SPanelStack s = StackPanels(c.width, 190, c.beside, c.comment, c.sideLimit, c.oneColumn, width);
+        EXPECT_EQ(s.valuesHeight, c.height) << c.width << " beside " << c.beside;
+        EXPECT_EQ(s.stacked, c.stacked) << c.width << " beside " << c.beside;
+        EXPECT_EQ(s.commentBelow, c.commentBelow) << c.width << " beside " << c.beside;
+        if (c.stacked && c.height > 190 && c.height < c.oneColumn) {
+            EXPECT_LE(width(s.valuesHeight), c.width);  // the lowest height that fits the width
+            EXPECT_GT(width(s.valuesHeight - 20), c.width);
+        }
+    }
+}
+
+TEST(SummaryLayout, LabelsThinnedToWhatFits)
+{
+    struct Case {
+        double pitch;
+        int thickness, step;
+    } cases[] = {{26, 15, 1}, {15, 15, 1}, {14.9, 15, 2}, {3.8, 16, 5}, {1, 16, 16}, {0, 16, 1}};
+    for (const Case& c : cases) EXPECT_EQ(LabelStep(c.pitch, c.thickness), c.step) << c.pitch;
 }
 
 TEST(SummaryLayout, NamesShortenedAndBarsSorted)
@@ -122,12 +145,40 @@ TEST_F(SummaryPage, LayoutStacksOnlyWhenThePanelsDoNotFit)
     summary.reset();
     Open(120, {700, 900});
     const CSummaryView::SLayout& narrow = View().LastLayout();
-    EXPECT_EQ(narrow.width, 800);  // never below 800
-    EXPECT_TRUE(narrow.stacked);
+    EXPECT_EQ(narrow.width, 800);  // the diagram never below 800
+    // The panels keep to the window: the values grow taller to leave the
+    // statistics room beside them, the comment goes below.
+    EXPECT_GT(narrow.values.height(), 190);
     EXPECT_GT(narrow.statistics.left(), narrow.values.right());
+    EXPECT_LE(narrow.statistics.right(), 700);
     EXPECT_GT(narrow.comment.top(), narrow.statistics.bottom());
-    EXPECT_LE(narrow.statistics.right(), narrow.width + 10);  // values and statistics fit side by side
+    EXPECT_GE(narrow.comment.left(), narrow.statistics.left());
     EXPECT_EQ(narrow.bar.width, ChooseBarWidth(120, BarRoom(800, 10)).width);
+
+    summary.reset();
+    Open(300, {500, 900});
+    const CSummaryView::SLayout& stacked = View().LastLayout();
+    EXPECT_TRUE(stacked.stacked);  // the statistics first, the values below them
+    EXPECT_EQ(stacked.statistics.left(), 10);
+    EXPECT_GT(stacked.values.top(), std::max(stacked.statistics.bottom(), stacked.comment.bottom()));
+    EXPECT_LE(stacked.values.right(), 500);
+}
+
+TEST_F(SummaryPage, HundredsOfMembersKeepThePanelsApart)
+{
+    for (const int width : {1200, 900, 640}) {
+        summary.reset();
+        Open(300, {width, 800});
+        doc.SetSummaryComment(u"Columns of the second floor, measured after curing for 28 days.");
+        View().viewport()->repaint();
+        const CSummaryView::SLayout& l = View().LastLayout();
+        const QRect panels[] = {l.values, l.statistics, l.comment};
+        for (const QRect& a : panels)
+            for (const QRect& b : panels)
+                EXPECT_TRUE(&a == &b || !a.intersects(b)) << width << ": " << a.x() << "," << a.y();
+        EXPECT_LE(l.statistics.right(), View().viewport()->width()) << width;
+        if (width == 1200) testsupport::SaveScreenshot(*summary, QStringLiteral("summary_many"));
+    }
 }
 
 TEST_F(SummaryPage, LabelsCycleQuantityAndOrderAndTheCommentIsEdited)
@@ -214,9 +265,8 @@ TEST_F(SummaryPage, AMembersEditMovesItsBarAndTheLayoutFollows)
     opened.show();
     opened.View().viewport()->repaint();
     const CSummaryView::SLayout& fresh = opened.View().LastLayout();
-    ASSERT_TRUE(fresh.stacked) << "the wide values no longer fit beside the statistics";
+    ASSERT_NE(fresh.values.height(), 190) << "the wide values no longer fit beside the statistics as they were";
     const CSummaryView::SLayout& edited = View().LastLayout();
-    EXPECT_TRUE(edited.stacked);
     EXPECT_EQ(edited.values, fresh.values);
     EXPECT_EQ(edited.statistics, fresh.statistics);
     EXPECT_EQ(edited.comment, fresh.comment);
@@ -281,3 +331,4 @@ TEST_F(SummaryPage, Screenshot)
 }
 
 }  // namespace
+

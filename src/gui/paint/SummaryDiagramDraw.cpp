@@ -24,6 +24,10 @@ constexpr int kMinWidth = 800;
 constexpr int kLabelGap = 20;
 constexpr int kNamesRoom = 150;
 constexpr int kStackGap = 10;
+constexpr int kMinFitWidth = 300;
+constexpr int kCommentWidth = 220;  // the least the comment wraps in beside the statistics
+constexpr int kMinWrap = 100;
+constexpr int kMinLabelPixels = 7;  // smaller value labels are not read, only seen as a smear
 
 void TextAt(QPainter& p, int x, int y, const QString& text)
 {
@@ -61,41 +65,39 @@ CSummaryDiagram::SLayout CSummaryDiagram::Draw(QPainter& p, int clientWidth, boo
     l.diagram = DrawDiagram(p, f, QRect(kMargin, y0, l.width, kDiagramHeight), printing);
     l.bar = bar_;
 
-    // The values panel's height is kept while the width and the members
-    // stay; once the values read again it grows from there when they no
-    // longer fit beside the statistics (a member's value changed).
+    // The arrangement is kept while the width and the members stay; once the
+    // values read again it is worked out anew (a member's value changed).
     const int count = static_cast<int>(bars_.size());
-    if (cachedForWidth_ != l.width || cachedForCount_ != count) cachedStack_.reset();
+    if (cachedForWidth_ != clientWidth || cachedForCount_ != count || valuesRead_) cachedStack_.reset();
     // The grades panel stands beside the statistics: the values make room for both.
     const int gradesWidth = grading_.enabled ? GradesWidth(f) + kMargin : 0;
-    const int statisticsWidth = StatisticsWidth(f) + gradesWidth;
+    const int besideWidth = StatisticsWidth(f) + gradesWidth;
     const int lineHeight = QFontMetrics(f.normal).height();
     const int oneColumn = QFontMetrics(f.bold).height() * 2 + (count + 1) * lineHeight;
-    SPanelStack stack = cachedStack_.value_or(SPanelStack{kValuesStartHeight, false});
-    if (!cachedStack_ || valuesRead_) {
-        const SPanelStack grown = StackPanels(l.width, stack.valuesHeight, statisticsWidth, oneColumn,
-                                              [&](int height) { return ValuesWidth(f, height); });
-        // A kept height that stacked the panels keeps them stacked.
-        stack = {grown.valuesHeight, grown.stacked || stack.stacked};
-    }
+    // The panels keep to what the window shows, so that the statistics stay in sight.
+    const int fitWidth = std::clamp(clientWidth - 3 * kMargin, kMinFitWidth, l.width);
+    if (!cachedStack_)
+        cachedStack_ = StackPanels(fitWidth, kValuesStartHeight, besideWidth + kMargin, kCommentWidth,
+                                   kDiagramHeight, oneColumn, [&](int height) { return ValuesWidth(f, height); });
     valuesRead_ = false;
-    cachedStack_ = stack;
-    cachedForWidth_ = l.width;
+    cachedForWidth_ = clientWidth;
     cachedForCount_ = count;
+    const SPanelStack stack = *cachedStack_;
     l.stacked = stack.stacked;
 
     const int panelsTop = l.diagram.bottom() + kMargin;
-    l.values = DrawValues(p, f, {kMargin, panelsTop}, stack.valuesHeight);
-    const QPoint statsAt(l.values.right() + kMargin, panelsTop);
-    l.statistics = DrawStatistics(p, f, statsAt);
+    const int statisticsLeft = stack.stacked ? kMargin : kMargin + ValuesWidth(f, stack.valuesHeight) - 1 + kMargin;
+    l.statistics = DrawStatistics(p, f, {statisticsLeft, panelsTop});
     QRect beside = l.statistics;
     if (grading_.enabled) {
         l.grades = DrawGrades(p, f, {l.statistics.right() + kMargin, panelsTop});
         beside = l.statistics.united(l.grades);
     }
-    const QPoint commentAt = stack.stacked ? QPoint(kMargin, beside.bottom() + kStackGap)
-                                           : QPoint(beside.right() + kMargin, panelsTop);
-    l.comment = DrawComment(p, f, commentAt, std::max(l.width - commentAt.x() - 20, 100), printing);
+    const QPoint commentAt = stack.commentBelow ? QPoint(statisticsLeft, beside.bottom() + kStackGap)
+                                                : QPoint(beside.right() + kMargin, panelsTop);
+    l.comment = DrawComment(p, f, commentAt, std::max(fitWidth - commentAt.x() - 2 * kMargin, kMinWrap), printing);
+    const int valuesTop = stack.stacked ? std::max(beside.bottom(), l.comment.bottom()) + kStackGap : panelsTop;
+    l.values = DrawValues(p, f, {kMargin, valuesTop}, stack.valuesHeight);
     QRect all = l.title.united(l.diagram).united(l.values).united(l.statistics).united(l.comment);
     if (!l.grades.isNull()) all = all.united(l.grades);
     l.extent = QSize(all.right() + 1, all.bottom() + 1);
@@ -165,14 +167,19 @@ void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& g
     const int n = static_cast<int>(bars_.size());
     const SBarWidth bw = ChooseBarWidth(n, BarRoom(drawWidth_, kMargin));
     bar_ = bw;
-    // The value labels' font: shrunk until a long number is no thicker than the bar.
+    // The value labels' font: shrunk until a long number is no thicker than
+    // the bar, but not below what can be read; thinner bars label every
+    // few bars instead, like the names under them.
     QFont valueFont = f.bold;
     int pixelSize = QFontMetrics(f.bold).height();
-    for (; pixelSize > 3; --pixelSize) {
+    for (; pixelSize > kMinLabelPixels; --pixelSize) {
         valueFont.setPixelSize(pixelSize);
         if (QFontMetrics(valueFont).height() <= bw.width + 4) break;
     }
-    const bool showValues = QFontMetrics(valueFont).height() > 3 && pixelSize > 3;
+    valueFont.setPixelSize(pixelSize);
+    const double pitch = n > 1 ? (grid.XToPixel(n - 0.5) - grid.XToPixel(0.5)) / static_cast<double>(n - 1) : 1e9;
+    const int valueStep = LabelStep(pitch, QFontMetrics(valueFont).height() + 1);
+    const int nameStep = LabelStep(pitch, QFontMetrics(f.normal).height() + 1);
     const QFontMetrics names(f.normal);
     const int baseY = grid.YToPixel(0);
     const QString objectText = LoadString(StringId::objectNumber);
@@ -197,13 +204,14 @@ void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& g
             p.drawText(QPoint(rightAligned ? -w : 0, p.fontMetrics().ascent() / 2), text);
             p.restore();
         };
-        if (showValues) {
+        if (i % valueStep == 0) {
             const QString value = ToQString(Text::Format(format_, {b.value}));
             rotated(centre, bar.top() - 3, value, valueFont, false);
         }
-        const QString shortName =
-            ShortenText(name, kNameWidth, [&names](const QString& t) { return names.horizontalAdvance(t); });
-        rotated(centre, baseY + 6, shortName, f.normal, true);
+        if (i % nameStep == 0)
+            rotated(centre, baseY + 6,
+                    ShortenText(name, kNameWidth, [&names](const QString& t) { return names.horizontalAdvance(t); }),
+                    f.normal, true);
     }
 }
 

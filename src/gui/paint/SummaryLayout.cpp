@@ -1,6 +1,7 @@
 #include "gui/paint/SummaryLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,16 +31,39 @@ int BarRoom(int width, int margin)
     return width - 2 * margin - kAxisRoom;
 }
 
-SPanelStack StackPanels(int width, int startHeight, int statisticsWidth, int oneColumnHeight,
-                        const std::function<int(int)>& valuesWidth)
+SPanelStack StackPanels(int width, int startHeight, int besideWidth, int commentWidth, int sideLimit,
+                        int oneColumnHeight, const std::function<int(int)>& valuesWidth)
 {
-    SPanelStack s{startHeight, false};
-    while (valuesWidth(s.valuesHeight) + statisticsWidth > width) {
-        s.stacked = true;
-        if (s.valuesHeight >= oneColumnHeight) break;
+    SPanelStack s{startHeight, false, false};
+    while (valuesWidth(s.valuesHeight) + besideWidth > width && s.valuesHeight + kGrowth <= sideLimit &&
+           s.valuesHeight < oneColumnHeight)
         s.valuesHeight += kGrowth;
+    const int side = valuesWidth(s.valuesHeight) + besideWidth;
+    if (side <= width) {
+        s.commentBelow = side + commentWidth > width;
+        return s;
     }
+    s.stacked = true;
+    s.commentBelow = besideWidth + commentWidth > width;
+    // Across the width: the lowest height (in the same steps) whose columns
+    // fit; the width only shrinks as the height grows.
+    int low = 0;
+    int high = std::max((oneColumnHeight - startHeight + kGrowth - 1) / kGrowth, 0);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (valuesWidth(startHeight + mid * kGrowth) <= width)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    s.valuesHeight = startHeight + low * kGrowth;
     return s;
+}
+
+int LabelStep(double pitch, int thickness)
+{
+    if (!(pitch > 0)) return 1;
+    return std::max(static_cast<int>(std::ceil(thickness / pitch)), 1);
 }
 
 QString ShortenText(const QString& text, int maxWidth, const std::function<int(const QString&)>& width)

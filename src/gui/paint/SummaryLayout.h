@@ -26,18 +26,26 @@ SBarWidth ChooseBarWidth(int n, int room);
 /// The room the bars of a diagram of working width `width` have.
 int BarRoom(int width, int margin);
 
-/// The panels' arrangement: the values panel's height and whether the
-/// comment goes below the statistics (stacked).
+/// The panels' arrangement under the diagram.
 struct SPanelStack {
     int valuesHeight = 0;
-    bool stacked = false;
+    bool stacked = false;       // the values go below the statistics, across the width
+    bool commentBelow = false;  // the comment goes below the statistics, not beside them
 };
-/// Starting at `startHeight`, the values panel grows by 20 pixels while its
-/// width (`valuesWidth` at a height) plus the statistics panel's exceeds
-/// `width`; the growth stops when the values fit one column
-/// (`oneColumnHeight`).
-SPanelStack StackPanels(int width, int startHeight, int statisticsWidth, int oneColumnHeight,
-                        const std::function<int(int height)>& valuesWidth);
+/// Arranges the panels in `width` pixels. Side by side, the values panel
+/// grows from `startHeight` by 20 pixels while it and the panels beside it
+/// (`besideWidth`: statistics and grades) are wider than `width`, up to
+/// `sideLimit`. When even that does not fit, the statistics come first and
+/// the values go below them across the width, as tall as they need to fit
+/// it (at most `oneColumnHeight`): the statistics stay in sight whatever
+/// the width and the member count. The comment stands beside the
+/// statistics when `commentWidth` is left for it, else below them.
+SPanelStack StackPanels(int width, int startHeight, int besideWidth, int commentWidth, int sideLimit,
+                        int oneColumnHeight, const std::function<int(int height)>& valuesWidth);
+
+/// Every how many bars a label `thickness` pixels thick is drawn so that
+/// labels never overlap, the bars being `pitch` pixels apart (1: every bar).
+int LabelStep(double pitch, int thickness);
 
 /// `text` cut at the end with "..." so that it is at most `maxWidth` wide.
 QString ShortenText(const QString& text, int maxWidth, const std::function<int(const QString&)>& width);
