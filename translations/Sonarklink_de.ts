@@ -2459,5 +2459,9 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s was changed by another program. Saving here asks before it replaces that file.</source>
         <translation>%s wurde von einem anderen Programm geändert. Beim Speichern hier wird gefragt, bevor diese Datei ersetzt wird.</translation>
     </message>
+    <message id="61061">
+        <source>Grade semi-direct, indirect and surface readings with these bands too</source>
+        <translation>Halbdirekte, indirekte und Oberflächenmessungen ebenfalls mit diesen Klassen bewerten</translation>
+    </message>
 </context>
 </TS>

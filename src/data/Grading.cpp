@@ -149,8 +149,35 @@ double GradedVelocity(const TObject& object)
     return std::nearbyint(EffectiveVelocity(object) * factor) / factor;
 }
 
+bool GradesType(const TGradingTable& table, std::uint8_t measurementType)
+{
+    switch (measurementType) {
+    case mtCrack: return false;
+    case mtSemiDirect:
+    case mtIndirect:
+    case mtSurface: return table.allTypes;
+    default: return true;  // direct, and readings of instruments that do not say
+    }
+}
+
+NNoGrade NoGradeReason(const TGradingTable& table, const TObject& object)
+{
+    if (!GradesType(table, object.measurementType)) {
+        switch (object.measurementType) {
+        case mtSemiDirect: return ngSemiDirect;
+        case mtIndirect: return ngIndirect;
+        case mtSurface: return ngSurface;
+        default: return ngCrack;
+        }
+    }
+    const double velocity = GradedVelocity(object);
+    if (!(velocity > 0.0)) return ngNoVelocity;
+    return BandOfVelocity(table, velocity) ? ngGraded : ngBelowBands;
+}
+
 std::optional<std::size_t> BandOfObject(const TGradingTable& table, const TObject& object)
 {
+    if (!GradesType(table, object.measurementType)) return std::nullopt;
     return BandOfVelocity(table, GradedVelocity(object));
 }
 
@@ -188,6 +215,8 @@ TGradingTable Load(const ISettingsStore& store)
     TGradingTable table;
     const std::optional<std::u16string> enabled = FindValue(entries, "Enabled");
     table.enabled = enabled && *enabled == u"1";
+    const std::optional<std::u16string> allTypes = FindValue(entries, "AllTypes");
+    table.allTypes = allTypes && *allTypes == u"1";
     if (std::optional<std::vector<TGradeBand>> bands = ReadBands(entries)) table.bands = std::move(*bands);
     if (table.bands.empty() || Check(table) != gcOk) table.bands = DefaultTable().bands;
     return table;
@@ -196,6 +225,7 @@ TGradingTable Load(const ISettingsStore& store)
 bool Save(ISettingsStore& store, const TGradingTable& table)
 {
     bool ok = store.WriteGroupValue(kSettingsGroup, "Enabled", table.enabled ? u"1" : u"0");
+    ok = store.WriteGroupValue(kSettingsGroup, "AllTypes", table.allTypes ? u"1" : u"0") && ok;
     ok = store.WriteGroupValue(kSettingsGroup, "Count", Text::Format(u"%d", {static_cast<int>(table.bands.size())})) && ok;
     for (std::size_t i = 0; i < table.bands.size(); ++i) {
         const TGradeBand& band = table.bands[i];

@@ -11,7 +11,9 @@
 // to whole m/s, or ft/s for imperial objects). With the default table
 // 4.5 km/s is "Excellent", 3.5 km/s "Good" and 3.0 km/s "Medium".
 // A velocity below the last band's bound, and an object without velocity,
-// have no grade.
+// have no grade. The bands are those of direct transmission: semi-direct,
+// indirect and surface readings are graded only when the table says so,
+// crack depth readings never.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,7 @@ struct TGradeBand {
 /// The bands from the best (highest bound) down, and whether grading is shown.
 struct TGradingTable {
     bool enabled = false;
+    bool allTypes = false;  // semi-direct, indirect and surface readings graded too
     std::vector<TGradeBand> bands;
 
     bool operator==(const TGradingTable&) const = default;
@@ -51,6 +54,17 @@ enum NGradingCheck {
     gcEmptyName = 3,       // a name empty or blanks only
     gcBadBound = 4,        // a bound negative, not finite
     gcNotDescending = 5,   // bounds not strictly descending
+};
+
+/// Why an object has no grade.
+enum NNoGrade : std::uint8_t {
+    ngGraded = 0,
+    ngNoVelocity = 1,
+    ngBelowBands = 2,  // below the last band's bound
+    ngSemiDirect = 3,  // the type is not graded by the table
+    ngIndirect = 4,
+    ngSurface = 5,
+    ngCrack = 6,
 };
 
 /// Counts per band over a set of objects. `counts[i]` belongs to band i.
@@ -88,6 +102,12 @@ std::optional<std::size_t> BandOfVelocity(const TGradingTable& table, double vel
 /// whole ft/s for imperial objects); 0 when it has none.
 double GradedVelocity(const TObject& object);
 
+/// Whether the table grades readings of `measurementType`.
+bool GradesType(const TGradingTable& table, std::uint8_t measurementType);
+
+/// Why `object` has no grade by `table`; ngGraded when it has one.
+NNoGrade NoGradeReason(const TGradingTable& table, const TObject& object);
+
 /// Band index of an object (by GradedVelocity); nullopt without a grade.
 std::optional<std::size_t> BandOfObject(const TGradingTable& table, const TObject& object);
 
@@ -100,7 +120,7 @@ SGradeCounts CountGrades(const TGradingTable& table, const CSonarkData& list, co
 SGradeCounts CountGrades(const TGradingTable& table, const std::vector<const TObject*>& objects);
 
 /// The table from group "Grading". The flag from "Enabled" (off when missing
-/// or not 0/1); the bands from "Count" and "Band<n>Name", "Band<n>Lower"
+/// or not 0/1), every type graded when "AllTypes" is 1; the bands from "Count" and "Band<n>Name", "Band<n>Lower"
 /// (m/s) and "Band<n>Color" ("#RRGGBB"), n from 1. Missing, unreadable or
 /// unusable bands (Check fails) give the default bands.
 TGradingTable Load(const ISettingsStore& store);

@@ -616,7 +616,8 @@
     X(projectChangedOnDisk, 60991)      \
     X(upgradeToolRefused, 60992)        \
     X(languagePackDropped, 60993)       \
-    X(projectChangedElsewhere, 60994)
+    X(projectChangedElsewhere, 60994)   \
+    X(gradeAllTypes, 61061)
 
 namespace StringId {
 

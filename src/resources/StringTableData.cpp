@@ -815,6 +815,7 @@ constexpr Entry kTable[] = {
     {60992, u"The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again."},
     {60993, u"The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings."},
     {60994, u"%s was changed by another program. Saving here asks before it replaces that file."},
+    {61061, u"Grade semi-direct, indirect and surface readings with these bands too"},
 };
 
 constexpr bool IsSortedAndUnique()

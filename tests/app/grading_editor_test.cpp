@@ -127,12 +127,15 @@ TEST_F(GradingEditorTest, ShowsTheBandsAndOkReturnsTheEditedOnes)
     EXPECT_EQ(offered, (std::vector<QColor>{QColor(200, 0, 0), QColor(1, 2, 3)}));
 
     editor->EnabledCheck()->setChecked(true);
+    EXPECT_FALSE(editor->AllTypesCheck()->isChecked());
+    editor->AllTypesCheck()->setChecked(true);
     Type(0, CGradingEditor::kBoundColumn, QStringLiteral("4.25"));
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialog->GradingChanged());
     TGradingTable expected = stored;
     expected.enabled = true;
+    expected.allTypes = true;
     expected.bands[0].lowerBound = 4250;
     expected.bands[1] = {u"Weak", 0, 1, 2, 3};
     EXPECT_EQ(dialog->ChosenGrading(), expected);

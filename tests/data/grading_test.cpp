@@ -93,6 +93,43 @@ TEST(Grading, ObjectsAreGradedByTheCorrectedVelocity)
     EXPECT_EQ(Grading::GradeName(table, imperial), u"Excellent");
 }
 
+// The bands are those of direct transmission: other readings say why they
+// have no grade, unless the table grades every type (crack depth never).
+TEST(Grading, OnlyDirectTransmissionUnlessTheTableSaysSo)
+{
+    struct Case {
+        std::uint8_t type;
+        std::uint32_t velocity;
+        NNoGrade directOnly, allTypes;
+    } cases[] = {
+        {mtUnknown, 420000, ngGraded, ngGraded},  // older instruments do not say
+        {mtDirectDefault, 420000, ngGraded, ngGraded},
+        {mtDirect, 420000, ngGraded, ngGraded},
+        {mtSemiDirect, 420000, ngSemiDirect, ngGraded},
+        {mtIndirect, 420000, ngIndirect, ngGraded},
+        {mtSurface, 420000, ngSurface, ngGraded},
+        {mtCrack, 420000, ngCrack, ngCrack},
+        {mtDirect, 0, ngNoVelocity, ngNoVelocity},
+        {mtIndirect, 0, ngIndirect, ngNoVelocity},
+        {mtDirect, 50000, ngBelowBands, ngBelowBands},  // 500 m/s below the floor of 1000
+    };
+    TGradingTable table = TwoBands();
+    for (const bool all : {false, true}) {
+        table.allTypes = all;
+        for (const Case& c : cases) {
+            TObject o = MakeObject(c.velocity);
+            o.measurementType = c.type;
+            const NNoGrade expected = all ? c.allTypes : c.directOnly;
+            EXPECT_EQ(Grading::NoGradeReason(table, o), expected) << int(c.type) << " all " << all;
+            EXPECT_EQ(Grading::BandOfObject(table, o).has_value(), expected == ngGraded) << int(c.type);
+        }
+        TObject indirect = MakeObject(420000);
+        indirect.measurementType = mtIndirect;
+        const SGradeCounts counts = Grading::CountGrades(table, {&indirect});
+        EXPECT_EQ(counts.ungraded, all ? 0 : 1);
+    }
+}
+
 // What the grid shows is what is graded: velocities shown alike ("4500",
 // "3000") get the same grade, the grade of the shown value at a bound; an
 // imperial object by its velocity as shown in whole ft/s.
@@ -175,6 +212,7 @@ TEST(Grading, SettingsRoundTrip)
     TGradingTable table = TwoBands();
     table.bands[0].lowerBound = 2345.75;
     table.bands[1] = {u"Größe; \"x\"", 1000.0, 255, 0, 171};
+    table.allTypes = true;
     ASSERT_TRUE(Grading::Save(store, table));
     EXPECT_EQ(Grading::Load(store), table);
 

@@ -41,6 +41,8 @@ CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(StringId:
     };
     enabled_ = new QCheckBox(LoadString(StringId::gradeObjects), this);
     NameControl(enabled_, kEnabledCheck, PlainLabel(enabled_->text()));
+    allTypes_ = new QCheckBox(LoadString(StringId::gradeAllTypes), this);
+    NameControl(allTypes_, kAllTypesCheck, PlainLabel(allTypes_->text()));
 
     table_ = new QTableWidget(0, 3, this);
     NameControl(table_, kBandTable, title());
@@ -77,6 +79,7 @@ CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(StringId:
     buttons->addWidget(default_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(enabled_);
+    layout->addWidget(allTypes_);
     layout->addWidget(table_);
     layout->addLayout(buttons);
     SetTable(Grading::DefaultTable());
@@ -85,6 +88,7 @@ CGradingEditor::CGradingEditor(QWidget* parent) : QGroupBox(LoadString(StringId:
 void CGradingEditor::SetTable(const TGradingTable& table)
 {
     enabled_->setChecked(table.enabled);
+    allTypes_->setChecked(table.allTypes);
     SetRows(GradingRowsOf(table));
 }
 
@@ -172,7 +176,9 @@ SGradingRowsResult CGradingEditor::Read() const
                         bound ? FromQString(bound->text()) : std::u16string(), static_cast<std::uint8_t>(colour.red()),
                         static_cast<std::uint8_t>(colour.green()), static_cast<std::uint8_t>(colour.blue())});
     }
-    return ReadGradingRows(rows, enabled_->isChecked());
+    SGradingRowsResult result = ReadGradingRows(rows, enabled_->isChecked());
+    result.table.allTypes = allTypes_->isChecked();
+    return result;
 }
 
 void CGradingEditor::FocusCell(int row, int column)
@@ -196,5 +202,5 @@ bool CGradingEditor::eventFilter(QObject* watched, QEvent* event)
 
 std::vector<QWidget*> CGradingEditor::TabChain() const
 {
-    return {enabled_, table_, add_, remove_, default_};
+    return {enabled_, allTypes_, table_, add_, remove_, default_};
 }

@@ -23,6 +23,7 @@ class CGradingEditor : public QGroupBox {
 public:
     // Control ids (named after their texts' ids).
     static constexpr int kEnabledCheck = 60931;
+    static constexpr int kAllTypesCheck = 61061;
     static constexpr int kBandTable = 60932;
     static constexpr int kAddButton = 60935;
     static constexpr int kRemoveButton = 60936;
@@ -49,6 +50,7 @@ public:
     void ChooseColour(int row);
 
     QCheckBox* EnabledCheck() const { return enabled_; }
+    QCheckBox* AllTypesCheck() const { return allTypes_; }
     QTableWidget* Table() const { return table_; }
     /// The controls in keyboard order, for the dialog's tab chain.
     std::vector<QWidget*> TabChain() const;
@@ -66,6 +68,7 @@ private:
     void RefreshButtons();
 
     QCheckBox* enabled_ = nullptr;
+    QCheckBox* allTypes_ = nullptr;  // the bands are made for direct transmission
     QTableWidget* table_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* remove_ = nullptr;
