@@ -357,6 +357,7 @@ void WriteProject(CZVArchive& ar, const SProjectSource& source)
     ar.WriteDWord(withCurves ? static_cast<std::uint32_t>(source.curves->size()) : 0);
     if (withCurves)
         for (const auto& c : *source.curves) WriteCurveRecord(ar, c);
+    if (source.extras != nullptr && source.selection == nullptr) WriteProjectExtras(ar, *source.extras);
 }
 
 void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSonarkData& existingObjects,
@@ -373,4 +374,5 @@ void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSon
     if (image.hasObjects) ReadObjectList(ar, image.writerVersion, existingObjects, image.objects);
     const std::uint32_t curves = ar.ReadDWord();
     for (std::uint32_t k = 0; k < curves; ++k) image.curves.push_back(ReadCurveRecord(ar));
+    image.extrasUnread = !ReadProjectExtras(ar, image.extras);
 }

@@ -11,6 +11,7 @@
 
 #include "base/Version.h"
 #include "curves/ConvCurve.h"
+#include "data/ProjectExtras.h"
 #include "data/SonarkData.h"
 
 namespace StreamIO {
@@ -40,6 +41,8 @@ struct SProjectSource {
     /// One flag per object of `objects`; when set, only flagged objects are
     /// written and the downloaded list is left out (clipboard).
     const std::vector<bool>* selection = nullptr;
+    /// What follows the curves; a selection (clipboard) leaves it out.
+    const SProjectExtras* extras = nullptr;
 };
 
 /// A project as read, before it is merged into a document.
@@ -51,6 +54,8 @@ struct SProjectImage {
     bool hasObjects = false;
     CSonarkData objects;
     std::vector<TConvCurve> curves;
+    SProjectExtras extras;
+    bool extrasUnread = false;  // bytes after the curves that are no block of ours
 };
 
 void WriteProject(StreamIO::CZVArchive& ar, const SProjectSource& source);

@@ -183,6 +183,7 @@ void CSonarkDoc::Clear()
     summary_.Clear();
     objects_.RemoveAll();
     originalData_.RemoveAll();
+    extras_ = {};
     path_.clear();
     diskStamp_ = {};
     ChangeModified(false);
@@ -235,6 +236,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
         objects_.Sort(sortMode);
         Notify({NDocChange::appended});
     } else {
+        extras_ = std::move(image.extras);  // an added project's title block is not this one's
         path_ = path;
         diskStamp_ = stamp;
         ChangeModified(false);
@@ -242,6 +244,13 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     }
     if (!image.curves.empty()) Notify({NDocChange::curvesChanged});
     return true;
+}
+
+void CSonarkDoc::SetReportDetails(const SReportDetails& details)
+{
+    if (details == extras_.report) return;
+    extras_.report = details;
+    ChangeModified(true);
 }
 
 bool CSonarkDoc::IsChangedOnDisk() const

@@ -23,6 +23,7 @@
 #include "curves/CurveLibrary.h"
 #include "data/DocumentUi.h"
 #include "data/DocumentView.h"
+#include "data/ProjectExtras.h"
 #include "data/SonarkData.h"
 #include "data/SummaryData.h"
 #include "streamio/ChangeLock.h"
@@ -43,6 +44,10 @@ public:
     const CSonarkData& OriginalData() const { return originalData_; }
     const CSummaryData& Summary() const { return summary_; }
     const CCurveLibrary& Curves() const { return curves_; }
+    /// The report's title block as the user filled it for this project.
+    const SReportDetails& ReportDetails() const { return extras_.report; }
+    /// Keeps `details` with the project; marks it modified when they differ.
+    void SetReportDetails(const SReportDetails& details);
 
     // --- views ---------------------------------------------------------------
     void RegisterView(IDocumentView* view);
@@ -233,5 +238,6 @@ private:
     // before it replaces what another program wrote there since.
     StreamIO::SFileStamp diskStamp_;
     CVersion dataVersion_;
+    SProjectExtras extras_;  // kept with the file, after the curves
     std::function<std::optional<std::u16string>()> instrumentName_;
 };

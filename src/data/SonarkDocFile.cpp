@@ -55,7 +55,7 @@ void CSonarkDoc::MergeImage(SProjectImage& image)
 bool CSonarkDoc::WriteFile(const std::u16string& path)
 {
     if (path.empty()) return false;
-    const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr};
+    const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr, &extras_};
     bool written = false;
     int error = errNone;
     ui_.SetBusy(true);

@@ -326,6 +326,16 @@ std::u16string CZVArchive::ReadString()
     return text;
 }
 
+bool CZVArchive::AtEnd()
+{
+    CheckLoading();
+    if (end_ > pos_) return false;
+    pos_ = end_ = 0;
+    const int got = stream_->Read(buffer_.get(), static_cast<int>(size_));
+    end_ = static_cast<std::size_t>(std::max(got, 0));
+    return end_ == 0;
+}
+
 std::size_t CZVArchive::BytesLeft() const
 {
     if (!loading_ || !stream_->IsSeekable()) return 0;

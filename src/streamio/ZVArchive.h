@@ -82,6 +82,10 @@ public:
     /// program may change the file meanwhile.
     std::size_t BytesLeft() const;
 
+    /// Loading: true when every byte of the stream has been read (it reads
+    /// ahead to find out, so pipes are answered too).
+    bool AtEnd();
+
     /// Storing: writes the buffered bytes to the stream.
     void Flush();
     /// Flushes when storing, closes the stream and detaches.

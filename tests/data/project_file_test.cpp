@@ -705,10 +705,11 @@ const SVelocityCase kVelocityCases[] = {
 
 // ------------------------------------------------------------- the independent reader
 
-std::map<std::string, std::string> RunPythonReader(const std::filesystem::path& file, int& status)
+std::map<std::string, std::string> RunPythonReader(const std::filesystem::path& file, int& status,
+                                                   bool plain = false)
 {
-    const std::string command =
-        "/usr/bin/python3 '" + kGoldenDir + "read_project.py' '" + file.string() + "' 2>&1";
+    const std::string command = "/usr/bin/python3 '" + kGoldenDir + "read_project.py' " +
+                                (plain ? "--plain '" : "'") + file.string() + "' 2>&1";
     std::map<std::string, std::string> values;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -969,6 +970,72 @@ TEST_F(ProjectFileReaderTest, SelectionWritesOnlyFlaggedObjectsAndNoDownloadedLi
         EXPECT_EQ(image->objects.At(1).objectId, 104u);
         EXPECT_EQ(image->objects.At(2).objectId, 109u);
     }
+}
+
+// The report's title block follows the curves: a reader of the older layout
+// stops before it and gets the same objects; ours keeps what it does not know.
+TEST_F(ProjectFileReaderTest, ExtrasFollowTheCurvesWhereOlderReadersNeverLook)
+{
+    CSonarkData list;
+    Fill(list, {GoldenA(), GoldenC()});
+    const std::vector<TConvCurve> curves = {StdCurve()};
+    SProjectExtras extras;
+    extras.report.client = u"Stadtwerke Süd";
+    extras.report.structure = u"Column C3";
+    extras.report.standard = u"EN 12504-4";
+    extras.report.others = {{u"Witness", u"K. Ng"}};
+    extras.unknown = {{u"FutureSection", {1, 2, 3, 0, 255}}};
+    const std::u16string plainPath = dir_.File("plain.zvl");
+    const std::u16string extrasPath = dir_.File("extras.zvl");
+    WriteFile(plainPath, {.objects = &list, .extended = true, .curves = &curves});
+    WriteFile(extrasPath, {.objects = &list, .extended = true, .curves = &curves, .extras = &extras});
+
+    int status = 0;
+    const auto full = RunPythonReader(dir_.Path() / "extras.zvl", status);
+    ASSERT_EQ(status, 0) << (full.count("error") ? full.at("error") : "no output");
+    ExpectLines({{"extras.format", "1"},
+                 {"extras.report.Client", "Stadtwerke Süd"},
+                 {"extras.report.Structure", "Column C3"},
+                 {"extras.report.Standard", "EN 12504-4"},
+                 {"extras.report.Witness", "K. Ng"},
+                 {"extras.section[1]", "FutureSection (5 bytes)"}},
+                full);
+    EXPECT_EQ(full.count("extras.report.Location"), 0u) << "empty fields are not written";
+
+    auto withExtras = RunPythonReader(dir_.Path() / "extras.zvl", status, true);
+    ASSERT_EQ(status, 0);
+    auto without = RunPythonReader(dir_.Path() / "plain.zvl", status, true);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(without.at("trailing"), "0");
+    EXPECT_NE(withExtras.at("trailing"), "0");
+    withExtras.erase("trailing");
+    without.erase("trailing");
+    EXPECT_EQ(withExtras, without) << "an older reader gets the same objects and curves";
+
+    const auto read = ReadFile(extrasPath, none_, none_);
+    EXPECT_EQ(read->extras, extras);
+    EXPECT_FALSE(read->extrasUnread);
+    const auto old = ReadFile(plainPath, none_, none_);
+    EXPECT_TRUE(old->extras.Empty());
+    EXPECT_FALSE(old->extrasUnread);
+
+    // Bytes after the curves that are no block of ours: the objects still
+    // open, the bytes are left alone.
+    {
+        std::ofstream out(dir_.Path() / "plain.zvl", std::ios::binary | std::ios::app);
+        out << "junk from another writer";
+    }
+    const auto junk = ReadFile(plainPath, none_, none_);
+    ASSERT_TRUE(junk);
+    EXPECT_EQ(junk->objects.GetCount(), 2);
+    EXPECT_TRUE(junk->extras.Empty());
+    EXPECT_TRUE(junk->extrasUnread);
+
+    // The clipboard block (a selection) carries no title block.
+    const std::vector<bool> selection{true, false};
+    WriteFile(extrasPath, {.objects = &list, .extended = true, .curves = &curves, .selection = &selection,
+                           .extras = &extras});
+    EXPECT_TRUE(ReadFile(extrasPath, none_, none_)->extras.Empty());
 }
 
 TEST_F(ProjectFileReaderTest, GoldenFilesPassTheIndependentReader)

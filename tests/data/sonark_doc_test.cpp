@@ -223,6 +223,36 @@ TEST_F(DocTest, SaveOpenRoundTripAndTitle)
     EXPECT_EQ(doc.GetPath(), dir.File("site.zvl"));
 }
 
+// The report's title block is kept with the project: an edit marks it
+// modified, a save and an open keep it, an added project leaves it alone,
+// closing forgets it.
+TEST_F(DocTest, ReportDetailsStayWithTheProject)
+{
+    Download(1, 2);
+    ui.savePaths = {dir.File("site.zvl")};
+    ASSERT_TRUE(doc.Save());
+    SReportDetails details;
+    details.client = u"City of Graz";
+    details.testedBy = u"M. Berger";
+    doc.SetReportDetails(details);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Save());
+    doc.SetReportDetails(details);
+    EXPECT_FALSE(doc.IsModified()) << "the same details change nothing";
+
+    ASSERT_TRUE(doc.Close());
+    EXPECT_TRUE(doc.ReportDetails().Empty());
+    ASSERT_TRUE(doc.Open(dir.File("site.zvl")));
+    EXPECT_EQ(doc.ReportDetails(), details);
+
+    CSonarkDoc other(dir.Path() / "curves2", ui);
+    SReportDetails mine;
+    mine.client = u"Another client";
+    other.SetReportDetails(mine);
+    ASSERT_TRUE(other.AddProject(dir.File("site.zvl")));
+    EXPECT_EQ(other.ReportDetails(), mine);
+}
+
 // Another program saved the project since it was read here: a save asks
 // before it replaces that file (No keeps it), a save with nothing changed
 // on disk asks nothing, and a save while another program holds the file's

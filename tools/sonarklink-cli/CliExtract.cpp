@@ -125,7 +125,9 @@ int RunExtract(const CArgs& args, const SGlobalOptions&)
     if (image->hasOriginal) TakeOriginals(image->original, chosen, originals);
     const std::vector<TConvCurve> curves = UsedCurves(image->curves, chosen);
     const bool extended = image->kind == pkExtended;
-    const SProjectSource source{image->hasOriginal ? &originals : nullptr, &chosen, extended, &curves, nullptr};
+    // The chosen objects keep the project's title block for their report.
+    const SProjectSource source{image->hasOriginal ? &originals : nullptr, &chosen, extended, &curves, nullptr,
+                                &image->extras};
     if (!Write(*output, source)) return Finish(exitFailed);
 
     std::vector<std::string> curveNames;

@@ -7,8 +7,12 @@ program's own reader. Strings are printed as UTF-8 with "\\" and newlines
 escaped; doubles with repr() and, under the key plus ".bits", their 64 bits
 in hexadecimal; GUIDs as the stored text.
 
-Usage: read_project.py FILE        exit status 0 = read to the end exactly,
+Usage: read_project.py [--plain] FILE
+                                   exit status 0 = read to the end exactly,
                                    1 = damaged or trailing bytes, 2 = usage.
+A project may end in the block of project extras (named sections after the
+curves). --plain reads as a reader of the older layout does: it stops after
+the curves and prints only how many bytes it left ("trailing=N").
 """
 
 import struct
@@ -16,6 +20,7 @@ import sys
 
 PROJECT_HEADER = "Zelvar Sonarklink project file"
 CURVE_HEADER = "Zelvar Sonarklink curve file"
+EXTRAS_HEADER = "Sonarklink project extras"
 
 
 class Damaged(Exception):
@@ -196,13 +201,43 @@ def read_project(inp, out):
         read_curve_record(inp, out, "curves[%d]." % i)
 
 
-def read_file(data):
+def read_utf16_text(inp):
+    length = inp.dword()
+    return inp.take(2 * length).decode("utf-16-le", errors="replace")
+
+
+def read_extras(inp, out):
+    """The block after the curves: header, format word, named sections."""
+    if inp.string() != EXTRAS_HEADER:
+        raise Damaged("bytes after the curves that are no extras block")
+    out.put("extras.format", inp.word())
+    sections = inp.dword()
+    for i in range(sections):
+        name = inp.string()
+        length = inp.dword()
+        body = In(inp.take(length))
+        if name == "ReportDetails":
+            for _ in range(body.dword()):
+                key = read_utf16_text(body)
+                out.put("extras.report.%s" % key, read_utf16_text(body))
+            if body.pos != length:
+                raise Damaged("report section longer than its pairs")
+        else:
+            out.put("extras.section[%d]" % i, "%s (%d bytes)" % (name, length))
+
+
+def read_file(data, plain=False):
     inp = In(data)
     out = Printer()
     header = inp.string()
     if header == PROJECT_HEADER:
         out.put("file", "project")
         read_project(inp, out)
+        if plain:
+            out.put("trailing", len(data) - inp.pos)
+            return out.lines
+        if inp.pos != len(data):
+            read_extras(inp, out)
     elif header == CURVE_HEADER:
         out.put("file", "curve")
         read_curve_record(inp, out, "curve.")
@@ -214,13 +249,14 @@ def read_file(data):
 
 
 def main(argv):
-    if len(argv) != 2:
+    plain = len(argv) == 3 and argv[1] == "--plain"
+    if len(argv) != 2 and not plain:
         sys.stderr.write(__doc__)
         return 2
-    with open(argv[1], "rb") as f:
+    with open(argv[-1], "rb") as f:
         data = f.read()
     try:
-        lines = read_file(data)
+        lines = read_file(data, plain)
     except (Damaged, UnicodeDecodeError, ValueError) as e:
         print("error=%s" % e)
         return 1
