@@ -2459,9 +2459,125 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s was changed by another program. Saving here asks before it replaces that file.</source>
         <translation>%s wurde von einem anderen Programm geändert. Beim Speichern hier wird gefragt, bevor diese Datei ersetzt wird.</translation>
     </message>
+    <message id="60995">
+        <source>not graded: semi-direct</source>
+        <translation>nicht bewertet: halbdirekt</translation>
+    </message>
+    <message id="60996">
+        <source>not graded: indirect</source>
+        <translation>nicht bewertet: indirekt</translation>
+    </message>
+    <message id="60997">
+        <source>not graded: surface</source>
+        <translation>nicht bewertet: Oberfläche</translation>
+    </message>
+    <message id="60998">
+        <source>not graded: crack depth</source>
+        <translation>nicht bewertet: Risstiefe</translation>
+    </message>
+    <message id="60999">
+        <source>not graded: no velocity</source>
+        <translation>nicht bewertet: keine Geschwindigkeit</translation>
+    </message>
+    <message id="61060">
+        <source>not graded: below %.0f m/s</source>
+        <translation>nicht bewertet: unter %.0f m/s</translation>
+    </message>
     <message id="61061">
         <source>Grade semi-direct, indirect and surface readings with these bands too</source>
         <translation>Halbdirekte, indirekte und Oberflächenmessungen ebenfalls mit diesen Klassen bewerten</translation>
+    </message>
+    <message id="61062">
+        <source>The bands apply to direct transmission. Semi-direct, indirect and surface readings are marked &quot;not graded&quot;; crack depth readings are never graded.</source>
+        <translation>Die Klassen gelten für direkte Durchschallung. Halbdirekte, indirekte und Oberflächenmessungen sind als „nicht bewertet“ gekennzeichnet; Risstiefenmessungen werden nie bewertet.</translation>
+    </message>
+    <message id="61063">
+        <source>The bands apply to every reading with a velocity; crack depth readings are never graded.</source>
+        <translation>Die Klassen gelten für jede Messung mit Geschwindigkeit; Risstiefenmessungen werden nie bewertet.</translation>
+    </message>
+    <message id="61064">
+        <source>Client</source>
+        <translation>Auftraggeber</translation>
+    </message>
+    <message id="61065">
+        <source>Structure / element</source>
+        <translation>Bauwerk / Bauteil</translation>
+    </message>
+    <message id="61066">
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message id="61067">
+        <source>Tested by</source>
+        <translation>Geprüft von</translation>
+    </message>
+    <message id="61068">
+        <source>Test date</source>
+        <translation>Prüfdatum</translation>
+    </message>
+    <message id="61069">
+        <source>Standard followed</source>
+        <translation>Angewandte Norm</translation>
+    </message>
+    <message id="61070">
+        <source>%s – page %d of %d</source>
+        <translation>%s – Seite %d von %d</translation>
+    </message>
+    <message id="61071">
+        <source>Summary: %s</source>
+        <translation>Übersicht: %s</translation>
+    </message>
+    <message id="61072">
+        <source>Statistic</source>
+        <translation>Kenngröße</translation>
+    </message>
+    <message id="61073">
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message id="61074">
+        <source>Coefficient of variation</source>
+        <translation>Variationskoeffizient</translation>
+    </message>
+    <message id="61075">
+        <source>Time 1 = %.1f µs</source>
+        <translation>Laufzeit 1 = %.1f µs</translation>
+    </message>
+    <message id="61076">
+        <source>Suggested first arrival (AIC) = %.1f µs</source>
+        <translation>Vorgeschlagener Ersteinsatz (AIC) = %.1f µs</translation>
+    </message>
+    <message id="61077">
+        <source>Signature</source>
+        <translation>Unterschrift</translation>
+    </message>
+    <message id="61079">
+        <source>Report details</source>
+        <translation>Berichtsangaben</translation>
+    </message>
+    <message id="61080">
+        <source>Summary pages</source>
+        <translation>Übersichtsseiten</translation>
+    </message>
+    <message id="61081">
+        <source>Waveforms of the selected objects (%d)</source>
+        <translation>Signalverläufe der ausgewählten Objekte (%d)</translation>
+    </message>
+    <message id="61082">
+        <source>These fields head every report of this project and are saved with it.</source>
+        <translation>Diese Angaben stehen über jedem Bericht dieses Projekts und werden mit ihm gespeichert.</translation>
+    </message>
+    <message id="61083">
+        <source>The summary is empty: add objects to it to print its pages.</source>
+        <translation>Die Übersicht ist leer: Fügen Sie ihr Objekte hinzu, um ihre Seiten zu drucken.</translation>
+    </message>
+    <message id="61084">
+        <source>%s: path length %s, transit time %s, velocity %s</source>
+        <translation>%s: Messstrecke %s, Laufzeit %s, Geschwindigkeit %s</translation>
+    </message>
+    <message id="61085">
+        <source>%s, or a type the bands do not apply to</source>
+        <translation>%s oder eine Messart, für die die Klassen nicht gelten</translation>
     </message>
 </context>
 </TS>

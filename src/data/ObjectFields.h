@@ -163,7 +163,7 @@ inline constexpr NObjectField kTable[] = {
 };
 /// The report's object table.
 inline constexpr NObjectField kReport[] = {
-    objectId, name, dateTime, time1, distance, velocity, compressiveStrength,
+    objectId, name, dateTime, measurementType, distance, time1, velocity, compressiveStrength, curve,
 };
 /// The text export's data line.
 inline constexpr NObjectField kCsv[] = {

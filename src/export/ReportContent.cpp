@@ -1,8 +1,10 @@
 #include "export/ReportContent.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/Text.h"
+#include "data/ObjectFields.h"
 #include "data/ObjectRowText.h"
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
@@ -39,16 +41,84 @@ std::vector<SReportField> TitleBlock(const CSonarkDoc& doc, const SReportInput& 
 {
     const CSonarkData& list = doc.Objects();
     const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
+    const SReportDetails& d = input.details;
     std::vector<SReportField> fields;
-    fields.push_back({Strings::Load(StringId::reportProject), ProjectName(doc)});
-    fields.push_back({Strings::Load(StringId::reportDate), DateTimeText(input.now, pictures)});
-    if (list.GetCount() > 0) fields.push_back({Strings::Load(StringId::reportMeasured), MeasuredText(list, pictures)});
-    fields.push_back({Strings::Load(StringId::reportObjects), Text::Format(u"%d", {list.GetCount()})});
-    for (const std::u16string& instrument : InstrumentTexts(list))
-        fields.push_back({Strings::Load(StringId::reportInstrument), instrument});
-    const std::u16string& comment = doc.Summary().GetComment();
-    if (!comment.empty()) fields.push_back({Strings::Load(StringId::commentTitle), comment});
+    const auto add = [&fields](int label, std::u16string value) {
+        if (!value.empty()) fields.push_back({Strings::Load(label), std::move(value)});
+    };
+    add(StringId::reportClient, d.client);
+    add(StringId::reportStructure, d.structure);
+    add(StringId::reportLocation, d.location);
+    add(StringId::reportTestDate, d.testDate);
+    if (list.GetCount() > 0) add(StringId::reportMeasured, MeasuredText(list, pictures));
+    add(StringId::reportTestedBy, d.testedBy);
+    add(StringId::reportStandard, d.standard);
+    for (const std::u16string& instrument : InstrumentTexts(list)) add(StringId::reportInstrument, instrument);
+    add(StringId::reportProject, ProjectName(doc));
+    add(StringId::reportObjects, Text::Format(u"%d", {list.GetCount()}));
+    add(StringId::reportDate, DateTimeText(input.now, pictures));
+    add(StringId::commentTitle, doc.Summary().GetComment());
     return fields;
+}
+
+// A summary quantity's statistics as the rows of a two-column table.
+SReportTable StatisticsTable(const CSummaryData& summary, int quantity)
+{
+    const CSummaryData::SStatistics& st = summary.GetStatistics(quantity);
+    const int n = summary.GetMemberCount();
+    const std::u16string unit = summary.UnitText(quantity);
+    const auto value = [&](double v, bool known) {
+        if (!known) return std::u16string(u"--");
+        return Text::Format(CSummaryData::NumberFormat(quantity), {v}) + u" " + unit;
+    };
+    SReportTable table;
+    table.header = {Strings::Load(StringId::reportStatistic), Strings::Load(StringId::reportValue)};
+    table.numeric = {false, true};
+    const auto row = [&table](int label, std::u16string text) {
+        table.rows.push_back({Strings::Load(label), std::move(text)});
+    };
+    row(StringId::statisticsCount, Text::Format(u"%d", {n}));
+    row(StringId::statisticsMean, value(st.mean, n >= 1));
+    row(StringId::statisticsDeviation, value(st.deviation, n >= 2));
+    const bool spread = n >= 2 && st.mean != 0.0;
+    row(StringId::reportCoefficient, spread ? Text::Format(u"%.1f %%", {100.0 * st.deviation / st.mean}) : u"--");
+    row(StringId::statisticsMin, value(st.minimum, n >= 1));
+    row(StringId::statisticsMax, value(st.maximum, n >= 1));
+    row(StringId::statisticsRange, value(st.maximum - st.minimum, n >= 2));
+    return table;
+}
+
+std::vector<SReportSummary> Summaries(const CSonarkDoc& doc, const std::vector<int>& chosen)
+{
+    const CSummaryData& summary = doc.Summary();
+    const std::vector<int> possible = SummaryQuantities(summary, doc.IsExtended());
+    std::vector<SReportSummary> pages;
+    for (const int q : chosen) {
+        if (std::find(possible.begin(), possible.end(), q) == possible.end()) continue;
+        bool twice = false;
+        for (const SReportSummary& page : pages) twice = twice || page.quantity == q;
+        if (twice) continue;
+        pages.push_back({q, Text::Format(Strings::Load(StringId::reportSummaryOf), {QuantityName(q)}),
+                         StatisticsTable(summary, q)});
+    }
+    return pages;
+}
+
+std::vector<SReportWaveform> Waveforms(const CSonarkData& list, const std::vector<int>& chosen)
+{
+    const SDateTimePictures none{};
+    std::vector<SReportWaveform> figures;
+    for (const int k : chosen) {
+        if (k < 0 || k >= list.GetCount()) continue;
+        const TObject& o = list.At(k);
+        const auto text = [&](NObjectField field) { return ColumnText(list, k, field, none); };
+        figures.push_back(
+            {k, Text::Format(Strings::Load(StringId::reportWaveformCaption), {static_cast<int>(o.objectId), o.name}),
+             Text::Format(Strings::Load(StringId::reportPathVelocity),
+                          {text(NObjectField::measurementType), text(NObjectField::distance),
+                           text(NObjectField::time1), text(NObjectField::velocity)})});
+    }
+    return figures;
 }
 
 SReportTable ObjectTable(const CSonarkDoc& doc, const SReportInput& input)
@@ -101,6 +171,15 @@ std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended)
     return quantities;
 }
 
+std::u16string QuantityName(int quantity)
+{
+    static constexpr NObjectField kFields[] = {NObjectField::time1,    NObjectField::time2,
+                                               NObjectField::velocity, NObjectField::distance,
+                                               NObjectField::crackDepth, NObjectField::compressiveStrength};
+    if (quantity < 0 || quantity >= static_cast<int>(std::size(kFields))) return {};
+    return ColumnHeading(kFields[quantity]);
+}
+
 SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& input)
 {
     SReportContent content;
@@ -108,11 +187,12 @@ SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& inp
     content.projectName = ProjectName(doc);
     content.reportDate = DateTimeText(input.now, DateTimePicturesOfCode(input.dateTimeFormat));
     content.titleBlock = TitleBlock(doc, input);
-    content.quantities = SummaryQuantities(doc.Summary(), doc.IsExtended());
-    if (input.grading) content.grading = input.grading->bands;
+    content.summaries = Summaries(doc, input.quantities);
+    if (input.grading) {
+        content.grading = input.grading->bands;
+        content.gradingNote = input.grading->note;
+    }
     content.objects = ObjectTable(doc, input);
-    const int count = doc.Objects().GetCount();
-    for (const int k : input.waveforms)
-        if (k >= 0 && k < count) content.waveforms.push_back(k);
+    content.waveforms = Waveforms(doc.Objects(), input.waveforms);
     return content;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// What the project report says, as texts: the title block, the object
-// table (the grid's value texts) and which objects show their waveform.
+// What the project report says, as texts: the title block (the fields the
+// user keeps with the project, the instruments, the dates), one summary
+// page per chosen quantity with its statistics, the grading bands, the
+// object table (the grid's value texts, each object's grade or why it has
+// none) and which objects show their waveform.
 // Plain data built from the document on the user-interface thread; the PDF
 // writer (gui/paint/ReportWriter) lays it out and draws it. Building it
 // never changes the project.
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ProjectExtras.h"
 
 class CSonarkData;
 class CSonarkDoc;
@@ -29,12 +33,13 @@ struct SReportTable {
     std::vector<bool> numeric;  // per column: numbers, set right-aligned; missing: text
 };
 
-/// The grade of object `index` as text; empty when it has none.
+/// The grade of object `index` as text, or why it has none.
 using FReportGrade = std::function<std::u16string(const CSonarkData& list, int index)>;
 
 /// Grading as the report shows it: the band table and each object's grade.
 struct SReportGrading {
     SReportTable bands;
+    std::u16string note;  // which readings the bands apply to
     FReportGrade grade;
 };
 
@@ -42,7 +47,23 @@ struct SReportInput {
     std::int64_t now = 0;  // the report's date, seconds since 1970 UTC
     int dateTimeFormat = 0;  // the "DTFormat" code of the settings
     std::optional<SReportGrading> grading;  // nothing: grading is off
+    std::vector<int> quantities;            // summary pages, in this order (NSummaryQuantity)
     std::vector<int> waveforms;             // objects whose waveform is drawn, list order
+    SReportDetails details;                 // the title block's fields
+};
+
+/// One summary page: a quantity's bar chart and its statistics.
+struct SReportSummary {
+    int quantity = 0;
+    std::u16string heading;
+    SReportTable statistics;
+};
+
+/// One waveform figure: its object and the lines above it.
+struct SReportWaveform {
+    int index = 0;
+    std::u16string caption;  // id, name and measurement type
+    std::u16string values;   // path length, transit time, velocity
 };
 
 struct SReportContent {
@@ -50,10 +71,11 @@ struct SReportContent {
     std::u16string projectName;  // the file name, "Unnamed" when unsaved
     std::u16string reportDate;
     std::vector<SReportField> titleBlock;
-    std::vector<int> quantities;          // summary diagrams, one per quantity; empty without a summary
-    std::optional<SReportTable> grading;  // the band table when grading is on
-    SReportTable objects;                 // one row per object, list order
-    std::vector<int> waveforms;           // valid object indexes only
+    std::vector<SReportSummary> summaries;  // one page each; empty without summary members
+    std::optional<SReportTable> grading;    // the band table when grading is on
+    std::u16string gradingNote;
+    SReportTable objects;                   // one row per object, list order
+    std::vector<SReportWaveform> waveforms; // valid object indexes only
 };
 
 /// The report of `doc` as texts.
@@ -66,3 +88,6 @@ std::vector<std::u16string> InstrumentTexts(const CSonarkData& list);
 /// The quantities the summary can show for its reference type, starting
 /// with Time 1, in the order a click on the quantity label visits them.
 std::vector<int> SummaryQuantities(const CSummaryData& summary, bool extended);
+
+/// The plain name of a summary quantity ("Velocity"), as its column is headed.
+std::u16string QuantityName(int quantity);

@@ -4,6 +4,7 @@
 
 #include "base/SettingsStore.h"
 #include "base/Text.h"
+#include "data/Object.h"
 #include "data/SonarkData.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -13,6 +14,21 @@ namespace {
 std::u16string Percent(double share)
 {
     return Text::Format(u"%.1f %%", {share * 100.0});
+}
+
+// The band's name, or why the object has none.
+std::u16string GradeText(const TGradingTable& table, const TObject& object)
+{
+    switch (Grading::NoGradeReason(table, object)) {
+    case ngGraded: return Grading::GradeName(table, object);
+    case ngSemiDirect: return Strings::Load(StringId::notGradedSemiDirect);
+    case ngIndirect: return Strings::Load(StringId::notGradedIndirect);
+    case ngSurface: return Strings::Load(StringId::notGradedSurface);
+    case ngCrack: return Strings::Load(StringId::notGradedCrack);
+    case ngNoVelocity: return Strings::Load(StringId::notGradedNoVelocity);
+    case ngBelowBands: break;
+    }
+    return Text::Format(Strings::Load(StringId::notGradedBelow), {table.bands.back().lowerBound});
 }
 
 }  // namespace
@@ -40,13 +56,20 @@ std::optional<SReportGrading> ReportGrading(const TGradingTable& table, const CS
         grading.bands.rows.push_back({band.name, range, Text::Format(u"%d", {count}), Percent(counts.Share(k))});
     }
     const double last = table.bands.back().lowerBound;
-    grading.bands.rows.push_back({Strings::Load(StringId::reportNoGrade),
-                                  last > 0 ? Text::Format(Strings::Load(StringId::gradeBelowOrNone), {last})
-                                           : Strings::Load(StringId::gradeNoVelocity),
-                                  Text::Format(u"%d", {counts.ungraded}), std::u16string()});
+    // Readings of a type the bands do not apply to have a velocity: the row
+    // names them too.
+    bool otherTypes = false;
+    for (int k = 0; k < list.GetCount() && !otherTypes; ++k)
+        otherTypes = !Grading::GradesType(table, list.At(k).measurementType);
+    std::u16string why = last > 0 ? Text::Format(Strings::Load(StringId::gradeBelowOrNone), {last})
+                                  : Strings::Load(StringId::gradeNoVelocity);
+    if (otherTypes) why = Text::Format(Strings::Load(StringId::gradeOtherTypes), {why});
+    grading.bands.rows.push_back({Strings::Load(StringId::reportNoGrade), why, Text::Format(u"%d", {counts.ungraded}),
+                                  std::u16string()});
+    grading.note = Strings::Load(table.allTypes ? StringId::reportGradingNoteAll : StringId::reportGradingNote);
     grading.grade = [table](const CSonarkData& objects, int index) {
         if (index < 0 || index >= objects.GetCount()) return std::u16string();
-        return Grading::GradeName(table, objects.At(index));
+        return GradeText(table, objects.At(index));
     };
     return grading;
 }

@@ -617,7 +617,36 @@
     X(upgradeToolRefused, 60992)        \
     X(languagePackDropped, 60993)       \
     X(projectChangedElsewhere, 60994)   \
-    X(gradeAllTypes, 61061)
+    X(notGradedSemiDirect, 60995)       \
+    X(notGradedIndirect, 60996)         \
+    X(notGradedSurface, 60997)          \
+    X(notGradedCrack, 60998)            \
+    X(notGradedNoVelocity, 60999)       \
+    X(notGradedBelow, 61060)            \
+    X(gradeAllTypes, 61061)             \
+    X(reportGradingNote, 61062)         \
+    X(reportGradingNoteAll, 61063)      \
+    X(reportClient, 61064)              \
+    X(reportStructure, 61065)           \
+    X(reportLocation, 61066)            \
+    X(reportTestedBy, 61067)            \
+    X(reportTestDate, 61068)            \
+    X(reportStandard, 61069)            \
+    X(reportFooter, 61070)              \
+    X(reportSummaryOf, 61071)           \
+    X(reportStatistic, 61072)           \
+    X(reportValue, 61073)               \
+    X(reportCoefficient, 61074)         \
+    X(reportTime1Legend, 61075)         \
+    X(reportAicLegend, 61076)           \
+    X(reportSignature, 61077)           \
+    X(reportDetailsTitle, 61079)        \
+    X(reportSummaryPages, 61080)        \
+    X(reportWaveformsOption, 61081)     \
+    X(reportDetailsHint, 61082)         \
+    X(reportNoSummaryPages, 61083)      \
+    X(reportPathVelocity, 61084)        \
+    X(gradeOtherTypes, 61085)
 
 namespace StringId {
 

@@ -2,13 +2,19 @@
 // gets ".pdf" when it lacks it, the waveforms are those of the objects
 // selected in the grid, and a cancelled dialog writes nothing.
 #include <QFileDialog>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
+#include "data/SummaryData.h"
+#include "gui/dialogs/export/ReportDialog.h"
 #include "data/SonarkDoc.h"
 #include "gui/grid/GridCtrl.h"
 #include "gui/kit/CommandTable.h"
@@ -28,11 +34,20 @@ std::string PdfText(const fs::path& pdf)
 
 class ReportCommandTest : public FrameFixture {
 protected:
-    /// Runs the command, answering the save dialog with `name` in the test's folder (empty: cancel).
-    void Export(const std::string& name)
+    /// Runs the command: the report dialog gets `client` (and whatever
+    /// `more` does), the save dialog `name` in the test's folder (empty: cancel).
+    void Export(const std::string& name, const QString& client = {},
+                const std::function<void(CReportDialog&)>& more = {})
     {
         ModalAnswers answers;
         const QString target = QString::fromStdString((dir.Path() / name).string());
+        answers.Then([&client, &more](QWidget* dialog) {
+            auto* report = qobject_cast<CReportDialog*>(dialog);
+            ASSERT_NE(report, nullptr);
+            if (!client.isNull()) report->Field(&SReportDetails::client)->setText(client);
+            if (more) more(*report);
+            QMetaObject::invokeMethod(report, "accept");
+        });
         answers.Then([&target, &name](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
@@ -76,6 +91,33 @@ TEST_F(ReportCommandTest, WritesTheReportWithTheSelectedWaveforms)
         EXPECT_EQ(text.find("Waveforms") != std::string::npos, c.selectFirst) << c.written;
     }
     EXPECT_FALSE(frame->Document().IsModified()) << "a report changes nothing";
+}
+
+// The title block is filled in the report dialog once and kept with the
+// project; the summary pages are those ticked there.
+TEST_F(ReportCommandTest, TheTitleBlockStaysWithTheProject)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
+    frame->Document().SetAllInSummary(true);
+    frame->Document().SetModified(false);
+    Export("first.pdf", QStringLiteral("Stadtwerke Graz"), [](CReportDialog& d) {
+        d.StandardBox()->setCurrentText(QStringLiteral("ASTM C597"));
+        for (const auto& [quantity, check] : d.QuantityChecks()) check->setChecked(quantity == sqVelocity);
+    });
+    EXPECT_TRUE(frame->Document().IsModified()) << "new details are the project's";
+    EXPECT_EQ(frame->Document().ReportDetails().client, u"Stadtwerke Graz");
+    const std::string text = PdfText(dir.Path() / "first.pdf");
+    for (const char* part : {"Stadtwerke Graz", "ASTM C597", "Summary: Velocity"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.find("Summary: Time 1"), std::string::npos);
+
+    // The next report's dialog starts with what the project keeps.
+    Export("second.pdf", {}, [](CReportDialog& d) {
+        EXPECT_EQ(d.Field(&SReportDetails::client)->text(), QStringLiteral("Stadtwerke Graz"));
+        EXPECT_EQ(d.StandardBox()->currentText(), QStringLiteral("ASTM C597"));
+    });
+    EXPECT_NE(PdfText(dir.Path() / "second.pdf").find("Stadtwerke Graz"), std::string::npos);
 }
 
 TEST_F(ReportCommandTest, CancelledDialogWritesNothing)

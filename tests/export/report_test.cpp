@@ -3,6 +3,7 @@
 // quantities the summary is drawn for, and the report's texts from a golden
 // project (values as the grid shows them).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,24 +167,30 @@ TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
     SReportInput input;
     input.now = 1'700'000'000;
     input.waveforms = {1, 7, -1};
+    input.details.client = u"ACME";
+    input.details.standard = u"ASTM C597";
     const SDateTimePictures pictures = DateTimePicturesOfCode(input.dateTimeFormat);
     const SReportContent content = BuildReportContent(doc, input);
 
     EXPECT_EQ(content.title, u"Project report");
     EXPECT_EQ(content.projectName, u"current_extended.zvl");
-    ASSERT_FALSE(content.titleBlock.empty());
-    EXPECT_EQ(content.titleBlock[0].label, u"Project");
-    EXPECT_EQ(content.titleBlock[0].value, u"current_extended.zvl");
+    // The user's fields first, empty ones left out; then what the program knows.
+    std::vector<std::u16string> labels;
+    for (const SReportField& f : content.titleBlock) labels.push_back(f.label);
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"Client", u"Measured", u"Standard followed", u"Instrument",
+                                                   u"Project", u"Objects", u"Report date"}));
+    EXPECT_EQ(content.titleBlock[0].value, u"ACME");
+    EXPECT_EQ(content.titleBlock[4].value, u"current_extended.zvl");
     // Three objects of one instrument name it once.
     std::vector<std::u16string> instruments;
     for (const SReportField& f : content.titleBlock)
         if (f.label == u"Instrument") instruments.push_back(f.value);
     EXPECT_EQ(instruments, std::vector<std::u16string>{u"Sonark Lab+ (serial number SL-00421, firmware 2.3.1)"});
 
-    const std::vector<NObjectField> columns{NObjectField::objectId, NObjectField::name,
-                                            NObjectField::dateTime, NObjectField::time1,
-                                            NObjectField::distance, NObjectField::velocity,
-                                            NObjectField::compressiveStrength};
+    const std::vector<NObjectField> columns{
+        NObjectField::objectId, NObjectField::name,     NObjectField::dateTime,
+        NObjectField::measurementType, NObjectField::distance, NObjectField::time1,
+        NObjectField::velocity, NObjectField::compressiveStrength, NObjectField::curve};
     ASSERT_EQ(content.objects.header.size(), columns.size());
     ASSERT_EQ(content.objects.rows.size(), static_cast<std::size_t>(list.GetCount()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -192,9 +199,13 @@ TEST_F(ReportContentTest, TextsOfAGoldenProjectAsTheGridShowsThem)
             EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)][c], ColumnText(list, k, columns[c], pictures))
                 << "object " << k << " column " << c;
     }
-    EXPECT_EQ(content.objects.numeric, (std::vector<bool>{true, false, false, true, true, true, true}));
+    EXPECT_EQ(content.objects.numeric,
+              (std::vector<bool>{true, false, false, false, true, true, true, true, false}));
     EXPECT_FALSE(content.grading.has_value());
-    EXPECT_EQ(content.waveforms, std::vector<int>{1}) << "indexes outside the list are dropped";
+    ASSERT_EQ(content.waveforms.size(), 1u) << "indexes outside the list are dropped";
+    EXPECT_EQ(content.waveforms[0].index, 1);
+    EXPECT_EQ(content.waveforms[0].caption.rfind(u"Object ", 0), 0u);
+    EXPECT_TRUE(content.summaries.empty()) << "no quantity chosen";
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -213,6 +224,31 @@ TEST_F(ReportContentTest, GradingAddsItsTableAndAGradeColumn)
     EXPECT_EQ(content.objects.header.back(), u"Grade");
     EXPECT_EQ(content.objects.rows[0].back(), u"A");
     EXPECT_EQ(content.objects.rows[1].back(), u"");
+}
+
+// One page per chosen quantity the summary can show, each once, in the
+// order chosen; the statistics as the summary computes them.
+TEST_F(ReportContentTest, SummaryPagesForTheChosenQuantities)
+{
+    Open("current_extended");
+    doc.SetAllInSummary(true);
+    ASSERT_GE(doc.Summary().GetMemberCount(), 2);
+    SReportInput input;
+    input.quantities = {sqVelocity, sqCrackDepth, sqTime1, sqVelocity};
+    const SReportContent content = BuildReportContent(doc, input);
+    ASSERT_EQ(content.summaries.size(), 2u) << "crack depth is not shown for direct readings; velocity once";
+    EXPECT_EQ(content.summaries[0].quantity, sqVelocity);
+    EXPECT_EQ(content.summaries[0].heading, u"Summary: Velocity");
+    EXPECT_EQ(content.summaries[1].heading, u"Summary: Time 1");
+    const SReportTable& t = content.summaries[1].statistics;
+    const CSummaryData::SStatistics& st = doc.Summary().GetStatistics(sqTime1);
+    ASSERT_EQ(t.rows.size(), 7u);
+    EXPECT_EQ(t.rows[0][1], Text::Format(u"%d", {doc.Summary().GetMemberCount()}));
+    EXPECT_EQ(t.rows[1][1], Text::Format(u"%.1f µs", {st.mean}));
+    EXPECT_EQ(t.rows[3][1], Text::Format(u"%.1f %%", {100.0 * st.deviation / st.mean}));
+
+    doc.SetAllInSummary(false);
+    EXPECT_TRUE(BuildReportContent(doc, input).summaries.empty()) << "an empty summary has no pages";
 }
 
 TEST(ReportSummary, QuantitiesFollowTheReferenceType)
@@ -278,13 +314,50 @@ TEST_F(ReportContentTest, GradingFromTheSettingsOnlyWhenSwitchedOn)
     const SReportContent content = BuildReportContent(doc, input);
     ASSERT_TRUE(content.grading.has_value());
     for (int k = 0; k < list.GetCount(); ++k)
-        EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)].back(), Grading::GradeName(table, list.At(k))) << k;
+        if (Grading::BandOfObject(table, list.At(k))) {
+            EXPECT_EQ(content.objects.rows[static_cast<std::size_t>(k)].back(), Grading::GradeName(table, list.At(k))) << k;
+        }
     EXPECT_EQ(content.objects.rows[0].back(), u"Low") << "the first object sits just below High";
 }
 
 }  // namespace
 
 namespace {
+
+// An object without a grade says why in its grade column; the band table's
+// last row counts them and the note says which readings the bands apply to.
+TEST(ReportGradingTexts, UngradedObjectsSayWhy)
+{
+    struct Case {
+        std::uint8_t type;
+        std::uint32_t velocity;
+        std::u16string text;
+    } cases[] = {
+        {mtDirect, 420000, u"Good"},
+        {mtSemiDirect, 420000, u"not graded: semi-direct"},
+        {mtIndirect, 420000, u"not graded: indirect"},
+        {mtSurface, 420000, u"not graded: surface"},
+        {mtCrack, 420000, u"not graded: crack depth"},
+        {mtDirect, 0, u"not graded: no velocity"},
+        {mtDirect, 100000, u"not graded: below 2000 m/s"},
+    };
+    TGradingTable table = Grading::DefaultTable();
+    table.enabled = true;
+    table.bands.back().lowerBound = 2000;
+    CSonarkData list;
+    for (const Case& c : cases) {
+        auto o = std::make_unique<TObject>();
+        o->measurementType = c.type;
+        o->velocity = c.velocity;
+        list.Append(std::move(o));
+    }
+    const auto grading = ReportGrading(table, list);
+    ASSERT_TRUE(grading.has_value());
+    for (int k = 0; k < list.GetCount(); ++k) EXPECT_EQ(grading->grade(list, k), cases[k].text) << k;
+    EXPECT_EQ(grading->bands.rows.back()[1], u"below 2000 m/s, or no velocity, or a type the bands do not apply to");
+    EXPECT_EQ(grading->bands.rows.back()[2], u"6");
+    EXPECT_NE(grading->note.find(u"direct transmission"), std::u16string::npos);
+}
 
 TEST_F(ReportContentTest, GradingBandTextsNameTheirVelocities)
 {
@@ -302,6 +375,7 @@ TEST_F(ReportContentTest, GradingBandTextsNameTheirVelocities)
     for (const Case& c : cases) {
         TGradingTable table;
         table.enabled = true;
+        table.allTypes = true;  // the golden surface reading is graded too
         for (const double bound : c.bounds) table.bands.push_back({u"Band", bound, 0, 0, 0});
         const auto grading = ReportGrading(table, doc.Objects());
         ASSERT_TRUE(grading.has_value()) << c.what;

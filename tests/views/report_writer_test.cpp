@@ -13,128 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "base/Text.h"
-#include "data/Grading.h"
-#include "export/ReportContent.h"
-#include "export/ReportGrading.h"
-#include "gui/paint/ReportWriter.h"
 #include "streamio/AtomicFile.h"
 #include "support/GoneProcess.h"
-#include "support/ShellOutput.h"
-#include "views/BurstSamples.h"
-#include "views/GridPageFixture.h"
+#include "views/ReportFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using viewtest::GridPageFixture;
-
-std::string Shell(const std::string& command) { return testsupport::ShellOutput(command); }
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
-int PdfPages(const fs::path& pdf)
-{
-    const std::string info = Shell("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-std::string PageText(const fs::path& pdf, int page)
-{
-    const std::string n = std::to_string(page);
-    return Shell("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
-}
-
-// True when one line of `text` holds every part, in order.
-bool LineWith(const std::string& text, const std::vector<std::string>& parts)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        std::size_t at = 0;
-        bool all = true;
-        for (const std::string& part : parts) {
-            at = line.find(part, at);
-            if (at == std::string::npos) {
-                all = false;
-                break;
-            }
-            at += part.size();
-        }
-        if (all) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-std::string Utf8(const std::u16string& text)
-{
-    return Text::ToUtf8(text);
-}
-
-using viewtest::Burst;
-
-class ReportWriterTest : public GridPageFixture {
-protected:
-    /// `count` direct objects with waveforms, named "Pillar-NN", all in the summary.
-    void Project(std::uint32_t count)
-    {
-        std::vector<TSonarkObject> records;
-        for (std::uint32_t id = 1; id <= count; ++id)
-            records.push_back(testsupport::RecordBuilder()
-                                  .Id(id)
-                                  .Type(4)
-                                  .Time1(10000 + id * 137)
-                                  .Distance(50000 + id * 500)
-                                  .SampleCount(1000)
-                                  .SamplingRate(2000)
-                                  .Wave(Burst())
-                                  .Stamp(1'600'000'000 + id * 60)
-                                  .Build());
-        Add(records);
-        for (int k = 0; k < static_cast<int>(count); ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Pillar-%02d", k + 1);
-            doc.SetName(k, Text::FromUtf8(name));
-        }
-        doc.SetAllInSummary(true);
-        doc.SetSummaryComment(u"Columns of level two, cast 28 days ago.");
-    }
-
-    SReportContent Content(std::vector<int> waveforms) const
-    {
-        SReportInput input;
-        if (grading) {
-            TGradingTable table = Grading::DefaultTable();
-            table.enabled = true;
-            input.grading = ReportGrading(table, doc.Objects());
-        }
-        input.now = 1'700'000'000;
-        input.waveforms = std::move(waveforms);
-        return BuildReportContent(doc, input);
-    }
-
-    SReportResult Write(const fs::path& path, std::vector<int> waveforms)
-    {
-        CReportWriter writer(doc, Content(std::move(waveforms)));
-        std::vector<int> progress;
-        writer.SetProgress([&progress](int permille) { progress.push_back(permille); });
-        const SReportResult result = writer.Write(QString::fromStdString(path.string()));
-        if (result.written) {
-            EXPECT_FALSE(progress.empty());
-            EXPECT_EQ(progress.back(), 1000);
-            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-        }
-        return result;
-    }
-
-    bool grading = false;
-};
+using namespace reporttest;
+using ReportWriterTest = ReportFixture;
 
 TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
 {
@@ -152,16 +38,28 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
     for (int p = 1; p <= result.pages; ++p) {
         pages.push_back(PageText(pdf, p));
         all += pages.back();
-        const std::string number = "Page " + std::to_string(p) + " of " + std::to_string(result.pages);
-        EXPECT_NE(pages.back().find(number), std::string::npos) << number;
+        const std::string footer = "page " + std::to_string(p) + " of " + std::to_string(result.pages);
+        EXPECT_TRUE(LineWith(pages.back(), {Utf8(doc.GetName(false)), footer})) << footer;
     }
-    for (const char* text : {"Project report", "Report date", "Measured", "Instrument",
-                             "Sonark Lab+ (serial number SN-001,",
-                             "Columns of level two, cast 28 days ago.", "Summary of measurements",
-                             "[Time 1]", "[Velocity]", "[Distance]", "Statistics of summary", "Objects", "Waveforms",
-                             "Grading", "Excellent", "Doubtful", "No grade", "Grade"})
+    for (const char* text : {"Project report", "Client", "ACME Bau GmbH", "Structure / element", "Column C3, level 2",
+                             "Location", "Tested by", "M. Berger", "Test date", "2023-11-14", "Standard followed",
+                             "EN 12504-4", "Signature", "Measured", "Instrument", "Sonark Lab+ (serial number SN-001,",
+                             "Columns of level two, cast 28 days ago.", "Summary: Time 1", "Summary: Velocity",
+                             "of variation", "Standard deviation", "Objects", "Measurement",
+                             "Waveforms", "Grading", "Excellent", "Doubtful", "Grade", "not graded: semi-direct",
+                             "not graded: indirect", "Time 1 = ", "Semi direct"})
         EXPECT_NE(all.find(text), std::string::npos) << text;
-    EXPECT_EQ(all.find("[Compressive Strength]"), std::string::npos) << "not an extended project";
+    // Nothing of the screen: no clickable labels, no controls.
+    for (const char* text : {"[Time 1]", "[Velocity]", "[Add]", "Summary: Distance", "Compressive Strength", "Reset",
+                             "sorted by"})
+        EXPECT_EQ(all.find(text), std::string::npos) << text;
+    // Each summary quantity on a page of its own.
+    const auto pageOf = [&pages](const std::string& text) {
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            if (pages[k].find(text) != std::string::npos) return static_cast<int>(k);
+        return -1;
+    };
+    EXPECT_NE(pageOf("Summary: Time 1"), pageOf("Summary: Velocity"));
     EXPECT_TRUE(LineWith(all, {"Object 1", "Pillar-01"}));
     EXPECT_TRUE(LineWith(all, {"Object 60", "Pillar-60"}));
     EXPECT_FALSE(LineWith(all, {"Object 2", "Pillar-02"})) << "only the chosen waveforms";
@@ -179,6 +77,14 @@ TEST_F(ReportWriterTest, EveryPartOnNumberedA4Pages)
         while (page < pages.size() && !LineWith(pages[page], values)) ++page;
         ASSERT_LT(page, pages.size()) << "no line shows the row of " << values[1];
         EXPECT_NE(pages[page].find(dateHeader), std::string::npos) << "page " << page + 1;
+    }
+
+    // No word crosses the page's margins (15 mm, with a point for rounding).
+    const double margin = 15.0 / 25.4 * 72.0 - 1.0;
+    for (const SWordBox& w : WordBoxes(pdf)) {
+        EXPECT_GE(w.xMin, margin) << w.text << " on page " << w.page;
+        EXPECT_LE(w.xMax, w.pageWidth - margin) << w.text << " on page " << w.page;
+        EXPECT_LE(w.yMax, w.pageHeight - margin) << w.text << " on page " << w.page;
     }
 
     // For people: every page as a picture in the build folder.
@@ -199,9 +105,9 @@ TEST_F(ReportWriterTest, ProjectWithoutSummaryOrWaveformsIsOnePage)
     EXPECT_EQ(result.pages, 1);
     EXPECT_EQ(PdfPages(pdf), 1);
     const std::string text = PageText(pdf, 1);
-    EXPECT_NE(text.find("Page 1 of 1"), std::string::npos);
+    EXPECT_NE(text.find("page 1 of 1"), std::string::npos);
     EXPECT_NE(text.find("Pillar-03"), std::string::npos);
-    EXPECT_EQ(text.find("Summary of measurements"), std::string::npos);
+    EXPECT_EQ(text.find("Summary:"), std::string::npos);
     EXPECT_EQ(text.find("Waveforms"), std::string::npos);
 }
 

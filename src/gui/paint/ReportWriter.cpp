@@ -1,7 +1,6 @@
 #include "gui/paint/ReportWriter.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
@@ -16,7 +15,7 @@
 #include "gui/paint/QtText.h"
 #include "gui/paint/StreamDevice.h"
 #include "gui/paint/SummaryDiagram.h"
-#include "gui/paint/WaveformFigure.h"
+#include "gui/paint/ReportWaveform.h"
 #include "resources/StringIds.h"
 #include "streamio/AtomicFile.h"
 #include "streamio/ErrorCodes.h"
@@ -25,10 +24,6 @@
 namespace {
 
 constexpr double kMarginMm = 15.0;
-// The widths the summary diagram and the waveform figure are drawn at
-// before they are scaled onto the page: their smallest layouts.
-constexpr int kSummaryClientWidth = 860;
-constexpr int kFigureWidth = CWaveformFigure::kMinWidth;
 constexpr int kFlexibleMinimum = 60;
 constexpr int kNameColumn = 1;  // the object table's column that gives up room first
 
@@ -73,7 +68,7 @@ struct STableLayout {
     std::vector<int> widths;
     std::vector<Qt::Alignment> align;
     int headerHeight = 0;
-    int rowHeight = 0;
+    std::vector<int> rowHeights;
     int pad = 0;
 };
 
@@ -85,7 +80,6 @@ struct SPlan {
     int bodyTop = 0;
     int footerTop = 0;
     std::unique_ptr<CSummaryDiagram> summary;
-    std::unique_ptr<CWaveformFigure> figure;
     std::vector<SOp> ops;
     int pages = 1;
 };
@@ -121,7 +115,14 @@ STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPain
     for (std::size_t c = 0; c < table.header.size(); ++c)
         l.headerHeight = std::max(l.headerHeight, WrappedHeight(bold, l.widths[c] - 2 * l.pad, ToQString(table.header[c])));
     l.headerHeight += 2 * l.pad;
-    l.rowHeight = body.height() + 2 * l.pad;
+    // A text wider than its column wraps onto more lines: nothing is cut off.
+    for (const auto& row : table.rows) {
+        int height = body.height();
+        for (std::size_t c = 0; c < row.size() && c < l.widths.size(); ++c)
+            if (body.horizontalAdvance(ToQString(row[c])) > l.widths[c] - 2 * l.pad)
+                height = std::max(height, WrappedHeight(body, l.widths[c] - 2 * l.pad, ToQString(row[c])));
+        l.rowHeights.push_back(height + 2 * l.pad);
+    }
     for (std::size_t c = 0; c < table.header.size(); ++c)
         l.align.push_back(c < table.numeric.size() && table.numeric[c] ? Qt::AlignRight : Qt::AlignLeft);
     return l;
@@ -148,13 +149,10 @@ void DrawTableRow(QPainter& p, QRect rect, const std::vector<std::u16string>& ro
     if (shaded) p.fillRect(rect, kShade);
     p.setFont(f.body);
     p.setPen(Qt::black);
-    const QFontMetrics fm = p.fontMetrics();
     int x = rect.left();
     for (std::size_t c = 0; c < row.size() && c < l.widths.size(); ++c) {
-        const int inner = l.widths[c] - 2 * l.pad;
-        const QRect cell(x + l.pad, rect.top(), inner, rect.height());
-        p.drawText(cell, static_cast<int>(l.align[c] | Qt::AlignVCenter),
-                   fm.elidedText(ToQString(row[c]), Qt::ElideRight, inner));
+        const QRect cell(x + l.pad, rect.top() + l.pad, l.widths[c] - 2 * l.pad, rect.height() - 2 * l.pad);
+        p.drawText(cell, static_cast<int>(l.align[c] | Qt::AlignTop) | Qt::TextWordWrap, ToQString(row[c]));
         x += l.widths[c];
     }
 }
@@ -170,9 +168,12 @@ public:
     void Build()
     {
         TitleBlock();
+        if (content_.grading) {
+            Table(LoadString(StringId::reportGrading), *content_.grading, -1, Width());
+            Paragraph(ToQString(content_.gradingNote));
+        }
+        Table(LoadString(StringId::reportObjects), content_.objects, kNameColumn, Width());
         Summaries();
-        if (content_.grading) Table(StringId::reportGrading, *content_.grading, -1);
-        Table(StringId::reportObjects, content_.objects, kNameColumn);
         Waveforms();
         plan_.pages = flow_.Pages();
     }
@@ -191,6 +192,7 @@ private:
     }
 
     int Width() const { return plan_.width; }
+    int BodyHeight() const { return plan_.footerTop - plan_.bodyTop - QFontMetrics(plan_.fonts.body, &pdf_).height(); }
 
     void Add(SPagePlace at, int height, std::function<void(QPainter&, QRect)> draw)
     {
@@ -199,139 +201,158 @@ private:
 
     int HeadingHeight() const { return QFontMetrics(plan_.fonts.heading, &pdf_).height() * 3 / 2; }
 
-    void Heading(int textId, int keepRoom)
+    void Heading(const QString& text, int keepRoom)
     {
         const int height = HeadingHeight();
-        const QString text = LoadString(textId);
         const QFont font = plan_.fonts.heading;
         Add(flow_.Place(height, keepRoom), height, [font, text](QPainter& p, QRect r) {
             p.setFont(font);
             p.setPen(kAccent);
-            p.drawText(r, static_cast<int>(Qt::AlignLeft | Qt::AlignTop), text);
+            p.drawText(r, static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap, text);
         });
     }
 
+    // A wrapped paragraph in the body font.
+    void Paragraph(const QString& text)
+    {
+        if (text.isEmpty()) return;
+        const QFont font = plan_.fonts.body;
+        const int height = WrappedHeight(QFontMetrics(font, &pdf_), Width(), text);
+        Add(flow_.Place(height), height, [font, text](QPainter& p, QRect r) {
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(r, static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap, text);
+        });
+    }
+
+    // The title, the fields as label and value, and a line to sign on.
     void TitleBlock()
     {
         const SFonts& f = plan_.fonts;
         const QFontMetrics title(f.title, &pdf_);
         const QFontMetrics bold(f.bold, &pdf_);
         const QFontMetrics body(f.body, &pdf_);
+        std::vector<SReportField> fields = content_.titleBlock;
+        fields.push_back({FromQString(LoadString(StringId::reportSignature)), {}});
         int labelWidth = 0;
-        for (const SReportField& field : content_.titleBlock)
+        for (const SReportField& field : fields)
             labelWidth = std::max(labelWidth, bold.horizontalAdvance(ToQString(field.label)));
-        labelWidth += 2 * body.averageCharWidth();
+        labelWidth = std::min(labelWidth + 2 * body.averageCharWidth(), Width() / 3);
         const int valueWidth = std::max(Width() - labelWidth, 1);
         std::vector<int> heights;
-        int height = title.height() * 3 / 2;
-        for (const SReportField& field : content_.titleBlock) {
-            heights.push_back(std::max(WrappedHeight(body, valueWidth, ToQString(field.value)), body.height()));
+        const int titleHeight = WrappedHeight(title, Width(), ToQString(content_.title));
+        int height = titleHeight + title.height() / 2;
+        for (const SReportField& field : fields) {
+            const int label = WrappedHeight(bold, labelWidth - body.averageCharWidth(), ToQString(field.label));
+            heights.push_back(std::max({WrappedHeight(body, valueWidth, ToQString(field.value)), label, body.height()}));
             height += heights.back() + body.height() / 4;
         }
-        const SReportContent* content = &content_;
-        Add(flow_.Place(height), height, [f, content, labelWidth, valueWidth, heights](QPainter& p, QRect r) {
-            const SFonts& fonts = f;
-            p.setFont(fonts.title);
-            p.setPen(kAccent);
-            const int titleHeight = p.fontMetrics().height();
-            p.drawText(QRect(r.left(), r.top(), r.width(), titleHeight), static_cast<int>(Qt::AlignLeft),
-                       ToQString(content->title));
-            p.setPen(kRule);
-            const int rule = r.top() + titleHeight + titleHeight / 6;
-            p.drawLine(r.left(), rule, r.right(), rule);
-            int y = r.top() + titleHeight * 3 / 2;
-            p.setPen(Qt::black);
-            for (std::size_t k = 0; k < content->titleBlock.size(); ++k) {
-                const SReportField& field = content->titleBlock[k];
-                p.setFont(fonts.bold);
-                p.drawText(QRect(r.left(), y, labelWidth, heights[k]), static_cast<int>(Qt::AlignLeft | Qt::AlignTop),
-                           ToQString(field.label));
-                p.setFont(fonts.body);
-                p.drawText(QRect(r.left() + labelWidth, y, valueWidth, heights[k]),
-                           static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap, ToQString(field.value));
-                y += heights[k] + p.fontMetrics().height() / 4;
-            }
-        });
+        height += body.height();  // the signature line stands below its label
+        Add(flow_.Place(height), height,
+            [f, title = content_.title, fields, labelWidth, valueWidth, heights, titleHeight](QPainter& p, QRect r) {
+                p.setFont(f.title);
+                p.setPen(kAccent);
+                p.drawText(QRect(r.left(), r.top(), r.width(), titleHeight),
+                           static_cast<int>(Qt::AlignLeft) | Qt::TextWordWrap, ToQString(title));
+                p.setPen(kRule);
+                const int rule = r.top() + titleHeight + titleHeight / 12;
+                p.drawLine(r.left(), rule, r.right(), rule);
+                int y = r.top() + titleHeight + QFontMetrics(f.title, p.device()).height() / 2;
+                p.setPen(Qt::black);
+                for (std::size_t k = 0; k < fields.size(); ++k) {
+                    p.setFont(f.bold);
+                    p.drawText(QRect(r.left(), y, labelWidth - p.fontMetrics().averageCharWidth(), heights[k]),
+                               static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap,
+                               ToQString(fields[k].label));
+                    p.setFont(f.body);
+                    p.drawText(QRect(r.left() + labelWidth, y, valueWidth, heights[k]),
+                               static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap,
+                               ToQString(fields[k].value));
+                    y += heights[k] + p.fontMetrics().height() / 4;
+                }
+                // The signature: a line after the last label.
+                const int lineY = y - p.fontMetrics().height() / 4 - 2;
+                p.setPen(kRule);
+                p.drawLine(r.left() + labelWidth, lineY, r.left() + labelWidth + valueWidth / 2, lineY);
+            });
     }
 
-    // The summary page's drawing, once per quantity, scaled to the page width.
+    // One page per chosen quantity: its bar chart and statistics.
     void Summaries()
     {
-        if (content_.quantities.empty()) return;
+        if (content_.summaries.empty()) return;
         plan_.summary = std::make_unique<CSummaryDiagram>(doc_);
         // Black on the white page, whatever the desktop's colours.
-        plan_.summary->SetStyle({QGuiApplication::font()});
+        plan_.summary->SetStyle({plan_.fonts.body});
         CSummaryDiagram* diagram = plan_.summary.get();
-        for (const int quantity : content_.quantities) {
-            diagram->ShowQuantity(quantity);
-            QImage scratch(1, 1, QImage::Format_RGB32);
-            const int dotsPerMeter = qRound(pdf_.resolution() / 0.0254);
-            scratch.setDotsPerMeterX(dotsPerMeter);
-            scratch.setDotsPerMeterY(dotsPerMeter);
-            QPainter measure(&scratch);
-            const QSize extent = diagram->Draw(measure, kSummaryClientWidth, true).extent;
-            measure.end();
-            if (extent.isEmpty()) continue;
-            const double scale = std::min(1.0, static_cast<double>(Width()) / extent.width());
-            const int height = static_cast<int>(std::ceil(extent.height() * scale));
-            Add(flow_.Place(height), height, [diagram, quantity, scale](QPainter& p, QRect r) {
-                diagram->ShowQuantity(quantity);
-                p.save();
-                p.translate(r.topLeft());
-                p.scale(scale, scale);
-                diagram->Draw(p, kSummaryClientWidth, true);
-                p.restore();
-            });
+        for (const SReportSummary& page : content_.summaries) {
+            flow_.BreakPage();
+            const auto layout =
+                std::make_shared<STableLayout>(LayoutTable(page.statistics, plan_.fonts, &pdf_, Width() / 2, -1));
+            const int chart = std::min(Width() * 2 / 3, BodyHeight() / 2);
+            Heading(ToQString(page.heading), chart);
+            const int quantity = page.quantity;
+            Add(flow_.Place(chart), chart,
+                [diagram, quantity](QPainter& p, QRect r) { diagram->DrawChart(p, r, quantity); });
+            TableRows(page.statistics, layout);
         }
     }
 
-    void Table(int headingId, const SReportTable& table, int flexible)
+    void Table(const QString& heading, const SReportTable& table, int flexible, int width)
     {
-        const auto layout = std::make_shared<STableLayout>(LayoutTable(table, plan_.fonts, &pdf_, Width(), flexible));
-        Heading(headingId, layout->headerHeight + layout->rowHeight);
-        const std::vector<int> heights(table.rows.size(), layout->rowHeight);
-        const STablePlaces places = flow_.PlaceTable(layout->headerHeight, heights);
+        const auto layout = std::make_shared<STableLayout>(LayoutTable(table, plan_.fonts, &pdf_, width, flexible));
+        Heading(heading, layout->headerHeight + (layout->rowHeights.empty() ? 0 : layout->rowHeights.front()));
+        TableRows(table, layout);
+    }
+
+    void TableRows(const SReportTable& table, const std::shared_ptr<STableLayout>& layout)
+    {
+        int width = 0;
+        for (const int w : layout->widths) width += w;
+        const STablePlaces places = flow_.PlaceTable(layout->headerHeight, layout->rowHeights);
         for (const SPagePlace& at : places.headers)
-            Add(at, layout->headerHeight, [fonts = plan_.fonts, &table, layout](QPainter& p, QRect r) {
+            Add(at, layout->headerHeight, [fonts = plan_.fonts, &table, layout, width](QPainter& p, QRect r) {
+                r.setWidth(width);
                 DrawTableHeader(p, r, table, *layout, fonts);
             });
         for (std::size_t k = 0; k < places.rows.size(); ++k)
-            Add(places.rows[k], layout->rowHeight, [fonts = plan_.fonts, &table, layout, k](QPainter& p, QRect r) {
-                DrawTableRow(p, r, table.rows[k], *layout, fonts, k % 2 == 1);
-            });
+            Add(places.rows[k], layout->rowHeights[k],
+                [fonts = plan_.fonts, &table, layout, k, width](QPainter& p, QRect r) {
+                    r.setWidth(width);
+                    DrawTableRow(p, r, table.rows[k], *layout, fonts, k % 2 == 1);
+                });
     }
 
-    // Each chosen object's waveform figure as printing an expanded row draws it.
+    // Each chosen object's waveform as a printed figure, its caption and values above it.
     void Waveforms()
     {
         if (content_.waveforms.empty()) return;
-        plan_.figure = std::make_unique<CWaveformFigure>(doc_);
-        CWaveformFigure* figure = plan_.figure.get();
         const QFontMetrics bold(plan_.fonts.bold, &pdf_);
-        const int caption = bold.height() * 3 / 2;
-        const double scale = std::min(1.0, static_cast<double>(Width()) / kFigureWidth);
+        const QFontMetrics body(plan_.fonts.body, &pdf_);
+        const int figure = ReportWaveformHeight(body, Width());
         bool first = true;
-        for (const int k : content_.waveforms) {
-            const int content = figure->MeasureContent(k, kFigureWidth);
-            const int height = caption + static_cast<int>(std::ceil(content * scale));
-            if (first) Heading(StringId::reportWaveforms, height);
+        for (const SReportWaveform& w : content_.waveforms) {
+            const QString caption = ToQString(w.caption);
+            const QString values = ToQString(w.values);
+            const int captionHeight = WrappedHeight(bold, Width(), caption);
+            const int valuesHeight = WrappedHeight(body, Width(), values);
+            const int height = captionHeight + valuesHeight + body.height() / 2 + figure;
+            if (first) Heading(LoadString(StringId::reportWaveforms), height);
             first = false;
-            const TObject& o = doc_.Objects().At(k);
-            const QString text = ToQString(Text::Format(LoadString(StringId::reportWaveformCaption).toStdU16String(),
-                                                        {static_cast<int>(o.objectId), o.name}));
-            Add(flow_.Place(height), height, [font = plan_.fonts.bold, figure, k, content, caption, scale,
-                                              text](QPainter& p, QRect r) {
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QRect(r.left(), r.top(), r.width(), caption), static_cast<int>(Qt::AlignLeft | Qt::AlignTop),
-                           text);
-                p.save();
-                p.translate(r.left(), r.top() + caption);
-                p.scale(scale, scale);
-                p.setFont(QGuiApplication::font());
-                figure->Draw(p, k, {QRect(0, 0, kFigureWidth, content), Qt::white, Qt::black, true});
-                p.restore();
-            });
+            const bool extended = doc_.IsExtended();
+            const TObject* object = &doc_.Objects().At(w.index);
+            Add(flow_.Place(height), height,
+                [fonts = plan_.fonts, object, extended, caption, values, captionHeight, valuesHeight, figure](
+                    QPainter& p, QRect r) {
+                    p.setPen(Qt::black);
+                    p.setFont(fonts.bold);
+                    const int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap;
+                    p.drawText(QRect(r.left(), r.top(), r.width(), captionHeight), flags, caption);
+                    p.setFont(fonts.body);
+                    p.drawText(QRect(r.left(), r.top() + captionHeight, r.width(), valuesHeight), flags, values);
+                    const int top = r.top() + captionHeight + valuesHeight + p.fontMetrics().height() / 2;
+                    DrawReportWaveform(p, *object, extended, QRect(r.left(), top, r.width(), figure), fonts.body);
+                });
         }
     }
 
@@ -342,24 +363,29 @@ private:
     CPageFlow flow_;
 };
 
+// The band at the top of each page (title and report date) and at its foot
+// (the project file, page n of N).
 void DrawBands(QPainter& p, const SPlan& plan, const SReportContent& content, int page)
 {
     p.setFont(plan.fonts.band);
     p.setPen(Qt::black);
     const QRect header(0, 0, plan.width, plan.bandHeight);
     const auto flags = [](Qt::Alignment a) { return static_cast<int>(a | Qt::AlignVCenter); };
-    p.drawText(header, flags(Qt::AlignLeft), ToQString(content.projectName));
-    p.drawText(header, flags(Qt::AlignRight),
-               LoadString(StringId::programName) + QStringLiteral(" \u2013 ") + ToQString(content.title));
+    const QFontMetrics fm = p.fontMetrics();
+    const QString date = ToQString(content.reportDate);
+    const int dateWidth = fm.horizontalAdvance(date);
+    p.drawText(header.adjusted(0, 0, -dateWidth - fm.averageCharWidth() * 2, 0), flags(Qt::AlignLeft),
+               fm.elidedText(LoadString(StringId::programName) + QStringLiteral(" \u2013 ") + ToQString(content.title),
+                             Qt::ElideMiddle, plan.width - dateWidth - fm.averageCharWidth() * 2));
+    p.drawText(header, flags(Qt::AlignRight), date);
     p.setPen(kRule);
     p.drawLine(0, plan.bandHeight, plan.width, plan.bandHeight);
     p.drawLine(0, plan.footerTop, plan.width, plan.footerTop);
     p.setPen(Qt::black);
     const QRect footer(0, plan.footerTop, plan.width, plan.bandHeight);
-    const QString pageText =
-        ToQString(Text::Format(LoadString(StringId::pageOfPages).toStdU16String(), {page, plan.pages}));
-    p.drawText(footer, flags(Qt::AlignLeft), ToQString(content.reportDate));
-    p.drawText(footer, flags(Qt::AlignRight), pageText);
+    const QString text = ToQString(Text::Format(LoadString(StringId::reportFooter).toStdU16String(),
+                                                {std::u16string_view(content.projectName), page, plan.pages}));
+    p.drawText(footer, flags(Qt::AlignRight), fm.elidedText(text, Qt::ElideMiddle, plan.width));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // CReportWriter: the project report as a PDF file on A4 pages. A title
-// block, the summary page's drawing once per quantity (CSummaryDiagram
-// draws it), the grading table, the table of all objects (its header on
-// every page, rows never split) and the waveform of each chosen object
-// (CWaveformFigure draws it, as printing an expanded row does), with a
-// band at the top of each page and "Page n of m" at its foot.
+// block with a line to sign on, the grading bands, the table of all objects
+// (its header on every page, rows never split, long texts wrapped, never
+// cut), one page per chosen summary quantity (CSummaryDiagram's bar chart
+// and the statistics) and the waveform of each chosen object as a printed
+// figure (ReportWaveform), with a band at the top of each page and the
+// project file and "page n of N" at its foot.
 //
 // The pages are placed first (CPageFlow) and drawn after, so the count is
 // known on every page. The file is written beside the target and renamed

@@ -70,6 +70,9 @@ public:
     /// Draws the whole summary for a client `clientWidth` wide, from (0, 0);
     /// `printing`: no hover. Registers the hit areas.
     SLayout Draw(QPainter& painter, int clientWidth, bool printing);
+    /// Only the bar chart of `quantity`, filling `rect`: no title, no
+    /// clickable labels, no panels (the printed report's summary page).
+    void DrawChart(QPainter& painter, QRect rect, int quantity);
     const SLayout& LastLayout() const { return layout_; }
     /// The bars as last built (sorted, at most kMaxBars).
     const std::vector<SBarValueIndex>& Bars() const { return bars_; }
@@ -91,6 +94,7 @@ private:
 
     // Parts (SummaryDiagramDraw.cpp).
     QRect DrawDiagram(QPainter& p, const SFonts& f, QRect rect, bool printing);
+    void DrawPlot(QPainter& p, const SFonts& f, QRect rect, bool printing);
     void DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& grid, bool printing);
     int ValuesWidth(const SFonts& f, int height) const;
     QRect DrawValues(QPainter& p, const SFonts& f, QPoint at, int height);

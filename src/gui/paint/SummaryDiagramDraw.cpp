@@ -129,11 +129,31 @@ QRect CSummaryDiagram::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, boo
     if (s.GetMemberCount() >= 2)
         link(suOrder, LoadString(kOrderLabels[static_cast<std::size_t>(std::clamp(s.GetOrder(), 0, 2))]));
     const int headerBottom = y + QFontMetrics(f.bold).height() + kMargin;
+    DrawPlot(p, f, QRect(QPoint(rect.left(), headerBottom), rect.bottomRight()), printing);
+    return rect;
+}
+
+void CSummaryDiagram::DrawChart(QPainter& p, QRect rect, int quantity)
+{
+    ShowQuantity(quantity);
+    const SFonts f = Fonts();
+    p.save();
+    p.setPen(style_.text);
+    drawWidth_ = rect.width();
+    DrawPlot(p, f, rect, true);
+    p.restore();
+}
+
+// The bars with their axis, from `rect`'s top (the unit's line) down to the names under them.
+void CSummaryDiagram::DrawPlot(QPainter& p, const SFonts& f, QRect rect, bool printing)
+{
+    const CSummaryData& s = doc_.Summary();
+    const int quantity = std::clamp(Quantity(), 0, 5);
 
     const int n = static_cast<int>(bars_.size());
     const CSummaryData::SStatistics& st = s.GetStatistics(quantity);
     TPlotSettings ps;
-    ps.rect = {rect.left() + kMargin, headerBottom + QFontMetrics(f.normal).height(), rect.right() - kMargin,
+    ps.rect = {rect.left() + kMargin, rect.top() + QFontMetrics(f.normal).height(), rect.right() - kMargin,
                rect.bottom() - kNamesRoom};
     ps.rectIsPlotArea = 0;
     ps.xMin = -0.5;
@@ -159,7 +179,6 @@ QRect CSummaryDiagram::DrawDiagram(QPainter& p, const SFonts& f, QRect rect, boo
     const int baseY = grid.YToPixel(0);
     p.drawLine(plot.left, baseY, plot.right, baseY);
     DrawBars(p, f, grid, printing);
-    return rect;
 }
 
 void CSummaryDiagram::DrawBars(QPainter& p, const SFonts& f, const CGraphGrid& grid, bool printing)

@@ -12,6 +12,7 @@
 #include "export/ReportGrading.h"
 #include "export/ReportPath.h"
 #include "gui/dialogs/export/ExportProgress.h"
+#include "gui/dialogs/export/ReportDialog.h"
 #include "gui/paint/QtText.h"
 #include "gui/paint/ReportWriter.h"
 #include "resources/StringIds.h"
@@ -34,6 +35,14 @@ QString AskPath(QWidget* parent, const CSonarkDoc& doc)
 
 bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& chosen, const ISettingsStore& settings)
 {
+    int selected = 0;
+    for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
+        selected += chosen[static_cast<std::size_t>(k)] ? 1 : 0;
+    CReportDialog dialog(doc, selected, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const SReportChoice choice = dialog.Choice();
+    // The title block stays with the project, written or not.
+    doc.SetReportDetails(choice.details);
     const QString path = AskPath(parent, doc);
     if (path.isEmpty()) return false;
 
@@ -41,8 +50,11 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
     input.now = QDateTime::currentSecsSinceEpoch();
     input.dateTimeFormat = ToQString(settings.ReadString("DTFormat").value_or(u"0")).toInt();
     input.grading = ReportGrading(settings, doc.Objects());
-    for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
-        if (chosen[static_cast<std::size_t>(k)]) input.waveforms.push_back(k);
+    if (choice.waveforms)
+        for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
+            if (chosen[static_cast<std::size_t>(k)]) input.waveforms.push_back(k);
+    input.details = choice.details;
+    input.quantities = choice.quantities;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* progress = new CExportProgress(parent);

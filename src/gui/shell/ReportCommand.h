@@ -1,7 +1,9 @@
 #pragma once
-// "Export report (PDF)...": the save dialog, then the report written with
-// the progress window, a failure told in a message box. The waveforms are
-// those of the objects chosen in the grid. User-interface thread only.
+// "Export report (PDF)...": the report dialog (the title block kept with the
+// project, the summary pages, the waveforms), the save dialog, then the
+// report written with the progress window, a failure told in a message box.
+// The waveforms are those of the objects chosen in the grid.
+// User-interface thread only.
 
 #include <vector>
 
