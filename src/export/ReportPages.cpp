@@ -72,24 +72,30 @@ std::vector<int> Proportional(std::vector<int> widths, int total)
 
 }  // namespace
 
-std::vector<int> ReportColumnWidths(std::span<const int> natural, int total, int flexible, int flexibleMinimum)
+std::vector<int> ReportColumnWidths(std::span<const int> natural, std::span<const int> least, int total)
 {
     std::vector<int> widths(natural.begin(), natural.end());
     if (widths.empty()) return widths;
     total = std::max(total, 0);
-    int sum = 0;
-    for (int& w : widths) {
-        w = std::max(w, 0);
-        sum += w;
+    long long sumNatural = 0;
+    long long sumLeast = 0;
+    std::vector<int> floor(widths.size(), 0);
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        widths[c] = std::max(widths[c], 0);
+        floor[c] = std::clamp(c < least.size() ? least[c] : 0, 0, widths[c]);
+        sumNatural += widths[c];
+        sumLeast += floor[c];
     }
-    const bool hasFlexible = flexible >= 0 && flexible < static_cast<int>(widths.size());
-    if (sum > total && hasFlexible) {
-        int& f = widths[static_cast<std::size_t>(flexible)];
-        const int room = std::max(f - std::max(flexibleMinimum, 0), 0);
-        const int take = std::min(room, sum - total);
-        f -= take;
-        sum -= take;
+    if (sumNatural <= total) return Proportional(std::move(widths), total);
+    if (sumLeast > total) return Proportional(std::move(floor), total);
+    // Each column keeps its words whole and gives up part of the rest.
+    const long long room = total - sumLeast;
+    const long long excess = sumNatural - sumLeast;
+    int given = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        widths[c] = floor[c] + static_cast<int>((widths[c] - floor[c]) * room / excess);
+        given += widths[c];
     }
-    if (sum == total) return widths;
-    return Proportional(std::move(widths), total);
+    widths.back() += total - given;
+    return widths;
 }

@@ -46,8 +46,10 @@ private:
 };
 
 /// The widths of a table's columns on a line `total` wide, from each
-/// column's natural width (its widest text): extra room is shared out in
-/// proportion; missing room is first taken from column `flexible` (down to
-/// `flexibleMinimum`), then from every column in proportion. The widths add
-/// up to `total` whenever the columns are not empty.
-std::vector<int> ReportColumnWidths(std::span<const int> natural, int total, int flexible, int flexibleMinimum);
+/// column's natural width (its widest text on one line) and its least
+/// width (its widest word, which never breaks): extra room is shared out in
+/// proportion to the natural widths; missing room is taken from what each
+/// column has beyond its least width, in proportion, so texts wrap between
+/// words; only when even the words do not fit are the least widths scaled
+/// down. The widths add up to `total` whenever the columns are not empty.
+std::vector<int> ReportColumnWidths(std::span<const int> natural, std::span<const int> least, int total);

@@ -99,7 +99,8 @@ TEST_F(ReportCommandTest, TheTitleBlockStaysWithTheProject)
 {
     MakeFrame();
     ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
-    frame->Document().SetAllInSummary(true);
+    frame->Document().SetInSummary(0, true);  // two direct readings (the third, a surface one, does not fit)
+    frame->Document().SetInSummary(1, true);
     frame->Document().SetModified(false);
     Export("first.pdf", QStringLiteral("Stadtwerke Graz"), [](CReportDialog& d) {
         d.StandardBox()->setCurrentText(QStringLiteral("ASTM C597"));

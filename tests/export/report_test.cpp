@@ -94,27 +94,26 @@ TEST(ReportPages, TableRepeatsItsHeaderAndNeverSplitsARow)
     }
 }
 
-TEST(ReportPages, ColumnWidthsFillTheLineAndShrinkTheNameFirst)
+TEST(ReportPages, ColumnWidthsFillTheLineAndKeepWordsWhole)
 {
     struct Case {
         const char* what;
-        std::vector<int> natural;
+        std::vector<int> natural, least;
         int total;
-        int flexible;
-        int minimum;
         std::vector<int> want;
     } cases[] = {
-        {"exact", {100, 200, 100}, 400, 1, 50, {100, 200, 100}},
-        {"extra room shared in proportion", {100, 200, 100}, 800, 1, 50, {200, 400, 200}},
-        {"the name gives up what is missing", {100, 300, 100}, 400, 1, 50, {100, 200, 100}},
-        {"the name down to its minimum, then all in proportion", {100, 300, 100}, 200, 1, 50, {80, 40, 80}},
-        {"no flexible column", {100, 100}, 100, -1, 0, {50, 50}},
-        {"all empty columns share the line", {0, 0, 0}, 90, 1, 10, {30, 30, 30}},
-        {"none", {}, 100, 0, 0, {}},
+        {"exact", {100, 200, 100}, {50, 50, 50}, 400, {100, 200, 100}},
+        {"extra room shared in proportion", {100, 200, 100}, {50, 50, 50}, 800, {200, 400, 200}},
+        {"missing room taken beyond the words", {100, 300, 100}, {100, 60, 40}, 400, {100, 220, 80}},
+        {"words wider than the line: in proportion to them", {100, 300, 100}, {100, 100, 100}, 150, {50, 50, 50}},
+        {"all empty columns share the line", {0, 0, 0}, {0, 0, 0}, 90, {30, 30, 30}},
+        {"none", {}, {}, 100, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<int> got = ReportColumnWidths(c.natural, c.total, c.flexible, c.minimum);
+        const std::vector<int> got = ReportColumnWidths(c.natural, c.least, c.total);
         EXPECT_EQ(got, c.want) << c.what;
+        for (std::size_t k = 0; k < got.size() && c.least[k] * 3 <= c.total; ++k)
+            EXPECT_GE(got[k], c.least[k]) << c.what << ": a word of column " << k << " would break";
     }
 }
 

@@ -24,8 +24,6 @@
 namespace {
 
 constexpr double kMarginMm = 15.0;
-constexpr int kFlexibleMinimum = 60;
-constexpr int kNameColumn = 1;  // the object table's column that gives up room first
 
 const QColor kAccent(0, 111, 127);
 const QColor kHeaderBack(222, 238, 242);
@@ -97,21 +95,28 @@ int LongestWord(const QFontMetrics& fm, const QString& text)
     return widest;
 }
 
-STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPaintDevice* device, int width,
-                         int flexible)
+STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPaintDevice* device, int width)
 {
     const QFontMetrics body(f.body, device);
     const QFontMetrics bold(f.bold, device);
     STableLayout l;
     l.pad = std::max(body.height() / 3, 2);
     std::vector<int> natural;
+    std::vector<int> least;
     for (std::size_t c = 0; c < table.header.size(); ++c) {
-        int w = LongestWord(bold, ToQString(table.header[c]));
-        for (const auto& row : table.rows)
-            if (c < row.size()) w = std::max(w, body.horizontalAdvance(ToQString(row[c])));
+        const int headerWord = LongestWord(bold, ToQString(table.header[c]));
+        int w = headerWord;
+        int word = headerWord;
+        for (const auto& row : table.rows) {
+            if (c >= row.size()) continue;
+            const QString text = ToQString(row[c]);
+            w = std::max(w, body.horizontalAdvance(text));
+            word = std::max(word, LongestWord(body, text));
+        }
         natural.push_back(w + 2 * l.pad);
+        least.push_back(word + 2 * l.pad);
     }
-    l.widths = ReportColumnWidths(natural, width, flexible, kFlexibleMinimum);
+    l.widths = ReportColumnWidths(natural, least, width);
     for (std::size_t c = 0; c < table.header.size(); ++c)
         l.headerHeight = std::max(l.headerHeight, WrappedHeight(bold, l.widths[c] - 2 * l.pad, ToQString(table.header[c])));
     l.headerHeight += 2 * l.pad;
@@ -169,10 +174,10 @@ public:
     {
         TitleBlock();
         if (content_.grading) {
-            Table(LoadString(StringId::reportGrading), *content_.grading, -1, Width());
+            Table(LoadString(StringId::reportGrading), *content_.grading, Width());
             Paragraph(ToQString(content_.gradingNote));
         }
-        Table(LoadString(StringId::reportObjects), content_.objects, kNameColumn, Width());
+        Table(LoadString(StringId::reportObjects), content_.objects, Width());
         Summaries();
         Waveforms();
         plan_.pages = flow_.Pages();
@@ -288,7 +293,7 @@ private:
         for (const SReportSummary& page : content_.summaries) {
             flow_.BreakPage();
             const auto layout =
-                std::make_shared<STableLayout>(LayoutTable(page.statistics, plan_.fonts, &pdf_, Width() / 2, -1));
+                std::make_shared<STableLayout>(LayoutTable(page.statistics, plan_.fonts, &pdf_, Width() / 2));
             const int chart = std::min(Width() * 2 / 3, BodyHeight() / 2);
             Heading(ToQString(page.heading), chart);
             const int quantity = page.quantity;
@@ -298,9 +303,9 @@ private:
         }
     }
 
-    void Table(const QString& heading, const SReportTable& table, int flexible, int width)
+    void Table(const QString& heading, const SReportTable& table, int width)
     {
-        const auto layout = std::make_shared<STableLayout>(LayoutTable(table, plan_.fonts, &pdf_, width, flexible));
+        const auto layout = std::make_shared<STableLayout>(LayoutTable(table, plan_.fonts, &pdf_, width));
         Heading(heading, layout->headerHeight + (layout->rowHeights.empty() ? 0 : layout->rowHeights.front()));
         TableRows(table, layout);
     }
