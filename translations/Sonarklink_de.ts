@@ -2459,5 +2459,17 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s was changed by another program. Saving here asks before it replaces that file.</source>
         <translation>%s wurde von einem anderen Programm geändert. Beim Speichern hier wird gefragt, bevor diese Datei ersetzt wird.</translation>
     </message>
+    <message id="61000">
+        <source>Enter a velocity greater than 0.</source>
+        <translation>Geben Sie eine Geschwindigkeit größer als 0 ein.</translation>
+    </message>
+    <message id="61001">
+        <source>Must be less than Vp: Vs ≥ Vp gives no Poisson's ratio.</source>
+        <translation>Muss kleiner als Vp sein: Vs ≥ Vp ergibt keine Querdehnzahl.</translation>
+    </message>
+    <message id="61002">
+        <source>Must be less than Vp/√2 ≈ %.0f %s: a larger Vs gives ν ≤ 0.</source>
+        <translation>Muss kleiner als Vp/√2 ≈ %.0f %s sein: Ein größeres Vs ergibt ν ≤ 0.</translation>
+    </message>
 </context>
 </TS>

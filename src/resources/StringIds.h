@@ -616,7 +616,10 @@
     X(projectChangedOnDisk, 60991)      \
     X(upgradeToolRefused, 60992)        \
     X(languagePackDropped, 60993)       \
-    X(projectChangedElsewhere, 60994)
+    X(projectChangedElsewhere, 60994)   \
+    X(waveVelocityNotPositive, 61000)   \
+    X(sWaveNotBelowPWave, 61001)        \
+    X(sWaveNotBelowLimit, 61002)
 
 namespace StringId {
 

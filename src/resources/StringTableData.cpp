@@ -815,6 +815,10 @@ constexpr Entry kTable[] = {
     {60992, u"The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again."},
     {60993, u"The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings."},
     {60994, u"%s was changed by another program. Saving here asks before it replaces that file."},
+    // the Poisson calculator's velocities that describe no material, shown below the edit
+    {61000, u"Enter a velocity greater than 0."},
+    {61001, u"Must be less than Vp: Vs \u2265 Vp gives no Poisson's ratio."},
+    {61002, u"Must be less than Vp/\u221a2 \u2248 %.0f\u00a0%s: a larger Vs gives \u03bd \u2264 0."},
 };
 
 constexpr bool IsSortedAndUnique()
