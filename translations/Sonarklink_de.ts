@@ -3,22 +3,6 @@
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
     <name></name>
-    <message id="VersionInfo.InternalName">
-        <source>InternalName</source>
-        <translation>Deutsch</translation>
-    </message>
-    <message id="VersionInfo.FileDescription">
-        <source>FileDescription</source>
-        <translation>Deutsche Texte für Sonarklink</translation>
-    </message>
-    <message id="VersionInfo.Comments">
-        <source>Comments</source>
-        <translation>Sprachpaket für Sonarklink</translation>
-    </message>
-    <message id="VersionInfo.LegalCopyright">
-        <source>LegalCopyright</source>
-        <translation>Übersetzung © Zelvar SA</translation>
-    </message>
     <message id="11">
         <source>Lost connection to Sonark Lab!
   1. Remove USB cable and switch off device
@@ -2578,6 +2562,15 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="61085">
         <source>%s, or a type the bands do not apply to</source>
         <translation>%s oder eine Messart, für die die Klassen nicht gelten</translation>
+    <message id="61000">
+        <source>Enter a velocity greater than 0.</source>
+        <translation>Geben Sie eine Geschwindigkeit größer als 0 ein.</translation>
+    <message id="61001">
+        <source>Must be less than Vp: Vs ≥ Vp gives no Poisson's ratio.</source>
+        <translation>Muss kleiner als Vp sein: Vs ≥ Vp ergibt keine Querdehnzahl.</translation>
+    <message id="61002">
+        <source>Must be less than Vp/√2 ≈ %.0f %s: a larger Vs gives ν ≤ 0.</source>
+        <translation>Muss kleiner als Vp/√2 ≈ %.0f %s sein: Ein größeres Vs ergibt ν ≤ 0.</translation>
     </message>
 </context>
 </TS>

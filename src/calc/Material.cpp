@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace Material {
 
@@ -10,6 +11,29 @@ double PoissonsRatio(double vp, double vs)
     const double denominator = 2.0 * (vp * vp - vs * vs);
     if (!(denominator > 0.0)) return 0.0;
     return (vp * vp - 2.0 * vs * vs) / denominator;
+}
+
+bool IsVelocity(double v)
+{
+    return std::isfinite(v) && v > 0.0;
+}
+
+NWaveCheck CheckWaves(double vp, double vs)
+{
+    if (!IsVelocity(vp)) return NWaveCheck::vpNotPositive;
+    if (!IsVelocity(vs)) return NWaveCheck::vsNotPositive;
+    if (vs >= vp) return NWaveCheck::vsNotBelowVp;
+    // Vp/√2 squared and doubled comes back as Vp² only within a few units
+    // of the last place: that much is the limit itself, not a ν above 0.
+    constexpr double kRounding = 1e-12;
+    const double numerator = vp * vp - 2.0 * vs * vs;
+    if (numerator <= kRounding * vp * vp) return NWaveCheck::vsNotBelowLimit;
+    return NWaveCheck::ok;
+}
+
+double ShearVelocityLimit(double vp)
+{
+    return vp / std::numbers::sqrt2;
 }
 
 double EModulus(double rho, double vs, double poisson, double unitFactor)

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/Object.h"
+#include "data/SettingCodes.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ namespace {
 constexpr double kVarianceFloor = 1.0 / 12.0;
 // Each part keeps at least two samples: one sample has no variance.
 constexpr int kMinPart = 2;
-// Room after the instrument's Time 1: a third of it again, at least this.
-// Its threshold fires late rather than early, and a long quiet tail after
-// the burst would only blur the minimum.
+// Room after the instrument's Time 1: a third of it again, at least two
+// periods of the probe and at least this. Its threshold fires late rather
+// than early, and a long quiet tail after the burst would only blur the
+// minimum.
 constexpr int kMinMargin = 32;
 
 struct SSums {
@@ -30,6 +32,18 @@ struct SSums {
 double LogVariance(const SSums& s)
 {
     return std::log(std::max(s.Variance(), kVarianceFloor));
+}
+
+/// Samples after the instrument's Time 1 that the window keeps at least:
+/// two periods of the probe, so that a wave that rises slowly shows more
+/// than its first, weak swing (less than that often left the minimum at the
+/// window's end: no pick); kMinMargin for an unknown probe or a short period.
+int MarginAfterTime1(const TObject& o)
+{
+    const int probeHz = ProbeFrequencyHz(o.probeFrequency, o.softwareVersion);
+    if (probeHz <= 0) return kMinMargin;
+    const double twoPeriods = 2.0 * o.samplingRate * 1000.0 / probeHz;
+    return std::max(static_cast<int>(std::ceil(twoPeriods)), kMinMargin);
 }
 
 }  // namespace
@@ -83,7 +97,7 @@ SPickWindow FirstArrivalWindow(const TObject& o)
     const double atTime1 = (o.measuredTime1 / 100.0 + before) / dt;
     if (atTime1 >= count) return {first, count};
     const int s1 = std::max(static_cast<int>(atTime1), first);
-    const int margin = std::max((s1 - first) / 3, kMinMargin);
+    const int margin = std::max((s1 - first) / 3, MarginAfterTime1(o));
     return {first, std::min(count, s1 + margin + 1)};
 }
 

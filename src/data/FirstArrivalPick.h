@@ -32,9 +32,11 @@ std::optional<int> PickAicOnset(std::span<const std::uint16_t> samples, int zero
 
 /// The samples [first, last) the pick looks at: from the trigger (the first
 /// sample at or after the pre-trigger part) to the instrument's measured
-/// Time 1 plus a third of it again (at least 32 samples), so that an arrival
-/// a little later than the instrument's Time 1 still lies inside; clamped to
-/// the samples the object has. Without a measured Time 1 the window runs to
+/// Time 1 plus a third of it again, so that an arrival a little later than
+/// the instrument's Time 1 still lies inside, and at least two periods of
+/// the object's probe frequency (a slowly rising wave needs them to stand
+/// out from the noise) and at least 32 samples; clamped to the samples the
+/// object has. Without a measured Time 1 the window runs to
 /// the last sample. Empty (first == last) without samples or sampling rate.
 struct SPickWindow {
     int first = 0;

@@ -622,6 +622,9 @@
     X(notGradedSurface, 60997)          \
     X(notGradedCrack, 60998)            \
     X(notGradedNoVelocity, 60999)       \
+    X(waveVelocityNotPositive, 61000)   \
+    X(sWaveNotBelowPWave, 61001)        \
+    X(sWaveNotBelowLimit, 61002)        \
     X(notGradedBelow, 61060)            \
     X(gradeAllTypes, 61061)             \
     X(reportGradingNote, 61062)         \

@@ -820,6 +820,10 @@ constexpr Entry kTable[] = {
     {60997, u"not graded: surface"},
     {60998, u"not graded: crack depth"},
     {60999, u"not graded: no velocity"},
+    // the Poisson calculator's velocities that describe no material, shown below the edit
+    {61000, u"Enter a velocity greater than 0."},
+    {61001, u"Must be less than Vp: Vs \u2265 Vp gives no Poisson's ratio."},
+    {61002, u"Must be less than Vp/\u221a2 \u2248 %.0f\u00a0%s: a larger Vs gives \u03bd \u2264 0."},
     {61060, u"not graded: below %.0f m/s"},
     {61061, u"Grade semi-direct, indirect and surface readings with these bands too"},
     {61062, u"The bands apply to direct transmission. Semi-direct, indirect and surface readings are marked \"not graded\"; crack depth readings are never graded."},

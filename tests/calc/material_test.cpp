@@ -26,6 +26,47 @@ TEST(Material, PoissonsRatio)
     EXPECT_EQ(Text::Format(u"%.2f", {Material::PoissonsRatio(5000, 4000)}), u"-0.39");
 }
 
+TEST(Material, WavesThatGiveNoPositiveRatioAreRefused)
+{
+    using enum Material::NWaveCheck;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double vp, vs;
+        Material::NWaveCheck expected;
+    };
+    const Case cases[] = {
+        {"the worked example", 4000, 2500, ok},
+        {"Vs at Vp/√2 (divided)", 4000, 4000 / std::sqrt(2.0), vsNotBelowLimit},
+        {"Vs at Vp/√2 (multiplied)", 4000, 4000 * std::sqrt(0.5), vsNotBelowLimit},
+        {"Vs at Vp/√2 in feet per second", 13123.3596, 13123.3596 / std::sqrt(2.0), vsNotBelowLimit},
+        {"Vs a hundredth below Vp/√2 (2828.427...)", 4000, 2828.41, ok},
+        {"Vs a hundredth above Vp/√2", 4000, 2828.44, vsNotBelowLimit},
+        {"Vs = 0.8 Vp: ν negative", 5000, 4000, vsNotBelowLimit},
+        {"Vs at Vp", 3000, 3000, vsNotBelowVp},
+        {"Vs above Vp (swapped)", 2500, 4000, vsNotBelowVp},
+        {"Vp 0", 0, 2500, vpNotPositive},
+        {"Vp negative", -4000, 2500, vpNotPositive},
+        {"both 0: Vp first", 0, 0, vpNotPositive},
+        {"Vs 0", 4000, 0, vsNotPositive},
+        {"Vs negative", 4000, -2500, vsNotPositive},
+        {"Vp no number", std::nan(""), 2500, vpNotPositive},
+        {"Vs infinite", 4000, inf, vsNotPositive},
+        {"Vp infinite", inf, 2500, vpNotPositive},
+        {"tiny but real", 0.004, 0.0025, ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Material::CheckWaves(c.vp, c.vs), c.expected);
+        // What is accepted has a ratio above 0 by the formula itself.
+        if (c.expected == ok) {
+            EXPECT_GT(Material::PoissonsRatio(c.vp, c.vs), 0.0);
+        }
+    }
+    EXPECT_NEAR(Material::ShearVelocityLimit(4000), 2828.4271247461903, 1e-9);
+    EXPECT_NEAR(Material::PoissonsRatio(4000, Material::ShearVelocityLimit(4000)), 0.0, 1e-12);
+}
+
 TEST(Material, EModulusAndUnits)
 {
     const double nu = Material::PoissonsRatio(4000, 2500);

@@ -62,30 +62,93 @@ struct RecalcCase {
     double eUnitFactor;
     const char16_t* poissonText;
     std::optional<double> e;  // nullopt: E left alone
+    Material::NWaveCheck waves = Material::NWaveCheck::ok;
 };
 
 TEST(PoissonRecalculation, ReadsTheEditsAndComputesNuAndE)
 {
+    using enum Material::NWaveCheck;
+    // Vp/√2 of 4000 m/s is 2828.427 m/s: ν = 0 there, below 0 above it.
+    // 2828.42² = 7999959.7764: ν = 80.4472 / 16000080.4472 = 5.03e-6,
+    // E = 2 · 2400 · 7999959.7764 · (1 + ν) / 10⁶ = 38400.0.
     const RecalcCase cases[] = {
         {"the worked example", u"4000", u"2500", u"2400", 1.0, 1.0, u"0.18", 35384.6},
-        {"Vs at Vp gives no ratio", u"3000", u"3000", u"2400", 1.0, 1.0, u"0.00", 2 * 2400 * 9e6 / 1e6},
-        {"Vs above Vp gives no ratio", u"2000", u"2500", u"2400", 1.0, 1.0, u"0.00", 2 * 2400 * 6.25e6 / 1e6},
-        {"Vs = 0.8 Vp is negative", u"5000", u"4000", u"", 1.0, 1.0, u"-0.39", std::nullopt},
+        {"Vs just below Vp/√2", u"4000", u"2828.42", u"2400", 1.0, 1.0, u"0.00", 38400.0},
+        {"Vs just above Vp/√2", u"4000", u"2828.43", u"2400", 1.0, 1.0, u"", std::nullopt, vsNotBelowLimit},
+        {"Vs = 0.8 Vp would give ν < 0", u"5000", u"4000", u"2400", 1.0, 1.0, u"", std::nullopt, vsNotBelowLimit},
+        {"Vs at Vp", u"3000", u"3000", u"2400", 1.0, 1.0, u"", std::nullopt, vsNotBelowVp},
+        {"Vs above Vp (Vp 2000 m/s: E was 30000)", u"2000", u"2500", u"2400", 1.0, 1.0, u"", std::nullopt,
+         vsNotBelowVp},
+        {"Vp negative", u"-4000", u"2500", u"2400", 1.0, 1.0, u"", std::nullopt, vpNotPositive},
+        {"Vp 0 without Vs", u"0", u"", u"2400", 1.0, 1.0, u"", std::nullopt, vpNotPositive},
+        {"Vs negative without Vp", u"", u"-2500", u"2400", 1.0, 1.0, u"", std::nullopt, vsNotPositive},
+        {"Vs at the limit in feet per second", u"13123.36", u"9279.62", u"2400", 3.2808399, 1.0, u"", std::nullopt,
+         vsNotBelowLimit},
         {"no Vp", u"", u"2500", u"2400", 1.0, 1.0, u"0.0", 2 * 2400 * 6.25e6 / 1e6},
         {"no Vs", u"4000", u"", u"", 1.0, 1.0, u"0.0", std::nullopt},
         {"feet per second", u"13123.3596", u"8202.09975", u"2400", 3.2808399, 1.0, u"0.18", 35384.6},
         {"E in psi", u"4000", u"2500", u"2400", 1.0, 145.037, u"0.18", 35384.6 * 145.037},
         {"a decimal comma ends the number", u"4000,9", u"2500", u"2400,7", 1.0, 1.0, u"0.18", 35384.6},
-        {"text that is no number reads as 0", u"4000", u"abc", u"x", 1.0, 1.0, u"0.50", 0.0},
+        {"text that is no number reads as 0", u"4000", u"abc", u"x", 1.0, 1.0, u"", std::nullopt, vsNotPositive},
     };
     for (const RecalcCase& c : cases) {
         SCOPED_TRACE(c.what);
         const SCalcResult r = Recalculate({c.vp, c.vs, c.density}, c.lengthFactor, c.eUnitFactor);
+        EXPECT_EQ(r.waves, c.waves);
         EXPECT_EQ(r.poissonText, std::u16string(c.poissonText));
         ASSERT_EQ(r.eValue.has_value(), c.e.has_value());
         if (c.e) {
             EXPECT_NEAR(*r.eValue, *c.e, std::abs(*c.e) * 1e-4 + 1e-9);
         }
+        if (c.waves != ok) {
+            EXPECT_FALSE(r.gValue || r.kValue);
+            EXPECT_TRUE(r.eText.empty() && r.gText.empty() && r.kText.empty());
+        }
+    }
+}
+
+TEST(PoissonRecalculation, APairWhoseVelocitiesGiveNoRatioIsRefused)
+{
+    // The pair's own velocities (fixed) count, not the rounded texts.
+    using enum Material::NWaveCheck;
+    struct Case {
+        SFixedVelocities fixed;
+        Material::NWaveCheck waves;
+    };
+    const Case cases[] = {{{4000, 2500}, ok}, {{3000, 3000}, vsNotBelowVp}, {{4000, 2900}, vsNotBelowLimit}};
+    for (const Case& c : cases) {
+        const SCalcResult r = Recalculate({u"4000", u"2500", u"2400"}, 1.0, 1.0, c.fixed);
+        EXPECT_EQ(r.waves, c.waves) << c.fixed.vp << "/" << c.fixed.vs;
+        EXPECT_EQ(r.eValue.has_value(), c.waves == ok) << c.fixed.vp << "/" << c.fixed.vs;
+    }
+}
+
+TEST(PoissonRecalculation, ARefusalSaysWhyBesideTheRightField)
+{
+    using enum Material::NWaveCheck;
+    struct Case {
+        Material::NWaveCheck check;
+        double vp;  // m/s
+        double lengthFactor;
+        const char16_t* unit;
+        NWaveField field;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {ok, 4000, 1.0, u"m/s", NWaveField::none, u""},
+        {vpNotPositive, -1, 1.0, u"m/s", NWaveField::vp, u"Enter a velocity greater than 0."},
+        {vsNotPositive, 4000, 1.0, u"m/s", NWaveField::vs, u"Enter a velocity greater than 0."},
+        {vsNotBelowVp, 2000, 1.0, u"m/s", NWaveField::vs,
+         u"Must be less than Vp: Vs \u2265 Vp gives no Poisson's ratio."},
+        {vsNotBelowLimit, 4000, 1.0, u"m/s", NWaveField::vs,
+         u"Must be less than Vp/\u221a2 \u2248 2828\u00a0m/\u2060s: a larger Vs gives \u03bd \u2264 0."},
+        // 4000 m/s = 13123.36 ft/s; its limit 9279.6 ft/s.
+        {vsNotBelowLimit, 4000, 3.2808399, u"ft/s", NWaveField::vs,
+         u"Must be less than Vp/\u221a2 \u2248 9280\u00a0ft/\u2060s: a larger Vs gives \u03bd \u2264 0."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WaveProblemField(c.check), c.field) << static_cast<int>(c.check);
+        EXPECT_EQ(WaveProblemText(c.check, c.vp, c.lengthFactor, c.unit), c.text) << static_cast<int>(c.check);
     }
 }
 
@@ -100,7 +163,7 @@ TEST(PoissonRecalculation, ShearAndBulkModuliNeedTheDensityAndVs)
     const Case cases[] = {
         {"the worked example", u"4000", u"2500", u"2400", 1.0, 15000.0, 18400.0},
         {"in psi", u"4000", u"2500", u"2400", 145.037, 15000.0 * 145.037, 18400.0 * 145.037},
-        {"Vs too close to Vp for a bulk modulus", u"4000", u"3500", u"2400", 1.0, 2400 * 12.25, std::nullopt},
+        {"Vs too close to Vp: neither", u"4000", u"3500", u"2400", 1.0, std::nullopt, std::nullopt},
         {"no density", u"4000", u"2500", u"", 1.0, std::nullopt, std::nullopt},
         {"no Vs", u"4000", u"", u"2400", 1.0, std::nullopt, std::nullopt},
         {"no Vp: G alone", u"", u"2500", u"2400", 1.0, 15000.0, std::nullopt},
@@ -156,6 +219,13 @@ TEST(PoissonRecalculation, PWaveOnlyTakesAnAssumedRatio)
         EXPECT_EQ(r.eText.empty(), !c.e);
     }
     EXPECT_EQ(RecalculatePWaveOnly({u"4000", u"0.2", u"2400"}, 1.0, 1.0).eText, u"34560.00");
+    // A typed Vp of 0 or less gives no E either; an empty one refuses nothing yet.
+    for (const char16_t* vp : {u"0", u"-4000", u"abc"}) {
+        const SPWaveResult r = RecalculatePWaveOnly({vp, u"0.2", u"2400"}, 1.0, 1.0);
+        EXPECT_EQ(r.waves, Material::NWaveCheck::vpNotPositive) << Text::ToUtf8(vp);
+        EXPECT_FALSE(r.eValue) << Text::ToUtf8(vp);
+    }
+    EXPECT_EQ(RecalculatePWaveOnly({u"", u"0.2", u"2400"}, 1.0, 1.0).waves, Material::NWaveCheck::ok);
 }
 
 TEST(PoissonRecalculation, TheAssumedRatioAndModeAreReadByTheirRules)
@@ -417,6 +487,149 @@ TEST_F(CalculatorFixture, FreeCalculatorRecalculatesOnLeavingAnEditAndEnterCycle
     dialog.accept();
     EXPECT_EQ(Stored(settings, "EModulusUnitId"), u"3");
     EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+TEST_F(CalculatorFixture, ImpossibleVelocitiesAreRefusedBesideTheirEditUntilFixed)
+{
+    CCalcPoissonEModulusDlg dialog(settings, SCalcSetup{});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* vp = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVpEdit);
+    auto* vs = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kVsEdit);
+    auto* density = Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kDensityEdit);
+    auto* vpProblem = Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kVpProblem);
+    auto* vsProblem = Control<QLabel>(dialog, CCalcPoissonEModulusDlg::kVsProblem);
+    const std::vector<QLineEdit*> results = {Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kPoissonEdit),
+                                             Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kEEdit),
+                                             Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kShearEdit),
+                                             Control<QLineEdit>(dialog, CCalcPoissonEModulusDlg::kBulkEdit)};
+    const auto noResult = [&] {
+        for (QLineEdit* r : results)
+            if (!r->text().isEmpty()) return false;
+        return true;
+    };
+    const auto retype = [&](QLineEdit* edit, const char* text, bool leave) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (leave) QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+    EXPECT_FALSE(vpProblem->isVisible() || vsProblem->isVisible());
+
+    // The reported case: Vs above Vp gave ν 0.00 and E 97200 MPa.
+    retype(vp, "4500", true);
+    retype(vs, "4500", true);
+    retype(density, "2400", true);
+    EXPECT_TRUE(vsProblem->isVisible());
+    EXPECT_FALSE(vpProblem->isVisible());
+    EXPECT_EQ(vsProblem->text(), LoadString(StringId::sWaveNotBelowPWave));
+    EXPECT_EQ(vs->accessibleDescription(), vsProblem->text());
+    EXPECT_TRUE(noResult());
+    // Below the Vs edit, above the density.
+    EXPECT_EQ(vsProblem->geometry().left(), vs->geometry().left());
+    EXPECT_GE(vsProblem->geometry().top(), vs->geometry().bottom());
+    EXPECT_LE(vsProblem->geometry().bottom(), density->geometry().top());
+    testsupport::SaveScreenshot(dialog, QStringLiteral("calc_refused_vs_at_vp"));
+
+    // A fix shows while it is typed, before the edit is left.
+    retype(vs, "2500", false);
+    EXPECT_EQ(dialog.focusWidget(), vs);
+    EXPECT_FALSE(vsProblem->isVisible());
+    EXPECT_EQ(results[0]->text(), QStringLiteral("0.28"));  // (20.25 − 12.5) / (2 · 14) = 0.277
+    EXPECT_FALSE(results[1]->text().isEmpty());
+    EXPECT_TRUE(vs->accessibleDescription().isEmpty());
+
+    // The limit of 4500 m/s: Vp/√2 = 3181.98 m/s.
+    struct Step {
+        const char* what;
+        QLineEdit* edit;
+        const char* text;
+        QLabel* problem;  // nullptr: accepted
+        QString message;
+    };
+    const QString limitText = ToQString(WaveProblemText(Material::NWaveCheck::vsNotBelowLimit, 4500, 1.0, u"m/s"));
+    EXPECT_TRUE(limitText.contains(QStringLiteral("3182\u00a0m/\u2060s"))) << limitText.toStdString();
+    const QString notPositive = LoadString(StringId::waveVelocityNotPositive);
+    const Step steps[] = {
+        {"Vs just above the limit", vs, "3182", vsProblem, limitText},
+        {"Vs just below it", vs, "3181.9", nullptr, {}},
+        {"Vs 0", vs, "0", vsProblem, notPositive},
+        {"Vs no number", vs, "fast", vsProblem, notPositive},
+        {"Vs fine again", vs, "2500", nullptr, {}},
+        {"Vp negative", vp, "-4500", vpProblem, notPositive},
+        {"Vp below Vs", vp, "2000", vsProblem, LoadString(StringId::sWaveNotBelowPWave)},
+        {"Vp fine again", vp, "4500", nullptr, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        retype(step.edit, step.text, true);
+        EXPECT_EQ(vpProblem->isVisible(), step.problem == vpProblem);
+        EXPECT_EQ(vsProblem->isVisible(), step.problem == vsProblem);
+        if (step.problem) {
+            EXPECT_EQ(step.problem->text(), step.message);
+            EXPECT_TRUE(noResult());
+            EXPECT_EQ(dialog.Poisson(), 0.0);
+            EXPECT_EQ(dialog.EValue(), 0.0);
+        } else {
+            EXPECT_FALSE(noResult());
+            EXPECT_GT(dialog.Poisson(), 0.0);
+        }
+        if (step.problem == vpProblem) testsupport::SaveScreenshot(dialog, QStringLiteral("calc_refused_vp"));
+        if (step.message == limitText) testsupport::SaveScreenshot(dialog, QStringLiteral("calc_refused_vs_limit"));
+    }
+
+    // The P-wave-only mode refuses a Vp of 0 or less too, and leaves Vs alone.
+    retype(vs, "4600", true);
+    EXPECT_TRUE(vsProblem->isVisible());
+    dialog.SetPWaveOnly(true);
+    EXPECT_FALSE(vsProblem->isVisible());
+    EXPECT_FALSE(results[1]->text().isEmpty());
+    retype(vp, "0", true);
+    EXPECT_TRUE(vpProblem->isVisible());
+    EXPECT_TRUE(results[1]->text().isEmpty());
+    dialog.SetPWaveOnly(false);
+    EXPECT_TRUE(vpProblem->isVisible());
+    EXPECT_FALSE(vsProblem->isVisible());
+
+    // The free calculator's Ok still keeps the unit and density.
+    EXPECT_TRUE(Control<QPushButton>(dialog, CCalcPoissonEModulusDlg::kOk)->isEnabled());
+    dialog.accept();
+    EXPECT_EQ(Stored(settings, "MaterialDensity"), u"2400");
+}
+
+TEST_F(CalculatorFixture, APairWithoutARealRatioShowsWhyAndWritesNothing)
+{
+    // 4000 and 3000 m/s: Vs is above 2828 m/s, ν would be −0.14.
+    std::vector<TSonarkObject> records = {
+        RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(5000).Velocity(400000).Build(),
+        RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(6667).Velocity(300000).Build(),
+    };
+    bool refresh = false;
+    ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    doc.SetModified(false);
+    settings.WriteGroupValue(kGroup, "MaterialDensity", u"2400");
+    ModalAnswers answers;
+    answers.Then([](QWidget* dialog) {
+        auto* d = qobject_cast<CCalcPoissonEModulusDlg*>(dialog);
+        ASSERT_NE(d, nullptr);
+        auto* problem = Control<QLabel>(*d, CCalcPoissonEModulusDlg::kVsProblem);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_TRUE(problem->text().contains(QStringLiteral("2828\u00a0m/\u2060s"))) << problem->text().toStdString();
+        for (int id : {CCalcPoissonEModulusDlg::kPoissonEdit, CCalcPoissonEModulusDlg::kEEdit,
+                       CCalcPoissonEModulusDlg::kShearEdit, CCalcPoissonEModulusDlg::kBulkEdit})
+            EXPECT_TRUE(Control<QLineEdit>(*d, id)->text().isEmpty()) << id;
+        auto* ok = Control<QPushButton>(*d, CCalcPoissonEModulusDlg::kOk);
+        EXPECT_FALSE(ok->isEnabled());
+        testsupport::SaveScreenshot(*d, QStringLiteral("calc_pair_refused"));
+        d->accept();  // as Ok would: refused, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        ModalAnswers::Click(d, QStringLiteral("c2"));
+    });
+    RunPairCalculation(nullptr, doc, settings, 0, 1);
+    ASSERT_TRUE(answers.Done());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.Objects().At(0).linkedGuid == doc.Objects().At(1).guid);
+    EXPECT_EQ(doc.Objects().At(0).poissonsRatio, 0.0);
 }
 
 TEST_F(CalculatorFixture, PWaveOnlyModeTakesTheTypedRatioAndRemembersIt)

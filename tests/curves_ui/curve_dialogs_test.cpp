@@ -2,6 +2,7 @@
 // change-curve dialog, on a project with its own curve folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -11,11 +12,14 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "app/ModalAnswers.h"
 #include "base/Text.h"
 #include "curves_ui/CurveDialogFixture.h"
 #include "gui/dialogs/curves/ChangeConvCurveDlg.h"
+#include "gui/dialogs/curves/CurveEquationPicture.h"
 #include "gui/dialogs/curves/CustomCurveEditDlg.h"
 #include "gui/dialogs/curves/CustomCurvesDlg.h"
 #include "gui/paint/QtText.h"
@@ -115,6 +119,61 @@ TEST_F(CurveEditTest, ModesEnableWhatTheyMayChange)
         for (int k = 0; k < 4; ++k) EXPECT_EQ(Coef(*d, k)->text(), QStringLiteral("0.0000000000e+00")) << k;
         EXPECT_EQ(Control<QLineEdit>(*d, Dlg::kMaxEdit)->text(), QStringLiteral("6000"));
         testsupport::SaveScreenshot(*d, QStringLiteral("curve_edit_create_new"));
+    }
+}
+
+TEST_F(CurveEditTest, EveryWayOfChoosingTheKindUpdatesPictureFieldsAndPlot)
+{
+    // Assistive technology checks a radio button through its toggle action
+    // (no click at all) or presses it (a click that comes 100 ms later);
+    // both must change the kind as the mouse and the keyboard do.
+    const auto accessible = [](const QString& action) {
+        return [action](QRadioButton* radio) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(radio);
+            ASSERT_NE(face, nullptr);
+            ASSERT_NE(face->actionInterface(), nullptr);
+            face->actionInterface()->doAction(action);
+        };
+    };
+    struct Way {
+        const char* name;
+        std::function<void(QRadioButton*)> choose;
+    };
+    const Way ways[] = {
+        {"mouse",
+         [](QRadioButton* r) { QTest::mouseClick(r, Qt::LeftButton, Qt::NoModifier, QPoint(6, r->height() / 2)); }},
+        {"space key", [](QRadioButton* r) { QTest::keyClick(r, Qt::Key_Space); }},
+        {"accessible toggle", accessible(QAccessibleActionInterface::toggleAction())},
+        {"accessible press", accessible(QAccessibleActionInterface::pressAction())},
+        {"program", [](QRadioButton* r) { r->setChecked(true); }},
+    };
+    struct Target {
+        int control;
+        std::uint8_t kind;
+        bool cShown, dShown;
+    };
+    // From the polynomial a new curve starts with, through the other two and back.
+    const Target targets[] = {{Dlg::kSonReb, ctSonReb, true, false},
+                              {Dlg::kExponential, ctExponential, false, false},
+                              {Dlg::kPolynomial, ctPolynomial, true, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto d = Open(-1, NCurveEditMode::create);
+        auto* equation = Control<QLabel>(*d, Dlg::kEquation);
+        for (const Target& t : targets) {
+            SCOPED_TRACE(int(t.kind));
+            way.choose(Control<QRadioButton>(*d, t.control));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d->Kind() == t.kind; }, 1000));
+            EXPECT_EQ(d->Plot().Content().kind, t.kind);
+            EXPECT_EQ(Coef(*d, 2)->isVisible(), t.cShown);
+            EXPECT_EQ(Control<QLabel>(*d, Dlg::kCoefLabels[2])->isVisible(), t.cShown);
+            EXPECT_EQ(Coef(*d, 3)->isVisible(), t.dShown);
+            const QImage expected = RenderCurveEquation(t.kind, d->devicePixelRatioF());
+            EXPECT_EQ(equation->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                      expected.convertToFormat(QImage::Format_ARGB32));
+            if (std::string_view(way.name) == "accessible toggle" && t.kind == ctExponential)
+                testsupport::SaveScreenshot(*d, QStringLiteral("curve_edit_kind_by_accessibility"));
+        }
     }
 }
 

@@ -108,10 +108,18 @@ TEST(AicPicker, DegenerateWindowsGiveNoPickOrTheEdge)
     }
 }
 
+// Probe codes of the instrument (see SettingCodes).
+constexpr std::uint8_t kProbe24kHz = 0;
+constexpr std::uint8_t kProbe54kHz = 2;
+constexpr std::uint8_t kProbe82kHz = 3;
+constexpr std::uint8_t kProbeUnknown = 9;
+constexpr std::uint8_t kGain10x = 1;  // 20 dB
+
 TObject ObjectWith(std::vector<std::uint16_t> w, std::uint16_t rateKHz, std::uint32_t measuredTime1,
-                   std::int16_t preTrigger = 0)
+                   std::int16_t preTrigger = 0, std::uint8_t probe = kProbe54kHz)
 {
     TObject o;
+    o.probeFrequency = probe;
     o.samplingRate = rateKHz;
     o.sampleCount = static_cast<std::uint16_t>(w.size());
     o.waveform.assign(w.begin(), w.end());
@@ -131,6 +139,7 @@ TEST(FirstArrivalWindow, RunsFromTheTriggerPastTheInstrumentsTime1)
         std::int16_t preTrigger;     // 0.01 µs
         std::uint16_t sampleCount;   // 0: the waveform's length
         SPickWindow expected;
+        std::uint8_t probe = kProbe82kHz;  // two periods: 25 samples at 1 MHz, 49 at 2 MHz
     };
     const Case cases[] = {
         {"Time 1 at sample 99: a third again", 1000, 1024, 9900, 0, 0, {0, 133}},
@@ -145,10 +154,18 @@ TEST(FirstArrivalWindow, RunsFromTheTriggerPastTheInstrumentsTime1)
         {"pre-trigger longer than the samples", 1000, 10, 10000, 3000, 0, {10, 10}},
         {"no sampling rate", 0, 300, 10000, 0, 0, {0, 0}},
         {"no samples", 1000, 0, 10000, 0, 0, {0, 0}},
+        // Two periods of the probe after Time 1, rounded up: 2 · 2000/54 = 74.07.
+        {"54 kHz at 2 MHz: two periods after", 2000, 1024, 2000, 0, 0, {0, 40 + 75 + 1}, kProbe54kHz},
+        {"54 kHz at 1 MHz", 1000, 1024, 2000, 0, 0, {0, 20 + 38 + 1}, kProbe54kHz},
+        {"24 kHz beyond a third", 1000, 1024, 9900, 0, 0, {0, 99 + 84 + 1}, kProbe24kHz},
+        {"a third beyond two periods", 1000, 1024, 20000, 0, 0, {0, 200 + 66 + 1}, kProbe54kHz},
+        {"two periods after a pre-trigger", 2000, 1024, 2000, 1000, 0, {20, 60 + 75 + 1}, kProbe54kHz},
+        {"unknown probe: 32 after", 2000, 1024, 2000, 0, 0, {0, 40 + 32 + 1}, kProbeUnknown},
+        {"two periods clamped to the samples", 2000, 100, 2000, 0, 0, {0, 100}, kProbe54kHz},
     };
     for (const Case& c : cases) {
         TObject o = ObjectWith(std::vector<std::uint16_t>(static_cast<std::size_t>(c.samples), kZero), c.rate,
-                               c.time1, c.preTrigger);
+                               c.time1, c.preTrigger, c.probe);
         if (c.sampleCount) o.sampleCount = c.sampleCount;
         const SPickWindow w = FirstArrivalWindow(o);
         EXPECT_EQ(w.first, c.expected.first) << c.name;
@@ -183,6 +200,50 @@ TEST(FirstArrivalPick, GivesTheSampleAndItsTimeAfterTheTrigger)
         EXPECT_NEAR(pick->timeUs, c.expectedUs, dt * 1.01) << c.name;
         EXPECT_DOUBLE_EQ(pick->timeUs, pick->sample * dt - std::abs(c.preTrigger / 100.0)) << c.name;
         EXPECT_EQ(pick->time1, static_cast<std::uint32_t>(std::lround(pick->timeUs * 100))) << c.name;
+    }
+}
+
+// A 54 kHz wave whose envelope rises over two periods (1 − e^(−t/2T)) and
+// dies over three, received at `gainDb`: 30 counts and a noise of 0.4
+// counts at the input, both amplified.
+std::vector<std::uint16_t> SlowWave(int length, double onsetUs, double rateKHz, double gainDb, unsigned seed)
+{
+    const double gain = std::pow(10.0, gainDb / 20);
+    const double period = 1000.0 / 54;  // µs
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0, 0.4 * gain);
+    std::vector<std::uint16_t> out(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        double v = kZero + noise(rng);
+        const double t = i * 1000.0 / rateKHz - onsetUs;
+        if (t > 0)
+            v += 30 * gain * (1 - std::exp(-t / (2 * period))) * std::exp(-t / (3 * period)) *
+                 std::sin(2 * std::numbers::pi * t / period);
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 4095L));
+    }
+    return out;
+}
+
+TEST(FirstArrivalPick, SlowlyRisingWaveAtTwoMegahertzIsPickedAtItsOnset)
+{
+    // The instrument's Time 1 is exact. The first swing barely stands out of
+    // the noise: with only 32 samples after Time 1 (less than the 37 of one
+    // period) some of these had no pick and some were picked a swing late
+    // (21 samples). Two periods give every one a pick 2 to 6 samples (1 to
+    // 3 µs) after the onset, never before it.
+    constexpr int kLateSamples = 6;
+    const double onsetsUs[] = {10, 15, 20, 25, 30, 35, 40, 45, 60};
+    for (const double onsetUs : onsetsUs) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            const auto time1 = static_cast<std::uint32_t>(onsetUs * 100);
+            TObject o = ObjectWith(SlowWave(1024, onsetUs, 2000, 20, seed), 2000, time1, 0, kProbe54kHz);
+            o.gain = kGain10x;
+            const auto pick = PickFirstArrival(o, kZero);
+            ASSERT_TRUE(pick) << onsetUs << " µs, seed " << seed;
+            const int onset = static_cast<int>(onsetUs * 2);
+            EXPECT_GE(pick->sample, onset) << onsetUs << " µs, seed " << seed;
+            EXPECT_LE(pick->sample - onset, kLateSamples) << onsetUs << " µs, seed " << seed;
+        }
     }
 }
 

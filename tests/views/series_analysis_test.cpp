@@ -19,6 +19,7 @@ TObject Burst()
     o.waveform.assign(burst.begin(), burst.end());
     o.sampleCount = static_cast<std::uint16_t>(o.waveform.size());
     o.samplingRate = 2000;
+    o.probeFrequency = 2;  // 54 kHz, near the burst's 67 kHz: the pick's window reaches two of its periods
     o.measuredTime1 = 10000;
     o.time1 = 10000;
     o.zeroLevel = 2048;

@@ -37,6 +37,7 @@ namespace {
 constexpr int kCancelId = 2;
 constexpr int kArrowGap = 56;  // the column the arrows cross
 constexpr int kEditWidth = 110;
+constexpr int kUnitRoom = 40;  // what a message below an edit may take of the units' column
 
 QString Whole(double value)
 {
@@ -100,43 +101,49 @@ void CCalcPoissonEModulusDlg::BuildControls()
     connect(eInfo, &QPushButton::clicked, this, [this] { ShowEquation(kEInfo); });
 
     // Inputs on the left; ν beside the velocities, E beside the density;
-    // column 3 is left free for the arrows.
+    // column 3 is left free for the arrows. Below each velocity a row for
+    // why it was refused: Vp's takes no room while hidden, Vs's is the gap
+    // above the density.
+    vpProblem_ = MakeProblemLabel(kVpProblem, kEditWidth + kUnitRoom);
+    vsProblem_ = MakeProblemLabel(kVsProblem, kEditWidth + kUnitRoom + kArrowGap);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->addWidget(MakeLabel(0, LoadString(StringId::pWaveVelocity)), 0, 0);
     grid->addWidget(vpEdit_, 0, 1);
     grid->addWidget(vpUnit_, 0, 2);
-    grid->addWidget(MakeLabel(0, LoadString(StringId::sWaveVelocity)), 1, 0);
-    grid->addWidget(vsEdit_, 1, 1);
-    grid->addWidget(vsUnit_, 1, 2);
+    grid->addWidget(vpProblem_, 1, 1, 1, 2);  // the arrow from Vp to ν crosses column 3
+    grid->addWidget(MakeLabel(0, LoadString(StringId::sWaveVelocity)), 2, 0);
+    grid->addWidget(vsEdit_, 2, 1);
+    grid->addWidget(vsUnit_, 2, 2);
     grid->addWidget(MakeLabel(0, LoadString(StringId::poissonRatio)), 0, 4, Qt::AlignBottom);
-    grid->addWidget(poissonEdit_, 1, 4);
-    grid->addWidget(poissonInfo, 1, 5);
-    grid->setRowMinimumHeight(2, 28);
-    grid->addWidget(MakeLabel(0, LoadString(StringId::materialDensity)), 3, 0);
-    grid->addWidget(densityEdit_, 3, 1);
+    grid->addWidget(poissonEdit_, 2, 4);
+    grid->addWidget(poissonInfo, 2, 5);
+    grid->setRowMinimumHeight(3, 28);
+    grid->addWidget(vsProblem_, 3, 1, 1, 3);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::materialDensity)), 4, 0);
+    grid->addWidget(densityEdit_, 4, 1);
     densityUnit_ = MakeLabel(kDensityUnit, LoadString(StringId::densityUnit));
-    grid->addWidget(densityUnit_, 3, 2);
-    grid->addWidget(eEdit_, 3, 4);
+    grid->addWidget(densityUnit_, 4, 2);
+    grid->addWidget(eEdit_, 4, 4);
     auto* eSide = new QHBoxLayout;
     eSide->addWidget(eUnit_);
     eSide->addWidget(eInfo);
-    grid->addLayout(eSide, 3, 5);
-    grid->addWidget(MakeLabel(0, LoadString(StringId::eModulus)), 4, 4, Qt::AlignTop);
+    grid->addLayout(eSide, 4, 5);
+    grid->addWidget(MakeLabel(0, LoadString(StringId::eModulus)), 5, 4, Qt::AlignTop);
     grid->setColumnMinimumWidth(3, kArrowGap);
-    AddModuliRows(grid, 5);
+    AddModuliRows(grid, 6);
 
-    auto* ok = new QPushButton(LoadString(StringId::editDialogOk), this);
+    ok_ = new QPushButton(LoadString(StringId::editDialogOk), this);
     auto* cancel = new QPushButton(LoadString(StringId::dialogCancel), this);
-    NameControl(ok, kOk, ok->text());
+    NameControl(ok_, kOk, ok_->text());
     NameControl(cancel, kCancelId, cancel->text());
     // Enter moves between the inputs: no button takes it.
-    for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    for (QPushButton* b : {ok_, cancel}) b->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ok);
+    buttons->addWidget(ok_);
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
@@ -148,7 +155,29 @@ void CCalcPoissonEModulusDlg::BuildControls()
     layout->addLayout(buttons);
 
     for (QLineEdit* edit : {vpEdit_, vsEdit_, poissonEdit_, densityEdit_})
-        connect(edit, &QLineEdit::editingFinished, this, &CCalcPoissonEModulusDlg::Recalculate);
+        connect(edit, &QLineEdit::editingFinished, this, &CCalcPoissonEModulusDlg::OnEditLeft);
+    for (QLineEdit* edit : {vpEdit_, vsEdit_})
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (liveUntilLeft_) Recalculate();
+        });
+}
+
+QLabel* CCalcPoissonEModulusDlg::MakeProblemLabel(int id, int width)
+{
+    QLabel* label = MakeLabel(id, {});
+    label->setStyleSheet(QStringLiteral("color: #b00020;"));
+    // Wrapped within its cells (the width it keeps to).
+    label->setWordWrap(true);
+    label->setMaximumWidth(width);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->hide();
+    return label;
+}
+
+void CCalcPoissonEModulusDlg::OnEditLeft()
+{
+    liveUntilLeft_ = false;  // set again when the values are still refused
+    Recalculate();
 }
 
 QLayout* CCalcPoissonEModulusDlg::BuildModeRow()
@@ -230,11 +259,11 @@ void CCalcPoissonEModulusDlg::Initialise(const SCalcSetup& setup)
     if (vsShown > 0.0) vsEdit_->setText(Whole(vsShown));
     if (rho_ > 0.0) densityEdit_->setText(Whole(rho_));
 
-    const std::u16string velocityUnit = setup.velocityUnit.empty()
-                                            ? Text::Format(Strings::Load(StringId::velocityUnit), {LengthUnitName(0)})
-                                            : setup.velocityUnit;
-    vpUnit_->setText(ToQString(velocityUnit));
-    vsUnit_->setText(ToQString(velocityUnit));
+    velocityUnit_ = setup.velocityUnit.empty()
+                        ? Text::Format(Strings::Load(StringId::velocityUnit), {LengthUnitName(0)})
+                        : setup.velocityUnit;
+    vpUnit_->setText(ToQString(velocityUnit_));
+    vsUnit_->setText(ToQString(velocityUnit_));
     SetEUnit(eUnitId_);
     vpEdit_->setEnabled(setup.velocitiesEditable);
     vsEdit_->setEnabled(setup.velocitiesEditable);
@@ -272,6 +301,10 @@ void CCalcPoissonEModulusDlg::Recalculate()
         lengthFactor_, eUnitFactor_, fixedVelocities_);
     vp_ = r.vp;
     vs_ = r.vs;
+    if (ShowWaveProblem(r.waves)) {
+        ClearResults();
+        return;
+    }
     poisson_ = r.poisson;
     poissonEdit_->setText(ToQString(r.poissonText));
     // Without a density E stays as it was.
@@ -290,6 +323,11 @@ void CCalcPoissonEModulusDlg::RecalculatePWaveOnly()
         {FromQString(vpEdit_->text()), FromQString(poissonEdit_->text()), FromQString(densityEdit_->text())},
         lengthFactor_, eUnitFactor_);
     vp_ = r.vp;
+    if (ShowWaveProblem(r.waves)) {
+        eValue_ = 0.0;
+        eEdit_->clear();
+        return;
+    }
     if (r.poisson) {
         assumedPoisson_ = *r.poisson;
         poisson_ = *r.poisson;
@@ -301,6 +339,33 @@ void CCalcPoissonEModulusDlg::RecalculatePWaveOnly()
     rho_ = *r.rho;
     eValue_ = r.eValue ? *r.eValue : 0.0;
     eEdit_->setText(ToQString(r.eText));
+}
+
+bool CCalcPoissonEModulusDlg::ShowWaveProblem(Material::NWaveCheck check)
+{
+    refused_ = check != Material::NWaveCheck::ok;
+    if (refused_) liveUntilLeft_ = true;
+    const NWaveField field = WaveProblemField(check);
+    const QString text = ToQString(WaveProblemText(check, vp_, lengthFactor_, velocityUnit_));
+    for (auto [label, edit, mine] : {std::tuple{vpProblem_, vpEdit_, field == NWaveField::vp},
+                                     std::tuple{vsProblem_, vsEdit_, field == NWaveField::vs}}) {
+        label->setText(mine ? text : QString());
+        // The row grows to every line the message takes at its width.
+        label->setMinimumHeight(mine ? label->heightForWidth(label->maximumWidth()) : 0);
+        label->setVisible(mine);
+        // Screen readers hear it with the edit.
+        edit->setAccessibleDescription(mine ? text : QString());
+    }
+    // Over a pair "Ok" writes the result into the objects: none, no Ok.
+    ok_->setEnabled(velocitiesEditable_ || !refused_);
+    return refused_;
+}
+
+void CCalcPoissonEModulusDlg::ClearResults()
+{
+    poisson_ = 0.0;
+    eValue_ = 0.0;
+    for (QLineEdit* edit : {poissonEdit_, eEdit_, shearEdit_, bulkEdit_}) edit->clear();
 }
 
 double CCalcPoissonEModulusDlg::EModulusMPa() const
@@ -323,6 +388,7 @@ void CCalcPoissonEModulusDlg::ShowEquation(int which)
 void CCalcPoissonEModulusDlg::accept()
 {
     Recalculate();
+    if (refused_ && !velocitiesEditable_) return;
     CalculatorSettings::Write(settings_, eUnitId_, FromQString(densityEdit_->text()));
     if (velocitiesEditable_) CalculatorSettings::WritePWaveMode(settings_, pWaveOnly_, assumedPoisson_);
     QDialog::accept();

@@ -7,6 +7,12 @@
 // unit; arrows show what flows into what. "Ok" remembers the E unit and the
 // density in the settings. User-interface thread only.
 //
+// Velocities that describe no material (0 or less, Vs not below Vp/√2, so
+// ν ≤ 0) are refused: a message below the edit concerned and no ν, E, G or
+// K at all. From then on each keystroke in a velocity recalculates until the
+// edit is left, so that a fix shows at once. Over a pair "Ok" stays off
+// while its velocities are refused: there is nothing real to write.
+//
 // With P and S waves it also shows the shear and bulk moduli. The free
 // calculator has a second mode, "P-wave only", for when no S-wave was
 // measured: ν is typed (an assumed ratio, 0-0.49) and E comes from Vp and ν;
@@ -50,6 +56,9 @@ public:
     static constexpr int kShearEdit = 60926;
     static constexpr int kBulkEdit = 60927;
     static constexpr int kPoissonHint = 60928;
+    // Below the velocity edits: why a value is refused.
+    static constexpr int kVpProblem = 61000;
+    static constexpr int kVsProblem = 61001;
     /// How far around E's unit label a click still chooses the unit.
     static constexpr int kUnitSlack = 5;
 
@@ -89,7 +98,13 @@ private:
     QLayout* BuildModeRow();
     void AddModuliRows(QGridLayout* grid, int firstRow);
     void RecalculatePWaveOnly();
+    /// Shows why the velocities were refused beside the edit concerned (or
+    /// nothing for ok); true when refused.
+    bool ShowWaveProblem(Material::NWaveCheck check);
+    void ClearResults();
+    void OnEditLeft();
     QLabel* MakeLabel(int id, const QString& text);
+    QLabel* MakeProblemLabel(int id, int width);
 
     ISettingsStore& settings_;
     double lengthFactor_ = 1.0;
@@ -103,6 +118,9 @@ private:
     bool pWaveOnly_ = false;
     double assumedPoisson_ = 0.2;
     bool velocitiesEditable_ = true;
+    bool refused_ = false;
+    bool liveUntilLeft_ = false;  // a refusal was shown: recalculate as the velocities are typed
+    std::u16string velocityUnit_;
     std::optional<SFixedVelocities> fixedVelocities_;  // a pair's
 
     QLineEdit* vpEdit_;
@@ -120,6 +138,9 @@ private:
     QLabel* bulkUnit_ = nullptr;
     std::vector<QWidget*> moduli_;  // hidden in the P-wave-only mode
     QLabel* poissonHint_ = nullptr;
+    QLabel* vpProblem_ = nullptr;
+    QLabel* vsProblem_ = nullptr;
+    QPushButton* ok_ = nullptr;
     QRadioButton* modeBoth_ = nullptr;
     QRadioButton* modePWave_ = nullptr;
 };

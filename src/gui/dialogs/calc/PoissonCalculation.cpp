@@ -37,6 +37,29 @@ std::u16string TwoDecimals(double value)
     return Text::Format(u"%.2f", {value});
 }
 
+/// `unit` kept on one line where a message wraps: a word joiner after each
+/// slash ("m/s" would otherwise break after the "/").
+std::u16string Unbroken(std::u16string_view unit)
+{
+    std::u16string out;
+    for (const char16_t c : unit) {
+        out += c;
+        if (c == u'/') out += u'\u2060';
+    }
+    return out;
+}
+
+/// The check of the velocities that were given; an empty edit is not yet
+/// typed and refuses nothing.
+Material::NWaveCheck CheckTypedWaves(double vp, double vs, bool haveVp, bool haveVs)
+{
+    using enum Material::NWaveCheck;
+    if (haveVp && haveVs) return Material::CheckWaves(vp, vs);
+    if (haveVp && !Material::IsVelocity(vp)) return vpNotPositive;
+    if (haveVs && !Material::IsVelocity(vs)) return vsNotPositive;
+    return ok;
+}
+
 }  // namespace
 
 SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor,
@@ -46,6 +69,8 @@ SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUn
     const double factor = lengthFactor > 0.0 ? lengthFactor : 1.0;
     r.vp = fixed ? fixed->vp : Text::ToNumber(texts.vp) / factor;
     r.vs = fixed ? fixed->vs : Text::ToNumber(texts.vs) / factor;
+    r.waves = CheckTypedWaves(r.vp, r.vs, fixed || !texts.vp.empty(), fixed || !texts.vs.empty());
+    if (r.waves != Material::NWaveCheck::ok) return r;
     if (texts.vp.empty() || texts.vs.empty()) {
         r.poissonText = u"0.0";
     } else {
@@ -71,12 +96,45 @@ SPWaveResult RecalculatePWaveOnly(const SPWaveTexts& texts, double lengthFactor,
     SPWaveResult r;
     const double factor = lengthFactor > 0.0 ? lengthFactor : 1.0;
     r.vp = Text::ToNumber(texts.vp) / factor;
+    r.waves = CheckTypedWaves(r.vp, 0.0, !texts.vp.empty(), false);
+    if (r.waves != Material::NWaveCheck::ok) return r;
     const std::optional<double> poisson = StrictNumber(texts.poisson);
     if (poisson && Material::IsAssumedPoissonValid(*poisson)) r.poisson = poisson;
     if (!texts.density.empty()) r.rho = Text::ToNumber(texts.density);
     if (r.rho && r.poisson) r.eValue = Material::PWaveEModulus(*r.rho, r.vp, *r.poisson, eUnitFactor);
     if (r.eValue) r.eText = TwoDecimals(*r.eValue);
     return r;
+}
+
+NWaveField WaveProblemField(Material::NWaveCheck check)
+{
+    using enum Material::NWaveCheck;
+    switch (check) {
+    case ok: return NWaveField::none;
+    case vpNotPositive: return NWaveField::vp;
+    case vsNotPositive:
+    case vsNotBelowVp:
+    case vsNotBelowLimit: return NWaveField::vs;
+    }
+    return NWaveField::none;
+}
+
+std::u16string WaveProblemText(Material::NWaveCheck check, double vp, double lengthFactor,
+                               std::u16string_view velocityUnit)
+{
+    using enum Material::NWaveCheck;
+    switch (check) {
+    case ok: return {};
+    case vpNotPositive:
+    case vsNotPositive: return Strings::Load(StringId::waveVelocityNotPositive);
+    case vsNotBelowVp: return Strings::Load(StringId::sWaveNotBelowPWave);
+    case vsNotBelowLimit: {
+        const double factor = lengthFactor > 0.0 ? lengthFactor : 1.0;
+        return Text::Format(Strings::Load(StringId::sWaveNotBelowLimit),
+                            {Material::ShearVelocityLimit(vp) * factor, Unbroken(velocityUnit)});
+    }
+    }
+    return {};
 }
 
 std::u16string AssumedPoissonText(double poisson)

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "calc/Material.h"
 
 class CSonarkDoc;
 struct TObject;
@@ -30,6 +33,9 @@ struct SCalcTexts {
 struct SCalcResult {
     double vp = 0.0;  // m/s
     double vs = 0.0;  // m/s
+    // Not ok: the velocities describe no material, and every text and value
+    // below stays empty.
+    Material::NWaveCheck waves = Material::NWaveCheck::ok;
     double poisson = 0.0;
     std::u16string poissonText;
     std::optional<double> rho;       // set when the density text is not empty
@@ -53,7 +59,9 @@ struct SFixedVelocities {
 
 /// Reads the texts (in the display unit; text that is no number reads as 0)
 /// and computes ν and E: ν shows "0.0" while Vp or Vs is empty. With `fixed`
-/// velocities those take the place of the velocity texts' numbers.
+/// velocities those take the place of the velocity texts' numbers. A
+/// velocity typed as 0 or less, or a Vs not below Vp/√2, gives no result at
+/// all (`waves` says why), never a ν of 0 or less.
 SCalcResult Recalculate(const SCalcTexts& texts, double lengthFactor, double eUnitFactor,
                         std::optional<SFixedVelocities> fixed = std::nullopt);
 
@@ -67,6 +75,7 @@ struct SPWaveTexts {
 /// What the P-wave-only mode gives.
 struct SPWaveResult {
     double vp = 0.0;                 // m/s
+    Material::NWaveCheck waves = Material::NWaveCheck::ok;  // a typed Vp of 0 or less: no E
     std::optional<double> poisson;   // unset when the text is no number or outside 0-0.49
     std::optional<double> rho;       // set when the density text is not empty
     std::optional<double> eValue;    // with a density and a usable ν
@@ -77,6 +86,15 @@ struct SPWaveResult {
 /// assumed ν. Unlike the velocities, ν must be a plain number: text that is
 /// no number is refused, not read as 0.
 SPWaveResult RecalculatePWaveOnly(const SPWaveTexts& texts, double lengthFactor, double eUnitFactor);
+
+/// Which edit a refusal of the velocities belongs beside.
+enum class NWaveField { none, vp, vs };
+NWaveField WaveProblemField(Material::NWaveCheck check);
+
+/// Why the velocities were refused, as the calculator shows it beside the
+/// field; Vs's limit Vp/√2 in the display unit. Empty for ok.
+std::u16string WaveProblemText(Material::NWaveCheck check, double vp, double lengthFactor,
+                               std::u16string_view velocityUnit);
 
 /// The assumed ν as the edit shows it ("%.2f").
 std::u16string AssumedPoissonText(double poisson);

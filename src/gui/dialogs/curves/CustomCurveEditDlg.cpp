@@ -133,7 +133,10 @@ void CCustomCurveEditDlg::BuildControls()
     resize(860, 480);
 
     connect(name_, &QLineEdit::textEdited, this, &CCustomCurveEditDlg::OnNameEdited);
-    connect(kinds_, &QButtonGroup::idClicked, this, [this] {
+    // Toggled, not clicked: assistive technology and the program check a
+    // radio button without a click, and the fields must follow all the same.
+    connect(kinds_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (!checked) return;  // the button left behind; its successor follows
         ApplyEnabling();
         RefreshPlot();
     });
@@ -152,7 +155,11 @@ void CCustomCurveEditDlg::Initialise(int index)
     }
     const bool fresh = mode_ != NCurveEditMode::view && index < 0;
     const int kind = fresh ? ctPolynomial : curve.type == ctExponential ? 1 : curve.type == ctSonReb ? 2 : 0;
-    kindRadios_[kind]->setChecked(true);
+    {
+        // The values are not shown yet: the refresh comes at the end.
+        const QSignalBlocker quiet(kinds_);
+        kindRadios_[kind]->setChecked(true);
+    }
     for (std::size_t k = 0; k < 4; ++k) remembered_[k] = fresh ? 0.0 : curve.coef[k];
     ShowCoefficients(remembered_);
     vMin_->setText(Integer(static_cast<int>(curve.vMin)));

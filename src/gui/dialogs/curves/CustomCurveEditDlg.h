@@ -3,8 +3,9 @@
 // coefficients, saved under its own name) or created (new, or from a copy
 // whose name starts empty). The name is filtered as it is typed, Enter
 // moves on like Tab, and the plot follows the values: it is redrawn when
-// the kind changes, an edit is left or the unit label is clicked (which
-// cycles the display unit and converts the coefficients shown). "Create" /
+// the kind changes (however it was chosen: mouse, keys, assistive
+// technology), an edit is left or the unit label is clicked (which cycles
+// the display unit and converts the coefficients shown). "Create" /
 // "Save" validate and store through the document. User-interface thread.
 
 #include <QDialog>
