@@ -23,6 +23,7 @@
 #include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/DocumentSignals.h"
+#include "gui/kit/FileDialogFolders.h"
 #include "gui/kit/FirstArrivalSetting.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/kit/ProgressWindow.h"
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
       recent_(shell.Settings())
 {
     InitFrameResources();
+    ui_.SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
     setWindowTitle(LoadString(StringId::mainWindowTitle));
     NameWindow(this, kFrameId);
     setWindowIcon(QIcon(QStringLiteral(":/icons/sonarklink.svg")));
@@ -213,6 +215,7 @@ void CMainFrame::BuildTabSheet()
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     summaryPage_->View().SetGrading(objectPage_->GradingTable());
+    summaryPage_->SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
     tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }
