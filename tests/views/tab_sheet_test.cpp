@@ -5,7 +5,7 @@
 // and the status bar shows the selection text.
 #include <gtest/gtest.h>
 
-#include <QStatusBar>
+#include <QLabel>
 #include <QTabBar>
 
 #include "app/FrameFixture.h"
@@ -14,6 +14,7 @@
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
 #include "gui/pages/TabSheet.h"
+#include "gui/shell/FrameStatusBar.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
 #include "views/GridPageFixture.h"
@@ -97,6 +98,8 @@ class FrameGrid : public apptest::FrameFixture {
 protected:
     bool Enabled(int id) const { return Action(id)->isEnabled(); }
     CGridCtrl& Grid() const { return frame->ObjectPage().Grid(); }
+    /// The status bar's pane of the selection counts.
+    QString Counts() const { return frame->StatusBar().CountsPane()->text(); }
     void Click(int row, int col, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, m, Grid().CellRect(row, col).center());
@@ -116,7 +119,7 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
     EXPECT_FALSE(Enabled(cmdDelete));
     Click(3, colName);
     EXPECT_TRUE(Enabled(cmdDelete));
-    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Selected objects: 1")));
+    EXPECT_TRUE(Counts().startsWith(QStringLiteral("Selected objects: 1")));
     // Copy takes the selection; print, its preview and the exports the objects;
     // paste waits for objects on the clipboard; Poisson's ratio takes no
     // object or a pair, not one.
@@ -126,7 +129,7 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
 
     Trigger(cmdSelectAll);
     EXPECT_EQ(Grid().SelectedRowCount(), 6);
-    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Selected objects: 3      Total objects: 3        "));
+    EXPECT_EQ(Counts(), QStringLiteral("Selected objects: 3      Total objects: 3        "));
     apptest::ModalAnswers answers;
     answers.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });  // by habit: No
     Trigger(cmdDelete);
@@ -153,7 +156,7 @@ TEST_F(FrameGrid, ObjectPageFillsTheClientAreaBelowTheTabs)
     EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
     EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));  // an object of this project is a member
     EXPECT_EQ(Grid().GetColumnCount(), 14);
-    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Selected objects: 0      Total objects: 3        "));
+    EXPECT_EQ(Counts(), QStringLiteral("Selected objects: 0      Total objects: 3        "));
     testsupport::SaveScreenshot(*frame, QStringLiteral("frame_objects_extended"));
 }
 

@@ -232,12 +232,9 @@ void CMainFrame::ConnectSignals()
         clientView_->Refresh();
         UpdateCommands();
     });
-    // The object page's selection and progress texts stand in the message pane.
-    connect(objectPage_, &CTabGrid::statusTextChanged, this, [this](const QString& text) {
-        statusBar_->showMessage(text);
-        statusBar_->repaint();
-    });
-    statusBar_->showMessage(objectPage_->StatusText());
+    // The object page's selection and progress texts have their own pane.
+    connect(objectPage_, &CTabGrid::statusTextChanged, statusBar_, &CFrameStatusBar::SetCounts);
+    statusBar_->SetCounts(objectPage_->StatusText());
     connect(objectPage_, &CTabGrid::commandStateChanged, this, &CMainFrame::UpdateCommands);
     connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { session_->Flows().Cancel(); });
