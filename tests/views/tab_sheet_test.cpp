@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTabBar>
+#include <QTest>
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
@@ -44,9 +45,20 @@ TEST(TabSheetRules, ActivePageLiesBelowTheTabs)
         {{6, 20}, 26, {4, 26, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(SheetPageRect(c.client, c.top), c.page);
-    EXPECT_EQ(TabCaptionId(0, 0), StringId::objectsTab);
-    EXPECT_EQ(TabCaptionId(1, 0), 0);
-    EXPECT_EQ(TabCaptionId(1, 3), StringId::summaryTab);
+}
+
+TEST(TabSheetRules, TheSummarysTabIsNamedAlwaysAndOnWithMembersOnly)
+{
+    EXPECT_EQ(TabCaptionId(0), StringId::objectsTab);
+    EXPECT_EQ(TabCaptionId(1), StringId::summaryTab);
+    EXPECT_EQ(TabCaptionId(2), 0);
+    const struct {
+        int page;
+        int members;
+        bool enabled;
+    } cases[] = {{0, 0, true}, {0, 3, true}, {1, 0, false}, {1, 1, true}, {1, 40, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTabEnabled(c.page, c.members), c.enabled) << c.page << " with " << c.members << " members";
 }
 
 class TabSheetTest : public GridPageFixture {};
@@ -61,12 +73,27 @@ TEST_F(TabSheetTest, CaptionsFollowTheSummaryAndCommandsGoToTheActivePage)
     sheet.AddPage(summary, summary);
     sheet.resize(800, 500);
     sheet.show();
-    EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
-    EXPECT_EQ(sheet.TabBar()->tabText(1), QString());
+    QTabBar* tabs = sheet.TabBar();
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Objects"));
+    EXPECT_TRUE(tabs->isTabEnabled(0));
+    // The summary's tab is named while the summary is empty, and off.
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Summary"));
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(sheet.CurrentPage(), 0) << "a tab that is off cannot be chosen";
+    testsupport::SaveScreenshot(sheet, QStringLiteral("tab_sheet_empty_summary"));
     doc.SetInSummary(1, true);
-    EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Summary"));
+    EXPECT_TRUE(tabs->isTabEnabled(1));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(sheet.CurrentPage(), 1);
+    // The summary emptied while it shows: the objects come to the front.
     doc.SetInSummary(1, false);
-    EXPECT_EQ(sheet.TabBar()->tabText(1), QString());
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Summary"));
+    EXPECT_FALSE(tabs->isTabEnabled(1));
+    EXPECT_EQ(sheet.CurrentPage(), 0);
+    EXPECT_TRUE(objects->isVisible());
+    doc.SetInSummary(1, true);
 
     EXPECT_EQ(objects->geometry(), QRect(4, 26, 792, 474));
     sheet.SetTopOffset(330);
@@ -154,7 +181,8 @@ TEST_F(FrameGrid, ObjectPageFillsTheClientAreaBelowTheTabs)
     EXPECT_EQ(sheet.CurrentPage(), 0);
     EXPECT_EQ(frame->ObjectPage().geometry(), SheetPageRect(sheet.size()));
     EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
-    EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));  // an object of this project is a member
+    EXPECT_EQ(sheet.TabBar()->tabText(1), QStringLiteral("Summary"));
+    EXPECT_TRUE(sheet.TabBar()->isTabEnabled(1)) << "an object of this project is a member";
     EXPECT_EQ(Grid().GetColumnCount(), 14);
     EXPECT_EQ(Counts(), QStringLiteral("Selected objects: 0      Total objects: 3        "));
     testsupport::SaveScreenshot(*frame, QStringLiteral("frame_objects_extended"));

@@ -78,8 +78,11 @@ void CTabSheet::RefreshCaptions()
 {
     const int members = static_cast<int>(doc_.Summary().GetMemberCount());
     for (int i = 0; i < tabs_->count(); ++i) {
-        const int id = TabCaptionId(i, members);
+        const int id = TabCaptionId(i);
         tabs_->setTabText(i, id ? LoadString(id) : QString());
+        // The tab bar leaves a tab that goes off for the next one that is on,
+        // and the sheet follows it (currentChanged).
+        tabs_->setTabEnabled(i, IsTabEnabled(i, members));
     }
 }
 
