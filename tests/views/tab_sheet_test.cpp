@@ -5,16 +5,21 @@
 // and the status bar shows the selection text.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QTest>
 
 #include "app/FrameFixture.h"
 #include "app/ModalAnswers.h"
+#include "data/SonarkDoc.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
 #include "gui/pages/TabSheet.h"
+#include "gui/paint/QtText.h"
 #include "gui/shell/FrameStatusBar.h"
 #include "resources/StringIds.h"
 #include "support/Screenshot.h"
@@ -117,8 +122,20 @@ TEST_F(TabSheetTest, CaptionsFollowTheSummaryAndCommandsGoToTheActivePage)
     sheet.RunCommand(cmdExportGraphic);
     EXPECT_EQ(summary->ran, (std::vector<int>{cmdExportGraphic}));
     EXPECT_EQ(objects->ran.size(), 1u);
-    sheet.ActivateObjectsPage();
+
+    // The text export belongs to the objects page: the objects page enables
+    // it whichever page shows, and comes to the front to carry it out.
+    summary->enabled = {cmdExportGraphic, cmdExportCsv};
+    EXPECT_FALSE(sheet.IsCommandEnabled(cmdExportCsv)) << "not the summary's to enable";
+    objects->enabled = {cmdPrint, cmdExportCsv};
+    EXPECT_TRUE(sheet.IsCommandEnabled(cmdExportCsv));
+    sheet.RunCommand(cmdExportCsv);
     EXPECT_EQ(sheet.CurrentPage(), 0);
+    EXPECT_TRUE(objects->isVisible());
+    EXPECT_EQ(objects->ran, (std::vector<int>{cmdPrint, cmdExportCsv}));
+    EXPECT_EQ(summary->ran, (std::vector<int>{cmdExportGraphic}));
+    sheet.RunCommand(cmdExportCsv);  // on the objects page as before
+    EXPECT_EQ(objects->ran, (std::vector<int>{cmdPrint, cmdExportCsv, cmdExportCsv}));
 }
 
 class FrameGrid : public apptest::FrameFixture {
@@ -170,6 +187,53 @@ TEST_F(FrameGrid, MenuCommandsOfTheGridFollowTheTablesRules)
     EXPECT_EQ(answers.texts[1], QStringLiteral("Do you really want to delete the selected measurement objects?"));
     EXPECT_FALSE(Enabled(cmdSelectAll));
     EXPECT_FALSE(Enabled(cmdDelete));
+}
+
+// "Export as CSV file(s)" works on the objects: it is on while the summary
+// page shows too, and brings the objects page to the front before its
+// dialog shows; then it exports as from the objects page.
+TEST_F(FrameGrid, TheTextExportFromTheSummaryPageShowsTheObjectsFirst)
+{
+    MakeFrame();
+    CTabSheet& sheet = frame->TabSheet();
+    EXPECT_FALSE(Enabled(cmdExportCsv)) << "no objects";
+    ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
+    Trigger(cmdSelectAll);
+    QTest::mouseClick(sheet.TabBar(), Qt::LeftButton, {}, sheet.TabBar()->tabRect(1).center());
+    ASSERT_EQ(sheet.CurrentPage(), 1);
+    EXPECT_TRUE(Enabled(cmdExportCsv));
+    EXPECT_FALSE(Enabled(cmdSelectAll)) << "the objects page's other commands stay with it";
+
+    const QString target = QString::fromStdString((dir.Path() / "from-summary.csv").string());
+    apptest::ModalAnswers answers;
+    int pageUnderDialog = -1;
+    answers.Then([&](QWidget* dialog) {
+        pageUnderDialog = sheet.CurrentPage();
+        auto* exportButton = dialog->findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+        ASSERT_NE(exportButton, nullptr);
+        // The file dialog opens from the click: clicked once this step has returned.
+        QMetaObject::invokeMethod(exportButton, &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    answers.Then([&target](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(target);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    Trigger(cmdExportCsv);
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(answers.seen.front(), QStringLiteral("dlg1071"));
+    EXPECT_EQ(pageUnderDialog, 0);
+    EXPECT_EQ(sheet.CurrentPage(), 0);
+    EXPECT_TRUE(frame->ObjectPage().isVisible());
+    QFile csv(target);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QStringDecoder utf16(QStringDecoder::Utf16);  // the export writes UTF-16 with its mark
+    const QString text = utf16(csv.readAll());
+    for (int k = 0; k < frame->Document().Objects().GetCount(); ++k) {
+        const QString name = ToQString(frame->Document().Objects().At(k).name);
+        EXPECT_TRUE(!name.isEmpty() && text.contains(name)) << k;
+    }
 }
 
 TEST_F(FrameGrid, ObjectPageFillsTheClientAreaBelowTheTabs)

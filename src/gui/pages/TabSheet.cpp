@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/SonarkDoc.h"
+#include "gui/kit/CommandTable.h"
 #include "gui/kit/DocumentSignals.h"
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
@@ -61,17 +62,26 @@ void CTabSheet::SetCurrentPage(int index)
     Q_EMIT currentPageChanged(index);
 }
 
+int CTabSheet::CommandPage(int commandId) const
+{
+    return IsObjectPageCommand(commandId) ? 0 : current_;
+}
+
 bool CTabSheet::IsCommandEnabled(int commandId) const
 {
-    if (current_ < 0) return false;
-    const ISheetPage* page = pages_[static_cast<std::size_t>(current_)].commands;
+    const int index = CommandPage(commandId);
+    if (index < 0 || index >= PageCount()) return false;
+    const ISheetPage* page = pages_[static_cast<std::size_t>(index)].commands;
     return page && page->IsCommandEnabled(commandId);
 }
 
 void CTabSheet::RunCommand(int commandId)
 {
     if (!IsCommandEnabled(commandId)) return;
-    pages_[static_cast<std::size_t>(current_)].commands->RunCommand(commandId);
+    const int index = CommandPage(commandId);
+    // What the command works on is seen while it runs.
+    SetCurrentPage(index);
+    pages_[static_cast<std::size_t>(index)].commands->RunCommand(commandId);
 }
 
 void CTabSheet::RefreshCaptions()

@@ -4,7 +4,8 @@
 // summary holds no measurements). The active page lies 26 pixels below
 // the top, as wide as the sheet less 8 and as high as the sheet less 26.
 // The frame's commands for the pages come here (ICommandTarget) and go to
-// the active page only. User-interface thread.
+// the active page, except those of the objects page (IsObjectPageCommand),
+// which bring it to the front first. User-interface thread.
 
 #include <QWidget>
 #include <memory>
@@ -56,6 +57,8 @@ private:
         ISheetPage* commands;
     };
     void PlacePages();
+    /// The page that enables and carries out `commandId`.
+    int CommandPage(int commandId) const;
 
     CSonarkDoc& doc_;
     std::unique_ptr<CDocumentSignals> signals_;
