@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -353,6 +354,47 @@ TEST_F(MainFrameTest, StatusBarShowsTheLockKeysThatAreOn)
     QTest::keyClick(frame.get(), Qt::Key_NumLock);
     EXPECT_EQ(frame->StatusBar().CapsPane()->text(), QString());
     EXPECT_EQ(frame->StatusBar().NumPane()->text(), QStringLiteral("NUM"));
+}
+
+// Opening a menu with the mouse and going through it shows each command's
+// prompt in the message pane; the selection counts stay shown in their own
+// pane all along, and after the menu has closed.
+TEST_F(MainFrameTest, MenuPromptsLeaveTheSelectionCountsShown)
+{
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenProject(Golden("basic.zvl")));
+    Trigger(cmdSelectAll);
+    QLabel* counts = frame->StatusBar().CountsPane();
+    const QString selection = QStringLiteral("Selected objects: 3      Total objects: 3        ");
+    ASSERT_EQ(counts->text(), selection);
+    const auto countsShown = [&] { return counts->isVisible() && counts->text() == selection; };
+
+    QMenuBar* bar = frame->menuBar();
+    QAction* fileTitle = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    QMenu* file = fileTitle->menu();
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+    EXPECT_TRUE(countsShown()) << "opened";
+    QAction* prompted = nullptr;  // the menu's first command with a prompt
+    for (QAction* action : file->actions())
+        if (!prompted && action->isEnabled() && !action->statusTip().isEmpty()) prompted = action;
+    ASSERT_NE(prompted, nullptr);
+    // The menu takes the mouse once it has moved a few pixels since the menu opened.
+    const QPoint target = file->actionGeometry(prompted).center();
+    for (const int dx : {-30, -20, -10, 0}) QTest::mouseMove(file, target + QPoint(dx, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusBar()->currentMessage() == prompted->statusTip(); }));
+    EXPECT_TRUE(countsShown()) << "beside the prompt";
+    testsupport::SaveScreenshot(*frame, QStringLiteral("frame_menu_prompt"));
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+    EXPECT_TRUE(countsShown()) << "closed";
+
+    // The menu opened from the keyboard's menu key or by a program alike.
+    file->popup(frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+    file->hide();
+    EXPECT_TRUE(countsShown()) << "popped up";
 }
 
 TEST_F(MainFrameTest, NewVersionMenuFollowsTheUpdateChecks)

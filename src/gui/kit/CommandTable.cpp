@@ -154,6 +154,11 @@ bool IsSheetCommand(int commandId)
     }
 }
 
+bool IsObjectPageCommand(int commandId)
+{
+    return commandId == cmdExportCsv;
+}
+
 namespace {
 
 // The tab sheet's commands: the frame's part of the rule, then the sheet's answer.

@@ -62,3 +62,7 @@ bool IsCommandEnabled(int commandId, const SCommandState& state);
 
 /// The commands the tab sheet carries out (export, print, edit, Poisson's ratio).
 bool IsSheetCommand(int commandId);
+/// The sheet commands that belong to the objects page whichever page shows
+/// (the text export): the objects page enables them, and they bring it to
+/// the front before they run. The others go to the page that shows.
+bool IsObjectPageCommand(int commandId);

@@ -101,10 +101,15 @@ std::optional<int> ReboundObject(const std::vector<const TObject*>& selected)
     return static_cast<int>(selected.size()) - 1;
 }
 
-int TabCaptionId(int page, int summaryMembers)
+int TabCaptionId(int page)
 {
     if (page == 0) return StringId::objectsTab;
-    return page == 1 && summaryMembers > 0 ? StringId::summaryTab : 0;
+    return page == 1 ? StringId::summaryTab : 0;
+}
+
+bool IsTabEnabled(int page, int summaryMembers)
+{
+    return page != 1 || summaryMembers > 0;
 }
 
 QRect SheetPageRect(QSize client, int top)

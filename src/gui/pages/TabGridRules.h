@@ -65,9 +65,13 @@ SPairChoice PairChoice(const std::vector<int>& selected, bool hasRows);
 /// (row order), when its curve is a SONREB curve; nullopt otherwise.
 std::optional<int> ReboundObject(const std::vector<const TObject*>& selected);
 
-/// String id of tab `page`'s caption: "Objects" always, "Summary" while the
-/// summary holds measurements; 0 = an empty caption.
-int TabCaptionId(int page, int summaryMembers);
+/// String id of tab `page`'s caption: "Objects" for page 0, "Summary" for
+/// page 1; 0 (an empty caption) for any other.
+int TabCaptionId(int page);
+/// Whether the user may choose tab `page`: the summary's only while the
+/// summary holds measurements, so that its tab names the page even while
+/// there is nothing to show on it.
+bool IsTabEnabled(int page, int summaryMembers);
 
 /// The sheet's top offset: room for the tabs.
 inline constexpr int kSheetTopOffset = 26;

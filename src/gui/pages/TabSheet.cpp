@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/SonarkDoc.h"
+#include "gui/kit/CommandTable.h"
 #include "gui/kit/DocumentSignals.h"
 #include "gui/pages/SheetPage.h"
 #include "gui/pages/TabGridRules.h"
@@ -61,25 +62,37 @@ void CTabSheet::SetCurrentPage(int index)
     Q_EMIT currentPageChanged(index);
 }
 
+int CTabSheet::CommandPage(int commandId) const
+{
+    return IsObjectPageCommand(commandId) ? 0 : current_;
+}
+
 bool CTabSheet::IsCommandEnabled(int commandId) const
 {
-    if (current_ < 0) return false;
-    const ISheetPage* page = pages_[static_cast<std::size_t>(current_)].commands;
+    const int index = CommandPage(commandId);
+    if (index < 0 || index >= PageCount()) return false;
+    const ISheetPage* page = pages_[static_cast<std::size_t>(index)].commands;
     return page && page->IsCommandEnabled(commandId);
 }
 
 void CTabSheet::RunCommand(int commandId)
 {
     if (!IsCommandEnabled(commandId)) return;
-    pages_[static_cast<std::size_t>(current_)].commands->RunCommand(commandId);
+    const int index = CommandPage(commandId);
+    // What the command works on is seen while it runs.
+    SetCurrentPage(index);
+    pages_[static_cast<std::size_t>(index)].commands->RunCommand(commandId);
 }
 
 void CTabSheet::RefreshCaptions()
 {
     const int members = static_cast<int>(doc_.Summary().GetMemberCount());
     for (int i = 0; i < tabs_->count(); ++i) {
-        const int id = TabCaptionId(i, members);
+        const int id = TabCaptionId(i);
         tabs_->setTabText(i, id ? LoadString(id) : QString());
+        // The tab bar leaves a tab that goes off for the next one that is on,
+        // and the sheet follows it (currentChanged).
+        tabs_->setTabEnabled(i, IsTabEnabled(i, members));
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // CTabSheet: the main window's client: a row of tabs over the active page,
-// "Objects" (the object grid) and "Summary" (its caption shows only while
-// the summary holds measurements). The active page lies 26 pixels below
+// "Objects" (the object grid) and "Summary" (its tab disabled while the
+// summary holds no measurements). The active page lies 26 pixels below
 // the top, as wide as the sheet less 8 and as high as the sheet less 26.
 // The frame's commands for the pages come here (ICommandTarget) and go to
-// the active page only. User-interface thread.
+// the active page, except those of the objects page (IsObjectPageCommand),
+// which bring it to the front first. User-interface thread.
 
 #include <QWidget>
 #include <memory>
@@ -37,7 +38,7 @@ public:
     void RunCommand(int commandId) override;
     void ActivateObjectsPage() override { SetCurrentPage(0); }
 
-    /// The captions again from the document.
+    /// The captions and the tabs' enabled states again from the document.
     void RefreshCaptions();
     /// How far below the sheet's top the active page starts (26, the tabs'
     /// room; the live view asks for more while it shows below).
@@ -56,6 +57,8 @@ private:
         ISheetPage* commands;
     };
     void PlacePages();
+    /// The page that enables and carries out `commandId`.
+    int CommandPage(int commandId) const;
 
     CSonarkDoc& doc_;
     std::unique_ptr<CDocumentSignals> signals_;

@@ -108,16 +108,15 @@ bool CTabSummary::ExportPicture(const QString& path)
 QString CTabSummary::AskSavePath()
 {
     if (chooseSavePath_) return chooseSavePath_();
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, QString(), folders_.StartFolder(NFolderKind::exports));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(LoadString(StringId::graphicDefaultName));
     dialog.setNameFilters({LoadString(StringId::pngFileFilter) + QStringLiteral(" (*.png)"),
                            LoadString(StringId::bmpFileFilter) + QStringLiteral(" (*.bmp)"),
                            LoadString(StringId::jpgFileFilter) + QStringLiteral(" (*.jpg)"),
                            LoadString(StringId::allFilesFilter) + QStringLiteral(" (*.*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    dialog.selectFile(LoadString(StringId::graphicDefaultName));
+    return folders_.Run(dialog, NFolderKind::exports).value_or(QString());
 }
 
 void CTabSummary::ExportGraphic()

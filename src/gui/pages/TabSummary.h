@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "gui/kit/FileDialogFolders.h"
 #include "gui/pages/SheetPage.h"
 
 class CDocumentSignals;
@@ -40,6 +41,9 @@ public:
     void SetSavePathChooser(std::function<QString()> chooser) { chooseSavePath_ = std::move(chooser); }
     /// The print dialog on `printer`: true to print.
     void SetPrintDialog(std::function<bool(QPrinter&)> dialog) { printDialog_ = std::move(dialog); }
+    /// Where the save dialog starts and what it remembers (exports); until
+    /// set it starts at home.
+    void SetFolders(const CFileDialogFolders& folders) { folders_ = folders; }
 
     /// Draws the summary onto `device` as one page scaled to its width.
     void PrintTo(QPagedPaintDevice& device);
@@ -60,4 +64,5 @@ private:
     std::unique_ptr<CDocumentSignals> signals_;
     std::function<QString()> chooseSavePath_;
     std::function<bool(QPrinter&)> printDialog_;
+    CFileDialogFolders folders_;
 };

@@ -1,10 +1,8 @@
 #include "gui/shell/FrameDocumentUi.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "gui/dialogs/settings/SyncDialog.h"
@@ -57,8 +55,7 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const std::u16string& text, 
 
 }  // namespace
 
-CFrameDocumentUi::CFrameDocumentUi(QWidget* parent)
-    : parent_(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+CFrameDocumentUi::CFrameDocumentUi(QWidget* parent) : parent_(parent)
 {
 }
 
@@ -115,29 +112,27 @@ QString CFrameDocumentUi::ProjectFilters() const
 std::optional<std::u16string> CFrameDocumentUi::AskOpenPath()
 {
     BeforeDialog();
-    QFileDialog dialog(parent_, QString(), folder_, ProjectFilters());
+    QFileDialog dialog(parent_, QString(), folders_.StartFolder(NFolderKind::projects), ProjectFilters());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().first();
-    folder_ = QFileInfo(path).absolutePath();
-    return FromQString(path);
+    const std::optional<QString> path = folders_.Run(dialog, NFolderKind::projects);
+    if (!path) return std::nullopt;
+    return FromQString(*path);
 }
 
 std::optional<std::u16string> CFrameDocumentUi::AskSavePath(const std::u16string& initialName)
 {
     BeforeDialog();
-    QFileDialog dialog(parent_, QString(), folder_, ProjectFilters());
+    QFileDialog dialog(parent_, QString(), folders_.StartFolder(NFolderKind::projects), ProjectFilters());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("zvl"));
     // Qt asks before an existing file is replaced.
     if (!initialName.empty()) dialog.selectFile(ToQString(initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().first();
-    folder_ = QFileInfo(path).absolutePath();
-    if (savePathChosen) savePathChosen(path);
-    return FromQString(path);
+    const std::optional<QString> path = folders_.Run(dialog, NFolderKind::projects);
+    if (!path) return std::nullopt;
+    if (savePathChosen) savePathChosen(*path);
+    return FromQString(*path);
 }
 
 void CFrameDocumentUi::SetBusy(bool busy)

@@ -2,14 +2,16 @@
 // CFrameDocumentUi: how the project document and the instrument flows talk
 // to the user in the desktop program: message boxes with the string
 // table's texts and buttons, the synchronize dialog 1134, and the file
-// dialogs for project files. Each is modal over the main window (a
-// question, never a wait for the instrument). User-interface thread.
+// dialogs for project files (starting in the folder CFileDialogFolders
+// chooses for projects). Each is modal over the main window (a question,
+// never a wait for the instrument). User-interface thread.
 
 #include <QMessageBox>
 #include <QString>
 #include <functional>
 
 #include "data/DocumentUi.h"
+#include "gui/kit/FileDialogFolders.h"
 
 class QWidget;
 
@@ -38,8 +40,9 @@ public:
     /// under way goes first: it must not stand behind a result).
     std::function<void()> beforeDialog;
 
-    /// Where the file dialogs start (the folder of the last project chosen).
-    void SetFolder(const QString& folder) { folder_ = folder; }
+    /// Where the file dialogs start and what they remember (until set: at
+    /// home, remembering nothing).
+    void SetFolders(const CFileDialogFolders& folders) { folders_ = folders; }
 
 private:
     QString ProjectFilters() const;
@@ -48,6 +51,6 @@ private:
     int Ask(const std::u16string& text, QMessageBox::StandardButton enter);
 
     QWidget* parent_;
-    QString folder_;
+    CFileDialogFolders folders_;
     int busyDepth_ = 0;
 };

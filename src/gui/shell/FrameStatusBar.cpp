@@ -19,6 +19,11 @@ constexpr int kNumPaneId = 59138;
 CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     NameControl(this, kStatusBarId);
+    counts_ = new QLabel(this);
+    counts_->setObjectName(QStringLiteral("objectCounts"));
+    counts_->setFrameShape(QFrame::Panel);
+    counts_->setFrameShadow(QFrame::Sunken);
+    addPermanentWidget(counts_);
     caps_ = MakePane(kCapsPaneId);
     num_ = MakePane(kNumPaneId);
     Retranslate();
@@ -57,6 +62,13 @@ void CFrameStatusBar::Retranslate()
         pane->setAccessibleName(text);
     }
     RefreshLockKeys();
+}
+
+void CFrameStatusBar::SetCounts(const QString& text)
+{
+    counts_->setText(text);
+    // A long loop of the page tells its progress without returning to the event loop.
+    counts_->repaint();
 }
 
 void CFrameStatusBar::RefreshLockKeys()

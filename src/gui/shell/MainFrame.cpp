@@ -23,6 +23,7 @@
 #include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/DocumentSignals.h"
+#include "gui/kit/FileDialogFolders.h"
 #include "gui/kit/FirstArrivalSetting.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/kit/ProgressWindow.h"
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
       recent_(shell.Settings())
 {
     InitFrameResources();
+    ui_.SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
     setWindowTitle(LoadString(StringId::mainWindowTitle));
     NameWindow(this, kFrameId);
     setWindowIcon(QIcon(QStringLiteral(":/icons/sonarklink.svg")));
@@ -213,6 +215,7 @@ void CMainFrame::BuildTabSheet()
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     summaryPage_->View().SetGrading(objectPage_->GradingTable());
+    summaryPage_->SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
     tabSheet_->AddPage(summaryPage_, summaryPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }
@@ -229,12 +232,9 @@ void CMainFrame::ConnectSignals()
         clientView_->Refresh();
         UpdateCommands();
     });
-    // The object page's selection and progress texts stand in the message pane.
-    connect(objectPage_, &CTabGrid::statusTextChanged, this, [this](const QString& text) {
-        statusBar_->showMessage(text);
-        statusBar_->repaint();
-    });
-    statusBar_->showMessage(objectPage_->StatusText());
+    // The object page's selection and progress texts have their own pane.
+    connect(objectPage_, &CTabGrid::statusTextChanged, statusBar_, &CFrameStatusBar::SetCounts);
+    statusBar_->SetCounts(objectPage_->StatusText());
     connect(objectPage_, &CTabGrid::commandStateChanged, this, &CMainFrame::UpdateCommands);
     connect(tabSheet_, &CTabSheet::currentPageChanged, this, &CMainFrame::UpdateCommands);
     connect(progress_, &CProgressWindow::cancelRequested, this, [this] { session_->Flows().Cancel(); });

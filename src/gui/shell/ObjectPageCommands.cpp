@@ -15,6 +15,7 @@
 #include "gui/grid/GridPrinter.h"
 #include "gui/kit/AppShell.h"
 #include "gui/kit/CommandTable.h"
+#include "gui/kit/FileDialogFolders.h"
 #include "gui/pages/ObjectClipboard.h"
 #include "gui/pages/PrintTexts.h"
 #include "gui/pages/TabGrid.h"
@@ -28,6 +29,7 @@ void ExportCsv(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
     // The hidden variants follow the keys held when the command starts.
     const NCsvVariant variant = CsvExportRules::VariantFor(QGuiApplication::queryKeyboardModifiers());
     CExportCsvDialog dialog(shell.Settings(), &page);
+    dialog.SetFolders(CFileDialogFolders(shell.Settings(), doc));
     if (dialog.exec() != QDialog::Accepted) return;
     SCsvExport job =
         CsvExportRules::MakeJob(dialog.Choice(), ObjectClipboard::ChosenObjects(page.Grid(), doc.Objects().GetCount()),
@@ -36,9 +38,10 @@ void ExportCsv(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
     RunCsvExportWithProgress(&page, doc.Objects(), job);
 }
 
-void ExportGraphic(CTabGrid& page, const CSonarkDoc& doc)
+void ExportGraphic(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
 {
     CExportBmpDialog dialog(&page);
+    dialog.SetFolders(CFileDialogFolders(shell.Settings(), doc));
     if (dialog.exec() != QDialog::Accepted) return;
     CGraphicExport(page, doc).Run(dialog.Choice());
 }
@@ -85,6 +88,6 @@ void InstallObjectPageCommands(CTabGrid& page, CSonarkDoc& doc, IAppShell& shell
     page.SetCommandHandler(
         cmdPrintPreview, [&page, &doc, &shell] { PreviewGrid(page, doc, shell); },
         [&doc] { return doc.Objects().GetCount() > 0; });
-    page.SetCommandHandler(cmdExportGraphic, [&page, &doc] { ExportGraphic(page, doc); });
+    page.SetCommandHandler(cmdExportGraphic, [&page, &doc, &shell] { ExportGraphic(page, doc, shell); });
     page.SetCommandHandler(cmdExportCsv, [&page, &doc, &shell] { ExportCsv(page, doc, shell); });
 }

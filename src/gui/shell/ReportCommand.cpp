@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "base/SettingsStore.h"
@@ -13,27 +14,30 @@
 #include "export/ReportPath.h"
 #include "gui/dialogs/export/ExportProgress.h"
 #include "gui/dialogs/export/ReportDialog.h"
+#include "gui/kit/FileDialogFolders.h"
 #include "gui/paint/QtText.h"
 #include "gui/paint/ReportWriter.h"
 #include "resources/StringIds.h"
 
 namespace {
 
-QString AskPath(QWidget* parent, const CSonarkDoc& doc)
+QString AskPath(QWidget* parent, const CSonarkDoc& doc, CFileDialogFolders& folders)
 {
-    QFileDialog dialog(parent, LoadString(StringId::reportDialogTitle), ToQString(DefaultReportPath(doc)),
+    // The offered name is the project's; the folder is the exports' (see CFileDialogFolders).
+    QFileDialog dialog(parent, LoadString(StringId::reportDialogTitle), folders.StartFolder(NFolderKind::exports),
                        LoadString(StringId::reportFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(ToQString(DefaultReportPath(doc)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return ToQString(ReportPathWithSuffix(FromQString(dialog.selectedFiles().front())));
+    dialog.selectFile(QFileInfo(ToQString(DefaultReportPath(doc))).fileName());
+    const std::optional<QString> chosen = folders.Run(dialog, NFolderKind::exports);
+    if (!chosen) return {};
+    return ToQString(ReportPathWithSuffix(FromQString(*chosen)));
 }
 
 }  // namespace
 
-bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& chosen, const ISettingsStore& settings)
+bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& chosen, ISettingsStore& settings)
 {
     int selected = 0;
     for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
@@ -43,7 +47,8 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
     const SReportChoice choice = dialog.Choice();
     // The title block stays with the project, written or not.
     doc.SetReportDetails(choice.details);
-    const QString path = AskPath(parent, doc);
+    CFileDialogFolders folders(settings, doc);
+    const QString path = AskPath(parent, doc, folders);
     if (path.isEmpty()) return false;
 
     SReportInput input;

@@ -23,7 +23,7 @@ QString Icon(const QString& name)
 
 }  // namespace
 
-CExportBmpDialog::CExportBmpDialog(QWidget* parent) : QDialog(parent), savePath_(&CExportBmpDialog::AskSavePath)
+CExportBmpDialog::CExportBmpDialog(QWidget* parent) : QDialog(parent), savePath_([this](QWidget* owner) { return AskSavePath(owner); })
 {
     setWindowTitle(LoadString(StringId::graphicExportCaption));
     setObjectName(QStringLiteral("dlg1073"));
@@ -128,11 +128,11 @@ std::optional<QString> CExportBmpDialog::AskSavePath(QWidget* parent)
                             LoadString(StringId::bmpFileFilter) + QStringLiteral(" (*.bmp);;") +
                             LoadString(StringId::jpgFileFilter) + QStringLiteral(" (*.jpg);;") +
                             LoadString(StringId::allFilesFilter) + QStringLiteral(" (*)");
-    QFileDialog dialog(parent, QString(), LoadString(StringId::graphicDefaultName) + QStringLiteral(".png"), filters);
+    QFileDialog dialog(parent, QString(), folders_.StartFolder(NFolderKind::exports), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    dialog.selectFile(LoadString(StringId::graphicDefaultName) + QStringLiteral(".png"));
+    return folders_.Run(dialog, NFolderKind::exports);
 }
 
 void CExportBmpDialog::accept()

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "gui/dialogs/export/GraphicExport.h"
+#include "gui/kit/FileDialogFolders.h"
 
 class CTilePanel;
 class QPainter;
@@ -27,6 +28,9 @@ public:
     /// The save dialog (tests answer it): the chosen path, or nullopt when cancelled.
     using FSavePath = std::function<std::optional<QString>(QWidget* parent)>;
     void SetSavePathChooser(FSavePath chooser) { savePath_ = std::move(chooser); }
+    /// Where the save dialog starts and what it remembers (exports); until
+    /// set it starts at home.
+    void SetFolders(const CFileDialogFolders& folders) { folders_ = folders; }
 
     SGraphicExport Choice() const { return choice_; }
     CTilePanel& Panel() const { return *panel_; }
@@ -40,9 +44,10 @@ public Q_SLOTS:
 
 private:
     void PaintPreview(QPainter& painter, const QRect& column) const;
-    static std::optional<QString> AskSavePath(QWidget* parent);
+    std::optional<QString> AskSavePath(QWidget* parent);
 
     CTilePanel* panel_ = nullptr;
     FSavePath savePath_;
+    CFileDialogFolders folders_;
     SGraphicExport choice_;
 };

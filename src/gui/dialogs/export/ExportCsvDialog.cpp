@@ -79,7 +79,7 @@ std::string SettingsGroup()
 }  // namespace CsvExportRules
 
 CExportCsvDialog::CExportCsvDialog(ISettingsStore& settings, QWidget* parent)
-    : QDialog(parent), settings_(settings), savePath_(&CExportCsvDialog::AskSavePath)
+    : QDialog(parent), settings_(settings), savePath_([this](QWidget* owner) { return AskSavePath(owner); })
 {
     setWindowTitle(LoadString(StringId::csvExportCaption));
     setObjectName(QStringLiteral("dlg1071"));
@@ -179,11 +179,11 @@ std::optional<QString> CExportCsvDialog::AskSavePath(QWidget* parent)
 {
     const QString filters = LoadString(StringId::csvFileFilter) + QStringLiteral(" (*.csv);;") +
                             LoadString(StringId::allFilesFilter) + QStringLiteral(" (*)");
-    QFileDialog dialog(parent, QString(), LoadString(StringId::csvDefaultName) + QStringLiteral(".csv"), filters);
+    QFileDialog dialog(parent, QString(), folders_.StartFolder(NFolderKind::exports), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    dialog.selectFile(LoadString(StringId::csvDefaultName) + QStringLiteral(".csv"));
+    return folders_.Run(dialog, NFolderKind::exports);
 }
 
 void CExportCsvDialog::accept()

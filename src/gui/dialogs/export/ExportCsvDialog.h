@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/CsvExport.h"
+#include "gui/kit/FileDialogFolders.h"
 
 class CTilePanel;
 class ISettingsStore;
@@ -55,6 +56,9 @@ public:
     /// The save dialog (tests answer it): the chosen path, or nullopt when cancelled.
     using FSavePath = std::function<std::optional<QString>(QWidget* parent)>;
     void SetSavePathChooser(FSavePath chooser) { savePath_ = std::move(chooser); }
+    /// Where the save dialog starts and what it remembers (exports); until
+    /// set it starts at home.
+    void SetFolders(const CFileDialogFolders& folders) { folders_ = folders; }
 
     SCsvExportChoice Choice() const { return choice_; }
     CTilePanel& Panel() const { return *panel_; }
@@ -71,7 +75,7 @@ public Q_SLOTS:
 private:
     void PaintPreview(QPainter& painter, const QRect& column) const;
     void UpdateBoxes();
-    static std::optional<QString> AskSavePath(QWidget* parent);
+    std::optional<QString> AskSavePath(QWidget* parent);
 
     ISettingsStore& settings_;
     CTilePanel* panel_ = nullptr;
@@ -79,5 +83,6 @@ private:
     QCheckBox* curveData_ = nullptr;
     QCheckBox* gradeColumn_ = nullptr;
     FSavePath savePath_;
+    CFileDialogFolders folders_;
     SCsvExportChoice choice_;
 };
