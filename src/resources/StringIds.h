@@ -616,7 +616,15 @@
     X(projectChangedOnDisk, 60991)      \
     X(upgradeToolRefused, 60992)        \
     X(languagePackDropped, 60993)       \
-    X(projectChangedElsewhere, 60994)
+    X(projectChangedElsewhere, 60994)   \
+    /* graphic export: a picture too large for one file */ \
+    X(graphicPictureSize, 61020)        \
+    X(formatSideLimit, 61021)           \
+    X(bmpFileLimit, 61022)              \
+    X(readerSideLimit, 61023)           \
+    X(readerAreaLimit, 61024)           \
+    X(offerSeparateFiles, 61025)        \
+    X(separateFilesButton, 61026)
 
 namespace StringId {
 

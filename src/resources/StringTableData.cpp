@@ -815,6 +815,13 @@ constexpr Entry kTable[] = {
     {60992, u"The UpgradeTool setting in %s is not used: other users can change the file or its folder. Make them yours alone (chmod 600 %s; chmod go-w on the folder), then start the upgrade again."},
     {60993, u"The program did not finish its last start with the language pack %s, so it speaks English now. If the pack is damaged, replace it; then choose the language again under Settings."},
     {60994, u"%s was changed by another program. Saving here asks before it replaces that file."},
+    {61020, u"One picture of the chosen objects would be %d × %d pixels."},
+    {61021, u"A file of this type holds at most %d pixels a side."},
+    {61022, u"Its BMP file would be larger than 2 GB, more than BMP readers take."},
+    {61023, u"Many picture programs cannot open a picture wider or taller than %d pixels."},
+    {61024, u"Many picture programs cannot open a picture of more than %d million pixels."},
+    {61025, u"Export each object to a file of its own instead?"},
+    {61026, u"Separate files"},
 };
 
 constexpr bool IsSortedAndUnique()
