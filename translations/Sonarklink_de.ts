@@ -2459,5 +2459,33 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s was changed by another program. Saving here asks before it replaces that file.</source>
         <translation>%s wurde von einem anderen Programm geändert. Beim Speichern hier wird gefragt, bevor diese Datei ersetzt wird.</translation>
     </message>
+    <message id="61020">
+        <source>One picture of the chosen objects would be %d × %d pixels.</source>
+        <translation>Ein Bild der gewählten Objekte wäre %d × %d Pixel groß.</translation>
+    </message>
+    <message id="61021">
+        <source>A file of this type holds at most %d pixels a side.</source>
+        <translation>Eine Datei dieses Typs fasst höchstens %d Pixel je Seite.</translation>
+    </message>
+    <message id="61022">
+        <source>Its BMP file would be larger than 2 GB, more than BMP readers take.</source>
+        <translation>Seine BMP-Datei wäre größer als 2 GB, mehr als BMP-Leseprogramme annehmen.</translation>
+    </message>
+    <message id="61023">
+        <source>Many picture programs cannot open a picture wider or taller than %d pixels.</source>
+        <translation>Viele Bildprogramme können kein Bild öffnen, das breiter oder höher als %d Pixel ist.</translation>
+    </message>
+    <message id="61024">
+        <source>Many picture programs cannot open a picture of more than %d million pixels.</source>
+        <translation>Viele Bildprogramme können kein Bild mit mehr als %d Millionen Pixeln öffnen.</translation>
+    </message>
+    <message id="61025">
+        <source>Export each object to a file of its own instead?</source>
+        <translation>Stattdessen jedes Objekt in eine eigene Datei exportieren?</translation>
+    </message>
+    <message id="61026">
+        <source>Separate files</source>
+        <translation>Einzelne Dateien</translation>
+    </message>
 </context>
 </TS>
