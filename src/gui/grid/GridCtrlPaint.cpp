@@ -46,8 +46,10 @@ void CGridCtrl::PaintGrid(QPainter& painter, const SGridPaintParams& params)
     const int fixedHeight = params.fixedRows ? g.FixedHeight() : 0;
     SRowSpan span = VisibleRows(g, params.viewportHeight);
     // Only the rows that meet the area: a tall picture is drawn a slice at a time.
-    span.first = std::max(span.first, g.rows->RowAt(params.area.top() + g.scroll.y()));
-    span.last = std::min(span.last, g.rows->RowAt(params.area.bottom() + g.scroll.y()));
+    if (!span.IsEmpty()) {
+        span.first = std::max(span.first, g.rows->RowAt(params.area.top() + g.scroll.y()));
+        span.last = std::min(span.last, g.rows->RowAt(params.area.bottom() + g.scroll.y()));
+    }
     painter.save();
     painter.setClipRect(QRect(0, fixedHeight, params.area.right() + 1, params.viewportHeight - fixedHeight) &
                         params.area);
