@@ -7,16 +7,19 @@
 //    The ratio is the export's cost over the disk's. Goal: at most 2. Also
 //    shown: the write without the flush, and the text alone (the export
 //    into /dev/null).
-// 2. The one-picture graphic export of M expanded objects (rows "headers
-//    and details", PNG): the time per object, the picture's size, and the
-//    part the encoder takes.
+// 2. The graphic export of M objects into PNG (rows "headers and details"
+//    unless told otherwise; one picture unless told otherwise): the time
+//    per object and the size of what was written. Its peak memory is best
+//    read from outside: /usr/bin/time -v bench_export 1 2000 M 1.
 //
 // Times are the best of a few runs (the machine may be shared); the text
 // export and its plain writes take turns within each run, each into a new
 // file.
 //
-// Usage: bench_export [objects [samples [pictureObjects [runs]]]]
-//        defaults: 20000 objects, 2000 samples, 200 picture objects, 3 runs.
+// Usage: bench_export [objects [samples [pictureObjects [runs [rows [target]]]]]]
+//        defaults: 20000 objects, 2000 samples, 40 picture objects, 3 runs,
+//        rows 2 (0 headers only, 1 as is, 2 headers and details), target 5
+//        (5 one file, 6 separate files).
 //        Files go to $SONARK_BENCH_DIR, else a fresh folder in the temporary folder.
 
 #include <fcntl.h>
@@ -150,8 +153,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int objects = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int samples = argc > 2 ? std::atoi(argv[2]) : 2000;
-    const int pictureObjects = argc > 3 ? std::atoi(argv[3]) : 200;
+    // 40 objects with their waveforms stay below the one picture's limits.
+    const int pictureObjects = argc > 3 ? std::atoi(argv[3]) : 40;
     const int runs = argc > 4 ? std::atoi(argv[4]) : 3;
+    const auto pictureRows = static_cast<NGraphicRows>(argc > 5 ? std::atoi(argv[5]) : 2);
+    const auto pictureTarget = static_cast<NGraphicTarget>(argc > 6 ? std::atoi(argv[6]) : 5);
     const char* env = std::getenv("SONARK_BENCH_DIR");
     const fs::path folder =
         env ? fs::path(env) : fs::temp_directory_path() / ("bench_export_" + std::to_string(::getpid()));
@@ -207,7 +213,7 @@ int main(int argc, char** argv)
         fs::remove(folder / "plain.csv");
     }
 
-    // 2. One picture of expanded objects (none asked for: the text alone).
+    // 2. The graphic export (none asked for: the text alone).
     if (pictureObjects > 0) {
         const fs::path project = folder / "picture.zvl";
         WriteProjectFile(project, pictureObjects, samples);
@@ -218,14 +224,25 @@ int main(int argc, char** argv)
         page.show();
         SGraphicExport job;
         job.all = true;
-        job.rows = NGraphicRows::headersAndDetails;
+        job.rows = pictureRows;
+        job.target = pictureTarget;
         job.path = Text::FromUtf8((folder / "grid.png").string());
         CGraphicExport run(page, doc);
         run.SetMessage([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
-        const double time = Best(runs, [&] { run.Run(job); });
-        const auto size = fs::file_size(folder / "grid.png");
-        std::printf("graphic export, one PNG: %d expanded objects, %.3f s, %.2f ms per object, %.1f MB file\n",
-                    pictureObjects, time, 1000 * time / pictureObjects, size / 1e6);
+        bool done = true;
+        const double time = Best(runs, [&] { done = run.Run(job); });
+        std::uintmax_t bytes = 0;
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".png") {
+                bytes += entry.file_size();
+                ++files;
+            }
+        std::printf("graphic export, %s, rows option %d: %d objects, %s, %.3f s, %.2f ms per object, %d file(s), "
+                    "%.1f MB\n",
+                    pictureTarget == NGraphicTarget::oneFile ? "one PNG" : "a PNG per object", int(pictureRows),
+                    pictureObjects, done ? "written" : "refused or failed", time, 1000 * time / pictureObjects, files,
+                    bytes / 1e6);
         std::printf("  picture %d px wide; the detail rows draw what the page's detail cell draws\n",
                     page.Grid().TotalWidth());
     }

@@ -2463,6 +2463,46 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>not graded: no velocity</source>
         <translation>nicht bewertet: keine Geschwindigkeit</translation>
     </message>
+    <message id="61000">
+        <source>Enter a velocity greater than 0.</source>
+        <translation>Geben Sie eine Geschwindigkeit größer als 0 ein.</translation>
+    </message>
+    <message id="61001">
+        <source>Must be less than Vp: Vs ≥ Vp gives no Poisson's ratio.</source>
+        <translation>Muss kleiner als Vp sein: Vs ≥ Vp ergibt keine Querdehnzahl.</translation>
+    </message>
+    <message id="61002">
+        <source>Must be less than Vp/√2 ≈ %.0f %s: a larger Vs gives ν ≤ 0.</source>
+        <translation>Muss kleiner als Vp/√2 ≈ %.0f %s sein: Ein größeres Vs ergibt ν ≤ 0.</translation>
+    </message>
+    <message id="61020">
+        <source>One picture of the chosen objects would be %d × %d pixels.</source>
+        <translation>Ein Bild der gewählten Objekte wäre %d × %d Pixel groß.</translation>
+    </message>
+    <message id="61021">
+        <source>A file of this type holds at most %d pixels a side.</source>
+        <translation>Eine Datei dieses Typs fasst höchstens %d Pixel je Seite.</translation>
+    </message>
+    <message id="61022">
+        <source>Its BMP file would be larger than 2 GB, more than BMP readers take.</source>
+        <translation>Seine BMP-Datei wäre größer als 2 GB, mehr als BMP-Leseprogramme annehmen.</translation>
+    </message>
+    <message id="61023">
+        <source>Many picture programs cannot open a picture wider or taller than %d pixels.</source>
+        <translation>Viele Bildprogramme können kein Bild öffnen, das breiter oder höher als %d Pixel ist.</translation>
+    </message>
+    <message id="61024">
+        <source>Many picture programs cannot open a picture of more than %d million pixels.</source>
+        <translation>Viele Bildprogramme können kein Bild mit mehr als %d Millionen Pixeln öffnen.</translation>
+    </message>
+    <message id="61025">
+        <source>Export each object to a file of its own instead?</source>
+        <translation>Stattdessen jedes Objekt in eine eigene Datei exportieren?</translation>
+    </message>
+    <message id="61026">
+        <source>Separate files</source>
+        <translation>Einzelne Dateien</translation>
+    </message>
     <message id="61060">
         <source>not graded: below %.0f m/s</source>
         <translation>nicht bewertet: unter %.0f m/s</translation>
@@ -2562,15 +2602,6 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
     <message id="61085">
         <source>%s, or a type the bands do not apply to</source>
         <translation>%s oder eine Messart, für die die Klassen nicht gelten</translation>
-    <message id="61000">
-        <source>Enter a velocity greater than 0.</source>
-        <translation>Geben Sie eine Geschwindigkeit größer als 0 ein.</translation>
-    <message id="61001">
-        <source>Must be less than Vp: Vs ≥ Vp gives no Poisson's ratio.</source>
-        <translation>Muss kleiner als Vp sein: Vs ≥ Vp ergibt keine Querdehnzahl.</translation>
-    <message id="61002">
-        <source>Must be less than Vp/√2 ≈ %.0f %s: a larger Vs gives ν ≤ 0.</source>
-        <translation>Muss kleiner als Vp/√2 ≈ %.0f %s sein: Ein größeres Vs ergibt ν ≤ 0.</translation>
     </message>
 </context>
 </TS>

@@ -1,9 +1,14 @@
 #pragma once
-// PNG through libpng: 8-bit RGB, not interlaced.
+// PNG through libpng: 8-bit RGB, not interlaced. libpng filters each row,
+// feeds it to zlib and writes an IDAT chunk whenever its buffer fills, so a
+// picture written band by band needs memory for a few rows only.
 
 #include "pictures/PictureResult.h"
 #include "pictures/PictureSink.h"
 #include "pictures/PictureView.h"
+#include "pictures/RowEncoder.h"
+
+#include <memory>
 
 namespace Pictures {
 
@@ -19,5 +24,9 @@ struct SPngOptions {
 /// Writes the picture as a PNG file into the sink. The view must be valid
 /// (see CheckPicture). Returns none, encoding or file (the sink failed).
 NPictureError WritePng(const SPictureView& view, IPictureSink& sink, const SPngOptions& options = {});
+
+/// A PNG file written band by band (see RowEncoder.h).
+std::unique_ptr<IRowEncoder> MakePngRowEncoder(int width, int height, IPictureSink& sink,
+                                               const SPngOptions& options = {});
 
 }  // namespace Pictures

@@ -650,6 +650,14 @@
     X(reportNoSummaryPages, 61083)      \
     X(reportPathVelocity, 61084)        \
     X(gradeOtherTypes, 61085)
+    /* graphic export: a picture too large for one file */ \
+    X(graphicPictureSize, 61020)        \
+    X(formatSideLimit, 61021)           \
+    X(bmpFileLimit, 61022)              \
+    X(readerSideLimit, 61023)           \
+    X(readerAreaLimit, 61024)           \
+    X(offerSeparateFiles, 61025)        \
+    X(separateFilesButton, 61026)
 
 namespace StringId {
 

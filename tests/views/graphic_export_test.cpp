@@ -1,15 +1,22 @@
 // The graphic export of the object page: its rules, the dialog's save
 // path rules, and the pictures it writes, decoded by ImageMagick: one
-// picture of the chosen objects under a single header row, one picture
-// per object, the clipboard picture; every row and expansion as before
-// afterwards, also after a failure.
+// picture of the chosen objects under a single header row, drawn in bands
+// yet equal to each object drawn alone; one picture per object; the
+// clipboard picture; a picture too large refused before anything is
+// written, and the dialog's offer of one file per object; every row and
+// expansion as before afterwards, also after a failure.
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/dialogs/export/ExportBmpDialog.h"
 #include "gui/dialogs/export/GraphicExport.h"
 #include "gui/dialogs/export/TilePanel.h"
+#include "gui/grid/GridCellDetailGripper.h"
 #include "support/ImageTools.h"
 #include "support/Screenshot.h"
+#include "views/BurstSamples.h"
 #include "views/GridPageFixture.h"
 
 namespace {
@@ -31,6 +38,11 @@ TEST(GraphicExportRules, PathsExpansionAndPreview)
     };
     for (const auto& c : cases) EXPECT_EQ(GraphicExportRules::Expands(c.rows, c.was), c.expands) << int(c.rows);
 
+    // Bands of about 8 MiB, at least one row.
+    EXPECT_EQ(GraphicExportRules::BandRows(1631), 1285);
+    EXPECT_EQ(GraphicExportRules::BandRows(4), 524288);
+    EXPECT_EQ(GraphicExportRules::BandRows(3'000'000), 1);
+
     using D = CExportBmpDialog;
     EXPECT_EQ(D::PreviewStacks(NGraphicRows::asIs, NGraphicTarget::oneFile, false).size(), 1u);
     EXPECT_EQ(D::PreviewStacks(NGraphicRows::asIs, NGraphicTarget::separateFiles, false).size(), 2u);
@@ -42,18 +54,31 @@ TEST(GraphicExportRules, PathsExpansionAndPreview)
               (std::vector<QString>{"stack-top", "stack-row", "stack-row", "stack-row", "stack-all"}));
 }
 
-TEST(GraphicExportRules, AppendTakesOnlyPicturesOfTheSameWidth)
+TEST(GraphicExportRules, RefusalSaysTheSizeAndTheLimitPassed)
 {
-    QImage whole(4, 5, QImage::Format_RGB888);
-    whole.fill(Qt::white);
-    QImage part(4, 2, QImage::Format_RGB32);
-    part.fill(Qt::red);
-    EXPECT_TRUE(GraphicExportRules::Append(whole, part, 3));
-    EXPECT_EQ(whole.pixel(0, 3), qRgb(255, 0, 0));
-    EXPECT_EQ(whole.pixel(3, 4), qRgb(255, 0, 0));
-    EXPECT_EQ(whole.pixel(0, 2), qRgb(255, 255, 255));
-    EXPECT_FALSE(GraphicExportRules::Append(whole, part, 4));            // past the bottom
-    EXPECT_FALSE(GraphicExportRules::Append(whole, QImage(3, 1, QImage::Format_RGB32), 0));  // narrower
+    using Pictures::NPictureFormat;
+    const QString size = QStringLiteral("One picture of the chosen objects would be %1\u00a0\u00d7\u00a0%2 pixels. ");
+    const struct {
+        NPictureFormat format;
+        QSize picture;
+        QString text;  // empty: not refused
+    } cases[] = {
+        {NPictureFormat::png, {1631, 16000}, {}},
+        {NPictureFormat::bmp, {16000, 8000}, {}},
+        {NPictureFormat::png, {1631, 220026},
+         size.arg(1631).arg(220026) + "Many picture programs cannot open a picture wider or taller than 16000 pixels."},
+        {NPictureFormat::jpeg, {16001, 20},
+         size.arg(16001).arg(20) + "Many picture programs cannot open a picture wider or taller than 16000 pixels."},
+        {NPictureFormat::png, {16000, 8001},
+         size.arg(16000).arg(8001) + "Many picture programs cannot open a picture of more than 128 million pixels."},
+        {NPictureFormat::jpeg, {1631, 70000},
+         size.arg(1631).arg(70000) + "A file of this type holds at most 65500 pixels a side."},
+        {NPictureFormat::bmp, {30000, 30000},
+         size.arg(30000).arg(30000) + "Its BMP file would be larger than 2 GB, more than BMP readers take."},
+        {NPictureFormat::png, {0, 26}, "Bitmap creation failed because target Bitmap is to large!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GraphicExportRules::RefusalText(c.format, c.picture), c.text) << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST(ExportBmpDialog, SavePathsAndTheFileTypeTheyChoose)
@@ -227,6 +252,215 @@ TEST_F(GraphicExportRun, NothingChosenWritesNoFileAndAFailureStillRestoresTheRow
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Failed to open file ")) << messages[0].toStdString();
     ExpectRestored();
+}
+
+// ---------------------------------------------------------------------------
+// Objects with waveforms, every detail row drawn: tall pictures.
+
+/// `count` objects, each with a burst waveform.
+std::vector<TSonarkObject> WaveRecords(int count)
+{
+    std::vector<TSonarkObject> records;
+    for (int id = 1; id <= count; ++id)
+        records.push_back(testsupport::RecordBuilder()
+                              .Id(static_cast<std::uint32_t>(id))
+                              .Type(4)
+                              .Time1(static_cast<std::uint32_t>(10000 + id * 150))
+                              .Distance(50000)
+                              .SampleCount(1000)
+                              .SamplingRate(2000)
+                              .Wave(viewtest::Burst())
+                              .Stamp(1'600'000'000 + id * 60)
+                              .Build());
+    return records;
+}
+
+class GraphicExportWaves : public viewtest::GridPageFixture {
+protected:
+    void Open(int count)
+    {
+        Add(WaveRecords(count));
+        MakePage();
+        Grid().ClearSelection();
+        Grid().SetFocusCell(-1, -1);
+    }
+    /// Object k drawn alone, as the grid draws itself whole: only its rows
+    /// shown, its detail row open, the header row only when asked.
+    QImage Alone(int k, bool header)
+    {
+        CGridCtrl& grid = Grid();
+        const int headerHeight = grid.RowHeight(0);
+        for (int j = 0; j < doc.Objects().GetCount(); ++j) {
+            grid.SetRowHeight(2 * j + 1, j == k ? 22 : 0);
+            if (auto* gripper = dynamic_cast<CGridCellDetailGripper*>(grid.GetCell(2 * j + 1, colId)))
+                gripper->SetCollapsed(j != k);
+            if (j == k) page->DetailCell(j)->Expand(grid, 2 * j + 2, 1, true);
+            else page->DetailCell(j)->Collapse(grid, 2 * j + 2, true);
+        }
+        if (!header) grid.SetRowHeight(0, 0);
+        QImage image = grid.RenderWhole(true).value();
+        grid.SetRowHeight(0, headerHeight);
+        return image;
+    }
+    bool Run(const SGraphicExport& job)
+    {
+        CGraphicExport run(*page, doc);
+        run.SetMessage([this](QWidget*, const QString& text) { messages << text; });
+        return run.Run(job);
+    }
+    static bool Same(const SDecodedPicture& picture, int top, const QImage& expected)
+    {
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const QRgb e = expected.pixel(x, y);
+                const std::uint8_t* p = picture.At(x, top + y);
+                if (p[0] != qRed(e) || p[1] != qGreen(e) || p[2] != qBlue(e)) return false;
+            }
+        return true;
+    }
+
+    QStringList messages;
+};
+
+TEST_F(GraphicExportWaves, OnePictureDrawnInBandsEqualsEachObjectDrawnAlone)
+{
+    Open(14);
+    const std::vector<int> chosen{0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13};
+    for (const int k : chosen) Grid().SetRowSelected(2 * k + 1, true);
+    for (const auto format : {Pictures::NPictureFormat::png, Pictures::NPictureFormat::bmp}) {
+        SGraphicExport job;
+        job.format = format;
+        job.path = dir.File(format == Pictures::NPictureFormat::png ? "waves.png" : "waves.bmp");
+        ASSERT_TRUE(Run(job)) << messages.join('|').toStdString();
+        const SDecodedPicture picture = DecodePicture(Text::ToUtf8(job.path));
+        ASSERT_EQ(picture.width, Grid().TotalWidth());
+        // The objects cross band boundaries.
+        ASSERT_GT(picture.height, 2 * GraphicExportRules::BandRows(picture.width));
+        int top = 0;
+        for (const int k : chosen) {
+            const QImage alone = Alone(k, k == 0);
+            ASSERT_LE(top + alone.height(), picture.height) << k;
+            EXPECT_TRUE(Same(picture, top, alone)) << "object " << k << " at row " << top;
+            top += alone.height();
+        }
+        EXPECT_EQ(top, picture.height);
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(GraphicExportWaves, SeparateFilesEqualEachObjectDrawnAloneUnderTheHeader)
+{
+    Open(3);
+    SGraphicExport job;
+    job.target = NGraphicTarget::separateFiles;
+    job.all = true;
+    job.path = dir.File("each.png");
+    ASSERT_TRUE(Run(job));
+    for (int m = 1; m <= 3; ++m) {
+        const SDecodedPicture picture = DecodePicture((dir.Path() / ("each" + std::to_string(m) + ".png")).string());
+        const QImage alone = Alone(m - 1, true);
+        ASSERT_EQ(picture.height, alone.height()) << m;
+        EXPECT_TRUE(Same(picture, 0, alone)) << m;
+    }
+}
+
+TEST_F(GraphicExportWaves, APictureTooTallIsRefusedBeforeAnythingIsWritten)
+{
+    Open(50);
+    std::vector<int> heights;
+    for (int row = 0; row < Grid().GetRowCount(); ++row) heights.push_back(Grid().RowHeight(row));
+    CGraphicExport run(*page, doc);
+    run.SetMessage([this](QWidget*, const QString& text) { messages << text; });
+    SGraphicExport job;
+    job.all = true;
+    job.path = dir.File("all.png");
+    const QSize size = run.OneFileSize(job);
+    ASSERT_GT(size.height(), 16000);
+    EXPECT_EQ(run.Refusal(job), GraphicExportRules::RefusalText(job.format, size));
+
+    EXPECT_FALSE(run.Run(job));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::number(size.height()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("16000 pixels")) << messages[0].toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    for (int row = 0; row < Grid().GetRowCount(); ++row) EXPECT_EQ(Grid().RowHeight(row), heights[row]) << row;
+
+    // Headers only, or only a few objects, fit.
+    job.rows = NGraphicRows::headersOnly;
+    EXPECT_TRUE(run.Refusal(job).isEmpty());
+    job.rows = NGraphicRows::headersAndDetails;
+    job.all = false;
+    for (const int k : {1, 7, 30}) Grid().SetRowSelected(2 * k + 1, true);
+    EXPECT_TRUE(run.Refusal(job).isEmpty());
+    // Other targets are never refused for the size of one picture.
+    job.all = true;
+    job.target = NGraphicTarget::separateFiles;
+    EXPECT_TRUE(run.Refusal(job).isEmpty());
+}
+
+TEST_F(GraphicExportWaves, TheDialogOffersOneFilePerObjectAndSwitchesToIt)
+{
+    Open(50);
+    CGraphicExport run(*page, doc);
+    CExportBmpDialog dialog(page.get());
+    dialog.SetRefusal([&run](const SGraphicExport& choice) { return run.Refusal(choice); });
+    dialog.SetSavePathChooser([this](QWidget*) { return std::optional<QString>(QString::fromStdString((dir.Path() / "all.png").string())); });
+    dialog.Panel().Choose(CExportBmpDialog::colData, CExportBmpDialog::dataAll);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    // The question as the program shows it, answered with `button`.
+    QStringList texts;
+    auto answer = [&](const char* button, const char* screenshot) {
+        auto* timer = new QTimer(&dialog);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&texts, timer, button, screenshot] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer->stop();
+            texts << box->text();
+            if (screenshot) testsupport::SaveScreenshot(*box, screenshot);
+            auto* pressed = box->findChild<QPushButton*>(button);
+            if (!pressed) {
+                ADD_FAILURE() << "no button " << button;
+                box->reject();
+                return;
+            }
+            pressed->click();
+        });
+        timer->start();
+    };
+
+    answer("IDCANCEL", "export_graphic_too_large");
+    dialog.accept();
+    ASSERT_EQ(texts.size(), 1);
+    SGraphicExport all;
+    all.all = true;
+    const QString refusal = run.Refusal(all);
+    ASSERT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(texts[0], refusal + "\n\nExport each object to a file of its own instead?");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);  // stays open, one file still chosen
+    EXPECT_EQ(dialog.Panel().Chosen(CExportBmpDialog::colTarget), int(NGraphicTarget::oneFile));
+
+    answer("separateFiles", nullptr);
+    dialog.accept();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Panel().Chosen(CExportBmpDialog::colTarget), int(NGraphicTarget::separateFiles));
+    EXPECT_EQ(dialog.Choice().target, NGraphicTarget::separateFiles);
+    EXPECT_EQ(dialog.Choice().path, dir.File("all.png"));
+    EXPECT_TRUE(dialog.Choice().all);
+    dialog.show();
+    testsupport::SaveScreenshot(dialog, "export_graphic_switched_to_separate_files");
+
+    // Headers only fit into one picture: no question.
+    dialog.Panel().Choose(CExportBmpDialog::colTarget, int(NGraphicTarget::oneFile));
+    dialog.Panel().Choose(CExportBmpDialog::colRows, int(NGraphicRows::headersOnly));
+    dialog.setResult(0);
+    dialog.accept();
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().target, NGraphicTarget::oneFile);
 }
 
 }  // namespace

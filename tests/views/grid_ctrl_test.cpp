@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +124,44 @@ TEST_F(GridCtrlTest, WholeGridPictureHoldsEveryRowAtTheSumOfWidthsAndHeights)
 
     CGridCtrl empty;
     EXPECT_FALSE(empty.RenderWhole());
+}
+
+TEST_F(GridCtrlTest, SlicesOfTheWholePictureAreItsRowsAndDrawOnlyTheirRows)
+{
+    Fill(60);
+    grid.SetRowHeight(10, 0);
+    grid.SetRowHeight(20, 40);
+    grid.SetItemBackColour(55, 2, kStripe);
+    grid.MergeCells(30, 0, 2);
+    grid.SetSortColumn(1, true);
+    for (int row = 0; row <= 60; ++row) grid.SetCell(row, 1, std::make_unique<CCountingCell>());
+    Show();
+    const QImage whole = grid.RenderWhole().value();
+    const struct {
+        int top;
+        int height;
+        std::set<int> rows;  // whose cells of column 1 draw
+    } cases[] = {
+        {0, 10, {0}},                       // part of the header
+        {13, 50, {0, 1, 2}},                // the header's lower half and the rows below
+        {26 + 18 * 22, 40, {20}},           // the tall row exactly (row 10 is hidden)
+        {26 + 18 * 22 + 5, 50, {20, 21}},   // across rows
+        {whole.height() - 7, 7, {60}},      // the bottom
+        {26 + 8 * 22 + 21, 2, {9, 11}},     // a row's last line and the next one's first
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row <= 60; ++row) static_cast<CCountingCell*>(grid.GetCell(row, 1))->draws = 0;
+        QImage slice(whole.width(), c.height, QImage::Format_RGB32);
+        slice.fill(Qt::magenta);
+        QPainter painter(&slice);
+        grid.RenderSlice(painter, c.top, c.height);
+        painter.end();
+        EXPECT_EQ(slice, whole.copy(0, c.top, whole.width(), c.height)) << c.top;
+        std::set<int> drawn;
+        for (int row = 0; row <= 60; ++row)
+            if (static_cast<CCountingCell*>(grid.GetCell(row, 1))->draws > 0) drawn.insert(row);
+        EXPECT_EQ(drawn, c.rows) << c.top;
+    }
 }
 
 TEST_F(GridCtrlTest, CellsAreCalledOnceAfterThePaint)

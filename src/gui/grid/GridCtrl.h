@@ -172,6 +172,12 @@ public:
     /// Every row and column drawn into one picture of TotalWidth × TotalHeight;
     /// nullopt when the picture could not be made (empty or too big).
     std::optional<QImage> RenderWhole(bool printing = false);
+    /// The rows [top, top + height) of RenderWhole's picture drawn at the
+    /// painter's origin and clipped to them, one slice at a time. Where the
+    /// painter's device cuts a line of a cell, the line may round a little
+    /// differently near that edge: a device that holds the cells it draws
+    /// gets the very pixels of RenderWhole.
+    void RenderSlice(QPainter& painter, int top, int height, bool printing = false);
     /// Draws `rows` one under another with their full width, the first one's
     /// top-left corner at `origin` (printing draws pages with this).
     void DrawRows(QPainter& painter, QPoint origin, std::span<const int> rows, bool printing);

@@ -44,7 +44,12 @@ void CGridCtrl::PaintGrid(QPainter& painter, const SGridPaintParams& params)
     painter.fillRect(params.area, palette().color(QPalette::Base));
     const SGridGeometry& g = params.geometry;
     const int fixedHeight = params.fixedRows ? g.FixedHeight() : 0;
-    const SRowSpan span = VisibleRows(g, params.viewportHeight);
+    SRowSpan span = VisibleRows(g, params.viewportHeight);
+    // Only the rows that meet the area: a tall picture is drawn a slice at a time.
+    if (!span.IsEmpty()) {
+        span.first = std::max(span.first, g.rows->RowAt(params.area.top() + g.scroll.y()));
+        span.last = std::min(span.last, g.rows->RowAt(params.area.bottom() + g.scroll.y()));
+    }
     painter.save();
     painter.setClipRect(QRect(0, fixedHeight, params.area.right() + 1, params.viewportHeight - fixedHeight) &
                         params.area);
@@ -133,14 +138,25 @@ std::optional<QImage> CGridCtrl::RenderWhole(bool printing)
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     QPainter painter(&image);
+    RenderSlice(painter, 0, height, printing);
+    return image;
+}
+
+void CGridCtrl::RenderSlice(QPainter& painter, int top, int height, bool printing)
+{
     SGridPaintParams params;
     params.geometry = Geometry();
     params.geometry.scroll = {0, 0};
-    params.area = QRect(0, 0, width, height);
-    params.viewportHeight = height;
+    params.area = QRect(0, top, TotalWidth(), height);
+    params.viewportHeight = TotalHeight();
     params.printing = printing;
+    // Below the header the header's cells would only be clipped away.
+    params.fixedRows = top < params.geometry.FixedHeight();
+    painter.save();
+    painter.translate(0, -top);
+    painter.setClipRect(params.area);
     PaintGrid(painter, params);
-    return image;
+    painter.restore();
 }
 
 void CGridCtrl::DrawRows(QPainter& painter, QPoint origin, std::span<const int> rows, bool printing)

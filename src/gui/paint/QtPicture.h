@@ -13,6 +13,11 @@
 
 class QImage;
 
+/// The top `rows` rows of an RGB32, RGB888 or RGBX8888 image as the encoders
+/// read them, in place (the image must outlive the view); a view without
+/// pixels for other formats.
+Pictures::SPictureView ImageRowsView(const QImage& image, int rows);
+
 /// Encodes the image into `bytes`; a null image is badPicture.
 Pictures::SPictureResult EncodeImage(const QImage& image, Pictures::NPictureFormat format,
                                      std::vector<std::uint8_t>& bytes);

@@ -42,8 +42,10 @@ void ExportGraphic(CTabGrid& page, const CSonarkDoc& doc, IAppShell& shell)
 {
     CExportBmpDialog dialog(&page);
     dialog.SetFolders(CFileDialogFolders(shell.Settings(), doc));
+    CGraphicExport run(page, doc);
+    dialog.SetRefusal([&run](const SGraphicExport& choice) { return run.Refusal(choice); });
     if (dialog.exec() != QDialog::Accepted) return;
-    CGraphicExport(page, doc).Run(dialog.Choice());
+    run.Run(dialog.Choice());
 }
 
 // The print dialog (the selection may be chosen; the printer driver does

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -23,7 +24,10 @@ QString Icon(const QString& name)
 
 }  // namespace
 
-CExportBmpDialog::CExportBmpDialog(QWidget* parent) : QDialog(parent), savePath_([this](QWidget* owner) { return AskSavePath(owner); })
+CExportBmpDialog::CExportBmpDialog(QWidget* parent)
+    : QDialog(parent),
+      savePath_([this](QWidget* owner) { return AskSavePath(owner); }),
+      askSeparate_(&CExportBmpDialog::AskSeparate)
 {
     setWindowTitle(LoadString(StringId::graphicExportCaption));
     setObjectName(QStringLiteral("dlg1073"));
@@ -135,6 +139,20 @@ std::optional<QString> CExportBmpDialog::AskSavePath(QWidget* parent)
     return folders_.Run(dialog, NFolderKind::exports);
 }
 
+bool CExportBmpDialog::AskSeparate(QWidget* parent, const QString& refusal)
+{
+    QMessageBox box(QMessageBox::Warning, LoadString(StringId::programName),
+                    refusal + QStringLiteral("\n\n") + LoadString(StringId::offerSeparateFiles), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("pictureTooLarge"));
+    QPushButton* separate = box.addButton(LoadString(StringId::separateFilesButton), QMessageBox::AcceptRole);
+    separate->setObjectName(QStringLiteral("separateFiles"));
+    box.addButton(QMessageBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    box.setDefaultButton(separate);
+    box.exec();
+    return box.clickedButton() == separate;
+}
+
 void CExportBmpDialog::accept()
 {
     SGraphicExport choice;
@@ -148,6 +166,13 @@ void CExportBmpDialog::accept()
         if (!format) return;  // the dialog stays open
         choice.path = FromQString(*path);
         choice.format = *format;
+    }
+    if (choice.target == NGraphicTarget::oneFile && refusal_) {
+        if (const QString refusal = refusal_(choice); !refusal.isEmpty()) {
+            if (!askSeparate_ || !askSeparate_(this, refusal)) return;  // the dialog stays open
+            panel_->Choose(colTarget, static_cast<int>(NGraphicTarget::separateFiles));
+            choice.target = NGraphicTarget::separateFiles;
+        }
     }
     choice_ = choice;
     QDialog::accept();

@@ -2,7 +2,10 @@
 // CExportBmpDialog: what the graphic export makes. Four painted columns
 // (rows, target, data, preview) and the save dialog for the file targets:
 // only a path of more than 5 characters ending in ".png", ".bmp" or ".jpg"
-// closes the dialog, and its ending chooses the file type.
+// closes the dialog, and its ending chooses the file type. One picture too
+// large for its file type or for picture programs is refused there, with
+// the reason; the question offers one file per object instead, which
+// switches the dialog to that target and exports to the same name.
 //
 // User-interface thread only.
 
@@ -31,6 +34,13 @@ public:
     /// Where the save dialog starts and what it remembers (exports); until
     /// set it starts at home.
     void SetFolders(const CFileDialogFolders& folders) { folders_ = folders; }
+    /// Why one file of a choice is refused (CGraphicExport::Refusal); empty
+    /// when it is not. Without a check nothing is refused.
+    using FRefusal = std::function<QString(const SGraphicExport& choice)>;
+    void SetRefusal(FRefusal refusal) { refusal_ = std::move(refusal); }
+    /// The question after a refusal (tests answer it): true takes one file per object instead.
+    using FAskSeparate = std::function<bool(QWidget* parent, const QString& refusal)>;
+    void SetSeparateQuestion(FAskSeparate ask) { askSeparate_ = std::move(ask); }
 
     SGraphicExport Choice() const { return choice_; }
     CTilePanel& Panel() const { return *panel_; }
@@ -45,9 +55,12 @@ public Q_SLOTS:
 private:
     void PaintPreview(QPainter& painter, const QRect& column) const;
     std::optional<QString> AskSavePath(QWidget* parent);
+    static bool AskSeparate(QWidget* parent, const QString& refusal);
 
     CTilePanel* panel_ = nullptr;
     FSavePath savePath_;
     CFileDialogFolders folders_;
+    FRefusal refusal_;
+    FAskSeparate askSeparate_;
     SGraphicExport choice_;
 };
