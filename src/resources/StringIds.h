@@ -625,6 +625,14 @@
     X(waveVelocityNotPositive, 61000)   \
     X(sWaveNotBelowPWave, 61001)        \
     X(sWaveNotBelowLimit, 61002)        \
+    /* graphic export: a picture too large for one file */ \
+    X(graphicPictureSize, 61020)        \
+    X(formatSideLimit, 61021)           \
+    X(bmpFileLimit, 61022)              \
+    X(readerSideLimit, 61023)           \
+    X(readerAreaLimit, 61024)           \
+    X(offerSeparateFiles, 61025)        \
+    X(separateFilesButton, 61026)       \
     X(notGradedBelow, 61060)            \
     X(gradeAllTypes, 61061)             \
     X(reportGradingNote, 61062)         \
@@ -650,14 +658,6 @@
     X(reportNoSummaryPages, 61083)      \
     X(reportPathVelocity, 61084)        \
     X(gradeOtherTypes, 61085)
-    /* graphic export: a picture too large for one file */ \
-    X(graphicPictureSize, 61020)        \
-    X(formatSideLimit, 61021)           \
-    X(bmpFileLimit, 61022)              \
-    X(readerSideLimit, 61023)           \
-    X(readerAreaLimit, 61024)           \
-    X(offerSeparateFiles, 61025)        \
-    X(separateFilesButton, 61026)
 
 namespace StringId {
 
