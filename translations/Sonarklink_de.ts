@@ -3,6 +3,22 @@
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="VersionInfo.InternalName">
+        <source>InternalName</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message id="VersionInfo.FileDescription">
+        <source>FileDescription</source>
+        <translation>Deutsche Texte für Sonarklink</translation>
+    </message>
+    <message id="VersionInfo.Comments">
+        <source>Comments</source>
+        <translation>Sprachpaket für Sonarklink</translation>
+    </message>
+    <message id="VersionInfo.LegalCopyright">
+        <source>LegalCopyright</source>
+        <translation>Übersetzung © Zelvar SA</translation>
+    </message>
     <message id="11">
         <source>Lost connection to Sonark Lab!
   1. Remove USB cable and switch off device

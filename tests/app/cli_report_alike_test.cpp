@@ -83,6 +83,9 @@ TEST(CliReportAlike, TheCommandLineWritesTheProgramsReport)
     grading.enabled = true;
     input.grading = ReportGrading(grading, doc.Objects());
     for (int k = 0; k < doc.Objects().GetCount(); ++k) input.waveforms.push_back(k);
+    // The command line's summary page: the quantity the summary shows.
+    input.quantities = {doc.Summary().GetQuantity()};
+    input.details = doc.ReportDetails();
     // The report's date is the minute the command line ran in.
     input.now = before;
     if (cliText.find(Text::ToUtf8(BuildReportContent(doc, input).reportDate)) == std::string::npos) input.now = after;

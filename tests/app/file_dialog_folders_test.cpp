@@ -100,6 +100,7 @@ struct SDialogCase {
     const char* before;  // object name of the dialog whose Export button leads to the file dialog
     NFolderKind kind;
     const char* chosen;
+    bool backToBefore = true;  // a cancelled file dialog returns to the dialog before it
 };
 
 class FileDialogStart : public FrameFixture, public ::testing::WithParamInterface<SDialogCase> {
@@ -145,7 +146,7 @@ protected:
             files->selectFile(file);
             QMetaObject::invokeMethod(files, "accept");
         });
-        if (c.before && file.isEmpty()) answers.Press(QStringLiteral("IDCANCEL"));
+        if (c.before && c.backToBefore && file.isEmpty()) answers.Press(QStringLiteral("IDCANCEL"));
         Trigger(c.command);
         EXPECT_TRUE(answers.Done()) << c.name;
         EXPECT_TRUE(answers.texts.empty()) << c.name << ": " << answers.texts.front().toStdString();
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SDialogCase{"Csv", cmdExportCsv, 0, "dlg1071", NFolderKind::exports, "table.csv"},
                       SDialogCase{"Picture", cmdExportGraphic, 0, "dlg1073", NFolderKind::exports, "grid.png"},
                       SDialogCase{"SummaryPicture", cmdExportGraphic, 1, nullptr, NFolderKind::exports, "summary.png"},
-                      SDialogCase{"Report", cmdExportReport, 0, nullptr, NFolderKind::exports, "report.pdf"}),
+                      SDialogCase{"Report", cmdExportReport, 0, "reportDialog", NFolderKind::exports, "report.pdf",
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a project and with nothing kept, a dialog starts at home, never in

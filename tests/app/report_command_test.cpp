@@ -19,6 +19,7 @@
 #include "gui/grid/GridCtrl.h"
 #include "gui/kit/CommandTable.h"
 #include "gui/pages/TabGrid.h"
+#include "support/Screenshot.h"
 #include "support/ShellOutput.h"
 
 namespace {
@@ -105,6 +106,7 @@ TEST_F(ReportCommandTest, TheTitleBlockStaysWithTheProject)
     Export("first.pdf", QStringLiteral("Stadtwerke Graz"), [](CReportDialog& d) {
         d.StandardBox()->setCurrentText(QStringLiteral("ASTM C597"));
         for (const auto& [quantity, check] : d.QuantityChecks()) check->setChecked(quantity == sqVelocity);
+        testsupport::SaveScreenshot(d, QStringLiteral("report_dialog"));
     });
     EXPECT_TRUE(frame->Document().IsModified()) << "new details are the project's";
     EXPECT_EQ(frame->Document().ReportDetails().client, u"Stadtwerke Graz");

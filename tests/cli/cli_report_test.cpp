@@ -39,8 +39,31 @@ TEST_F(CliReportTest, WritesTheReportWithoutADisplay)
     EXPECT_EQ(std::stoi(info.substr(at + 6)), pages);
     const std::string text = Shell("pdftotext -layout '" + out + "' -");
     for (const char* part : {"Project report", "current_extended.zvl", "SL-00421", "Objects", "Waveforms",
-                             "Obj ü 1", "Page 1 of "})
+                             "Obj ü 1", "page 1 of "})
         EXPECT_TRUE(Contains(text, part)) << part;
+}
+
+// The summary pages and the title block's fields come from the options;
+// the project keeps its own fields.
+TEST_F(CliReportTest, SummaryPagesAndTitleBlockFromTheOptions)
+{
+    const std::string project = File("p.zvl");
+    fs::copy_file(kGolden / "current_extended.zvl", project);
+    const auto before = Shell("sha256sum '" + project + "'");
+    const std::string out = File("q.pdf");
+    const auto r = Cli({"report", project, "-o", out, "--quantities", "velocity,time1", "--client", "Stadtwerke Süd",
+                        "--standard", "ASTM C597", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["summaryPages"], 2);
+    const std::string text = Shell("pdftotext -layout '" + out + "' -");
+    for (const char* part : {"Summary: Velocity", "Summary: Time 1", "Stadtwerke Süd", "ASTM C597", "Signature"})
+        EXPECT_TRUE(Contains(text, part)) << part;
+    EXPECT_FALSE(Contains(text, "Summary: Distance"));
+    EXPECT_EQ(Shell("sha256sum '" + project + "'"), before) << "a report changes no project";
+
+    const auto none = Cli({"report", project, "-o", File("r.pdf"), "--quantities", "none"});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_FALSE(Contains(Shell("pdftotext -layout '" + File("r.pdf") + "' -"), "Summary:"));
 }
 
 TEST_F(CliReportTest, ChosenWaveformsOnly)
@@ -80,6 +103,8 @@ TEST_F(CliReportTest, WrongInputWritesNothing)
         {"an ID the project lacks", {"report", good, "-o", File("d.pdf"), "--selected", "99"}, 2, "99", File("d.pdf")},
         {"a folder in the way", {"report", good, "-o", File("folder.pdf")}, 1, "folder.pdf", ""},
         {"a folder that is missing", {"report", good, "-o", File("missing/e.pdf")}, 1, "missing", File("missing/e.pdf")},
+        {"an unknown quantity", {"report", good, "-o", File("f.pdf"), "--quantities", "velocity,speed"}, 2, "'speed'",
+         File("f.pdf")},
     };
     for (const Case& c : cases) {
         const auto r = Cli(c.args);

@@ -135,7 +135,7 @@ struct SRow {
     double shownVelocity;     // in the object's unit
     double shownStrength;     // in the object's unit; 0 where none is shown
     const char16_t* eText;    // in the object's E-modulus unit
-    std::size_t grade;        // band of the default table
+    int grade;                // band of the default table; -1: none
 };
 
 constexpr double kNu = 7.0 / 39.0;
@@ -189,9 +189,10 @@ const SRow kRows[] = {
     // ν = (16e6 − 18e6) / (2·(16e6 − 9e6)) = −1/7; E = 2·2400·9e6·(6/7) / 10⁶ = 37028.571428571...
     {"velocity 2", 0, [](CSonarkDoc& d) { d.SetVelocity2(0, 3000); }, V::velocity2 | kWaves,
      20000, 400000, 3000, 600, u"SR", -1.0 / 7, 37028.571428571428, 4000, 60.0, u"37028.57", 1},
-    // A Surface measurement shows no strength; the stored one stays.
+    // A Surface measurement shows no strength (the stored one stays) and,
+    // the bands being made for direct transmission, has no grade.
     {"measurement type", 0, [](CSonarkDoc& d) { d.SetMeasurementType(0, mtSurface); }, V::measurementType,
-     20000, 400000, 2500, 600, u"SR", kNu, kE, 4000, 0.0, u"35384.62", 1},
+     20000, 400000, 2500, 600, u"SR", kNu, kE, 4000, 0.0, u"35384.62", -1},
     // Stored in MPa; shown 35384.615384615385 · 145.037 = 5132078.461538... psi.
     {"E-modulus unit", 0, [](CSonarkDoc& d) { d.SetEModulusUnit(0, suPsi); }, V::eModulusUnit,
      20000, 400000, 2500, 600, u"SR", kNu, kE, 4000, 60.0, u"5132078.46", 1},
@@ -218,7 +219,8 @@ TEST_F(DerivedValuesTest, EachInputMovesExactlyTheValuesComputedFromIt)
         EXPECT_NEAR(list.GetVelocity(0, false), row.shownVelocity, 1e-9);
         EXPECT_NEAR(list.GetStrength(0, false, 4), row.shownStrength, 1e-9);
         EXPECT_EQ(Text::ToUtf8(EModulusText(list, 0, false, true)), Text::ToUtf8(row.eText));
-        EXPECT_EQ(Grading::BandOfObject(grading, o), std::optional<std::size_t>(row.grade));
+        EXPECT_EQ(Grading::BandOfObject(grading, o),
+                  row.grade < 0 ? std::nullopt : std::optional<std::size_t>(row.grade));
         // The summary's values of its only member are the shown ones.
         const CSummaryData& summary = doc->Summary();
         EXPECT_NEAR(summary.GetStatistics(sqVelocity).mean, row.shownVelocity, 1e-9);

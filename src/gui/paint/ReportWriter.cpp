@@ -25,6 +25,9 @@ namespace {
 
 constexpr double kMarginMm = 15.0;
 
+constexpr double kSmallestTablePoints = 6.5;  // still read on paper
+constexpr int kSlack = 2;
+
 const QColor kAccent(0, 111, 127);
 const QColor kHeaderBack(222, 238, 242);
 const QColor kShade(246, 246, 246);
@@ -63,6 +66,8 @@ struct SOp {
 };
 
 struct STableLayout {
+    QFont body, bold;
+    int least = 0;  // the columns' least widths together
     std::vector<int> widths;
     std::vector<Qt::Alignment> align;
     int headerHeight = 0;
@@ -95,26 +100,36 @@ int LongestWord(const QFontMetrics& fm, const QString& text)
     return widest;
 }
 
-STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPaintDevice* device, int width)
+// The table's columns in one font: each column's natural width and the
+// least it takes (numbers with their units stay on one line, texts keep
+// their words whole).
+STableLayout MeasureTable(const SReportTable& table, const QFont& bodyFont, const QFont& boldFont,
+                          const QPaintDevice* device, int width)
 {
-    const QFontMetrics body(f.body, device);
-    const QFontMetrics bold(f.bold, device);
+    const QFontMetrics body(bodyFont, device);
+    const QFontMetrics bold(boldFont, device);
     STableLayout l;
+    l.body = bodyFont;
+    l.bold = boldFont;
     l.pad = std::max(body.height() / 3, 2);
     std::vector<int> natural;
     std::vector<int> least;
     for (std::size_t c = 0; c < table.header.size(); ++c) {
+        const bool numeric = c < table.numeric.size() && table.numeric[c];
         const int headerWord = LongestWord(bold, ToQString(table.header[c]));
         int w = headerWord;
         int word = headerWord;
         for (const auto& row : table.rows) {
             if (c >= row.size()) continue;
             const QString text = ToQString(row[c]);
-            w = std::max(w, body.horizontalAdvance(text));
-            word = std::max(word, LongestWord(body, text));
+            const int whole = body.horizontalAdvance(text);
+            w = std::max(w, whole);
+            word = std::max(word, numeric ? whole : LongestWord(body, text));
         }
-        natural.push_back(w + 2 * l.pad);
-        least.push_back(word + 2 * l.pad);
+        // A pixel or two of slack: the drawn text's width is fractional.
+        natural.push_back(w + 2 * l.pad + kSlack);
+        least.push_back(word + 2 * l.pad + kSlack);
+        l.least += least.back();
     }
     l.widths = ReportColumnWidths(natural, least, width);
     for (std::size_t c = 0; c < table.header.size(); ++c)
@@ -133,10 +148,25 @@ STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPain
     return l;
 }
 
-void DrawTableHeader(QPainter& p, QRect rect, const SReportTable& table, const STableLayout& l, const SFonts& f)
+// A table with many columns (an extended project's objects, a language's
+// long words) is set smaller until its words fit the line.
+STableLayout LayoutTable(const SReportTable& table, const SFonts& f, const QPaintDevice* device, int width)
+{
+    STableLayout l = MeasureTable(table, f.body, f.bold, device, width);
+    for (double points = f.body.pointSizeF() - 0.5; l.least > width && points >= kSmallestTablePoints; points -= 0.5) {
+        QFont body = f.body;
+        body.setPointSizeF(points);
+        QFont bold = body;
+        bold.setBold(true);
+        l = MeasureTable(table, body, bold, device, width);
+    }
+    return l;
+}
+
+void DrawTableHeader(QPainter& p, QRect rect, const SReportTable& table, const STableLayout& l)
 {
     p.fillRect(rect, kHeaderBack);
-    p.setFont(f.bold);
+    p.setFont(l.bold);
     p.setPen(Qt::black);
     int x = rect.left();
     for (std::size_t c = 0; c < table.header.size(); ++c) {
@@ -148,11 +178,10 @@ void DrawTableHeader(QPainter& p, QRect rect, const SReportTable& table, const S
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
-void DrawTableRow(QPainter& p, QRect rect, const std::vector<std::u16string>& row, const STableLayout& l,
-                  const SFonts& f, bool shaded)
+void DrawTableRow(QPainter& p, QRect rect, const std::vector<std::u16string>& row, const STableLayout& l, bool shaded)
 {
     if (shaded) p.fillRect(rect, kShade);
-    p.setFont(f.body);
+    p.setFont(l.body);
     p.setPen(Qt::black);
     int x = rect.left();
     for (std::size_t c = 0; c < row.size() && c < l.widths.size(); ++c) {
@@ -316,16 +345,15 @@ private:
         for (const int w : layout->widths) width += w;
         const STablePlaces places = flow_.PlaceTable(layout->headerHeight, layout->rowHeights);
         for (const SPagePlace& at : places.headers)
-            Add(at, layout->headerHeight, [fonts = plan_.fonts, &table, layout, width](QPainter& p, QRect r) {
+            Add(at, layout->headerHeight, [&table, layout, width](QPainter& p, QRect r) {
                 r.setWidth(width);
-                DrawTableHeader(p, r, table, *layout, fonts);
+                DrawTableHeader(p, r, table, *layout);
             });
         for (std::size_t k = 0; k < places.rows.size(); ++k)
-            Add(places.rows[k], layout->rowHeights[k],
-                [fonts = plan_.fonts, &table, layout, k, width](QPainter& p, QRect r) {
-                    r.setWidth(width);
-                    DrawTableRow(p, r, table.rows[k], *layout, fonts, k % 2 == 1);
-                });
+            Add(places.rows[k], layout->rowHeights[k], [&table, layout, k, width](QPainter& p, QRect r) {
+                r.setWidth(width);
+                DrawTableRow(p, r, table.rows[k], *layout, k % 2 == 1);
+            });
     }
 
     // Each chosen object's waveform as a printed figure, its caption and values above it.

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/Text.h"
@@ -31,6 +32,7 @@ QString FieldLabel(int id)
 CReportDialog::CReportDialog(const CSonarkDoc& doc, int selected, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(LoadString(StringId::reportDialogTitle));
+    setObjectName(QStringLiteral("reportDialog"));
     const SReportDetails& details = doc.ReportDetails();
     others_ = details.others;
 
@@ -81,6 +83,8 @@ CReportDialog::CReportDialog(const CSonarkDoc& doc, int selected, QWidget* paren
     waveforms_->setChecked(selected > 0);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
