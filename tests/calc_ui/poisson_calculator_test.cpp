@@ -286,15 +286,20 @@ TEST(PoissonRecalculation, StoredValuesAreReadByTheirRules)
 
 class CalculatorFixture : public ::testing::Test {
 protected:
-    /// Objects A (4000 m/s) and B (2500 m/s), both 0.2 m; A imperial when asked.
-    void AddPair(std::uint8_t unitSystemA = 0)
+    /// Objects A and B, both 0.2 m, with their Time 1 (0.01 µs) and velocity (0.01 m/s).
+    void AddPairOf(std::uint32_t time1A, std::uint32_t velocityA, std::uint32_t time1B, std::uint32_t velocityB)
     {
         std::vector<TSonarkObject> records = {
-            RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(5000).Velocity(400000).Build(),
-            RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(8000).Velocity(250000).Build(),
+            RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(time1A).Velocity(velocityA).Build(),
+            RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(time1B).Velocity(velocityB).Build(),
         };
         bool refresh = false;
         ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    }
+    /// Objects A (4000 m/s) and B (2500 m/s); A imperial when asked.
+    void AddPair(std::uint8_t unitSystemA = 0)
+    {
+        AddPairOf(5000, 400000, 8000, 250000);
         if (unitSystemA) doc.SetUnitSystem(0, unitSystemA);
         doc.SetModified(false);
     }
@@ -353,12 +358,7 @@ TEST_F(CalculatorFixture, OkOverAPairWritesBothObjects)
 // E-modulus of its object along.
 TEST_F(CalculatorFixture, WhatTheCalculatorShowsIsWhatThePairKeeps)
 {
-    std::vector<TSonarkObject> records = {
-        RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(4850).Velocity(412345).Build(),
-        RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(7961).Velocity(251234).Build(),
-    };
-    bool refresh = false;
-    ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    AddPairOf(4850, 412345, 7961, 251234);
     settings.WriteGroupValue(kGroup, "MaterialDensity", u"2400");
     // Vp² = 4123.45² = 17002839.9025, Vs² = 2512.34² = 6311852.2756
     // ν = (17002839.9025 − 12623704.5512) / (2 · 10690987.6269) = 4379135.3513 / 21381975.2538 = 0.2048050
@@ -600,12 +600,7 @@ TEST_F(CalculatorFixture, ImpossibleVelocitiesAreRefusedBesideTheirEditUntilFixe
 TEST_F(CalculatorFixture, APairWithoutARealRatioShowsWhyAndWritesNothing)
 {
     // 4000 and 3000 m/s: Vs is above 2828 m/s, ν would be −0.14.
-    std::vector<TSonarkObject> records = {
-        RecordBuilder().Id(1).Stamp(1'600'000'000).Distance(20000).Time1(5000).Velocity(400000).Build(),
-        RecordBuilder().Id(2).Stamp(1'600'000'060).Distance(20000).Time1(6667).Velocity(300000).Build(),
-    };
-    bool refresh = false;
-    ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    AddPairOf(5000, 400000, 6667, 300000);
     doc.SetModified(false);
     settings.WriteGroupValue(kGroup, "MaterialDensity", u"2400");
     ModalAnswers answers;

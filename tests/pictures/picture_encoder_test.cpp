@@ -5,6 +5,7 @@
 
 #include "pictures/PictureEncoder.h"
 #include "streamio/ErrorCodes.h"
+#include "pictures/PictureFixture.h"
 #include "support/ImageTools.h"
 #include "support/TempDir.h"
 
@@ -27,62 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Pictures;
+using namespace picturetest;
 
-// A picture in one layout with a few bytes after each row, filled with
-// garbage there and in the X bytes, which the encoders must not read as colour.
-struct SPicture {
-    std::vector<std::uint8_t> bytes;
-    SPictureView view;
-};
-
-using ColourFn = void (*)(int x, int y, std::uint8_t rgb[3]);
-
-void Gradient(int x, int y, std::uint8_t rgb[3])
-{
-    rgb[0] = static_cast<std::uint8_t>(x * 37 + y * 11);
-    rgb[1] = static_cast<std::uint8_t>(255 - x * 13);
-    rgb[2] = static_cast<std::uint8_t>(y * 29 + 7);
-}
-
-SPicture MakePicture(int width, int height, NPixelLayout layout, ColourFn colour = Gradient)
-{
-    SPicture p;
-    const int bpp = BytesPerPixel(layout);
-    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width) * bpp + 5;
-    p.bytes.assign(static_cast<std::size_t>(stride * height), 0xAB);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t rgb[3];
-            colour(x, y, rgb);
-            std::uint8_t* px = p.bytes.data() + y * stride + x * bpp;
-            const bool bgr = layout == NPixelLayout::bgrx32;
-            px[0] = bgr ? rgb[2] : rgb[0];
-            px[1] = rgb[1];
-            px[2] = bgr ? rgb[0] : rgb[2];
-        }
-    }
-    p.view = {p.bytes.data(), width, height, stride, layout};
-    return p;
-}
-
-// The names in a folder.
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::u16string U16(const fs::path& p)
-{
-    return Text::FromUtf8(p.string());
-}
-
-std::vector<std::uint8_t> ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteText(const fs::path& p, const std::string& text)
 {

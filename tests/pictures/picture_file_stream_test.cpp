@@ -9,6 +9,7 @@
 #include "pictures/PictureEncoder.h"
 #include "pictures/PictureFileStream.h"
 #include "pictures/PngWriter.h"
+#include "pictures/PictureFixture.h"
 #include "support/ImageTools.h"
 #include "support/TempDir.h"
 
@@ -30,22 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Pictures;
-
-// A picture in one layout, a few spare bytes after each row and in the X
-// bytes filled with garbage the encoders must not read as colour.
-struct SPicture {
-    std::vector<std::uint8_t> bytes;
-    SPictureView view;
-
-    /// Rows [top, top + height) as a view of their own.
-    SPictureView Band(int top, int height) const
-    {
-        SPictureView band = view;
-        band.pixels = view.Row(top);
-        band.height = height;
-        return band;
-    }
-};
+using namespace picturetest;
 
 void Colour(int x, int y, std::uint8_t rgb[3])
 {
@@ -59,35 +45,10 @@ void Colour(int x, int y, std::uint8_t rgb[3])
     rgb[2] = static_cast<std::uint8_t>(h >> 8);
 }
 
-SPicture MakePicture(int width, int height, NPixelLayout layout)
+// Noise on a gradient in every picture of these tests.
+SPicture NoisePicture(int width, int height, NPixelLayout layout)
 {
-    SPicture p;
-    const int bpp = BytesPerPixel(layout);
-    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width) * bpp + 3;
-    p.bytes.assign(static_cast<std::size_t>(stride * height), 0xC5);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t rgb[3];
-            Colour(x, y, rgb);
-            std::uint8_t* px = p.bytes.data() + y * stride + x * bpp;
-            const bool bgr = layout == NPixelLayout::bgrx32;
-            px[0] = bgr ? rgb[2] : rgb[0];
-            px[1] = rgb[1];
-            px[2] = bgr ? rgb[0] : rgb[2];
-        }
-    p.view = {p.bytes.data(), width, height, stride, layout};
-    return p;
-}
-
-std::u16string U16(const fs::path& p)
-{
-    return Text::FromUtf8(p.string());
-}
-
-std::vector<std::uint8_t> ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return MakePicture(width, height, layout, Colour);
 }
 
 std::string ReadText(const fs::path& p)
@@ -96,12 +57,6 @@ std::string ReadText(const fs::path& p)
     return {bytes.begin(), bytes.end()};
 }
 
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 std::int32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
@@ -154,7 +109,7 @@ TEST_P(BandedPicture, DecodesToTheSamePixels)
     const SBandCase c = GetParam();
     const testsupport::TempDir folder;
     const fs::path path = folder.Path() / (c.format == NPictureFormat::png ? "banded.png" : "banded.bmp");
-    const SPicture picture = MakePicture(c.width, c.height, c.layout);
+    const SPicture picture = NoisePicture(c.width, c.height, c.layout);
     const SPictureResult result = WriteInBands(path, picture, c.format, c.band);
     ASSERT_TRUE(result.Ok()) << int(result.error) << " " << result.fileError;
     EXPECT_EQ(Names(folder.Path()), std::set<std::string>{path.filename().string()});
@@ -207,7 +162,7 @@ TEST(BandedPicture, JpegInBandsIsTheJpegOfTheWholePicture)
 {
     const testsupport::TempDir folder;
     const fs::path path = folder.Path() / "banded.jpg";
-    const SPicture picture = MakePicture(45, 70, NPixelLayout::bgrx32);
+    const SPicture picture = NoisePicture(45, 70, NPixelLayout::bgrx32);
     ASSERT_TRUE(WriteInBands(path, picture, NPictureFormat::jpeg, 9).Ok());
     std::vector<std::uint8_t> whole;
     ASSERT_TRUE(EncodePicture(picture.view, NPictureFormat::jpeg, whole).Ok());
@@ -218,7 +173,7 @@ TEST(BandedPicture, JpegInBandsIsTheJpegOfTheWholePicture)
 // The file grows while the rows come in: nothing waits for the whole picture.
 TEST(RowEncoder, WritesWhileTheRowsComeIn)
 {
-    const SPicture picture = MakePicture(600, 800, NPixelLayout::rgb24);
+    const SPicture picture = NoisePicture(600, 800, NPixelLayout::rgb24);
     struct SCase {
         const char* what;
         std::unique_ptr<IRowEncoder> (*make)(int, int, IPictureSink&);
@@ -250,8 +205,8 @@ TEST(RowEncoder, WritesWhileTheRowsComeIn)
 
 TEST(RowEncoder, RefusesCallsOutOfOrderAndStaysRefused)
 {
-    const SPicture picture = MakePicture(8, 6, NPixelLayout::rgb24);
-    const SPicture narrow = MakePicture(7, 6, NPixelLayout::rgb24);
+    const SPicture picture = NoisePicture(8, 6, NPixelLayout::rgb24);
+    const SPicture narrow = NoisePicture(7, 6, NPixelLayout::rgb24);
     using FSteps = std::function<NPictureError(IRowEncoder&)>;
     struct SCase {
         const char* what;
@@ -307,7 +262,7 @@ TEST(PictureFileStream, RefusedOrAbandonedFilesLeaveTheOldFile)
     const testsupport::TempDir folder;
     const fs::path path = folder.Path() / "old.png";
     std::ofstream(path, std::ios::binary) << "old picture";
-    const SPicture picture = MakePicture(10, 10, NPixelLayout::rgb24);
+    const SPicture picture = NoisePicture(10, 10, NPixelLayout::rgb24);
 
     struct SCase {
         const char* what;
@@ -358,7 +313,7 @@ TEST(PictureFileStream, AWriteThatFailsHalfWayKeepsTheOldFile)
         const testsupport::TempDir folder;
         const fs::path path = folder.Path() / "old.pic";
         std::ofstream(path, std::ios::binary) << "old picture";
-        const SPicture picture = MakePicture(400, 400, NPixelLayout::bgrx32);
+        const SPicture picture = NoisePicture(400, 400, NPixelLayout::bgrx32);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
