@@ -12,6 +12,9 @@
 
 #include "base/Text.h"
 #include "pictures/PictureEncoder.h"
+#include "support/ImageTools.h"
+
+#include <gtest/gtest.h>
 
 namespace picturetest {
 
@@ -61,6 +64,19 @@ inline SPicture MakePicture(int width, int height, Pictures::NPixelLayout layout
     }
     p.view = {p.bytes.data(), width, height, stride, layout};
     return p;
+}
+
+/// Every pixel of `decoded` (width × height) is the one `colour` gives.
+inline void ExpectPixels(const testsupport::SDecodedPicture& decoded, int width, int height, ColourFn colour)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t want[3];
+            colour(x, y, want);
+            const std::uint8_t* got = decoded.At(x, y);
+            ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) << "pixel " << x << "," << y;
+        }
+    }
 }
 
 /// The names in a folder.

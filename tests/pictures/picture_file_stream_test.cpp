@@ -118,13 +118,8 @@ TEST_P(BandedPicture, DecodesToTheSamePixels)
     ASSERT_EQ(decoded.width, c.width);
     ASSERT_EQ(decoded.height, c.height);
     ASSERT_FALSE(decoded.rgb.empty());
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            std::uint8_t want[3];
-            Colour(x, y, want);
-            const std::uint8_t* got = decoded.At(x, y);
-            ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) << "pixel " << x << "," << y;
-        }
+    ExpectPixels(decoded, c.width, c.height, Colour);
+    if (::testing::Test::HasFatalFailure()) return;
 
     const std::vector<std::uint8_t> file = ReadAll(path);
     if (c.format == NPictureFormat::bmp) {
