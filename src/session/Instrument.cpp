@@ -162,7 +162,10 @@ void CInstrumentLease::Disconnect()
 
 class CInstrument::CTurn {
 public:
-    CTurn(CInstrument& owner, NLeaseHolder asker) : owner_(owner), asker_(asker) {}
+    CTurn(CInstrument& owner, NLeaseHolder asker, std::uint64_t request)
+        : owner_(owner), asker_(asker), request_(request)
+    {
+    }
     ~CTurn() { std::erase(owner_.waiters_, this); }
     CTurn(const CTurn&) = delete;
     CTurn& operator=(const CTurn&) = delete;
@@ -177,12 +180,14 @@ public:
     bool await_resume() const { return !cancelled_; }
 
     NLeaseHolder Asker() const { return asker_; }
+    std::uint64_t Request() const { return request_; }
     void Cancel() { cancelled_ = true; }
     void Resume() { handle_.resume(); }
 
 private:
     CInstrument& owner_;
     NLeaseHolder asker_;
+    std::uint64_t request_;
     std::coroutine_handle<> handle_;
     bool cancelled_ = false;
 };
@@ -190,7 +195,7 @@ private:
 CTask<> CInstrumentLease::Settle()
 {
     while (!owner_->jobs_.IsQuiet()) {
-        CInstrument::CTurn turn(*owner_, holder_);
+        CInstrument::CTurn turn(*owner_, holder_, 0);
         (void)co_await turn;
     }
     owner_->jobs_.ResetCancel();
@@ -275,6 +280,7 @@ CInstrument::NDecision CInstrument::Decide(NLeaseHolder asker) const
 
 CTask<SLeaseRequest> CInstrument::Acquire(NLeaseHolder holder)
 {
+    const std::uint64_t request = ++requestsMade_;
     for (;;) {
         switch (Decide(holder)) {
         case NDecision::grant: {
@@ -294,7 +300,7 @@ CTask<SLeaseRequest> CInstrument::Acquire(NLeaseHolder holder)
             linkWaiting_ = true;
             linkWait_(true);
         }
-        CTurn turn(*this, holder);
+        CTurn turn(*this, holder, request);
         const bool going = co_await turn;
         if (linkWaiting_ && (!going || Decide(holder) != NDecision::wait)) {
             linkWaiting_ = false;
@@ -331,17 +337,18 @@ void CInstrument::Release(NLeaseHolder holder)
 
 void CInstrument::Cancel(NLeaseHolder holder)
 {
+    const std::uint64_t lastRequest = requestsMade_;
     if (holder_ == holder) jobs_.Cancel();
-    queue_.Post([this, holder, alive = alive_] {
-        if (*alive) CancelWaits(holder);
+    queue_.Post([this, holder, lastRequest, alive = alive_] {
+        if (*alive) CancelWaits(holder, lastRequest);
     });
 }
 
-void CInstrument::CancelWaits(NLeaseHolder holder)
+void CInstrument::CancelWaits(NLeaseHolder holder, std::uint64_t lastRequest)
 {
     bool any = false;
     for (CTurn* turn : waiters_) {
-        if (turn->Asker() != holder) continue;
+        if (turn->Asker() != holder || turn->Request() > lastRequest) continue;
         turn->Cancel();
         any = true;
     }

@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,7 +205,9 @@ public:
     /// The instrument at once when it is free and the worker quiet.
     CInstrumentLease TryAcquire(NLeaseHolder holder);
     /// The holder's running job stops (when `holder` holds the instrument)
-    /// and its waiting requests end as cancelled. Any thread.
+    /// and its requests waiting at the call end as cancelled; a request
+    /// made afterwards is not touched, even when the call came from another
+    /// thread and its end reaches the user-interface thread late. Any thread.
     void Cancel(NLeaseHolder holder);
     /// Borrows the instrument as a flow does and connects (a held one is
     /// probed; else the wizard); true when one is held afterwards.
@@ -227,7 +230,8 @@ private:
     void Release(NLeaseHolder holder);
     /// Lets the waiting requests look again (queued, in order).
     void WakeWaiters();
-    void CancelWaits(NLeaseHolder holder);
+    /// Ends the waits of `holder`'s requests numbered up to `lastRequest`.
+    void CancelWaits(NLeaseHolder holder, std::uint64_t lastRequest);
     void Changed();
     /// What the worker found after a job: the link rate of the held driver.
     void NoteLink();
@@ -259,6 +263,9 @@ private:
     std::atomic<int> linkRate_;
     std::atomic<bool> remote_{false};
     std::vector<CTurn*> waiters_;
+    // Numbers the requests (Acquire) as they are made, so that a cancel
+    // ends only those made before it.
+    std::atomic<std::uint64_t> requestsMade_{0};
     std::vector<std::pair<const void*, std::function<void()>>> observers_;
     std::function<void(bool)> linkWait_;
     bool linkWaiting_ = false;

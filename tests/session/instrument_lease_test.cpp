@@ -114,6 +114,28 @@ TEST(InstrumentLease, ACancelEndsOnlyTheWaitsOfItsKind)
     EXPECT_EQ(instrument.Holder(), NLeaseHolder::liveStep);
 }
 
+// A cancel from another thread reaches the waits through the event loop, so
+// its end may arrive after a new request was made: that request is the
+// user's next one and goes on.
+TEST(InstrumentLease, ACancelArrivingLateSparesTheRequestsMadeAfterIt)
+{
+    CEventLoop loop;
+    CInstrument instrument(loop);
+    CInstrumentLease held = instrument.TryAcquire(NLeaseHolder::liveStep);
+    auto before = instrument.Acquire(NLeaseHolder::flow);
+    before.Start();
+    instrument.Cancel(NLeaseHolder::flow);  // its end is still queued ...
+    auto after = instrument.Acquire(NLeaseHolder::flow);
+    after.Start();  // ... when the next request starts to wait
+    loop.RunUntil([&before] { return before.IsDone(); });
+    EXPECT_EQ(before.Result().end, NLeaseEnd::cancelled);
+    loop.RunPending();
+    EXPECT_FALSE(after.IsDone());
+    held.Release();
+    loop.RunUntil([&after] { return after.IsDone(); });
+    EXPECT_EQ(after.Result().end, NLeaseEnd::granted);
+}
+
 // A run's lease narrowed for its last short step (remote mode left, the link
 // set back): a command then waits for it instead of being refused.
 TEST(InstrumentLease, ANarrowedRunLeaseMakesACommandWait)
