@@ -3,6 +3,8 @@
 // integers: times in 0.01 µs, lengths in 0.00001 m, velocity in 0.01 m/s
 // (without the correction factor), correction factor ×100, rebound value
 // ×10, strength in 0.1 N/mm². Fields marked "E" are valid from data version 2.0.
+// The survey's test point (element, pointX, pointY, hasPoint) is not part of
+// the object record: a project keeps it after its curves.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +37,7 @@ struct TObject {
     std::u16string name;
     std::u16string comment;
     std::u16string densityUnit = u"kg/m3";
+    std::u16string element;  // survey: the element the test point lies on
     TGuid guid;
     TGuid linkedGuid;
     TConvCurve curve;                       // E
@@ -55,6 +58,8 @@ struct TObject {
     std::uint32_t velocity = 0;
     std::uint32_t compressiveStrength = 0;  // E
     std::int32_t position = -1;
+    std::int32_t pointX = 0;  // survey: the test point on the element's face, 0.00001 m
+    std::int32_t pointY = 0;
 
     std::uint16_t samplingRate = 0;  // kHz
     std::uint16_t zeroLevel = 0;     // E
@@ -82,6 +87,7 @@ struct TObject {
     std::uint8_t selected = 0;  // not stored
     std::uint8_t changed = 0;   // not stored
     std::uint8_t inSummary = 0;
+    std::uint8_t hasPoint = 0;  // survey: element, pointX and pointY hold a test point
 };
 
 /// True for the types whose strength and rebound value are not shown (Surface, Crack).
