@@ -95,17 +95,19 @@ int CSonarkData::FindByGuid(const TGuid& guid, bool fromEnd) const
     return -1;
 }
 
-CSonarkData::SOverlap CSonarkData::FindOverlap(const CSonarkData& downloaded) const
+CSonarkData::SOverlap CSonarkData::FindOverlap(std::span<const TSonarkObject> downloaded) const
 {
+    const std::vector<const TObject*> byDate = InOrder(smDateAscending);
     const int n = GetCount();
-    const int m = downloaded.GetCount();
-    const auto same = [](const TObject& a, const TObject& b) {
-        return a.objectId == b.objectId && a.serialNumber == b.serialNumber && a.deviceName == b.deviceName &&
-               a.hardwareRevision == b.hardwareRevision;
+    const int m = static_cast<int>(downloaded.size());
+    const auto same = [](const TObject& a, const TSonarkObject& b) {
+        return a.objectId == b.ObjectId() && a.serialNumber == b.texts[itSerialNumber] &&
+               a.deviceName == b.texts[itDeviceName] && a.hardwareRevision == b.texts[itHardwareRevision];
     };
     for (int i = std::max(0, n - m); i < std::min(n, m); ++i) {
         bool match = true;
-        for (int k = 0; i + k < n && match; ++k) match = same(At(i + k), downloaded.At(k));
+        for (int k = 0; i + k < n && match; ++k)
+            match = same(*byDate[static_cast<std::size_t>(i + k)], downloaded[static_cast<std::size_t>(k)]);
         if (match) return {i, n - i};
     }
     return {};

@@ -60,6 +60,8 @@ public:
     /// Sorts by one of the orders of NSortMode (smKeep keeps the order);
     /// always stores the mode, renumbers `position` and marks modified.
     void Sort(int mode);
+    /// The objects in the order Sort(mode) would give, the list unchanged.
+    std::vector<const TObject*> InOrder(int mode) const;
     std::uint8_t GetSortMode() const { return sortMode_; }
     void SetSortMode(std::uint8_t mode) { sortMode_ = mode; }
 
@@ -71,8 +73,10 @@ public:
         int count = 0;   // number of overlapping objects
     };
     /// Where the start of `downloaded` (instrument order) repeats the tail of
-    /// this list, which the caller has sorted by date.
-    SOverlap FindOverlap(const CSonarkData& downloaded) const;
+    /// this list in date order; `start` counts in that order. Only the
+    /// identities are compared (object id and the instrument's names), so
+    /// nothing is copied.
+    SOverlap FindOverlap(std::span<const TSonarkObject> downloaded) const;
 
     /// Highest `time1` of all objects (scale of the Time 1 bar column).
     std::uint32_t GetMaxTime1() const;

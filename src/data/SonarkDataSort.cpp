@@ -20,16 +20,36 @@ bool Precedes(const TObject& a, const TObject& b, const SObjectField& field)
     return a.objectId < b.objectId;
 }
 
+/// The order of sort mode `mode` by `field`, ascending or descending as the mode says.
+auto OrderOf(const SObjectField& field, int mode)
+{
+    const bool descending = mode == field.descending;
+    return [&field, descending](const TObject& a, const TObject& b) {
+        return descending ? Precedes(b, a, field) : Precedes(a, b, field);
+    };
+}
+
 }  // namespace
+
+std::vector<const TObject*> CSonarkData::InOrder(int mode) const
+{
+    std::vector<const TObject*> order;
+    order.reserve(objects_.size());
+    for (const auto& o : objects_) order.push_back(o.get());
+    if (const SObjectField* field = FieldSortedBy(mode)) {
+        // Stable, as Sort is.
+        const auto precedes = OrderOf(*field, mode);
+        std::ranges::stable_sort(order, [&precedes](const TObject* a, const TObject* b) { return precedes(*a, *b); });
+    }
+    return order;
+}
 
 void CSonarkData::Sort(int mode)
 {
     if (const SObjectField* field = FieldSortedBy(mode)) {
-        const bool descending = mode == field->descending;
         // Stable, so objects with equal keys keep their previous order.
-        std::ranges::stable_sort(objects_, [field, descending](const auto& a, const auto& b) {
-            return descending ? Precedes(*b, *a, *field) : Precedes(*a, *b, *field);
-        });
+        const auto precedes = OrderOf(*field, mode);
+        std::ranges::stable_sort(objects_, [&precedes](const auto& a, const auto& b) { return precedes(*a, *b); });
     }
     sortMode_ = static_cast<std::uint8_t>(mode);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->position = static_cast<std::int32_t>(i);

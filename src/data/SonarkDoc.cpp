@@ -120,12 +120,7 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
 {
     std::vector<TSonarkObject> kept(records.begin(), records.end());
     if (synchronize) {
-        CSonarkData sorted;
-        sorted.CopyFrom(objects_);
-        sorted.Sort(smDateAscending);
-        CSonarkData downloaded;
-        downloaded.AddFromDevice(kept, amReplace, false);
-        const auto overlap = sorted.FindOverlap(downloaded);
+        const auto overlap = objects_.FindOverlap(kept);
         if (overlap.start >= 0) {
             const int total = static_cast<int>(kept.size());
             const int answer = ui_.AskSynchronize(total, total - overlap.count);

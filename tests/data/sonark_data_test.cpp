@@ -299,19 +299,22 @@ TEST_F(SonarkDataTest, OverlapOfADownload)
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 10},
     };
     for (const auto& c : cases) {
-        CSonarkData downloaded;
         std::vector<TSonarkObject> records;
         for (auto n : c.downloaded) records.push_back(id(n));
-        downloaded.AddFromDevice(records, amReplace, false);
-        const auto overlap = list.FindOverlap(downloaded);
+        const auto overlap = list.FindOverlap(records);
         EXPECT_EQ(overlap.start, c.start) << c.downloaded.size();
         EXPECT_EQ(overlap.count, c.count) << c.downloaded.size();
     }
 
-    CSonarkData otherSerial;
-    std::vector<TSonarkObject> records;
-    for (std::uint32_t n = 6; n <= 17; ++n) records.push_back(RecordBuilder().Id(n).Serial(u"SN-002").Build());
-    otherSerial.AddFromDevice(records, amReplace, false);
+    // The list as the user sorted it: the overlap is still found in date order.
+    list.Sort(smIdDescending);
+    std::vector<TSonarkObject> again;
+    for (std::uint32_t n = 6; n <= 17; ++n) again.push_back(id(n));
+    EXPECT_EQ(list.FindOverlap(again).start, 5);
+    EXPECT_EQ(list.At(0).objectId, 10u) << "the list keeps its order";
+
+    std::vector<TSonarkObject> otherSerial;
+    for (std::uint32_t n = 6; n <= 17; ++n) otherSerial.push_back(RecordBuilder().Id(n).Serial(u"SN-002").Build());
     EXPECT_EQ(list.FindOverlap(otherSerial).start, -1) << "another instrument never overlaps";
 }
 
