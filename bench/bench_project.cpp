@@ -18,13 +18,18 @@
 // cheaper than this reference; "samples in one arena" is that placement
 // alone.
 //
+// "cli" runs the command line's list --json and export-csv on the project
+// and reads their peak memory (getrusage of the child) beside that of
+// --version, the process's start; "sync" times the synchronize question's
+// comparison of the project with a download of as many records.
+//
 // SONARK_BENCH_PAGING=0..3 chooses how the arenas' pages are first touched
 // (NArenaPaging: small pages, huge pages, small pages faulted ahead in
 // batches, both), for comparing them.
 //
 // Usage: bench_project [objects [samples [runs [phase]]]]
 //        defaults: 20000 objects, 2000 samples, 3 runs, all phases; a phase
-//        (plain, save, open, arrays, arena, copy) runs alone, for profiling. The
+//        (plain, save, open, arrays, arena, copy, cli, sync) runs alone, for profiling. The
 //        files go to $SONARK_BENCH_DIR, else a fresh folder in the temporary
 //        folder.
 
@@ -298,6 +303,26 @@ void Open(const fs::path& file, SProjectImage& image)
 
 constexpr double kMB = 1024.0 * 1024.0;
 
+// The command line's peak resident memory for `args` (output thrown away).
+long CliPeakKb(const std::vector<std::string>& args)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        std::vector<char*> argv{const_cast<char*>(SONARK_CLI_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(SONARK_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
 void PrintRow(const char* name, const SResult& r, double megabytes)
 {
     if (r.skipped) return;
@@ -311,7 +336,7 @@ void PrintRow(const char* name, const SResult& r, double megabytes)
 
 void PrintGoal(const char* what, double value, double goal)
 {
-    std::printf("  %-40s %6.3fx (goal <= %.2fx): %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
+    std::printf("  %s: %.2fx (goal <= %.2fx): %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
 }
 
 int Run(const SConfig& cfg)
@@ -387,6 +412,41 @@ int Run(const SConfig& cfg)
     const SResult copied = measure("copy", [&] { FillList(objects, cfg); }, [&] { target.CopyFrom(objects); });
     PrintRow("CopyFrom (one list)", copied, fileMB / 2);
 
+    // The command line's views that write object by object, as peak memory
+    // above the process's start.
+    long startKb = 0, listKb = 0, csvKb = 0;
+    if (wanted("cli")) {
+        const fs::path csv = cfg.folder / "objects.csv";
+        startKb = CliPeakKb({"--version"});
+        listKb = CliPeakKb({"list", project.string(), "--json"});
+        csvKb = CliPeakKb({"export-csv", project.string(), "-o", csv.string()});
+        fs::remove(csv);
+        std::printf("%-22s %9.1f MB peak (start %.1f MB)\n", "cli list --json", listKb / 1024.0, startKb / 1024.0);
+        std::printf("%-22s %9.1f MB peak\n", "cli export-csv", csvKb / 1024.0);
+    }
+
+    // The synchronize question's comparison: the project's objects against
+    // a download of the same number of records, half of them new.
+    double syncSeconds = 0;
+    if (wanted("sync")) {
+        FillList(objects, cfg);
+        std::vector<TSonarkObject> records(static_cast<std::size_t>(cfg.objects));
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            records[k].texts[itSerialNumber] = u"SL-00421";
+            records[k].texts[itDeviceName] = u"Sonark Lab+";
+            records[k].texts[itHardwareRevision] = u"C";
+            records[k].SetObjectId(static_cast<std::uint32_t>(k + records.size() / 2));
+        }
+        syncSeconds = 1e9;
+        for (int r = 0; r < runs; ++r) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto overlap = objects.FindOverlap(records);
+            syncSeconds = std::min(syncSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (overlap.count != cfg.objects - cfg.objects / 2) throw std::runtime_error("sync found a wrong overlap");
+        }
+        std::printf("%-22s %8.4f\n", "synchronize question", syncSeconds);
+    }
+
     std::error_code ec;
     fs::remove(project, ec);
     fs::remove(copy, ec);
@@ -401,6 +461,9 @@ int Run(const SConfig& cfg)
     PrintGoal("save cpu time / plain copy cpu time", save.cpuSeconds / plain.cpuSeconds, 2.0);
     PrintGoal("open cpu time / plain copy cpu time", opening.cpuSeconds / plain.cpuSeconds, 1.5);
     PrintGoal("peak memory while open / samples", opening.peakKb / 1024.0 / samplesMB, 1.25);
+    PrintGoal("cli list --json above start / 64 MiB", (listKb - startKb) / 1024.0 / 64, 1.0);
+    PrintGoal("cli export-csv above start / 64 MiB", (csvKb - startKb) / 1024.0 / 64, 1.0);
+    PrintGoal("synchronize question / 10 ms", syncSeconds / 0.010, 1.0);
     std::printf("for reference:\n");
     std::printf("  %-40s %6.3fx\n", "sample arrays alone / plain copy time", alone.seconds / plain.seconds);
     std::printf("  %-40s %6.3fx\n", "open time / sample arrays alone", opening.seconds / alone.seconds);

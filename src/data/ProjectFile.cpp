@@ -8,6 +8,7 @@
 #include "curves/CurveArchive.h"
 #include "data/ObjectFields.h"
 #include "data/SampleArena.h"
+#include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
 
@@ -132,9 +133,10 @@ TGuid ReadLinkedGuidText(CZVArchive& ar, SRecordScratch& scratch)
     return scratch.linked;
 }
 
-// Reads the fields in file order into a fresh object; its samples come from `samples`.
+// Reads the fields in file order into a fresh object; its samples come from
+// `samples`, or are passed over when it is null (sampleCount still says how many).
 void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch,
-                const CSampleAllocator& samples)
+                const CSampleAllocator* samples)
 {
     o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
@@ -165,8 +167,11 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     o.actualAmplitude = ar.ReadWord();
     o.actualGain = ar.ReadWord();
     o.sampleCount = ar.ReadWord();
-    if (o.sampleCount > 0) {
-        o.waveform = TSamples(o.sampleCount, samples, TSamples::kUnfilled);  // read straight into it
+    if (o.sampleCount > 0 && samples == nullptr) {
+        o.waveform = TSamples();
+        ar.Skip(std::size_t{o.sampleCount} * 2);
+    } else if (o.sampleCount > 0) {
+        o.waveform = TSamples(o.sampleCount, *samples, TSamples::kUnfilled);  // read straight into it
         ar.ReadWords(o.waveform.data(), o.sampleCount);
     }
     o.samplingRate = ar.ReadWord();
@@ -310,7 +315,8 @@ void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<
     ar.WriteByte(list.GetSortMode());
 }
 
-void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing, CSonarkData& into)
+void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing, CSonarkData& into,
+                    bool samples)
 {
     const std::uint32_t n = ar.ReadDWord();
     const int m = existing.GetCount();
@@ -320,11 +326,11 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     // count in a short file ends with an end-of-data error, not an allocation.
     SRecordScratch scratch;
     CGuidCheck guids(existing, m);
-    const CListSamples samples(ar, n);
+    const CListSamples arena(ar, samples ? n : 0);
     for (std::uint32_t k = 0; k < n; ++k) {
         // Every member has its initialiser: value-initialising would zero the record first.
         auto o = std::make_unique_for_overwrite<TObject>();
-        ReadRecord(ar, fileVersion, *o, scratch, samples.Allocator());
+        ReadRecord(ar, fileVersion, *o, scratch, samples ? &arena.Allocator() : nullptr);
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         guids.Add(o->guid);
@@ -361,18 +367,81 @@ void WriteProject(CZVArchive& ar, const SProjectSource& source)
 }
 
 void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSonarkData& existingObjects,
-                 SProjectImage& image)
+                 SProjectImage& image, NProjectRead what)
 {
+    const bool whole = what == NProjectRead::whole;
     if (ar.ReadString() != kProjectHeader) throw StreamIO::CFileException(kProjectHeaderError, u"");
     std::uint16_t parts[kVersionParts];
     for (auto& p : parts) p = ar.ReadWord();
     image.writerVersion = CVersion(parts[0], parts[1], parts[2], parts[3]);
     image.kind = ar.ReadWord();
     image.hasOriginal = ar.ReadDWord() != 0;
-    if (image.hasOriginal) ReadObjectList(ar, image.writerVersion, existingOriginal, image.original);
+    if (image.hasOriginal) ReadObjectList(ar, image.writerVersion, existingOriginal, image.original, whole);
+    if (!whole) {
+        image.hasOriginal = false;
+        image.original.RemoveAll();
+    }
     image.hasObjects = ar.ReadDWord() != 0;
-    if (image.hasObjects) ReadObjectList(ar, image.writerVersion, existingObjects, image.objects);
+    if (image.hasObjects) ReadObjectList(ar, image.writerVersion, existingObjects, image.objects, whole);
     const std::uint32_t curves = ar.ReadDWord();
     for (std::uint32_t k = 0; k < curves; ++k) image.curves.push_back(ReadCurveRecord(ar));
     image.extrasUnread = !ReadProjectExtras(ar, image.extras);
+}
+
+// --- the samples object by object -----------------------------------------------------
+
+struct CProjectSamples::SState {
+    explicit SState(const std::u16string& path) : ar(path, CZVArchive::modeLoad) {}
+
+    CZVArchive ar;
+    CVersion version;
+    std::uint32_t count = 0;
+    std::uint32_t next = 0;  // the record the archive stands at
+    int lastIndex = -1;
+    TSamples last;
+    SRecordScratch scratch;
+    TObject record;  // the record read; only its samples are kept
+};
+
+namespace {
+
+// Reads a list's records and keeps nothing of them.
+void PassOverList(CZVArchive& ar, const CVersion& version, SRecordScratch& scratch, TObject& record)
+{
+    const std::uint32_t n = ar.ReadDWord();
+    for (std::uint32_t k = 0; k < n; ++k) ReadRecord(ar, version, record, scratch, nullptr);
+    ar.ReadByte();  // sort mode
+}
+
+}  // namespace
+
+CProjectSamples::CProjectSamples(const std::u16string& path) : state_(std::make_unique<SState>(path))
+{
+    CZVArchive& ar = state_->ar;
+    if (ar.ReadString() != kProjectHeader) throw StreamIO::CFileException(kProjectHeaderError, u"");
+    std::uint16_t parts[kVersionParts];
+    for (auto& p : parts) p = ar.ReadWord();
+    state_->version = CVersion(parts[0], parts[1], parts[2], parts[3]);
+    ar.ReadWord();  // kind
+    if (ar.ReadDWord() != 0) PassOverList(ar, state_->version, state_->scratch, state_->record);
+    state_->count = ar.ReadDWord() != 0 ? ar.ReadDWord() : 0;
+}
+
+CProjectSamples::~CProjectSamples() = default;
+
+TSamples CProjectSamples::Load(int index)
+{
+    SState& s = *state_;
+    if (index == s.lastIndex) return s.last;
+    if (index < s.lastIndex || index < 0 || static_cast<std::uint32_t>(index) >= s.count)
+        throw StreamIO::CFileException(StreamIO::errInvalidData, u"");
+    static const CSampleAllocator heap;
+    for (; s.next < static_cast<std::uint32_t>(index); ++s.next)
+        ReadRecord(s.ar, s.version, s.record, s.scratch, nullptr);
+    ReadRecord(s.ar, s.version, s.record, s.scratch, &heap);
+    ++s.next;
+    s.lastIndex = index;
+    s.last = std::move(s.record.waveform);
+    s.record.waveform = TSamples();
+    return s.last;
 }

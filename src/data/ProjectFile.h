@@ -5,6 +5,7 @@
 // Archive errors propagate as StreamIO::CFileException.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,19 +61,45 @@ struct SProjectImage {
 
 void WriteProject(StreamIO::CZVArchive& ar, const SProjectSource& source);
 
-/// Reads a whole project. GUIDs clashing with `existingObjects` (or with
-/// records read before from the same file) are replaced; `selected` is set
-/// on the read objects when the existing list is not empty.
+/// How much of a project a reader keeps: all of it, or the working objects'
+/// values alone (no samples, no downloaded list), for views that print values
+/// and take the samples object by object (CProjectSamples).
+enum class NProjectRead { whole, values };
+
+/// Reads a project. GUIDs clashing with `existingObjects` (or with records
+/// read before from the same file) are replaced; `selected` is set on the
+/// read objects when the existing list is not empty.
 void ReadProject(StreamIO::CZVArchive& ar, const CSonarkData& existingOriginal,
-                 const CSonarkData& existingObjects, SProjectImage& image);
+                 const CSonarkData& existingObjects, SProjectImage& image,
+                 NProjectRead what = NProjectRead::whole);
+
+/// The samples of a project file's working objects, read one object at a
+/// time in list order while a view writes each object: memory holds one
+/// object's samples, never the project's. Throws StreamIO::CFileException.
+class CProjectSamples {
+public:
+    explicit CProjectSamples(const std::u16string& path);
+    ~CProjectSamples();
+    CProjectSamples(const CProjectSamples&) = delete;
+    CProjectSamples& operator=(const CProjectSamples&) = delete;
+
+    /// The samples of working object `index`. Indexes go forward; the last
+    /// one may be asked for again (a file written once more).
+    TSamples Load(int index);
+
+private:
+    struct SState;
+    std::unique_ptr<SState> state_;
+};
 
 /// Writes one object list: count, records, sort mode.
 void WriteObjectList(StreamIO::CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection);
 
 /// Reads one object list into `into` (expected empty), checking GUIDs also
 /// against `existing`. Fields newer than `fileVersion` get their defaults.
+/// Without `samples` the records' samples are passed over.
 void ReadObjectList(StreamIO::CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing,
-                    CSonarkData& into);
+                    CSonarkData& into, bool samples = true);
 
 /// Moves the objects read into `into` onto the end of `target`: clears
 /// `selected` on target's objects when anything is involved, takes over the

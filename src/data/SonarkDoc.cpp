@@ -8,6 +8,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ChangeLock.h"
+#include "streamio/FileException.h"
 
 namespace {
 
@@ -199,12 +200,34 @@ bool CSonarkDoc::OpenReadOnly(const std::u16string& path)
     return ReadProjectFile(path, false);
 }
 
+bool CSonarkDoc::OpenValues(const std::u16string& path)
+{
+    curves_.SetReadOnly(true);
+    return ReadProjectFile(path, false, NProjectRead::values);
+}
+
+bool CSonarkDoc::TakeSamples(int index)
+{
+    try {
+        if (!samples_) samples_ = std::make_unique<CProjectSamples>(path_);
+        objects_.GetObject(index)->waveform = samples_->Load(index);
+        return true;
+    } catch (const StreamIO::CFileException&) {
+        return false;
+    }
+}
+
+void CSonarkDoc::ReleaseSamples(int index)
+{
+    objects_.GetObject(index)->waveform = TSamples();
+}
+
 bool CSonarkDoc::AddProject(const std::u16string& path)
 {
     return ReadProjectFile(path, true);
 }
 
-bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
+bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add, NProjectRead what)
 {
     std::u16string path = given;
     if (path.empty()) {
@@ -217,7 +240,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     SProjectImage image;
     const StreamIO::SFileStamp stamp = StreamIO::StampOf(path);  // before: a later change shows
     ui_.SetBusy(true);
-    const bool read = ReadImage(path, add, image);
+    const bool read = ReadImage(path, add, image, what);
     ui_.SetBusy(false);
     if (!read) {
         Message(StringId::notAProjectFile);
@@ -233,6 +256,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add)
     } else {
         extras_ = std::move(image.extras);  // an added project's title block is not this one's
         path_ = path;
+        samples_.reset();
         diskStamp_ = stamp;
         ChangeModified(false);
         Notify({NDocChange::rowsRebuilt});

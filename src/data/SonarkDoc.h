@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@
 #include "data/DocumentUi.h"
 #include "data/DocumentView.h"
 #include "data/ProjectExtras.h"
+#include "data/ProjectFile.h"
 #include "data/SonarkData.h"
 #include "data/SummaryData.h"
 #include "streamio/ChangeLock.h"
@@ -147,6 +149,15 @@ public:
     /// same name), and neither creates, upgrades nor cleans that folder. The
     /// project file itself is written only by an explicit save.
     bool OpenReadOnly(const std::u16string& path);
+    /// Opens a project as OpenReadOnly does with the working objects' values
+    /// alone: no samples, no downloaded list. For views that write object by
+    /// object, taking each one's samples from the file (TakeSamples).
+    bool OpenValues(const std::u16string& path);
+    /// In a document opened with OpenValues: working object `index` gets its
+    /// samples from the file (indexes go forward; the last one may come
+    /// again), or gives them back. False when the file cannot be read.
+    bool TakeSamples(int index);
+    void ReleaseSamples(int index);
     /// Appends a project's objects to this one.
     bool AddProject(const std::u16string& path);
     bool Save();
@@ -207,10 +218,11 @@ private:
     void Edit(int index, bool marksModified, FEdit edit);
     /// After an edit of working object `index` that changed `values`.
     void AfterObjectEdit(int index, bool marksModified, SObjectValues values);
-    bool ReadProjectFile(const std::u16string& path, bool add);
+    bool ReadProjectFile(const std::u16string& path, bool add, NProjectRead what = NProjectRead::whole);
     /// Reads a project from `stream name` into an image; GUIDs are checked
     /// against the working lists when `add`; false on a file error.
-    bool ReadImage(const std::u16string& streamName, bool add, SProjectImage& image) const;
+    bool ReadImage(const std::u16string& streamName, bool add, SProjectImage& image,
+                   NProjectRead what = NProjectRead::whole) const;
     /// Merges a completely read image: curves, objects, data version, summary.
     void MergeImage(SProjectImage& image);
     /// Stores (or holds) the image's curves and renames the image's objects
@@ -239,5 +251,6 @@ private:
     StreamIO::SFileStamp diskStamp_;
     CVersion dataVersion_;
     SProjectExtras extras_;  // kept with the file, after the curves
+    std::unique_ptr<CProjectSamples> samples_;  // opened with values alone: the file's samples
     std::function<std::optional<std::u16string>()> instrumentName_;
 };

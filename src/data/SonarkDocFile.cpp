@@ -24,14 +24,14 @@ constexpr char16_t kClipStream[] = u"RAM:ClipRamStream";
 
 }  // namespace
 
-bool CSonarkDoc::ReadImage(const std::u16string& streamName, bool add, SProjectImage& image) const
+bool CSonarkDoc::ReadImage(const std::u16string& streamName, bool add, SProjectImage& image, NProjectRead what) const
 {
     // An opened project replaces the working lists, so its GUIDs can clash
     // with nothing there; only an added project must avoid them.
     static const CSonarkData none;
     try {
         CZVArchive ar(streamName, CZVArchive::modeLoad, kArchiveBuffer);
-        ReadProject(ar, add ? originalData_ : none, add ? objects_ : none, image);
+        ReadProject(ar, add ? originalData_ : none, add ? objects_ : none, image, what);
         ar.Close();
         return true;
     } catch (const CFileException&) {

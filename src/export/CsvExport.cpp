@@ -65,6 +65,8 @@ public:
         }
         return !failed_;
     }
+    /// The text cannot be completed: Close leaves the target untouched.
+    void Abandon() { failed_ = true; }
     /// Puts the file in place; false (and the target untouched) when any
     /// write failed.
     bool Close()
@@ -110,6 +112,27 @@ const TGradingTable* GradingOf(const SCsvExport& job)
     return job.gradeColumn ? &job.grading : nullptr;
 }
 
+// An object's samples while its text is made, for lists held without them.
+class CSamplesFor {
+public:
+    CSamplesFor(const SCsvExport& job, int index) : job_(job), index_(index)
+    {
+        taken_ = !job_.takeSamples || job_.takeSamples(index_);
+    }
+    ~CSamplesFor()
+    {
+        if (job_.releaseSamples) job_.releaseSamples(index_);
+    }
+    CSamplesFor(const CSamplesFor&) = delete;
+    CSamplesFor& operator=(const CSamplesFor&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    const SCsvExport& job_;
+    int index_;
+    bool taken_ = false;
+};
+
 // The objects' text as the job asks for it.
 CCsvObjectText OneFileObjects(const CSonarkData& list, const SCsvExport& job)
 {
@@ -145,6 +168,26 @@ CCsvObjectText SeparateFileObjects(const CSonarkData& list, const SCsvExport& jo
     return CCsvObjectText(list, job.extended, true, true, GradingOf(job));
 }
 
+// The one-file text in parts, each written whenever the buffer holds enough;
+// `next` is told before each object.
+bool WriteParts(const CSonarkData& list, const SCsvExport& job, const std::function<bool(std::u16string_view)>& write,
+                const std::function<void()>& next)
+{
+    CTextBuffer text;
+    CCsvObjectText objects = OneFileObjects(list, job);
+    for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) {
+        if (next) next();
+        const CSamplesFor samples(job, job.indexes[static_cast<std::size_t>(k)]);
+        if (!samples.Taken()) return false;
+        AppendOneFilePart(text, objects, list, job, k);
+        if (text.Size() * sizeof(char16_t) >= kCsvWriteBytes) {
+            if (!write(text.View())) return false;
+            text.Clear();
+        }
+    }
+    return write(text.View());
+}
+
 bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi& ui)
 {
     CTextFile file(job.path);
@@ -158,19 +201,10 @@ bool ExportOneFile(const CSonarkData& list, const SCsvExport& job, ICsvExportUi&
         ui.Progress(creating, 0);
         file.Write(CsvText::SamplesTable(list, job.indexes));
     } else {
-        // One buffer for the whole export, written whenever it holds enough.
-        CTextBuffer text;
-        CCsvObjectText objects = OneFileObjects(list, job);
-        bool writing = true;
-        for (int k = 0; k < n && writing; ++k) {
-            ui.Progress(creating, 950 * k / std::max(n, 1));
-            AppendOneFilePart(text, objects, list, job, k);
-            if (text.Size() * sizeof(char16_t) >= kCsvWriteBytes) {
-                writing = file.Write(text.View());
-                text.Clear();
-            }
-        }
-        if (writing) file.Write(text.View());
+        int k = 0;
+        const bool written = WriteParts(list, job, [&](std::u16string_view part) { return file.Write(part); },
+                                        [&] { ui.Progress(creating, 950 * k++ / std::max(n, 1)); });
+        if (!written) file.Abandon();
     }
     if (!file.Close()) {
         ui.FileFailed(FailureText(job.path, file.Error()));
@@ -188,7 +222,11 @@ bool ExportSeparateFiles(const CSonarkData& list, const SCsvExport& job, ICsvExp
         const std::u16string path = SeparateFilePath(job.path, k);
         ui.Progress(CreatingText(path), 990 * (k - 1) / n);
         text.Clear();
-        AppendSeparateFile(text, objects, list, job, k);
+        {
+            const CSamplesFor samples(job, job.indexes[static_cast<std::size_t>(k - 1)]);
+            if (!samples.Taken()) return false;
+            AppendSeparateFile(text, objects, list, job, k);
+        }
         CTextFile file(path);
         const bool ok = file.IsOpen() && file.Write(text.View()) && file.Close();
         if (!ok) {
@@ -227,17 +265,27 @@ std::u16string SeparateFilePath(const std::u16string& path, int k)
 
 std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job)
 {
-    if (job.variant == NCsvVariant::SamplesTable) return CsvText::SamplesTable(list, job.indexes);
-    CTextBuffer text;
-    CCsvObjectText objects = OneFileObjects(list, job);
-    for (int k = 0; k < static_cast<int>(job.indexes.size()); ++k) AppendOneFilePart(text, objects, list, job, k);
-    return std::u16string(text.View());
+    std::u16string text;
+    WriteOneFileText(list, job, [&text](std::u16string_view part) {
+        text += part;
+        return true;
+    });
+    return text;
+}
+
+bool WriteOneFileText(const CSonarkData& list, const SCsvExport& job,
+                      const std::function<bool(std::u16string_view part)>& write)
+{
+    if (job.variant == NCsvVariant::SamplesTable) return write(CsvText::SamplesTable(list, job.indexes));
+    return WriteParts(list, job, write, nullptr);
 }
 
 std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
 {
     CTextBuffer text;
     CCsvObjectText objects = SeparateFileObjects(list, job);
+    const CSamplesFor samples(job, job.indexes[static_cast<std::size_t>(k - 1)]);
+    if (!samples.Taken()) return {};
     AppendSeparateFile(text, objects, list, job, k);
     return std::u16string(text.View());
 }

@@ -4,7 +4,9 @@
 // the objects in grid order and a UI for progress and failures.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Grading.h"
@@ -24,6 +26,12 @@ struct SCsvExport {
     std::vector<int> indexes;  // objects to export, in grid order
     bool gradeColumn = false;  // a "Grade" column after the last value, by `grading`
     TGradingTable grading;
+    /// For lists held without their samples (a project opened with its
+    /// values alone): called before an object's text is made, with its list
+    /// index, to give it its samples (false: they could not be read, and the
+    /// export stops), and after it, to take them back. Not for SamplesTable.
+    std::function<bool(int index)> takeSamples;
+    std::function<void(int index)> releaseSamples;
 };
 
 /// The file targets gather this many bytes of text before each write.
@@ -49,6 +57,11 @@ std::u16string SeparateFilePath(const std::u16string& path, int k);
 /// The text of the one-file target (without the byte order mark), for
 /// front ends that write it elsewhere or in another encoding.
 std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job);
+/// The same text handed to `write` in parts of about kCsvWriteBytes, so that
+/// no more than a part is held; false when `write` or the job's samples
+/// failed (the export stops there).
+bool WriteOneFileText(const CSonarkData& list, const SCsvExport& job,
+                      const std::function<bool(std::u16string_view part)>& write);
 /// The text of the k-th file (from 1) of the separate-files target (without
 /// the byte order mark).
 std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k);

@@ -271,6 +271,17 @@ void CZVArchive::ReadWords(std::uint16_t* data, std::uint16_t count)
     GetUnits(data, count);
 }
 
+void CZVArchive::Skip(std::size_t count)
+{
+    CheckLoading();
+    while (count > 0) {
+        if (end_ == pos_) Fill(std::min(count, size_));
+        const std::size_t take = std::min(count, end_ - pos_);
+        pos_ += take;
+        count -= take;
+    }
+}
+
 void CZVArchive::GetUnits(void* data, std::size_t count)
 {
     auto* out = static_cast<unsigned char*>(data);

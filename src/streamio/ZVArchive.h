@@ -75,6 +75,8 @@ public:
     double ReadDouble() { return std::bit_cast<double>(ReadQWord()); }
     void ReadBytes(void* data, std::uint16_t count);
     void ReadWords(std::uint16_t* data, std::uint16_t count);
+    /// Reads `count` bytes and throws them away (a reader that wants no samples).
+    void Skip(std::size_t count);
     void ReadString(std::u16string& text);
     std::u16string ReadString();
     /// Loading a seekable stream: the bytes left to read, buffered ones

@@ -223,6 +223,52 @@ TEST_F(DocTest, SaveOpenRoundTripAndTitle)
     EXPECT_EQ(doc.GetPath(), dir.File("site.zvl"));
 }
 
+// A project opened with its values alone (the command line's list and text
+// export) holds the same objects as a whole open, without samples or the
+// downloaded list; the samples come from the file object by object, going
+// forward, the last one again, and never from a file that went away.
+TEST_F(DocTest, OpenedWithValuesTheSamplesComeObjectByObject)
+{
+    std::vector<TSonarkObject> records;
+    for (std::uint16_t k = 0; k < 5; ++k) {
+        const std::uint16_t n = 10 + k;
+        records.push_back(RecordBuilder().Id(k + 1u).SampleCount(n).Wave(std::vector<std::uint16_t>(n, 2000 + k)).Build());
+    }
+    bool refresh = false;
+    ASSERT_TRUE(doc.AddObjects(records, amReplace, false, false, refresh));
+    doc.SetName(2, u"beam 3");
+    const std::u16string path = SaveTo("values.zvl");
+
+    CSonarkDoc values(curveFolder, ui);
+    ASSERT_TRUE(values.OpenValues(path));
+    ASSERT_EQ(values.Objects().GetCount(), 5);
+    EXPECT_EQ(values.OriginalData().GetCount(), 0);
+    for (int i = 0; i < 5; ++i) {
+        const TObject& expected = doc.Objects().At(i);
+        const TObject& got = values.Objects().At(i);
+        EXPECT_TRUE(got.waveform.empty());
+        EXPECT_EQ(got.sampleCount, expected.sampleCount);
+        EXPECT_EQ(got.name, expected.name);
+        EXPECT_EQ(got.guid, expected.guid);
+        EXPECT_EQ(got.velocity, expected.velocity);
+    }
+
+    struct Step { int index; bool taken; };
+    const Step steps[] = {{1, true}, {1, true}, {3, true}, {2, false}, {4, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(values.TakeSamples(step.index), step.taken) << step.index;
+        if (!step.taken) continue;
+        EXPECT_EQ(values.Objects().At(step.index).waveform, doc.Objects().At(step.index).waveform) << step.index;
+        values.ReleaseSamples(step.index);
+        EXPECT_TRUE(values.Objects().At(step.index).waveform.empty());
+    }
+
+    CSonarkDoc gone(curveFolder, ui);
+    ASSERT_TRUE(gone.OpenValues(path));
+    fs::resize_file(Text::ToUtf8(path), 64);
+    EXPECT_FALSE(gone.TakeSamples(0)) << "a file cut short since it was opened";
+}
+
 // The report's title block is kept with the project: an edit marks it
 // modified, a save and an open keep it, an added project leaves it alone,
 // closing forgets it.

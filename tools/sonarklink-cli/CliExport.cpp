@@ -76,25 +76,55 @@ SCsvExport Job(const CArgs& args, const std::string& output, const CSonarkDoc& d
     return job;
 }
 
-std::string Encoded(const std::u16string& text, bool utf8)
+// A part of the text in the file's encoding; the byte order mark before the first.
+std::string Encoded(std::u16string_view text, bool utf8, bool first)
 {
-    return utf8 ? Text::ToUtf8(text) : Utf16LeWithBom(text);
+    if (utf8) return Text::ToUtf8(std::u16string(text));
+    std::string bytes = Utf16LeWithBom(std::u16string(text));
+    return first ? bytes : bytes.substr(2);
 }
 
-// The export written by the command line itself: UTF-8, or standard output.
+// The export written by the command line itself: UTF-8, or standard output,
+// each file written in parts as its text is made.
 bool WriteOwn(const CSonarkData& list, const SCsvExport& job, bool utf8)
 {
     const std::vector<std::string> files = OutputFiles(job);
     for (std::size_t k = 0; k < files.size(); ++k) {
-        const std::u16string text = job.target == NCsvTarget::SeparateFiles
-                                        ? SeparateFileText(list, job, static_cast<int>(k) + 1)
-                                        : OneFileText(list, job);
         if (files[k] != kStdout) Note(Text::Format(Strings::Load(StringId::creatingFile), {Text::FromUtf8(files[k])}));
-        if (const auto problem = WriteTextFile(files[k], Encoded(text, utf8))) {
-            Fail(Text::ToUtf8(Strings::Load(StringId::failedToOpenFile)) + " " + files[k] + ": " + *problem);
-            return false;
-        }
+        CTextFileOut out(files[k]);
+        bool first = true;
+        const auto write = [&](std::u16string_view part) {
+            const bool ok = out.Write(Encoded(part, utf8, first));
+            first = false;
+            return ok;
+        };
+        const bool made = job.target == NCsvTarget::SeparateFiles
+                              ? write(SeparateFileText(list, job, static_cast<int>(k) + 1))
+                              : WriteOneFileText(list, job, write);
+        const auto problem = out.Commit();
+        if (problem) Fail(Text::ToUtf8(Strings::Load(StringId::failedToOpenFile)) + " " + files[k] + ": " + *problem);
+        if (!made || problem) return false;
     }
+    return true;
+}
+
+// The project's samples are read object by object while the text is made;
+// the table of samples needs them all at once.
+bool TakeSamplesFromFile(CSonarkDoc& doc, SCsvExport& job, const std::string& project)
+{
+    const auto take = [&doc, project](int index) {
+        if (doc.TakeSamples(index)) return true;
+        Fail(project + ": " + ProjectProblem(project));
+        return false;
+    };
+    if (job.variant == NCsvVariant::SamplesTable) {
+        for (const int index : job.indexes)
+            if (!take(index)) return false;
+        return true;
+    }
+    if (job.variant == NCsvVariant::Normal && !job.curveData) return true;
+    job.takeSamples = take;
+    job.releaseSamples = [&doc](int index) { doc.ReleaseSamples(index); };
     return true;
 }
 
@@ -119,11 +149,11 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
 
     CCliContext context(global);
     CSonarkDoc& doc = context.Doc();
-    if (!OpenProject(doc, context.Ui(), project)) return Finish(exitFailed);
+    if (!OpenProjectValues(doc, context.Ui(), project)) return Finish(exitFailed);
     const auto indexes = Choose(doc.Objects(), *selection, error);
     if (!indexes) return UsageError("export-csv", error);
     if (ReportNothingChosen(*selection, *indexes)) return Finish(exitFailed);
-    const SCsvExport job = Job(args, *output, doc, *indexes);
+    SCsvExport job = Job(args, *output, doc, *indexes);
     if (WritesOverProject(project, job))
         return UsageError("export-csv", "the text file would replace the project file " + project);
     const std::vector<std::string> files = OutputFiles(job);
@@ -133,6 +163,7 @@ int RunExport(const CArgs& args, const SGlobalOptions& global)
             return Finish(exitFailed);
         }
     }
+    if (!TakeSamplesFromFile(doc, job, project)) return Finish(exitFailed);
     const bool own = utf8 || *output == kStdout;
     const bool written = own ? WriteOwn(doc.Objects(), job, utf8) : RunCsvExport(doc.Objects(), job, context.Ui(), nullptr);
     if (!written) return Finish(exitFailed);

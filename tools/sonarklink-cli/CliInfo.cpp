@@ -158,15 +158,19 @@ int RunList(const CArgs& args, const SGlobalOptions& global)
     if (!selection) return UsageError("list", error);
     CCliContext context(global);
     CSonarkDoc& doc = context.Doc();
-    if (!OpenProject(doc, context.Ui(), file)) return Finish(exitFailed);
+    // The view shows no samples: they are never read, and each object's
+    // JSON is written as it is made.
+    if (!OpenProjectValues(doc, context.Ui(), file)) return Finish(exitFailed);
     const CSonarkData& list = doc.Objects();
     const auto indexes = Choose(list, *selection, error);
     if (!indexes) return UsageError("list", error);
     if (ReportNothingChosen(*selection, *indexes)) return Finish(exitFailed);
     if (OutputMode().json) {
-        ordered_json result = {{"file", file}, {"extended", doc.IsExtended()}, {"count", indexes->size()}};
-        result["objects"] = ObjectsJson(list, *indexes);
-        return Finish(exitOk, std::move(result));
+        const ordered_json result = {{"file", file}, {"extended", doc.IsExtended()}, {"count", indexes->size()}};
+        const SDateTimePictures pictures = UserDateTimePictures();
+        return FinishStreamed(result, "objects", static_cast<int>(indexes->size()), [&](int k) {
+            return ObjectView(list, (*indexes)[static_cast<std::size_t>(k)], pictures);
+        });
     }
     PrintOut(ObjectsTable(list, *indexes, doc.IsExtended()));
     return exitOk;

@@ -116,15 +116,12 @@ bool FailureReported()
     return firstFailure.has_value();
 }
 
-int Finish(int status, ordered_json result, const std::u16string& fallback)
+namespace {
+
+// The --json document as it ends: the warnings, and the error of a failure.
+// Called with the lock held.
+ordered_json Closing(int status, ordered_json result, const std::u16string& fallback)
 {
-    std::unique_lock guard(lock);
-    if (!mode.json) {
-        const bool unexplained = !firstFailure;
-        guard.unlock();
-        if (status != exitOk && unexplained && !fallback.empty()) Fail(fallback);
-        return status;
-    }
     if (!result.is_object()) result = ordered_json::object();
     if (!warnings.empty()) result["warnings"] = warnings;
     if (status != exitOk) {
@@ -134,8 +131,34 @@ int Finish(int status, ordered_json result, const std::u16string& fallback)
                                                   : std::string();
         result["error"] = {{"code", ExitCodeName(status)}, {"status", status}, {"message", std::move(message)}};
     }
-    std::fputs(JsonText(result).c_str(), stdout);
+    return result;
+}
+
+}  // namespace
+
+int Finish(int status, ordered_json result, const std::u16string& fallback)
+{
+    std::unique_lock guard(lock);
+    if (!mode.json) {
+        const bool unexplained = !firstFailure;
+        guard.unlock();
+        if (status != exitOk && unexplained && !fallback.empty()) Fail(fallback);
+        return status;
+    }
+    std::fputs(JsonText(Closing(status, std::move(result), fallback)).c_str(), stdout);
     return status;
+}
+
+int FinishStreamed(ordered_json result, const std::string& key, int count,
+                   const std::function<ordered_json(int)>& element)
+{
+    ordered_json document;
+    {
+        std::lock_guard guard(lock);
+        document = Closing(exitOk, std::move(result), {});
+    }
+    PrintJsonStreamed(stdout, std::move(document), key, count, element);
+    return exitOk;
 }
 
 void PrintOut(const std::string& text)

@@ -11,6 +11,7 @@
 // reports come from its own thread, the search's notes from the device
 // thread (one line at a time).
 
+#include <functional>
 #include <string>
 
 #include "JsonLayout.h"
@@ -53,6 +54,10 @@ bool FailureReported();
 /// `fallback` as a failure when the status is not 0 and nothing was said
 /// yet. Returns `status`.
 int Finish(int status, ordered_json result = ordered_json::object(), const std::u16string& fallback = {});
+/// Finish for a success in --json mode whose array `key` holds `count`
+/// objects that `element` makes one at a time while they are written.
+int FinishStreamed(ordered_json result, const std::string& key, int count,
+                   const std::function<ordered_json(int)>& element);
 
 /// Writes UTF-8 text to standard output.
 void PrintOut(const std::string& text);

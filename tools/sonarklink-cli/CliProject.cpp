@@ -72,6 +72,11 @@ bool OpenProject(CSonarkDoc& doc, CCliUi& ui, const std::string& file)
     return OpenWith(ui, file, [&] { return doc.OpenReadOnly(Text::FromUtf8(file)); });
 }
 
+bool OpenProjectValues(CSonarkDoc& doc, CCliUi& ui, const std::string& file)
+{
+    return OpenWith(ui, file, [&] { return doc.OpenValues(Text::FromUtf8(file)); });
+}
+
 bool OpenProjectForChange(CSonarkDoc& doc, CCliUi& ui, const std::string& file)
 {
     return OpenWith(ui, file, [&] { return doc.Open(Text::FromUtf8(file)); });

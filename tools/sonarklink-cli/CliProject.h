@@ -22,6 +22,9 @@ class CCliUi;
 /// reporting why it could not.
 bool OpenProject(CSonarkDoc& doc, CCliUi& ui, const std::string& file);
 
+/// OpenProject with the working objects' values alone (CSonarkDoc::OpenValues).
+bool OpenProjectValues(CSonarkDoc& doc, CCliUi& ui, const std::string& file);
+
 /// Opens the project into `doc` for changing it (CSonarkDoc::Open).
 bool OpenProjectForChange(CSonarkDoc& doc, CCliUi& ui, const std::string& file);
 

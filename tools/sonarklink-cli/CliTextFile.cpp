@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
 
 // All of it, or the reason why not.
-std::optional<std::string> WriteAll(int fd, const std::string& bytes)
+std::optional<std::string> WriteAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -35,28 +35,63 @@ std::optional<std::string> WriteAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-std::optional<std::string> WriteTextFile(const std::string& path, const std::string& bytes)
+CTextFileOut::CTextFileOut(const std::string& path) : toStdout_(path == "-")
 {
-    if (path == "-") {
+    if (toStdout_) {
         std::fflush(stdout);
-        return WriteAll(STDOUT_FILENO, bytes);
+        return;
     }
     try {
         // The program's one rule for temporaries: named and cleaned up as
         // every file it writes.
-        StreamIO::CAtomicFile file(Text::FromUtf8(path));
-        StreamIO::CIoStream* stream = StreamIO::LookupStream(file.GetHandle());
-        std::size_t done = 0;
-        while (stream != nullptr && done < bytes.size()) {
+        file_ = std::make_unique<StreamIO::CAtomicFile>(Text::FromUtf8(path));
+        stream_ = StreamIO::LookupStream(file_->GetHandle());
+        if (stream_ == nullptr) problem_ = SystemText(EIO);
+    } catch (const StreamIO::CFileException& e) {
+        problem_ = StreamIO::ErrorDescription(e.GetError());
+    }
+}
+
+CTextFileOut::~CTextFileOut() = default;
+
+bool CTextFileOut::Write(std::string_view bytes)
+{
+    if (problem_) return false;
+    if (toStdout_) {
+        problem_ = WriteAll(STDOUT_FILENO, bytes);
+        return !problem_;
+    }
+    try {
+        for (std::size_t done = 0; done < bytes.size();) {
             const int count = static_cast<int>(std::min<std::size_t>(bytes.size() - done, kMaxWrite));
-            if (stream->Write(bytes.data() + done, count) != count) return SystemText(EIO);
+            if (stream_->Write(bytes.data() + done, count) != count) {
+                problem_ = SystemText(EIO);
+                return false;
+            }
             done += static_cast<std::size_t>(count);
         }
-        file.Commit();
     } catch (const StreamIO::CFileException& e) {
-        return StreamIO::ErrorDescription(e.GetError());
+        problem_ = StreamIO::ErrorDescription(e.GetError());
     }
-    return std::nullopt;
+    return !problem_;
+}
+
+std::optional<std::string> CTextFileOut::Commit()
+{
+    if (problem_ || toStdout_) return problem_;
+    try {
+        file_->Commit();
+    } catch (const StreamIO::CFileException& e) {
+        problem_ = StreamIO::ErrorDescription(e.GetError());
+    }
+    return problem_;
+}
+
+std::optional<std::string> WriteTextFile(const std::string& path, const std::string& bytes)
+{
+    CTextFileOut out(path);
+    out.Write(bytes);
+    return out.Commit();
 }
 
 std::string Utf16LeWithBom(const std::u16string& text)

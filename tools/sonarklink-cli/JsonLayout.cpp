@@ -73,4 +73,37 @@ std::string JsonText(const ordered_json& document)
     return out;
 }
 
+std::string JsonValueText(const ordered_json& value, int depth)
+{
+    std::string out;
+    Append(out, value, depth);
+    return out;
+}
+
+void PrintJsonStreamed(std::FILE* out, ordered_json document, const std::string& key, int count,
+                       const std::function<ordered_json(int)>& element)
+{
+    // The array's place in the laid-out document is marked by a text no value has.
+    const std::string mark = "\\u0001streamed";
+    document[key] = "\x01streamed";
+    const std::string text = JsonText(document);
+    const std::size_t at = text.find('"' + mark + '"');
+    std::fwrite(text.data(), 1, at, out);
+    if (count == 0) std::fputs("[]", out);
+    for (int i = 0; i < count; ++i) {
+        std::string item = i == 0 ? "[" : ",";
+        NewLine(item, 2);
+        item += JsonValueText(element(i), 2);
+        std::fwrite(item.data(), 1, item.size(), out);
+    }
+    if (count > 0) {
+        std::string end;
+        NewLine(end, 1);
+        end += ']';
+        std::fwrite(end.data(), 1, end.size(), out);
+    }
+    const std::size_t after = at + mark.size() + 2;
+    std::fwrite(text.data() + after, 1, text.size() - after, out);
+}
+
 }  // namespace cli

@@ -50,7 +50,7 @@ ordered_json Composed(const SObjectField& f, const CSonarkData& list, int i, con
                 {"text", Shown(f, list, i)}};
     case NObjectField::probeFrequency:
         return {{"stored", L{o.probeFrequency}}, {"text", Shown(f, list, i)}, {"hz", ProbeFrequencyHz(list, i)}};
-    case NObjectField::waveform: return o.waveform.size();
+    case NObjectField::waveform: return o.sampleCount;  // the samples themselves are not read for this view
     default: return nullptr;
     }
 }
