@@ -190,10 +190,11 @@ SResult RunInChild(const std::function<void()>& prepare, const std::function<voi
     return r;
 }
 
-// Best time of `runs` runs; memory figures of the last.
-SResult Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& timed)
+// Best time of `runs` runs (and of `best`, runs measured before); memory
+// figures of the last.
+SResult Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& timed,
+                SResult best = {})
 {
-    SResult best;
     for (int k = 0; k < runs; ++k) {
         const SResult r = RunInChild(prepare, timed);
         if (!r.ok) return r;
@@ -204,6 +205,36 @@ SResult Measure(int runs, const std::function<void()>& prepare, const std::funct
         best.cpuSeconds = leastCpu;
     }
     return best;
+}
+
+struct SPhase {
+    std::function<void()> prepare;
+    std::function<void()> timed;
+};
+
+// Two phases by turns (A B A B ...), so that a swing of the machine's load
+// falls on both; each keeps its best time.
+std::pair<SResult, SResult> MeasureByTurns(int runs, const SPhase& a, const SPhase& b)
+{
+    SResult bestA, bestB;
+    for (int k = 0; k < runs; ++k) {
+        bestA = Measure(1, a.prepare, a.timed, bestA);
+        bestB = Measure(1, b.prepare, b.timed, bestB);
+        if (!bestA.ok || !bestB.ok) break;
+    }
+    return {bestA, bestB};
+}
+
+// What opening cannot beat: the file's bytes read through the same 64 KiB
+// buffer as the sample arrays below, and thrown away.
+void PlainRead(const fs::path& file)
+{
+    const int in = open(file.c_str(), O_RDONLY);
+    if (in < 0) throw std::runtime_error("plain read: cannot open");
+    std::vector<char> buffer(64 * 1024);
+    while (read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    close(in);
 }
 
 // `sync`: flush the copy to the disk before closing, as the file stream does
@@ -363,10 +394,11 @@ int Run(const SConfig& cfg)
 
     const auto wanted = [&](const char* phase) { return cfg.phase == "all" || cfg.phase == phase; };
     const int runs = cfg.runs;
+    SResult skipped;
+    skipped.skipped = true;
+    const std::pair<SResult, SResult> skippedPair{skipped, skipped};
     const auto measure = [&](const char* phase, const std::function<void()>& prepare,
                              const std::function<void()>& timed) {
-        SResult skipped;
-        skipped.skipped = true;
         return wanted(phase) ? Measure(runs, prepare, timed) : skipped;
     };
 
@@ -375,23 +407,31 @@ int Run(const SConfig& cfg)
     const auto noTarget = [&] { fs::remove(copy); };
     const SResult plain = measure("plain", noTarget, [&] { PlainCopy(project, copy, false); });
     PrintRow("plain read/write copy", plain, fileMB);
-    const SResult plainSync = measure("plain", noTarget, [&] { PlainCopy(project, copy, true); });
-    PrintRow("  the same + fsync", plainSync, fileMB);
 
+    // Saving beside the copy it must match, and opening beside the plain
+    // read it cannot beat, each pair by turns.
     CSonarkData original, objects;  // filled in the children only
-    const SResult save = measure(
-        "save", [&] { noTarget(); FillList(original, cfg); FillList(objects, cfg); },
-        [&] { Save(copy, original, objects); });
+    const SPhase plainSyncPhase{noTarget, [&] { PlainCopy(project, copy, true); }};
+    const SPhase savePhase{[&] { noTarget(); FillList(original, cfg); FillList(objects, cfg); },
+                           [&] { Save(copy, original, objects); }};
+    const auto [plainSync, save] = wanted("save") ? MeasureByTurns(runs, plainSyncPhase, savePhase)
+                                                  : skippedPair;
+    PrintRow("  plain copy + fsync", plainSync, fileMB);
     PrintRow("save (WriteProject)", save, fileMB);
 
     // The image stays alive after the timed part: closing is not opening,
     // and VmHWM is read with the whole project in memory.
     std::unique_ptr<SProjectImage> opened;
-    const SResult opening = measure("open", [] {}, [&] {
-        opened = std::make_unique<SProjectImage>();
-        Open(project, *opened);
-        if (opened->objects.GetCount() != cfg.objects) throw std::runtime_error("open read a wrong count");
-    });
+    const SPhase readPhase{[] {}, [&] { PlainRead(project); }};
+    const SPhase openPhase{[] {}, [&] {
+                               opened = std::make_unique<SProjectImage>();
+                               Open(project, *opened);
+                               if (opened->objects.GetCount() != cfg.objects)
+                                   throw std::runtime_error("open read a wrong count");
+                           }};
+    const auto [plainRead, opening] = wanted("open") ? MeasureByTurns(runs, readPhase, openPhase)
+                                                     : skippedPair;
+    PrintRow("  plain read", plainRead, fileMB);
     PrintRow("open (ReadProject)", opening, fileMB);
 
     std::unique_ptr<std::vector<std::vector<std::uint16_t>>> arrays;
@@ -452,13 +492,16 @@ int Run(const SConfig& cfg)
     fs::remove(copy, ec);
 
     if (cfg.phase != "all") return 0;
-    if (!plain.ok || !plainSync.ok || !save.ok || !opening.ok || !alone.ok || !arenaAlone.ok || !copied.ok) return 1;
+    if (!plain.ok || !plainSync.ok || !save.ok || !plainRead.ok || !opening.ok || !alone.ok || !arenaAlone.ok ||
+        !copied.ok)
+        return 1;
     // Closing a written file stream flushes it to the disk, so saving is set
     // beside the copy that does the same.
     std::printf("goals:\n");
     PrintGoal("save time / (plain copy + fsync) time", save.seconds / plainSync.seconds, 2.0);
     PrintGoal("open time / plain copy time", opening.seconds / plain.seconds, 1.5);
-    PrintGoal("save cpu time / plain copy cpu time", save.cpuSeconds / plain.cpuSeconds, 2.0);
+    PrintGoal("open time / plain read time", opening.seconds / plainRead.seconds, 1.3);
+    PrintGoal("save cpu time / (plain copy + fsync) cpu time", save.cpuSeconds / plainSync.cpuSeconds, 2.0);
     PrintGoal("open cpu time / plain copy cpu time", opening.cpuSeconds / plain.cpuSeconds, 1.5);
     PrintGoal("peak memory while open / samples", opening.peakKb / 1024.0 / samplesMB, 1.25);
     PrintGoal("cli list --json above start / 64 MiB", (listKb - startKb) / 1024.0 / 64, 1.0);

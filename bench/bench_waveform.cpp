@@ -3,12 +3,14 @@
 //
 // 1. PNG: a 1920 x 20 000 picture of plot frames with waveforms (what a
 //    graphic export of many expanded rows looks like) is written as a PNG
-//    through the picture encoder layer, and the same raw pixels are turned
-//    into a PNG by ImageMagick's convert. Both write a file; the times are the
-//    best of a few runs, and the ratio is printed as
-//    "png / ImageMagick: N.NNx" (goal: at most 1.2x). Our file is decoded
-//    by ImageMagick and compared with the picture, so a fast but wrong
-//    encoder does not pass unnoticed. A table of other libpng settings
+//    file through the picture encoder layer, and the same pixels are
+//    encoded by libpng called directly, at the same zlib level, strategy
+//    and row filter, into a file as well: "png / libpng: N.NNx" (goal: at
+//    most 1.0x), with both sizes. Our file is decoded by ImageMagick and
+//    compared with the picture, so a fast but wrong encoder does not pass
+//    unnoticed. ImageMagick's convert of the raw pixels is shown for
+//    reference only: it is a whole process (start-up, parsing the raw file)
+//    at its own compression settings. A table of other libpng settings
 //    (zlib level, strategy, row filters) shows why the encoder's were chosen.
 // 2. Plotting: 10 000 samples mapped through CGraphGrid's mapping and drawn
 //    as an anti-aliased polyline, beside drawing the same points, computed
@@ -28,11 +30,16 @@
 //    the cell's size, and the fill of the cell with one colour, the least
 //    any paint of the whole cell costs (a paint writes every pixel of it).
 //
-// Usage: bench_waveform [runs] [png|plot|cell]   (default 3 runs, all
-// parts; a part's name runs that part only, for profiling). Files go to a fresh folder in
+// Every ratio with a goal is followed by its verdict ("met" or "MISSED").
+//
+// Usage: bench_waveform [runs] [png|plot|cell|all] [height]   (default 3
+// runs, all parts, a picture 20 000 pixels tall; a part's name runs that
+// part only, for profiling; a smaller height makes a quick run). Files go to a fresh folder in
 // the temporary folder, removed at the end. ImageMagick's system policy
 // refuses pictures taller than 16384 pixels; the run hands convert a
 // policy of its own (MAGICK_CONFIGURE_PATH) that allows this one.
+
+#include <png.h>
 
 #include "data/SonarkDoc.h"
 #include "gui/paint/GraphGrid.h"
@@ -66,7 +73,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kWidth = 1920;
-constexpr int kHeight = 20000;
+int kHeight = 20000;  // the picture's height: the size argument
 constexpr int kRowHeight = 250;
 constexpr int kSamples = 10000;
 
@@ -181,6 +188,39 @@ bool SamePixels(const QImage& image, const testsupport::SDecodedPicture& decoded
     return true;
 }
 
+// The same pixels through libpng alone, at the encoder's settings, into a
+// file: what the encoder layer should cost no more than.
+bool LibpngFile(const QImage& image, const fs::path& path, const Pictures::SPngOptions& options)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_compression_level(png, options.level);
+        png_set_compression_strategy(png, options.strategy);
+        png_set_filter(png, 0, options.filters);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);  // the picture's fourth byte is dropped
+        png_set_bgr(png);
+        for (int y = 0; y < image.height(); ++y) png_write_row(png, image.constScanLine(y));
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0 && ok;
+}
+
+void Verdict(const char* what, double ratio, double goal)
+{
+    std::printf("%s: %.2fx (goal <= %.2fx): %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
+}
+
 long long FileSize(const fs::path& path)
 {
     std::error_code ec;
@@ -195,6 +235,7 @@ int PngPart(const fs::path& folder, int runs)
     const fs::path raw = folder / "picture.rgb";
     const fs::path ours = folder / "ours.png";
     const fs::path theirs = folder / "imagemagick.png";
+    const fs::path direct = folder / "libpng.png";
     if (!WriteRaw(image, raw)) {
         std::printf("cannot write %s\n", raw.c_str());
         return 1;
@@ -206,6 +247,9 @@ int PngPart(const fs::path& folder, int runs)
     const double ourTime = BestOf(runs, [&] {
         ok = ok && WriteImageFile(image, QString::fromStdString(ours.string()), Pictures::NPictureFormat::png).Ok();
     });
+    bool plain = true;
+    const double libpngTime =
+        BestOf(runs, [&] { plain = LibpngFile(image, direct, Pictures::SPngOptions{}) && plain; });
     bool converted = true;
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     const double theirTime = BestOf(runs, [&] {
@@ -213,8 +257,9 @@ int PngPart(const fs::path& folder, int runs)
             {"/usr/bin/convert", "-size", size, "-depth", "8", "rgb:" + raw.string(), theirs.string()}, env);
         converted = converted && run.exitCode == 0;
     });
-    if (!ok || !converted) {
-        std::printf("encoding failed: ours %s, ImageMagick %s\n", ok ? "ok" : "failed", converted ? "ok" : "failed");
+    if (!ok || !converted || !plain) {
+        std::printf("encoding failed: ours %s, libpng %s, ImageMagick %s\n", ok ? "ok" : "failed",
+                    plain ? "ok" : "failed", converted ? "ok" : "failed");
         return 1;
     }
     const bool valid = testsupport::Identify(ours.string(), "%m %w %h", env) == "PNG " + std::to_string(kWidth) + " " +
@@ -256,10 +301,13 @@ int PngPart(const fs::path& folder, int runs)
         std::printf("  %-34s %8.3f %10zu\n", s.name, t, bytes.size());
     }
 
-    std::printf("\nPNG of %d x %d: ours %.3f s (%lld bytes, %s), ImageMagick convert %.3f s (%lld bytes)\n", kWidth,
-                kHeight, ourTime, FileSize(ours), same ? "decodes to the same pixels" : "DOES NOT DECODE CORRECTLY",
+    std::printf("\nPNG of %d x %d: ours %.3f s (%lld bytes, %s), libpng alone at the same settings %.3f s "
+                "(%lld bytes)\n",
+                kWidth, kHeight, ourTime, FileSize(ours),
+                same ? "decodes to the same pixels" : "DOES NOT DECODE CORRECTLY", libpngTime, FileSize(direct));
+    std::printf("for reference, ImageMagick's convert as a process at its own settings: %.3f s (%lld bytes)\n",
                 theirTime, FileSize(theirs));
-    std::printf("png / ImageMagick: %.2fx\n", ourTime / theirTime);
+    Verdict("png / libpng", ourTime / libpngTime, 1.0);
     return same ? 0 : 1;
 }
 
@@ -383,7 +431,9 @@ int CellPart(int runs)
                     bareAll * 1000 / kRepeats);
         std::printf("paint drawing its kept picture anew each time: %.3f ms (%.2fx the bare drawPolyline)\n",
                     anewTime * 1000 / kRepeats, anewTime / bare);
-        std::printf("waveform paint / drawPolyline: %.2fx\n", cellTime / bare);
+        const std::string zoomName = zoom == 0 ? "100%" : "max";
+        Verdict(("waveform paint at zoom " + zoomName + " / drawPolyline").c_str(), cellTime / bare, 1.5);
+        Verdict(("waveform redraw at zoom " + zoomName + " / drawPolyline").c_str(), anewTime / bare, 1.5);
         std::printf("waveform paint / drawPolyline of all samples: %.2fx\n", cellTime / bareAll);
         if (image.isNull()) result = 1;
     }
@@ -399,7 +449,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string only = argc > 2 ? argv[2] : "";
-    const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
+    if (argc > 3) kHeight = std::clamp(std::atoi(argv[3]), kRowHeight, 60000);
+    const auto wanted = [&only](const char* part) { return only.empty() || only == "all" || only == part; };
 
     std::string pattern = (fs::temp_directory_path() / "bench_waveform-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

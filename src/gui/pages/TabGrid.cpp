@@ -45,7 +45,9 @@ CTabGrid::CTabGrid(CSonarkDoc& doc, IAppShell& shell, IDocumentUi& ui, QWidget* 
     layout->addWidget(grid_);
     images_ = CGridImageList(kGripperImageSize, GripperImages(), devicePixelRatioF());
     grid_->SetImageList(&images_);
-    detailFactory_ = [this] { return std::make_unique<CGridCellSeries>(doc_, SeriesHooks()); };
+    detailFactory_ = [this, hooks = std::make_shared<const SSeriesHooks>(SeriesHooks())] {
+        return std::make_unique<CGridCellSeries>(doc_, hooks);
+    };
 
     grading_ = Grading::Load(shell_.Settings());
     grid_->SetToolTipProvider([this](int row, int col) { return CellToolTip(row, col); });

@@ -12,11 +12,24 @@
 #include "gui/grid/GridCtrl.h"
 #include "gui/grid/SvgIcons.h"
 
-CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks)
-    : doc_(doc), hooks_(std::move(hooks)), figure_(doc, {hooks_.autoScale, hooks_.suggestFirstArrival})
+CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, std::shared_ptr<const SSeriesHooks> hooks)
+    : doc_(doc), hooks_(hooks ? std::move(hooks) : std::make_shared<const SSeriesHooks>())
 {
-    // On the screen the pictures are rendered from their SVG files at the screen's pixel ratio.
-    figure_.SetIconPainter(DrawSvgIcon);
+}
+
+CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks)
+    : CGridCellSeries(doc, std::make_shared<const SSeriesHooks>(std::move(hooks)))
+{
+}
+
+CWaveformFigure& CGridCellSeries::Figure() const
+{
+    if (!figure_) {
+        figure_ = std::make_unique<CWaveformFigure>(doc_, SWaveformSwitches{hooks_->autoScale, hooks_->suggestFirstArrival});
+        // On the screen the pictures are rendered from their SVG files at the screen's pixel ratio.
+        figure_->SetIconPainter(DrawSvgIcon);
+    }
+    return *figure_;
 }
 
 bool CGridCellSeries::Drawable() const
@@ -27,7 +40,7 @@ bool CGridCellSeries::Drawable() const
 int CGridCellSeries::MeasureContent(int width) const
 {
     if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return kEmptyContentHeight;
-    return figure_.MeasureContent(ObjectIndex(), width);
+    return Figure().MeasureContent(ObjectIndex(), width);
 }
 
 QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cell) const
@@ -42,10 +55,10 @@ QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cel
 void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
 {
     if (!Drawable()) return;
-    if (!figure_.HasFont()) figure_.SetFont(cell.grid ? cell.grid->font() : painter.font());
-    figure_.SetDrags({dragging1_ && drag1_.has_value(), dragging2_ && drag2_.has_value(), thumbDragging_});
-    figure_.Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
-    if (figure_.ViewMovedByDrag()) FollowDragAfterPaint(cell);
+    if (!Figure().HasFont()) Figure().SetFont(cell.grid ? cell.grid->font() : painter.font());
+    Figure().SetDrags({dragging1_ && drag1_.has_value(), dragging2_ && drag2_.has_value(), thumbDragging_});
+    Figure().Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
+    if (Figure().ViewMovedByDrag()) FollowDragAfterPaint(cell);
 }
 
 bool CGridCellSeries::CoversBackground(const QPainter&, const SCellPaint&) const
@@ -69,7 +82,7 @@ void CGridCellSeries::FollowDragAfterPaint(const SCellPaint& cell)
 
 std::optional<QPoint> CGridCellSeries::AreaCentre(int id) const
 {
-    const auto rect = figure_.Areas().RectOf(id);
+    const auto rect = Figure().Areas().RectOf(id);
     if (!rect) return std::nullopt;
     return rect->center();
 }
@@ -81,7 +94,7 @@ void CGridCellSeries::Repaint(CGridCtrl* grid, int row, int col) const
 
 bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
 {
-    const auto hit = figure_.Areas().HitTest(mouse.point);
+    const auto hit = Figure().Areas().HitTest(mouse.point);
     if (!hit) return false;
     switch (hit->id) {
     case saMarker1: dragging1_ = true; drag1_.reset(); ctrlDrag_ = false; return true;
@@ -102,7 +115,7 @@ bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
                          : hit->id == saArrowRight ? kArrowStep
                          : hit->id == saTrackLeft  ? -kTrackStep
                                                    : kTrackStep;
-        figure_.SetThumb(figure_.View().thumb + step);
+        Figure().SetThumb(Figure().View().thumb + step);
         held_ = true;
         Repaint(mouse.grid, mouse.row, mouse.col);
         Repeat(mouse);
@@ -134,8 +147,8 @@ void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
     else if (dragging2_) {
         drag2_ = mouse.point;
         ctrlDrag_ = ctrlDrag_ || (mouse.modifiers & Qt::ControlModifier) != 0;
-    } else if (const auto& bar = figure_.ScrollBar(); thumbDragging_ && bar) {
-        figure_.SetThumb(mouse.point.x() - grabOffset_ - bar->trackStart);
+    } else if (const auto& bar = Figure().ScrollBar(); thumbDragging_ && bar) {
+        Figure().SetThumb(mouse.point.x() - grabOffset_ - bar->trackStart);
     } else {
         return;
     }
@@ -155,44 +168,44 @@ void CGridCellSeries::OnMouseUp(const SCellMouse& mouse)
 
 void CGridCellSeries::AfterEdit(bool) const
 {
-    if (hooks_.afterClick) hooks_.afterClick();
+    if (hooks_->afterClick) hooks_->afterClick();
 }
 
 void CGridCellSeries::OnClick(const SCellMouse& mouse)
 {
     if (dragging1_ || dragging2_ || thumbDragging_ || !IsBound()) return;
-    const auto hit = figure_.Areas().HitTest(mouse.point);
+    const auto hit = Figure().Areas().HitTest(mouse.point);
     if (!hit) return;
     const int k = ObjectIndex();
     const TObject& o = doc_.Objects().At(k);
     switch (hit->id) {
     case saComment:
-        if (hooks_.editComment) {
+        if (hooks_->editComment) {
             const QString current = QString::fromStdU16String(o.comment);
-            if (const auto edited = hooks_.editComment(current); edited && *edited != current)
+            if (const auto edited = hooks_->editComment(current); edited && *edited != current)
                 doc_.SetComment(k, edited->toStdU16String());
         }
         break;
-    case saZoomX: figure_.SetZoom(NextSeriesZoom(figure_.ZoomX()), figure_.ZoomY()); break;
-    case saZoomY: figure_.SetZoom(figure_.ZoomX(), NextSeriesZoom(figure_.ZoomY())); break;
+    case saZoomX: Figure().SetZoom(NextSeriesZoom(Figure().ZoomX()), Figure().ZoomY()); break;
+    case saZoomY: Figure().SetZoom(Figure().ZoomX(), NextSeriesZoom(Figure().ZoomY())); break;
     case saResetTime1:
         doc_.ResetTime1(k);
-        figure_.ResetView();
+        Figure().ResetView();
         break;
     case saArrowLeft: break;   // moved at the press already
     case saArrowRight: break;
     case saEModulusUnit:
-        if (hooks_.chooseEModulusUnit && mouse.grid) {
+        if (hooks_->chooseEModulusUnit && mouse.grid) {
             const QPoint at = mouse.grid->viewport()->mapToGlobal(
                 mouse.grid->CellRect(mouse.row, mouse.col).topLeft() + hit->rect.bottomLeft());
-            if (const auto unit = hooks_.chooseEModulusUnit(at)) doc_.SetEModulusUnit(k, static_cast<std::uint8_t>(*unit));
+            if (const auto unit = hooks_->chooseEModulusUnit(at)) doc_.SetEModulusUnit(k, static_cast<std::uint8_t>(*unit));
         }
         break;
     case saDensity:
-        if (hooks_.densityClicked) hooks_.densityClicked(k);
+        if (hooks_->densityClicked) hooks_->densityClicked(k);
         break;
     case saLinked:
-        if (hooks_.selectObjects) hooks_.selectObjects(k, LinkedObjectIndex(doc_, k));
+        if (hooks_->selectObjects) hooks_->selectObjects(k, LinkedObjectIndex(doc_, k));
         break;
     default: return;
     }
@@ -202,10 +215,10 @@ void CGridCellSeries::OnClick(const SCellMouse& mouse)
 
 Qt::CursorShape CGridCellSeries::CursorFor(const SCellMouse& mouse)
 {
-    const auto hit = figure_.Areas().HitTest(mouse.point);
+    const auto hit = Figure().Areas().HitTest(mouse.point);
     const int id = hit ? hit->id : saNone;
-    if (id != figure_.HoveredArea()) {
-        figure_.SetHoveredArea(id);
+    if (id != Figure().HoveredArea()) {
+        Figure().SetHoveredArea(id);
         Repaint(mouse.grid, mouse.row, mouse.col);
     }
     if (id == saMarker1 || id == saMarker2) return Qt::SizeHorCursor;
@@ -215,14 +228,14 @@ Qt::CursorShape CGridCellSeries::CursorFor(const SCellMouse& mouse)
 
 void CGridCellSeries::OnMouseLeave(CGridCtrl* grid, int row, int col)
 {
-    if (figure_.HoveredArea() == saNone) return;
-    figure_.SetHoveredArea(saNone);
+    if (Figure().HoveredArea() == saNone) return;
+    Figure().SetHoveredArea(saNone);
     Repaint(grid, row, col);
 }
 
 bool CGridCellSeries::ApplyDrags()
 {
-    const SSeriesMapping& mapping = figure_.Mapping();
+    const SSeriesMapping& mapping = Figure().Mapping();
     if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount() || mapping.end <= mapping.start) return false;
     const int k = ObjectIndex();
     const TObject& o = doc_.Objects().At(k);

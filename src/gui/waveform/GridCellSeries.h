@@ -7,7 +7,8 @@
 // are dragged, which moves Time 1 (and the linked object's Time 2) or
 // Time 2 through the document's setters.
 //
-// The figure keeps the zoom, the visible window and the hit areas of its
+// The figure (made when the cell is first measured, drawn or asked about)
+// keeps the zoom, the visible window and the hit areas of its
 // last paint (cell coordinates); this cell tells it the hover and the
 // drags. Measuring (the detail row's height) runs the figure's layout
 // without a painter. User-interface thread only.
@@ -15,6 +16,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "data/FirstArrivalPick.h"
@@ -54,7 +56,8 @@ public:
     static constexpr int kRepeatMs = 40;
 
     /// `doc` is the document the cell's object lives in (edited through its
-    /// setters); it must outlive the cell.
+    /// setters); it must outlive the cell. The cells of a page share their hooks.
+    CGridCellSeries(CSonarkDoc& doc, std::shared_ptr<const SSeriesHooks> hooks);
     CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks);
 
     QSize Extent(const QFontMetrics& metrics, const SCellPaint& cell) const override;
@@ -66,16 +69,16 @@ public:
     void OnMouseLeave(CGridCtrl* grid, int row, int col) override;
 
     // --- state, for the page and for tests ------------------------------------
-    int ZoomX() const { return figure_.ZoomX(); }
-    int ZoomY() const { return figure_.ZoomY(); }
-    void SetZoom(int x, int y) { figure_.SetZoom(x, y); }
-    const SSeriesView& View() const { return figure_.View(); }
-    const CSensitiveArea& Areas() const { return figure_.Areas(); }
-    int HoveredArea() const { return figure_.HoveredArea(); }
+    int ZoomX() const { return Figure().ZoomX(); }
+    int ZoomY() const { return Figure().ZoomY(); }
+    void SetZoom(int x, int y) { Figure().SetZoom(x, y); }
+    const SSeriesView& View() const { return Figure().View(); }
+    const CSensitiveArea& Areas() const { return Figure().Areas(); }
+    int HoveredArea() const { return Figure().HoveredArea(); }
     /// The plot mapping of the last paint (cell coordinates).
-    const SSeriesMapping& Mapping() const { return figure_.Mapping(); }
+    const SSeriesMapping& Mapping() const { return Figure().Mapping(); }
     /// The scroll bar of the last paint; nullopt when none was shown.
-    const std::optional<SSeriesScrollBar>& ScrollBar() const { return figure_.ScrollBar(); }
+    const std::optional<SSeriesScrollBar>& ScrollBar() const { return Figure().ScrollBar(); }
     /// The centre of hit area `id` as painted last (cell coordinates); nullopt when absent.
     std::optional<QPoint> AreaCentre(int id) const;
 
@@ -90,7 +93,7 @@ public:
     /// without a signal to pick in.
     std::optional<SFirstArrivalPick> SuggestedFirstArrival() const;
     /// True when `cellPoint` lies in the curve area of the last paint.
-    bool InCurveArea(QPoint cellPoint) const { return figure_.InCurveArea(cellPoint); }
+    bool InCurveArea(QPoint cellPoint) const { return Figure().InCurveArea(cellPoint); }
     /// Sets Time 1 to the suggested first arrival as dragging t1 does (the
     /// linked object's Time 2 follows); false when there is none.
     bool UseSuggestedTime1();
@@ -113,9 +116,13 @@ private:
     /// After a paint whose window moved under a dragged marker: the marker moves on with it.
     void FollowDragAfterPaint(const SCellPaint& cell);
 
+    /// The figure, made at its first use: a project has a cell per object,
+    /// and most are never expanded.
+    CWaveformFigure& Figure() const;
+
     CSonarkDoc& doc_;
-    SSeriesHooks hooks_;
-    CWaveformFigure figure_;
+    std::shared_ptr<const SSeriesHooks> hooks_;
+    mutable std::unique_ptr<CWaveformFigure> figure_;
     // Drags: the mouse position while a marker is dragged.
     std::optional<QPoint> drag1_;
     std::optional<QPoint> drag2_;

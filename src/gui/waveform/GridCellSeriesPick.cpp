@@ -6,14 +6,14 @@
 
 bool CGridCellSeries::SuggestsFirstArrival() const
 {
-    return figure_.SuggestsFirstArrival();
+    return Figure().SuggestsFirstArrival();
 }
 
 std::optional<SFirstArrivalPick> CGridCellSeries::SuggestedFirstArrival() const
 {
     if (!SuggestsFirstArrival()) return std::nullopt;
     if (!IsBound() || ObjectIndex() >= doc_.Objects().GetCount()) return std::nullopt;
-    return figure_.SuggestedFirstArrival(ObjectIndex());
+    return Figure().SuggestedFirstArrival(ObjectIndex());
 }
 
 bool CGridCellSeries::UseSuggestedTime1()
