@@ -361,7 +361,7 @@ int CellPart(int runs)
         std::printf("cannot add the object\n");
         return 1;
     }
-    CGridCellSeries cell(doc, {});
+    CGridCellSeries cell(doc, SSeriesHooks{});
     cell.Bind(&doc, 0);
     QImage image(1500, 340, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
