@@ -84,7 +84,14 @@ const CGridRows::SCell* CGridRows::Find(int row, int col) const
 CGridRows::SCell& CGridRows::Cell(int row, int col)
 {
     SRow& r = rows_[Index(row)];
-    if (r.cells.size() <= Index(col)) r.cells.resize(Index(col) + 1);
+    if (r.cells.size() <= Index(col)) {
+        // A row that reaches its third cell gets room for all its columns at
+        // once: growing cell by cell would leave up to half of it unused, in
+        // every row. Rows of one or two cells (a detail row) stay that small.
+        constexpr std::size_t kFewCells = 2;
+        if (Index(col) >= kFewCells && r.cells.capacity() < Index(columns_)) r.cells.reserve(Index(columns_));
+        r.cells.resize(Index(col) + 1);
+    }
     return r.cells[Index(col)];
 }
 

@@ -22,14 +22,15 @@ CGridCellSeries::CGridCellSeries(CSonarkDoc& doc, SSeriesHooks hooks)
 {
 }
 
-CWaveformFigure& CGridCellSeries::Figure() const
+CGridCellSeries::SLive& CGridCellSeries::Live() const
 {
-    if (!figure_) {
-        figure_ = std::make_unique<CWaveformFigure>(doc_, SWaveformSwitches{hooks_->autoScale, hooks_->suggestFirstArrival});
+    if (!live_) {
+        live_ = std::make_unique<SLive>(
+            SLive{CWaveformFigure(doc_, SWaveformSwitches{hooks_->autoScale, hooks_->suggestFirstArrival}), {}});
         // On the screen the pictures are rendered from their SVG files at the screen's pixel ratio.
-        figure_->SetIconPainter(DrawSvgIcon);
+        live_->figure.SetIconPainter(DrawSvgIcon);
     }
-    return *figure_;
+    return *live_;
 }
 
 bool CGridCellSeries::Drawable() const
@@ -55,10 +56,12 @@ QSize CGridCellSeries::Extent(const QFontMetrics& metrics, const SCellPaint& cel
 void CGridCellSeries::DrawContent(QPainter& painter, const SCellPaint& cell)
 {
     if (!Drawable()) return;
-    if (!Figure().HasFont()) Figure().SetFont(cell.grid ? cell.grid->font() : painter.font());
-    Figure().SetDrags({dragging1_ && drag1_.has_value(), dragging2_ && drag2_.has_value(), thumbDragging_});
-    Figure().Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
-    if (Figure().ViewMovedByDrag()) FollowDragAfterPaint(cell);
+    CWaveformFigure& figure = Figure();
+    const SPointer& p = Pointer();
+    if (!figure.HasFont()) figure.SetFont(cell.grid ? cell.grid->font() : painter.font());
+    figure.SetDrags({p.dragging1 && p.drag1.has_value(), p.dragging2 && p.drag2.has_value(), p.thumbDragging});
+    figure.Draw(painter, ObjectIndex(), {cell.rect, cell.back, cell.fore, cell.printing});
+    if (figure.ViewMovedByDrag()) FollowDragAfterPaint(cell);
 }
 
 bool CGridCellSeries::CoversBackground(const QPainter&, const SCellPaint&) const
@@ -96,16 +99,21 @@ bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
 {
     const auto hit = Figure().Areas().HitTest(mouse.point);
     if (!hit) return false;
+    SPointer& p = Pointer();
     switch (hit->id) {
-    case saMarker1: dragging1_ = true; drag1_.reset(); ctrlDrag_ = false; return true;
+    case saMarker1:
+        p.dragging1 = true;
+        p.drag1.reset();
+        p.ctrlDrag = false;
+        return true;
     case saMarker2:
-        dragging2_ = true;
-        drag2_.reset();
-        ctrlDrag_ = (mouse.modifiers & Qt::ControlModifier) != 0;
+        p.dragging2 = true;
+        p.drag2.reset();
+        p.ctrlDrag = (mouse.modifiers & Qt::ControlModifier) != 0;
         return true;
     case saThumb:
-        thumbDragging_ = true;
-        grabOffset_ = mouse.point.x() - hit->rect.left();
+        p.thumbDragging = true;
+        p.grabOffset = mouse.point.x() - hit->rect.left();
         return true;
     case saArrowLeft:
     case saArrowRight:
@@ -116,7 +124,7 @@ bool CGridCellSeries::OnMouseDown(const SCellMouse& mouse)
                          : hit->id == saTrackLeft  ? -kTrackStep
                                                    : kTrackStep;
         Figure().SetThumb(Figure().View().thumb + step);
-        held_ = true;
+        p.held = true;
         Repaint(mouse.grid, mouse.row, mouse.col);
         Repeat(mouse);
         return true;
@@ -132,8 +140,8 @@ void CGridCellSeries::Repeat(const SCellMouse& mouse)
     // paint in between.
     QPointer<CGridCtrl> grid(mouse.grid);
     QTimer::singleShot(kRepeatMs, mouse.grid, [this, grid, mouse] {
-        if (!grid || !held_ || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-            held_ = false;
+        if (!grid || !Pointer().held || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            Pointer().held = false;
             return;
         }
         if (grid->GetCell(mouse.row, mouse.col) != this) return;
@@ -143,12 +151,13 @@ void CGridCellSeries::Repeat(const SCellMouse& mouse)
 
 void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
 {
-    if (dragging1_) drag1_ = mouse.point;
-    else if (dragging2_) {
-        drag2_ = mouse.point;
-        ctrlDrag_ = ctrlDrag_ || (mouse.modifiers & Qt::ControlModifier) != 0;
-    } else if (const auto& bar = Figure().ScrollBar(); thumbDragging_ && bar) {
-        Figure().SetThumb(mouse.point.x() - grabOffset_ - bar->trackStart);
+    SPointer& p = Pointer();
+    if (p.dragging1) p.drag1 = mouse.point;
+    else if (p.dragging2) {
+        p.drag2 = mouse.point;
+        p.ctrlDrag = p.ctrlDrag || (mouse.modifiers & Qt::ControlModifier) != 0;
+    } else if (const auto& bar = Figure().ScrollBar(); p.thumbDragging && bar) {
+        Figure().SetThumb(mouse.point.x() - p.grabOffset - bar->trackStart);
     } else {
         return;
     }
@@ -158,11 +167,9 @@ void CGridCellSeries::OnMouseMove(const SCellMouse& mouse)
 
 void CGridCellSeries::OnMouseUp(const SCellMouse& mouse)
 {
-    const bool any = dragging1_ || dragging2_ || thumbDragging_;
-    dragging1_ = dragging2_ = thumbDragging_ = ctrlDrag_ = false;
-    drag1_.reset();
-    drag2_.reset();
-    held_ = false;
+    SPointer& p = Pointer();
+    const bool any = p.dragging1 || p.dragging2 || p.thumbDragging;
+    p = SPointer{};
     if (any) Repaint(mouse.grid, mouse.row, mouse.col);
 }
 
@@ -173,7 +180,7 @@ void CGridCellSeries::AfterEdit(bool) const
 
 void CGridCellSeries::OnClick(const SCellMouse& mouse)
 {
-    if (dragging1_ || dragging2_ || thumbDragging_ || !IsBound()) return;
+    if (const SPointer& p = Pointer(); p.dragging1 || p.dragging2 || p.thumbDragging || !IsBound()) return;
     const auto hit = Figure().Areas().HitTest(mouse.point);
     if (!hit) return;
     const int k = ObjectIndex();
@@ -243,13 +250,14 @@ bool CGridCellSeries::ApplyDrags()
     const std::uint32_t t1Before = o.time1;
     const std::uint32_t t2Before = o.time2;
     const std::uint8_t offBefore = o.time2Off;
-    if (dragging1_ && drag1_) {
-        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag1_->x()), base) * 100));
+    const SPointer& p = Pointer();
+    if (p.dragging1 && p.drag1) {
+        const auto t1 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(p.drag1->x()), base) * 100));
         if (t1 != o.time1) SetTime1Following(k, t1);
     }
-    if (dragging2_ && drag2_) {
-        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(drag2_->x()), base) * 100));
-        if (o.time2Off && ctrlDrag_) doc_.SetTime2Off(k, false);  // also unlinks both objects
+    if (p.dragging2 && p.drag2) {
+        const auto t2 = static_cast<std::uint32_t>(std::lround(SeriesMarkerTime(mapping.Time(p.drag2->x()), base) * 100));
+        if (o.time2Off && p.ctrlDrag) doc_.SetTime2Off(k, false);  // also unlinks both objects
         // Velocity 2 and what follows from it are the document's to recompute.
         if (!o.time2Off && t2 != o.time2) doc_.SetTime2(k, t2);
     }

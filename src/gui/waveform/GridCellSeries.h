@@ -116,20 +116,28 @@ private:
     /// After a paint whose window moved under a dragged marker: the marker moves on with it.
     void FollowDragAfterPaint(const SCellPaint& cell);
 
-    /// The figure, made at its first use: a project has a cell per object,
-    /// and most are never expanded.
-    CWaveformFigure& Figure() const;
+    // What the mouse does with the figure.
+    struct SPointer {
+        std::optional<QPoint> drag1;  // the mouse position while a marker is dragged
+        std::optional<QPoint> drag2;
+        bool dragging1 = false;
+        bool dragging2 = false;
+        bool ctrlDrag = false;
+        bool thumbDragging = false;
+        int grabOffset = 0;
+        bool held = false;  // an arrow or the track is held
+    };
+    struct SLive {
+        CWaveformFigure figure;
+        SPointer pointer;
+    };
+    /// The figure and the pointer's state, made at their first use: a
+    /// project has a cell per object, and most are never expanded.
+    SLive& Live() const;
+    CWaveformFigure& Figure() const { return Live().figure; }
+    SPointer& Pointer() const { return Live().pointer; }
 
     CSonarkDoc& doc_;
     std::shared_ptr<const SSeriesHooks> hooks_;
-    mutable std::unique_ptr<CWaveformFigure> figure_;
-    // Drags: the mouse position while a marker is dragged.
-    std::optional<QPoint> drag1_;
-    std::optional<QPoint> drag2_;
-    bool dragging1_ = false;
-    bool dragging2_ = false;
-    bool ctrlDrag_ = false;
-    bool thumbDragging_ = false;
-    int grabOffset_ = 0;
-    bool held_ = false;  // an arrow or the track is held
+    mutable std::unique_ptr<SLive> live_;
 };
