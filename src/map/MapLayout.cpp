@@ -49,7 +49,7 @@ SFaceBox FaceBoxOf(std::span<const SPoint> points)
 
 double MapFontPx(int width, int height)
 {
-    return std::clamp(std::min(width, height) / 46.0, 9.0, 15.0);
+    return std::round(std::clamp(std::min(width, height) / 46.0, 9.0, 15.0));
 }
 
 SMapFrame LayoutMapFrame(int width, int height, double fontPx, double legendWidth, const SFaceBox& face)

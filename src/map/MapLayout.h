@@ -28,7 +28,7 @@ double EstimatedTextWidth(std::u16string_view text, double fontPx);
 /// on one line, one point) gets a quarter of the other, at least 20 cm.
 SFaceBox FaceBoxOf(std::span<const SPoint> points);
 
-/// The font size of a map of that picture size: a 46th of its smaller side, 9 to 15 pixels.
+/// The font size of a map of that picture size: a 46th of its smaller side, 9 to 15 whole pixels.
 double MapFontPx(int width, int height);
 
 /// Where the parts of a map go in a picture.

@@ -144,6 +144,7 @@ public:
         s_.unitFactor = UnitFactorOf(e_);
         s_.grading = grading_;
         const std::u16string unit = UnitOf(e_);
+        s_.unit = unit;
         const std::u16string quantity = QuantityText(e_.quantity);
         s_.title = unit.empty() ? Text::Format(Strings::Load(StringId::mapTitle), {ElementTitle(e_.name), quantity})
                                 : Text::Format(Strings::Load(StringId::mapTitleUnit),

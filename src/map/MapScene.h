@@ -88,6 +88,7 @@ struct SMapScene {
     std::shared_ptr<const CValueField> field;
     SValueScale scale;       // value maps, in the map's unit
     double unitFactor = 1.0; // the map's unit per metric unit (ft/s per m/s, psi per MPa)
+    std::u16string unit;     // the map's unit ("m/s", "MPa"); empty for grades
     TGradingTable grading;   // the contour levels and the grade colours
     std::u16string note;     // why the face has no values between the points; empty when it has
     std::vector<SMapContour> contours;

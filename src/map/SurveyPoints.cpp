@@ -9,6 +9,7 @@
 #include "data/ObjectText.h"
 #include "data/SonarkData.h"
 
+namespace Map {
 namespace {
 
 constexpr double kMetresPerUnit = 1e-5;  // the stored position's unit, like a distance
@@ -125,3 +126,5 @@ SSurveyElement CollectSurveyPoints(const CSonarkData& list, std::u16string_view 
     }
     return result;
 }
+
+}  // namespace Map

@@ -16,6 +16,8 @@
 class CSonarkData;
 struct TGradingTable;
 
+namespace Map {
+
 /// What a map colours its points and face by.
 enum class NMapQuantity : std::uint8_t { velocity, strength, grade };
 
@@ -64,3 +66,5 @@ bool HasSurveyPoints(const CSonarkData& list);
 /// for). An element without points gives no points.
 SSurveyElement CollectSurveyPoints(const CSonarkData& list, std::u16string_view element, NMapQuantity quantity,
                                    const TGradingTable& grading);
+
+}  // namespace Map

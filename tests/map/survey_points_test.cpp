@@ -7,6 +7,7 @@
 #include "map/SurveyPoints.h"
 #include "support/SurveyObjects.h"
 
+using namespace Map;
 using testsupport::SurveyObject;
 
 namespace {
