@@ -151,6 +151,7 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     input.now = static_cast<std::int64_t>(std::time(nullptr));
     input.dateTimeFormat = settings->ReadInt("DTFormat").value_or(0);
     input.grading = ReportGrading(*settings, doc.Objects());
+    input.mapGrading = Grading::Load(*settings);
     input.waveforms = *waveforms;
     input.quantities = *quantities;
     input.details = Details(args, doc);

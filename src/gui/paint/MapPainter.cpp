@@ -44,9 +44,10 @@ void HaloText(QPainter& p, SPoint at, const std::u16string& text, double px)
     p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawPath(path);
+    // The text itself as text, so that a PDF keeps the ids searchable.
+    p.setPen(Qt::black);
+    p.setFont(MapFont(px));
+    p.drawText(ToQPoint(at), ToQString(text));
 }
 
 void Marker(QPainter& p, const SMapScene& s, const SMapMarker& m)
