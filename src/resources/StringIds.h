@@ -657,7 +657,11 @@
     X(reportDetailsHint, 61082)         \
     X(reportNoSummaryPages, 61083)      \
     X(reportPathVelocity, 61084)        \
-    X(gradeOtherTypes, 61085)
+    X(gradeOtherTypes, 61085)           \
+    /* survey test points: the grid's columns */ \
+    X(columnElement, 61100)             \
+    X(columnPointX, 61101)              \
+    X(columnPointY, 61102)
 
 namespace StringId {
 
