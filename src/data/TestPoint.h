@@ -24,6 +24,15 @@ struct STestPoint {
     friend bool operator==(const STestPoint&, const STestPoint&) = default;
 };
 
+/// One change of the document's test points: working object `index` gets
+/// `point`, or loses its point (nullopt).
+struct STestPointEdit {
+    int index = -1;
+    std::optional<STestPoint> point;
+
+    friend bool operator==(const STestPointEdit&, const STestPointEdit&) = default;
+};
+
 /// An element name has at most this many UTF-16 code units.
 inline constexpr std::size_t kMaxElementLength = 255;
 /// The largest coordinate, in metres, either way from 0 (well inside the
