@@ -2619,6 +2619,18 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s, or a type the bands do not apply to</source>
         <translation>%s oder eine Messart, für die die Klassen nicht gelten</translation>
     </message>
+    <message id="61100">
+        <source>Element</source>
+        <translation>Bauteil</translation>
+    </message>
+    <message id="61101">
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message id="61102">
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
     <message id="61200">
         <source>Map</source>
         <translation>Karte</translation>

@@ -658,6 +658,10 @@
     X(reportNoSummaryPages, 61083)      \
     X(reportPathVelocity, 61084)        \
     X(gradeOtherTypes, 61085)           \
+    /* survey test points: the grid's columns */ \
+    X(columnElement, 61100)             \
+    X(columnPointX, 61101)              \
+    X(columnPointY, 61102)              \
     /* survey maps */                   \
     X(mapTab, 61200)                    \
     X(mapElementLabel, 61201)           \

@@ -856,6 +856,10 @@ constexpr Entry kTable[] = {
     {61083, u"The summary is empty: add objects to it to print its pages."},
     {61084, u"%s: path length %s, transit time %s, velocity %s"},
     {61085, u"%s, or a type the bands do not apply to"},
+    // survey test points
+    {61100, u"Element"},
+    {61101, u"X"},
+    {61102, u"Y"},
     {61200, u"Map"},
     {61201, u"Element:"},
     {61202, u"Show:"},

@@ -1,17 +1,18 @@
 #pragma once
-// Test points for survey map tests. Projects on disk carry no test points
-// in this build's tests, so the fixtures give objects in memory an element
-// and a place on its face directly, as a project read from disk would.
+// Test points for survey map tests: objects built in memory with their
+// point, or a document's objects given one through the document.
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "data/Object.h"
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
+#include "data/TestPoint.h"
 
 namespace testsupport {
 
@@ -58,16 +59,12 @@ inline void AddWeakCornerSurvey(CSonarkData& list, const std::u16string& element
                                      InWeakCorner(column, row) ? kWeakVelocity : kSoundVelocity));
 }
 
-/// Gives working object `index` of `doc` a test point (the document has no
-/// edit for points: the fields are written as a read project holds them).
-inline void PlaceTestPoint(const CSonarkDoc& doc, int index, const std::u16string& element, double x, double y)
+/// Gives working object `index` of `doc` a test point, as the layout helper does.
+inline void PlaceTestPoint(CSonarkDoc& doc, int index, const std::u16string& element, double x, double y)
 {
-    auto* o = const_cast<TObject*>(doc.Objects().GetObject(index));
-    if (!o) return;
-    o->element = element;
-    o->pointX = static_cast<std::int32_t>(std::lround(x * 100000.0));
-    o->pointY = static_cast<std::int32_t>(std::lround(y * 100000.0));
-    o->hasPoint = 1;
+    const STestPointEdit edit{index, STestPoint{element, static_cast<std::int32_t>(std::lround(x * 100000.0)),
+                                                static_cast<std::int32_t>(std::lround(y * 100000.0))}};
+    doc.SetTestPoints(std::span(&edit, 1));
 }
 
 }  // namespace testsupport

@@ -224,9 +224,8 @@ TEST_F(MapPageTest, AProjectWithoutTestPointsSaysHowToGetAMap)
     EXPECT_FALSE(map->View().isVisible());
     SaveScreenshot(*map, QStringLiteral("map_page_empty"));
 
-    // Points arrive (a project opened, pasted, laid out): the map shows.
+    // Points arrive (laid out, imported): the map shows at once.
     PlaceTestPoint(doc, 0, kWall, 0, 0);
-    map->Refresh();
     EXPECT_TRUE(map->HasMap());
     EXPECT_TRUE(map->View().isVisible());
     EXPECT_TRUE(map->IsCommandEnabled(cmdExportGraphic));

@@ -92,6 +92,7 @@ CTabMap::CTabMap(CSonarkDoc& doc, IDocumentUi& ui, QWidget* parent) : QWidget(pa
     for (auto signal : {&CDocumentSignals::rowsRebuilt, &CDocumentSignals::appended, &CDocumentSignals::curvesChanged})
         connect(signals_.get(), signal, this, &CTabMap::Refresh);
     connect(signals_.get(), &CDocumentSignals::objectChanged, this, [this](int) { Refresh(); });
+    connect(signals_.get(), &CDocumentSignals::objectsChanged, this, [this](SObjectValues) { Refresh(); });
     Refresh();
 }
 
