@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "base/Text.h"
 #include "data/Grading.h"
 #include "data/SonarkData.h"
 #include "gui/paint/MapPainter.h"
