@@ -1,6 +1,6 @@
 // Fuzz target: the project reader on arbitrary bytes. Damaged input must end
 // in CFileException; anything read must survive being written and read again
-// with the same object counts.
+// with the same object counts and the same test points.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "FuzzRam.h"
 #include "data/ProjectFile.h"
+#include "data/TestPoint.h"
 #include "streamio/FileException.h"
 
 namespace {
@@ -15,6 +16,12 @@ namespace {
 void ExpectSameCount(const CSonarkData& a, const CSonarkData& b)
 {
     if (a.GetCount() != b.GetCount()) std::abort();
+}
+
+void ExpectSamePoints(const CSonarkData& a, const CSonarkData& b)
+{
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (TestPointOf(a.At(i)) != TestPointOf(b.At(i))) std::abort();
 }
 
 // Writes what was read with our writer and reads it back: our own output
@@ -35,6 +42,7 @@ try {
                              [&](StreamIO::CZVArchive& in) { ReadProject(in, none, none, again); });
     if (image.hasOriginal) ExpectSameCount(image.original, again.original);
     ExpectSameCount(image.objects, again.objects);
+    ExpectSamePoints(image.objects, again.objects);
     if (image.kind == 2 && again.curves.size() != image.curves.size()) std::abort();
 } catch (const StreamIO::CFileException&) {
     std::abort();

@@ -2619,5 +2619,93 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>%s, or a type the bands do not apply to</source>
         <translation>%s oder eine Messart, für die die Klassen nicht gelten</translation>
     </message>
+    <message id="61100">
+        <source>Element</source>
+        <translation>Bauteil</translation>
+    </message>
+    <message id="61101">
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message id="61102">
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message id="61200">
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message id="61201">
+        <source>Element:</source>
+        <translation>Bauteil:</translation>
+    </message>
+    <message id="61202">
+        <source>Show:</source>
+        <translation>Anzeigen:</translation>
+    </message>
+    <message id="61203">
+        <source>No object of this project has a test point yet. Give objects an element and a position x, y on its face, and the element's survey map shows here.</source>
+        <translation>Noch kein Objekt dieses Projekts hat einen Messpunkt. Geben Sie Objekten ein Bauteil und eine Position x, y auf seiner Fläche, dann erscheint hier die Messkarte des Bauteils.</translation>
+    </message>
+    <message id="61204">
+        <source>No values between the points: fewer than three points have a value, or they lie on one line.</source>
+        <translation>Keine Werte zwischen den Punkten: weniger als drei Punkte haben einen Wert, oder sie liegen auf einer Linie.</translation>
+    </message>
+    <message id="61205">
+        <source>no value</source>
+        <translation>kein Wert</translation>
+    </message>
+    <message id="61206">
+        <source>not graded</source>
+        <translation>nicht klassiert</translation>
+    </message>
+    <message id="61207">
+        <source>grading limit</source>
+        <translation>Klassengrenze</translation>
+    </message>
+    <message id="61208">
+        <source>%s – %s</source>
+        <translation>%s – %s</translation>
+    </message>
+    <message id="61209">
+        <source>%s – %s [%s]</source>
+        <translation>%s – %s [%s]</translation>
+    </message>
+    <message id="61210">
+        <source>%s [%s]</source>
+        <translation>%s [%s]</translation>
+    </message>
+    <message id="61211">
+        <source>(unnamed element)</source>
+        <translation>(Bauteil ohne Namen)</translation>
+    </message>
+    <message id="61212">
+        <source>Export PNG...</source>
+        <translation>PNG exportieren...</translation>
+    </message>
+    <message id="61213">
+        <source>Export SVG...</source>
+        <translation>SVG exportieren...</translation>
+    </message>
+    <message id="61214">
+        <source>SVG drawing</source>
+        <translation>SVG-Zeichnung</translation>
+    </message>
+    <message id="61215">
+        <source>Survey map</source>
+        <translation>Messkarte</translation>
+    </message>
+    <message id="61216">
+        <source>The map could not be written to %s: %s</source>
+        <translation>Die Karte konnte nicht nach %s geschrieben werden: %s</translation>
+    </message>
+    <message id="61217">
+        <source>Survey map: %s</source>
+        <translation>Messkarte: %s</translation>
+    </message>
+    <message id="61218">
+        <source>Object %s: %s</source>
+        <translation>Objekt %s: %s</translation>
+    </message>
 </context>
 </TS>

@@ -14,13 +14,16 @@ enum class NDocChange {
     summaryChanged,   // summary membership, statistics or choices changed
     modifiedChanged,  // the modified flag flipped (read it from the document)
     curvesChanged,    // the curve library changed; strengths and curve names were refreshed
+    objectsChanged,   // several working objects changed in one operation (test points laid out,
+                      // imported or cleared): `values` holds every value that changed on any of them
 };
 
 struct SDocChange {
     NDocChange kind;
     int index = -1;  // the object of objectChanged; -1 otherwise
     // objectChanged: every value of the object that changed, the edited one
-    // and those recomputed from it (empty when the edit changed nothing).
+    // and those recomputed from it (empty when the edit changed nothing);
+    // objectsChanged: the same over all the objects changed.
     SObjectValues values{};
 
     friend bool operator==(const SDocChange&, const SDocChange&) = default;

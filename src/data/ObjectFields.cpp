@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/SonarkData.h"
+#include "data/TestPoint.h"
 #include "resources/StringIds.h"
 
 namespace {
@@ -85,6 +86,13 @@ double ShownVelocity(const CSonarkData& list, int index)
 double ShownStrength(const CSonarkData& list, int index)
 {
     return list.GetStrength(index, false, 4);
+}
+
+template <auto Member>
+double ShownCoordinate(const CSonarkData& list, int index)
+{
+    const TObject* o = list.GetObject(index);
+    return o ? PointLength(o->*Member, o->unitSystem) : 0.0;
 }
 
 // --- sort keys ------------------------------------------------------------------------------
@@ -410,6 +418,35 @@ constexpr std::array<SObjectField, kObjectFieldCount> kFields{{
     {.field = F::linkedGuid, .name = "linkedGuid", .stored = GuidText<&TObject::linkedGuid>},
     {.field = F::eModulusUnit, .name = "eModulusUnit", .stored = Whole<&TObject::eModulusUnit>},
     {.field = F::densityUnit, .name = "densityUnit", .stored = Words<&TObject::densityUnit>},
+    // The test point: no sort orders, since the sort mode is stored in the
+    // project's object lists, where readers of the older layout read it.
+    {.field = F::element,
+     .name = "element",
+     .stored = Words<&TObject::element>,
+     .text = ElementText,
+     .heading = StringId::columnElement,
+     .jsonKey = "testPoint/element",
+     .json = NJsonForm::plain},
+    {.field = F::pointX,
+     .name = "pointX",
+     .stored = Whole<&TObject::pointX>,
+     .text = PointXText,
+     .unit = NValueUnit::length,
+     .shown = ShownCoordinate<&TObject::pointX>,
+     .heading = StringId::columnPointX,
+     .numeric = true,
+     .jsonKey = "testPoint/x",
+     .json = NJsonForm::quantity},
+    {.field = F::pointY,
+     .name = "pointY",
+     .stored = Whole<&TObject::pointY>,
+     .text = PointYText,
+     .unit = NValueUnit::length,
+     .shown = ShownCoordinate<&TObject::pointY>,
+     .heading = StringId::columnPointY,
+     .numeric = true,
+     .jsonKey = "testPoint/y",
+     .json = NJsonForm::quantity},
 }};
 
 // --- what the compiler can check of the table --------------------------------------------------
@@ -472,6 +509,7 @@ constexpr bool HasHeading(const SObjectField& f)
     return f.heading != 0;
 }
 static_assert(ViewShows(NFieldView::grid, HasHeading), "grid columns: once each, with a heading");
+static_assert(ViewShows(NFieldView::gridTestPoints, HasHeading), "test point columns: once each, with a heading");
 static_assert(ViewShows(NFieldView::table, HasHeading), "table columns: once each, with a heading");
 static_assert(ViewShows(NFieldView::report, HasHeading), "report columns: once each, with a heading");
 static_assert(ViewShows(NFieldView::csv, [](const SObjectField& f) { return f.csv.dashes > 0 && !f.csv.text.empty(); }),

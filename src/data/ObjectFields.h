@@ -8,7 +8,8 @@
 // project file (ProjectFile) and of the instrument's record
 // (SonarkDataDevice) stay written out where they are; the fields are
 // enumerated in the project file's record order, which the stored-field
-// listing follows. The fields are also what an edit reports as changed and
+// listing follows, and end with the survey's test point, which the project
+// keeps after its curves (TestPoint.h), not in the record. The fields are also what an edit reports as changed and
 // what the recompute table reads and computes (ObjectValues.h,
 // DerivedValues.h).
 //
@@ -84,15 +85,25 @@ enum class NObjectField : std::uint8_t {
     linkedGuid,
     eModulusUnit,
     densityUnit,
+    element,  // the test point: not in the record
+    pointX,
+    pointY,
 };
 
-inline constexpr std::size_t kObjectFieldCount = static_cast<std::size_t>(NObjectField::densityUnit) + 1;
+inline constexpr std::size_t kObjectFieldCount = static_cast<std::size_t>(NObjectField::pointY) + 1;
 
 /// The extended (Lab+) fields: valid from data version 2.0, stored as one
 /// group for such objects only, shown only in extended projects.
 constexpr bool IsExtendedField(NObjectField f)
 {
     return f >= NObjectField::zeroLevel && f <= NObjectField::reboundValue;
+}
+
+/// The survey's test point: kept after the curves, empty for an object
+/// without one (the JSON view shows its group as null then).
+constexpr bool IsTestPointField(NObjectField f)
+{
+    return f >= NObjectField::element && f <= NObjectField::pointY;
 }
 
 /// A stored value as listed: a whole number, a real number or a text.
@@ -146,7 +157,7 @@ const SObjectField* FieldSortedBy(int mode);
 
 // --- the columns of each view, in their order ---------------------------------------------
 
-enum class NFieldView : std::uint8_t { grid, table, report, csv, json };
+enum class NFieldView : std::uint8_t { grid, gridTestPoints, table, report, csv, json };
 
 namespace ObjectColumns {
 using enum NObjectField;
@@ -157,6 +168,9 @@ inline constexpr NObjectField kGrid[] = {
     objectId, name, dateTime, measurementType, velocity, time1, time2, distance, crackDepth, correctionFactor,
     temperature, compressiveStrength, curve, reboundValue,
 };
+/// The grid's test point columns, after the project's own columns while
+/// they show (so that those keep their numbers).
+inline constexpr NObjectField kGridTestPoints[] = {element, pointX, pointY};
 /// The command line's object table (list, info).
 inline constexpr NObjectField kTable[] = {
     objectId, name, dateTime, measurementType, time1, distance, velocity, compressiveStrength, inSummary,
@@ -176,7 +190,7 @@ inline constexpr NObjectField kJson[] = {
     objectId, guid, name, comment, dateTime, measurementType, time1, measuredTime1, time2, distance, velocity,
     crackDepth, correctionFactor, unitSystem, temperature, compressiveStrength, strengthUnit, curve, reboundValue,
     pulseAmplitude, gain, probeFrequency, pulseLength, inSummary, waveform, version, deviceName, serialNumber,
-    softwareVersion,
+    softwareVersion, element, pointX, pointY,
 };
 
 }  // namespace ObjectColumns
@@ -186,6 +200,7 @@ constexpr std::span<const NObjectField> ViewFields(NFieldView view)
 {
     switch (view) {
     case NFieldView::grid: return ObjectColumns::kGrid;
+    case NFieldView::gridTestPoints: return ObjectColumns::kGridTestPoints;
     case NFieldView::table: return ObjectColumns::kTable;
     case NFieldView::report: return ObjectColumns::kReport;
     case NFieldView::csv: return ObjectColumns::kCsv;
@@ -232,6 +247,24 @@ constexpr std::optional<NObjectField> GridField(int col)
     const auto columns = ViewFields(NFieldView::grid);
     if (col < 0 || static_cast<std::size_t>(col) >= columns.size()) return std::nullopt;
     return columns[static_cast<std::size_t>(col)];
+}
+
+/// The number of columns of a project's grid: its own, and the test point
+/// columns when they show.
+constexpr int GridColumnCount(bool extended, bool testPoints)
+{
+    return ViewColumnCount(NFieldView::grid, extended) +
+           (testPoints ? ViewColumnCount(NFieldView::gridTestPoints, extended) : 0);
+}
+
+/// The field column `col` of a project's grid shows; nullopt outside its columns.
+constexpr std::optional<NObjectField> GridField(int col, bool extended, bool testPoints)
+{
+    const int own = ViewColumnCount(NFieldView::grid, extended);
+    if (col < own) return GridField(col);
+    const auto points = ViewFields(NFieldView::gridTestPoints);
+    if (!testPoints || static_cast<std::size_t>(col - own) >= points.size()) return std::nullopt;
+    return points[static_cast<std::size_t>(col - own)];
 }
 
 // --- the velocity's stored form ------------------------------------------------------------

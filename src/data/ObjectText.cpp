@@ -6,6 +6,7 @@
 #include "curves/ConvCurve.h"
 #include "data/SettingCodes.h"
 #include "data/SonarkData.h"
+#include "data/TestPoint.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -257,4 +258,34 @@ int ProbeFrequencyHz(const CSonarkData& list, int index)
 {
     const TObject* o = list.GetObject(index);
     return o ? ProbeFrequencyHz(o->probeFrequency, o->softwareVersion) : -1;
+}
+
+std::u16string ElementText(const CSonarkData& list, int index, bool, bool)
+{
+    const TObject* o = list.GetObject(index);
+    return o && o->hasPoint ? o->element : std::u16string();
+}
+
+namespace {
+
+std::u16string CoordinateText(const CSonarkData& list, int index, bool metric, bool withUnit,
+                              std::int32_t TObject::*member)
+{
+    const TObject* o = list.GetObject(index);
+    if (!o) return {};
+    if (!o->hasPoint) return std::u16string(kNoValueText);
+    const double value = PointLength(o->*member, metric ? 0 : o->unitSystem);
+    return ValueText(u"%0.3f%s", value, withUnit, NValueUnit::length, *o, metric);
+}
+
+}  // namespace
+
+std::u16string PointXText(const CSonarkData& list, int index, bool metric, bool withUnit)
+{
+    return CoordinateText(list, index, metric, withUnit, &TObject::pointX);
+}
+
+std::u16string PointYText(const CSonarkData& list, int index, bool metric, bool withUnit)
+{
+    return CoordinateText(list, index, metric, withUnit, &TObject::pointY);
 }

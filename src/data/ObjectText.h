@@ -71,5 +71,11 @@ std::u16string StrengthUnitText(const CSonarkData& list, int index, bool metric,
 /// "yes" (string table) for an object in the summary, else empty.
 std::u16string InSummaryText(const CSonarkData& list, int index, bool metric, bool withUnit);
 
+/// The test point's element; empty for an object without a test point.
+std::u16string ElementText(const CSonarkData& list, int index, bool metric, bool withUnit);
+/// The test point's x and y ("%0.3f" in the length unit); "--" without a test point.
+std::u16string PointXText(const CSonarkData& list, int index, bool metric, bool withUnit);
+std::u16string PointYText(const CSonarkData& list, int index, bool metric, bool withUnit);
+
 /// Probe frequency of the object in Hz; -1 for an unknown code or beyond the end.
 int ProbeFrequencyHz(const CSonarkData& list, int index);

@@ -1,5 +1,7 @@
 #include "data/ProjectExtras.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "base/ByteOrder.h"
@@ -12,6 +14,9 @@ using StreamIO::CZVArchive;
 namespace {
 
 constexpr char16_t kReportSection[] = u"ReportDetails";
+constexpr char16_t kTestPointSection[] = u"TestPoints";
+// An entry of the test points: the GUID, x, y and the element's length.
+constexpr std::size_t kEntryFixedBytes = 16 + 4 + 4 + 4;
 // A section longer than this is not one this program wrote: the block is damaged.
 constexpr std::uint32_t kMaxSectionBytes = 64u << 20;
 
@@ -50,6 +55,41 @@ std::vector<std::uint8_t> ReportBytes(const SReportDetails& details)
     return out;
 }
 
+// The test points' bytes: a double word count, then per entry a double
+// word length of what follows and the entry: the GUID (double word, two
+// words, eight bytes), x and y (signed double words), the element as text.
+// A later writer may append to an entry; its length lets a reader skip it.
+void PutGuid(std::vector<std::uint8_t>& out, const TGuid& guid)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 16);
+    ByteOrder::Put32(out.data() + at, guid.data1);
+    ByteOrder::Put16(out.data() + at + 4, guid.data2);
+    ByteOrder::Put16(out.data() + at + 6, guid.data3);
+    std::copy(guid.data4.begin(), guid.data4.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 8));
+}
+
+void PutDWord(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 4);
+    ByteOrder::Put32(out.data() + at, value);
+}
+
+std::vector<std::uint8_t> TestPointBytes(const std::vector<STestPointEntry>& points)
+{
+    std::vector<std::uint8_t> out;
+    PutDWord(out, static_cast<std::uint32_t>(points.size()));
+    for (const STestPointEntry& e : points) {
+        PutDWord(out, static_cast<std::uint32_t>(kEntryFixedBytes + 2 * e.point.element.size()));
+        PutGuid(out, e.guid);
+        PutDWord(out, static_cast<std::uint32_t>(e.point.x));
+        PutDWord(out, static_cast<std::uint32_t>(e.point.y));
+        PutText(out, e.point.element);
+    }
+    return out;
+}
+
 class CByteReader {
 public:
     explicit CByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -59,6 +99,26 @@ public:
         const std::uint32_t v = ByteOrder::Get32(bytes_.data() + pos_);
         pos_ += 4;
         return v;
+    }
+    std::uint16_t Word()
+    {
+        Need(2);
+        const std::uint16_t v = ByteOrder::Get16(bytes_.data() + pos_);
+        pos_ += 2;
+        return v;
+    }
+    std::uint8_t Byte()
+    {
+        Need(1);
+        return bytes_[pos_++];
+    }
+    /// The next `n` bytes as a reader of their own.
+    CByteReader Part(std::size_t n)
+    {
+        Need(n);
+        const CByteReader part(bytes_.subspan(pos_, n));
+        pos_ += n;
+        return part;
     }
     std::u16string Text()
     {
@@ -100,6 +160,34 @@ SReportDetails ReadReport(std::span<const std::uint8_t> bytes)
     return details;
 }
 
+TGuid ReadGuid(CByteReader& in)
+{
+    TGuid guid;
+    guid.data1 = in.DWord();
+    guid.data2 = in.Word();
+    guid.data3 = in.Word();
+    for (std::uint8_t& b : guid.data4) b = in.Byte();
+    return guid;
+}
+
+std::vector<STestPointEntry> ReadTestPoints(std::span<const std::uint8_t> bytes)
+{
+    CByteReader in(bytes);
+    std::vector<STestPointEntry> points;
+    const std::uint32_t count = in.DWord();
+    // The count comes from outside: entries are read one by one.
+    for (std::uint32_t k = 0; k < count; ++k) {
+        CByteReader entry = in.Part(in.DWord());
+        STestPointEntry e;
+        e.guid = ReadGuid(entry);
+        e.point.x = static_cast<std::int32_t>(entry.DWord());
+        e.point.y = static_cast<std::int32_t>(entry.DWord());
+        e.point.element = entry.Text();
+        points.push_back(std::move(e));
+    }
+    return points;
+}
+
 void WriteSection(CZVArchive& ar, std::u16string_view name, const std::vector<std::uint8_t>& bytes)
 {
     ar.WriteString(name);
@@ -128,20 +216,23 @@ bool SReportDetails::Empty() const
     return others.empty();
 }
 
-void WriteProjectExtras(CZVArchive& ar, const SProjectExtras& extras)
+void WriteProjectExtras(CZVArchive& ar, const SProjectExtras& extras, const std::vector<STestPointEntry>& points)
 {
-    if (extras.Empty()) return;
+    if (extras.Empty() && points.empty()) return;
     const bool withReport = !extras.report.Empty();
+    const bool withPoints = !points.empty();
     ar.WriteString(kProjectExtrasHeader);
     ar.WriteWord(kProjectExtrasFormat);
-    ar.WriteDWord(static_cast<std::uint32_t>(extras.unknown.size() + (withReport ? 1 : 0)));
+    ar.WriteDWord(static_cast<std::uint32_t>(extras.unknown.size() + (withReport ? 1 : 0) + (withPoints ? 1 : 0)));
     if (withReport) WriteSection(ar, kReportSection, ReportBytes(extras.report));
+    if (withPoints) WriteSection(ar, kTestPointSection, TestPointBytes(points));
     for (const SExtraSection& section : extras.unknown) WriteSection(ar, section.name, section.bytes);
 }
 
-bool ReadProjectExtras(CZVArchive& ar, SProjectExtras& extras)
+bool ReadProjectExtras(CZVArchive& ar, SProjectExtras& extras, std::vector<STestPointEntry>& points)
 {
     extras = {};
+    points.clear();
     if (ar.AtEnd()) return true;
     // Bytes after the curves that are not our block (another writer's, or
     // damage) are left alone, as the older readers leave them.
@@ -149,16 +240,23 @@ bool ReadProjectExtras(CZVArchive& ar, SProjectExtras& extras)
         if (ar.ReadString() != kProjectExtrasHeader) return false;
         if (ar.ReadWord() != kProjectExtrasFormat) return false;
         SProjectExtras read;
+        std::vector<STestPointEntry> readPoints;
         const std::uint32_t sections = ar.ReadDWord();
         for (std::uint32_t k = 0; k < sections; ++k) {
             std::u16string name = ar.ReadString();
             std::vector<std::uint8_t> bytes = ReadSectionBytes(ar);
-            if (name == kReportSection)
+            if (name == kReportSection) {
                 read.report = ReadReport(bytes);
-            else
+            } else if (name == kTestPointSection) {
+                std::vector<STestPointEntry> more = ReadTestPoints(bytes);
+                readPoints.insert(readPoints.end(), std::make_move_iterator(more.begin()),
+                                  std::make_move_iterator(more.end()));
+            } else {
                 read.unknown.push_back({std::move(name), std::move(bytes)});
+            }
         }
         extras = std::move(read);
+        points = std::move(readPoints);
         return true;
     } catch (const StreamIO::CFileException&) {
         return false;

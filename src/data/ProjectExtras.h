@@ -1,18 +1,26 @@
 #pragma once
 // What a project keeps beyond its objects and curves: the report's title
-// block, filled once per project. It follows the last curve of the file as
-// one block that readers of the older layout never reach (they stop after
-// the curves), so a project with extras opens there with the same objects.
+// block, filled once per project, and the survey's test points of the
+// working objects. It follows the last curve of the file as one block that
+// readers of the older layout never reach (they stop after the curves), so
+// a project with extras opens there with the same objects.
 //
 // The block: the text "Sonarklink project extras", a word format version,
 // a double word count of sections, and per section its name, a double word
 // byte length and the bytes. A reader skips a section it does not know and
 // keeps it for the next save. docs/PROJECT_EXTRAS.md describes the bytes.
+//
+// The test points name their objects by GUID, so that they stay with their
+// objects when a program that keeps the section without knowing it sorts
+// or deletes them.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "base/Guid.h"
+#include "data/TestPoint.h"
 
 namespace StreamIO {
 class CZVArchive;
@@ -52,10 +60,21 @@ struct SProjectExtras {
 inline constexpr char16_t kProjectExtrasHeader[] = u"Sonarklink project extras";
 inline constexpr std::uint16_t kProjectExtrasFormat = 1;
 
-/// Writes the block; nothing when `extras` is empty (the file stays in the older layout).
-void WriteProjectExtras(StreamIO::CZVArchive& ar, const SProjectExtras& extras);
+/// A test point as the project keeps it: the GUID its object has in the file.
+struct STestPointEntry {
+    TGuid guid;
+    STestPoint point;
+
+    friend bool operator==(const STestPointEntry&, const STestPointEntry&) = default;
+};
+
+/// Writes the block; nothing when `extras` and `points` are empty (the file
+/// stays in the older layout).
+void WriteProjectExtras(StreamIO::CZVArchive& ar, const SProjectExtras& extras,
+                        const std::vector<STestPointEntry>& points = {});
 
 /// Reads the block when the archive has more after the curves. False when
 /// bytes follow that are not a block this program can read (they are
-/// ignored, as older readers ignore them); `extras` is then empty.
-bool ReadProjectExtras(StreamIO::CZVArchive& ar, SProjectExtras& extras);
+/// ignored, as older readers ignore them); `extras` and `points` are then
+/// empty.
+bool ReadProjectExtras(StreamIO::CZVArchive& ar, SProjectExtras& extras, std::vector<STestPointEntry>& points);

@@ -293,6 +293,64 @@ bool Flagged(const std::vector<bool>* selection, int i)
     return !selection || (static_cast<std::size_t>(i) < selection->size() && (*selection)[static_cast<std::size_t>(i)]);
 }
 
+// Reads the count, the records and the sort mode; the caller replaces the
+// clashing GUIDs once it no longer needs the ones in the file.
+// Without `samples` the records' samples are passed over.
+void ReadRecords(CZVArchive& ar, const CVersion& fileVersion, bool markSelected, CGuidCheck& guids, CSonarkData& into,
+                 bool samples)
+{
+    const std::uint32_t n = ar.ReadDWord();
+    // The count comes from outside: records are read one by one, so a huge
+    // count in a short file ends with an end-of-data error, not an allocation.
+    SRecordScratch scratch;
+    const CListSamples arena(ar, samples ? n : 0);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        // Every member has its initialiser: value-initialising would zero the record first.
+        auto o = std::make_unique_for_overwrite<TObject>();
+        ReadRecord(ar, fileVersion, *o, scratch, samples ? &arena.Allocator() : nullptr);
+        o->selected = markSelected ? 1 : 0;
+        o->changed = 1;
+        guids.Add(o->guid);
+        into.Append(std::move(o));
+    }
+    into.SetSortMode(ar.ReadByte());
+}
+
+// The test points of the (selected) objects that have one, in list order.
+std::vector<STestPointEntry> TestPointsOf(const CSonarkData& list, const std::vector<bool>* selection)
+{
+    std::vector<STestPointEntry> points;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const TObject& o = list.At(i);
+        if (o.hasPoint && Flagged(selection, i)) points.push_back({o.guid, *TestPointOf(o)});
+    }
+    return points;
+}
+
+// Gives each point to the object that carried its GUID in the file. Should
+// a GUID name several objects, its points go to them in file order; a point
+// whose object is gone (deleted by a program that kept the section without
+// knowing it) is dropped.
+void PlaceTestPoints(CSonarkData& list, const std::vector<STestPointEntry>& points)
+{
+    if (points.empty()) return;
+    std::vector<std::pair<TGuid, int>> byGuid;
+    byGuid.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (int i = 0; i < list.GetCount(); ++i) byGuid.emplace_back(list.At(i).guid, i);
+    std::sort(byGuid.begin(), byGuid.end());
+    std::vector<bool> taken(byGuid.size(), false);
+    for (const STestPointEntry& e : points) {
+        auto it = std::lower_bound(byGuid.begin(), byGuid.end(), std::pair<TGuid, int>(e.guid, -1));
+        for (; it != byGuid.end() && it->first == e.guid; ++it) {
+            const auto at = static_cast<std::size_t>(it - byGuid.begin());
+            if (taken[at]) continue;
+            taken[at] = true;
+            StoreTestPoint(*list.GetObject(it->second), e.point);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 CVersion ProgramVersion()
@@ -318,25 +376,10 @@ void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<
 void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing, CSonarkData& into,
                     bool samples)
 {
-    const std::uint32_t n = ar.ReadDWord();
     const int m = existing.GetCount();
     const int first = into.GetCount();
-    const bool markSelected = m >= 1;
-    // The count comes from outside: records are read one by one, so a huge
-    // count in a short file ends with an end-of-data error, not an allocation.
-    SRecordScratch scratch;
     CGuidCheck guids(existing, m);
-    const CListSamples arena(ar, samples ? n : 0);
-    for (std::uint32_t k = 0; k < n; ++k) {
-        // Every member has its initialiser: value-initialising would zero the record first.
-        auto o = std::make_unique_for_overwrite<TObject>();
-        ReadRecord(ar, fileVersion, *o, scratch, samples ? &arena.Allocator() : nullptr);
-        o->selected = markSelected ? 1 : 0;
-        o->changed = 1;
-        guids.Add(o->guid);
-        into.Append(std::move(o));
-    }
-    into.SetSortMode(ar.ReadByte());
+    ReadRecords(ar, fileVersion, m >= 1, guids, into, samples);
     guids.ReplaceClashes(into, first);
 }
 
@@ -363,7 +406,12 @@ void WriteProject(CZVArchive& ar, const SProjectSource& source)
     ar.WriteDWord(withCurves ? static_cast<std::uint32_t>(source.curves->size()) : 0);
     if (withCurves)
         for (const auto& c : *source.curves) WriteCurveRecord(ar, c);
-    if (source.extras != nullptr && source.selection == nullptr) WriteProjectExtras(ar, *source.extras);
+    // The clipboard block (a selection) carries the selected objects' test
+    // points but nothing of the project's own (its title block).
+    static const SProjectExtras none;
+    const SProjectExtras& extras = source.extras != nullptr && source.selection == nullptr ? *source.extras : none;
+    WriteProjectExtras(ar, extras, source.objects ? TestPointsOf(*source.objects, source.selection)
+                                                  : std::vector<STestPointEntry>());
 }
 
 void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSonarkData& existingObjects,
@@ -382,10 +430,17 @@ void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSon
         image.original.RemoveAll();
     }
     image.hasObjects = ar.ReadDWord() != 0;
-    if (image.hasObjects) ReadObjectList(ar, image.writerVersion, existingObjects, image.objects, whole);
+    // The working objects keep the GUIDs of the file until the test points,
+    // which name them so, have found them.
+    CGuidCheck objectGuids(existingObjects, existingObjects.GetCount());
+    if (image.hasObjects)
+        ReadRecords(ar, image.writerVersion, existingObjects.GetCount() >= 1, objectGuids, image.objects, whole);
     const std::uint32_t curves = ar.ReadDWord();
     for (std::uint32_t k = 0; k < curves; ++k) image.curves.push_back(ReadCurveRecord(ar));
-    image.extrasUnread = !ReadProjectExtras(ar, image.extras);
+    std::vector<STestPointEntry> points;
+    image.extrasUnread = !ReadProjectExtras(ar, image.extras, points);
+    PlaceTestPoints(image.objects, points);
+    objectGuids.ReplaceClashes(image.objects, 0);
 }
 
 // --- the samples object by object -----------------------------------------------------

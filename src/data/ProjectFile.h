@@ -42,7 +42,8 @@ struct SProjectSource {
     /// One flag per object of `objects`; when set, only flagged objects are
     /// written and the downloaded list is left out (clipboard).
     const std::vector<bool>* selection = nullptr;
-    /// What follows the curves; a selection (clipboard) leaves it out.
+    /// What follows the curves besides the test points (which come from
+    /// `objects`); a selection (clipboard) leaves it out.
     const SProjectExtras* extras = nullptr;
 };
 

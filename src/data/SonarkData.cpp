@@ -284,6 +284,21 @@ SObjectValues CSonarkData::SetDateTime(int index, std::int64_t dateTime)
     return Edit(index, V::dateTime, kLeaves, [&](TObject& o) { return Store(o.dateTime, dateTime); });
 }
 
+SObjectValues CSonarkData::SetTestPoint(int index, const std::optional<STestPoint>& point)
+{
+    const TObject* o = Find(index);
+    if (!o) return {};
+    const std::optional<STestPoint> before = TestPointOf(*o);
+    SObjectValues input = V::element | V::pointX | V::pointY;
+    if (before && point) {
+        input = {};
+        if (before->element != point->element) input |= V::element;
+        if (before->x != point->x) input |= V::pointX;
+        if (before->y != point->y) input |= V::pointY;
+    }
+    return Edit(index, input, kLeaves, [&](TObject& t) { return StoreTestPoint(t, point); });
+}
+
 SObjectValues CSonarkData::RecalcStrength(int index)
 {
     // Nothing is stored: the curve's name stays, the library decides the rest.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "data/ObjectValues.h"
 #include "data/SonarkDataOwner.h"
 #include "data/SortMode.h"
+#include "data/TestPoint.h"
 #include "device/lab/SonarkObject.h"
 
 /// How AddFromDevice merges: replace all, append, or update the live object.
@@ -111,6 +113,9 @@ public:
     SObjectValues SetChanged(int index, bool changed);
     SObjectValues SetInSummary(int index, bool inSummary);
     SObjectValues SetDateTime(int index, std::int64_t dateTime);
+    /// The object's test point, or none (nullopt); the values are those shown
+    /// (a point set or cleared changes all three).
+    SObjectValues SetTestPoint(int index, const std::optional<STestPoint>& point);
 
     /// The owner's library changed: the object takes the library's curve of
     /// its curve's name and what depends on the curve is recomputed.

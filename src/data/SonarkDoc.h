@@ -112,6 +112,12 @@ public:
     /// Value in units of 1.
     void SetReboundValue(int index, double value);
     void SetDateTime(int index, std::int64_t dateTime);
+    /// Sets or clears the test points of the working objects named, as one
+    /// operation: when anything changed, marks the project modified and
+    /// tells the views once (objectsChanged with the values that changed).
+    /// An index at or beyond the end is passed over; a negative one throws
+    /// std::invalid_argument.
+    void SetTestPoints(std::span<const STestPointEdit> edits);
     void SetSelected(int index, bool selected);
     void SetChanged(int index, bool changed);
     void ClearSelection();

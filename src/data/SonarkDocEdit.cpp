@@ -129,6 +129,15 @@ void CSonarkDoc::SetDateTime(int i, std::int64_t dateTime)
     Edit(i, kStored, [&] { return objects_.SetDateTime(i, dateTime); });
 }
 
+void CSonarkDoc::SetTestPoints(std::span<const STestPointEdit> edits)
+{
+    SObjectValues changed;
+    for (const STestPointEdit& edit : edits) changed |= objects_.SetTestPoint(edit.index, edit.point);
+    if (!changed.Any()) return;
+    ChangeModified(true);
+    Notify({NDocChange::objectsChanged, -1, changed});
+}
+
 void CSonarkDoc::SetSelected(int i, bool selected)
 {
     Edit(i, kViewOnly, [&] { return objects_.SetSelected(i, selected); });

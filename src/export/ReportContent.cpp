@@ -9,6 +9,8 @@
 #include "data/SonarkData.h"
 #include "data/SonarkDoc.h"
 #include "data/SummaryData.h"
+#include "map/MapScene.h"
+#include "map/SurveyPoints.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -194,5 +196,9 @@ SReportContent BuildReportContent(const CSonarkDoc& doc, const SReportInput& inp
     }
     content.objects = ObjectTable(doc, input);
     content.waveforms = Waveforms(doc.Objects(), input.waveforms);
+    for (const std::u16string& element : Map::SurveyElementNames(doc.Objects()))
+        content.maps.push_back(
+            {element, Text::Format(Strings::Load(StringId::reportMapHeading), {Map::ElementTitle(element)})});
+    content.mapGrading = input.mapGrading;
     return content;
 }

@@ -3,7 +3,8 @@
 // user keeps with the project, the instruments, the dates), one summary
 // page per chosen quantity with its statistics, the grading bands, the
 // object table (the grid's value texts, each object's grade or why it has
-// none) and which objects show their waveform.
+// none), which objects show their waveform and one survey map page per
+// element that has test points.
 // Plain data built from the document on the user-interface thread; the PDF
 // writer (gui/paint/ReportWriter) lays it out and draws it. Building it
 // never changes the project.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Grading.h"
 #include "data/ProjectExtras.h"
 
 class CSonarkData;
@@ -50,6 +52,7 @@ struct SReportInput {
     std::vector<int> quantities;            // summary pages, in this order (NSummaryQuantity)
     std::vector<int> waveforms;             // objects whose waveform is drawn, list order
     SReportDetails details;                 // the title block's fields
+    TGradingTable mapGrading = Grading::DefaultTable();  // the survey maps' contour levels, on or off
 };
 
 /// One summary page: a quantity's bar chart and its statistics.
@@ -66,6 +69,12 @@ struct SReportWaveform {
     std::u16string values;   // path length, transit time, velocity
 };
 
+/// One survey map page: an element that has test points, its velocity map.
+struct SReportMap {
+    std::u16string element;
+    std::u16string heading;
+};
+
 struct SReportContent {
     std::u16string title;
     std::u16string projectName;  // the file name, "Unnamed" when unsaved
@@ -76,6 +85,8 @@ struct SReportContent {
     std::u16string gradingNote;
     SReportTable objects;                   // one row per object, list order
     std::vector<SReportWaveform> waveforms; // valid object indexes only
+    std::vector<SReportMap> maps;           // one page each, in the order of the elements' first points
+    TGradingTable mapGrading;
 };
 
 /// The report of `doc` as texts.

@@ -657,7 +657,31 @@
     X(reportDetailsHint, 61082)         \
     X(reportNoSummaryPages, 61083)      \
     X(reportPathVelocity, 61084)        \
-    X(gradeOtherTypes, 61085)
+    X(gradeOtherTypes, 61085)           \
+    /* survey test points: the grid's columns */ \
+    X(columnElement, 61100)             \
+    X(columnPointX, 61101)              \
+    X(columnPointY, 61102)              \
+    /* survey maps */                   \
+    X(mapTab, 61200)                    \
+    X(mapElementLabel, 61201)           \
+    X(mapQuantityLabel, 61202)          \
+    X(mapNoPoints, 61203)               \
+    X(mapNoField, 61204)                \
+    X(mapNoValue, 61205)                \
+    X(mapNotGraded, 61206)              \
+    X(mapGradingLimit, 61207)           \
+    X(mapTitle, 61208)                  \
+    X(mapTitleUnit, 61209)              \
+    X(mapQuantityUnit, 61210)           \
+    X(mapUnnamedElement, 61211)         \
+    X(mapExportPng, 61212)              \
+    X(mapExportSvg, 61213)              \
+    X(svgFileFilter, 61214)             \
+    X(mapDefaultName, 61215)            \
+    X(mapWriteFailed, 61216)            \
+    X(reportMapHeading, 61217)          \
+    X(mapPointTip, 61218)
 
 namespace StringId {
 

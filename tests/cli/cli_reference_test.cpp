@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -175,7 +176,17 @@ TEST_P(CliReferenceProjectTest, ObjectViewIsAsBefore)
     std::set<std::string> varying;
     for (const std::string& pointer : c.varyingJson)  // the same object in the view's list
         if (pointer.rfind("/objects/objects/", 0) == 0) varying.insert(pointer.substr(std::string("/objects").size()));
-    ExpectSameJson(want, json.out, varying);
+    // The view has since gained the survey's test point, last: null for
+    // every object of these projects, which hold none.
+    Json got = Json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(got.contains("objects")) << json.out;
+    for (Json& object : got["objects"]) {
+        ASSERT_TRUE(object.contains("testPoint"));
+        EXPECT_TRUE(object["testPoint"].is_null());
+        EXPECT_EQ(std::prev(object.end()).key(), "testPoint");
+        object.erase("testPoint");
+    }
+    ExpectSameJson(want, got.dump(), varying);
 }
 
 // zero_guid_twice: the second object with the zero GUID gets a new one on

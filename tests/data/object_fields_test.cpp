@@ -9,12 +9,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Text.h"
 #include "data/DerivedValues.h"
 #include "data/ObjectRowText.h"
 #include "data/SonarkDoc.h"
+#include "data/TestPoint.h"
 #include "resources/StringTable.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -38,6 +42,7 @@ TEST(ObjectFieldsTest, EveryColumnHasAHeadingAndAText)
         const char* name;
         bool headingFromStrings;  // the text export's headings are the file's own
     } views[] = {{NFieldView::grid, "grid", true},
+                 {NFieldView::gridTestPoints, "grid's test points", true},
                  {NFieldView::table, "table", true},
                  {NFieldView::report, "report", true},
                  {NFieldView::csv, "export", false}};
@@ -116,6 +121,75 @@ TEST(ObjectFieldsTest, EverySortModeOrdersByItsColumnsKey)
     EXPECT_EQ(FieldSortedBy(0), nullptr);
     EXPECT_EQ(FieldSortedBy(27), nullptr);
     EXPECT_EQ(FieldOf(NObjectField::curve).ascending, smKeep) << "the curve column sorts by nothing";
+}
+
+// The grid's own columns keep their numbers; the test point columns follow
+// them, in a basic project's grid as in an extended one's.
+TEST(ObjectFieldsTest, TestPointColumnsFollowTheProjectsOwnColumns)
+{
+    using F = NObjectField;
+    const struct {
+        bool extended;
+        bool points;
+        int count;
+        std::vector<std::pair<int, std::optional<F>>> columns;  // column, field shown
+    } cases[] = {
+        {false, false, 10, {{0, F::objectId}, {9, F::correctionFactor}, {10, std::nullopt}}},
+        {false, true, 13, {{9, F::correctionFactor}, {10, F::element}, {11, F::pointX}, {12, F::pointY},
+                           {13, std::nullopt}}},
+        {true, false, 14, {{13, F::reboundValue}, {14, std::nullopt}}},
+        {true, true, 17, {{13, F::reboundValue}, {14, F::element}, {15, F::pointX}, {16, F::pointY},
+                          {17, std::nullopt}, {-1, std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extended ? "extended" : "basic") + (c.points ? " with points" : ""));
+        EXPECT_EQ(GridColumnCount(c.extended, c.points), c.count);
+        for (const auto& [col, field] : c.columns) EXPECT_EQ(GridField(col, c.extended, c.points), field) << col;
+    }
+    for (const NObjectField f : ViewFields(NFieldView::gridTestPoints)) {
+        EXPECT_TRUE(IsTestPointField(f));
+        EXPECT_EQ(GridColumnOf(f), -1) << "not one of the fixed columns";
+        EXPECT_EQ(FieldOf(f).ascending, smKeep) << "sort modes reach the file's object lists";
+    }
+}
+
+// A test point shows in the object's length unit, like the distance; an
+// object without one shows no element and "--" for x and y.
+TEST(ObjectFieldsTest, TestPointTextsFollowTheObjectsUnit)
+{
+    CSonarkData list;
+    for (const std::uint8_t unit : {0, 1, 0}) {
+        auto o = std::make_unique<TObject>();
+        o->unitSystem = unit;
+        list.Append(std::move(o));
+    }
+    StoreTestPoint(*list.GetObject(0), STestPoint{u"Wall W2 north", 125000, -5000});
+    StoreTestPoint(*list.GetObject(1), STestPoint{u"Column C3", 30480, 0});  // 0.3048 m = 1 ft
+    const struct {
+        int index;
+        NObjectField field;
+        const char* text;
+        double shown;
+    } cases[] = {
+        {0, NObjectField::element, "Wall W2 north", 0},
+        {0, NObjectField::pointX, "1.250 m", 1.25},
+        {0, NObjectField::pointY, "-0.050 m", -0.05},
+        {1, NObjectField::pointX, "1.000 ft", 1.0},
+        {1, NObjectField::pointY, "0.000 ft", 0.0},
+        {2, NObjectField::element, "", 0},
+        {2, NObjectField::pointX, "--", 0},
+        {2, NObjectField::pointY, "--", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + NameOf(c.field));
+        const SObjectField& f = FieldOf(c.field);
+        EXPECT_EQ(Text::ToUtf8(f.text(list, c.index, false, true)), c.text);
+        if (f.shown) {
+            EXPECT_NEAR(f.shown(list, c.index), c.shown, 1e-6);
+        }
+    }
+    // Metric texts (the export's form) are in metres whatever the object's unit.
+    EXPECT_EQ(Text::ToUtf8(PointXText(list, 1, true, true)), "0.305 m");
 }
 
 // The golden projects opened as the program opens them, in the local time of UTC.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkData.h"
+#include "data/TestPoint.h"
 #include "streamio/FileException.h"
 #include "streamio/IoStream.h"
 #include "streamio/RamStream.h"
@@ -1036,6 +1038,179 @@ TEST_F(ProjectFileReaderTest, ExtrasFollowTheCurvesWhereOlderReadersNeverLook)
     WriteFile(extrasPath, {.objects = &list, .extended = true, .curves = &curves, .selection = &selection,
                            .extras = &extras});
     EXPECT_TRUE(ReadFile(extrasPath, none_, none_)->extras.Empty());
+}
+
+// ------------------------------------------------------------- test points
+
+TObject WithPoint(TObject o, const char16_t* element, std::int32_t x, std::int32_t y)
+{
+    StoreTestPoint(o, STestPoint{element, x, y});
+    return o;
+}
+
+std::optional<STestPoint> PointAt(const CSonarkData& list, int i)
+{
+    return TestPointOf(list.At(i));
+}
+
+// The test points follow the curves where a reader of the older layout
+// never looks: it reads the same objects as from the file without them. The
+// independent reader finds each point under its object's GUID.
+TEST_F(ProjectFileReaderTest, TestPointsFollowTheCurvesWhereOlderReadersNeverLook)
+{
+    CSonarkData withPoints, plain;
+    Fill(withPoints, {WithPoint(GoldenA(), u"Wall W2 north", 125000, -5000), GoldenB(),
+                      WithPoint(GoldenC(), u"Säule C3", 0, 300000)});
+    Fill(plain, {GoldenA(), GoldenB(), GoldenC()});
+    const std::vector<TConvCurve> curves = {StdCurve()};
+    SProjectExtras extras;
+    extras.report.client = u"Stadtwerke Süd";
+    WriteFile(dir_.File("points.zvl"), {.objects = &withPoints, .extended = true, .curves = &curves, .extras = &extras});
+    WriteFile(dir_.File("plain.zvl"), {.objects = &plain, .extended = true, .curves = &curves, .extras = &extras});
+
+    int status = 0;
+    const auto full = RunPythonReader(dir_.Path() / "points.zvl", status);
+    ASSERT_EQ(status, 0) << (full.count("error") ? full.at("error") : "no output");
+    ExpectLines({{"extras.report.Client", "Stadtwerke Süd"},
+                 {"extras.testPoints.count", "2"},
+                 {"extras.testPoints[0].guid", Text::ToUtf8(GoldenA().guid.ToString())},
+                 {"extras.testPoints[0].element", "Wall W2 north"},
+                 {"extras.testPoints[0].x", "125000"},
+                 {"extras.testPoints[0].y", "-5000"},
+                 {"extras.testPoints[1].guid", Text::ToUtf8(GoldenC().guid.ToString())},
+                 {"extras.testPoints[1].element", "Säule C3"},
+                 {"extras.testPoints[1].x", "0"},
+                 {"extras.testPoints[1].y", "300000"}},
+                full);
+    EXPECT_EQ(full.count("extras.testPoints[0].more"), 0u);
+
+    auto older = RunPythonReader(dir_.Path() / "points.zvl", status, true);
+    ASSERT_EQ(status, 0);
+    auto without = RunPythonReader(dir_.Path() / "plain.zvl", status, true);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(older.at("trailing"), without.at("trailing")) << "the points lie in the trailing bytes";
+    older.erase("trailing");
+    without.erase("trailing");
+    EXPECT_EQ(older, without) << "a reader of the older layout gets the same objects";
+
+    const auto read = ReadFile(dir_.File("points.zvl"), none_, none_);
+    ASSERT_EQ(read->objects.GetCount(), 3);
+    EXPECT_EQ(PointAt(read->objects, 0), (STestPoint{u"Wall W2 north", 125000, -5000}));
+    EXPECT_EQ(PointAt(read->objects, 1), std::nullopt);
+    EXPECT_EQ(PointAt(read->objects, 2), (STestPoint{u"Säule C3", 0, 300000}));
+    EXPECT_EQ(read->extras, extras) << "the points are the objects', not extras kept as read";
+    EXPECT_FALSE(read->hasOriginal);
+
+    // A file of the older layout opens with no points.
+    for (const char* golden : {"current_extended.zvl", "basic.zvl", "v2000.zvl"}) {
+        const auto old = ReadGolden(golden);
+        for (int i = 0; i < old->objects.GetCount(); ++i) EXPECT_EQ(PointAt(old->objects, i), std::nullopt) << golden;
+    }
+}
+
+// A program that keeps the section without knowing it may have sorted the
+// objects and deleted some: each point still finds its object by GUID, and a
+// point whose object is gone is dropped. Of two objects with one GUID (an
+// older file), each takes its own point, in file order.
+TEST_F(ProjectFileTest, TestPointsFindTheirObjectsByGuid)
+{
+    CSonarkData list;
+    TObject twin = GoldenB();
+    twin.guid = GoldenC().guid;
+    Fill(list, {GoldenC(), GoldenA(), twin});
+    const TGuid gone = TGuid::Parse(u"{11111111-2222-3333-4444-555555555555}");
+    const std::vector<STestPointEntry> points = {
+        {GoldenA().guid, {u"A", 1, 2}},
+        {gone, {u"gone", 3, 4}},
+        {GoldenC().guid, {u"C first", 5, 6}},
+        {GoldenC().guid, {u"C second", 7, 8}},
+    };
+    const std::u16string path = dir_.File("kept.zvl");
+    {
+        CZVArchive ar(path, CZVArchive::modeStore, 1024);
+        WriteProject(ar, {.objects = &list});
+        WriteProjectExtras(ar, {}, points);
+        ar.Close();
+    }
+    const auto read = ReadFile(path, none_, none_);
+    ASSERT_EQ(read->objects.GetCount(), 3);
+    EXPECT_EQ(PointAt(read->objects, 0), (STestPoint{u"C first", 5, 6}));
+    EXPECT_EQ(PointAt(read->objects, 1), (STestPoint{u"A", 1, 2}));
+    EXPECT_EQ(PointAt(read->objects, 2), (STestPoint{u"C second", 7, 8}));
+    EXPECT_NE(read->objects.At(2).guid, GoldenC().guid) << "the twin got a GUID of its own after its point";
+    EXPECT_TRUE(read->extras.unknown.empty());
+}
+
+// An added or pasted project whose GUIDs clash with the open one's: its
+// objects get new GUIDs and keep their points; the open objects keep theirs.
+TEST_F(ProjectFileTest, TestPointsSurviveGuidsReplacedOnAdd)
+{
+    CSonarkData existing, added;
+    Fill(existing, {WithPoint(GoldenA(), u"open", 10, 20)});
+    Fill(added, {WithPoint(GoldenA(), u"added", 30, 40), GoldenB()});
+    const std::u16string path = dir_.File("added.zvl");
+    WriteFile(path, {.objects = &added});
+    const auto read = ReadFile(path, none_, existing);
+    ASSERT_EQ(read->objects.GetCount(), 2);
+    EXPECT_NE(read->objects.At(0).guid, GoldenA().guid);
+    EXPECT_EQ(PointAt(read->objects, 0), (STestPoint{u"added", 30, 40}));
+    EXPECT_EQ(PointAt(read->objects, 1), std::nullopt);
+    EXPECT_EQ(PointAt(existing, 0), (STestPoint{u"open", 10, 20}));
+}
+
+// The clipboard block carries the selected objects' points, nothing of the
+// project's own; readers of the older layout read it as before (the block's
+// length covers the section, which they never reach).
+TEST_F(ProjectFileReaderTest, TheClipboardBlockCarriesTheSelectedObjectsPoints)
+{
+    CSonarkData list;
+    Fill(list, {WithPoint(GoldenA(), u"E1", 1, 2), WithPoint(GoldenB(), u"E2", 3, 4), GoldenC()});
+    SProjectExtras extras;
+    extras.report.client = u"Client";
+    const std::vector<bool> selection{false, true, true};
+    WriteFile(dir_.File("block.zvl"), {.objects = &list, .selection = &selection, .extras = &extras});
+    int status = 0;
+    const auto lines = RunPythonReader(dir_.Path() / "block.zvl", status);
+    ASSERT_EQ(status, 0) << (lines.count("error") ? lines.at("error") : "no output");
+    EXPECT_EQ(lines.at("extras.testPoints.count"), "1");
+    EXPECT_EQ(lines.at("extras.testPoints[0].element"), "E2");
+    EXPECT_EQ(lines.count("extras.report.Client"), 0u);
+    const auto plainLines = RunPythonReader(dir_.Path() / "block.zvl", status, true);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(plainLines.at("objects.count"), "2");
+
+    const auto read = ReadFile(dir_.File("block.zvl"), none_, list);
+    ASSERT_EQ(read->objects.GetCount(), 2);
+    EXPECT_EQ(PointAt(read->objects, 0), (STestPoint{u"E2", 3, 4}));
+    EXPECT_EQ(PointAt(read->objects, 1), std::nullopt);
+    EXPECT_TRUE(read->extras.Empty());
+}
+
+// A damaged test point section is no block this program reads: the objects
+// open without points and the bytes are left alone, as any damage after the
+// curves is.
+TEST_F(ProjectFileTest, ADamagedTestPointSectionLeavesTheObjectsWithoutPoints)
+{
+    CSonarkData list;
+    Fill(list, {GoldenA()});
+    const std::u16string path = dir_.File("damaged.zvl");
+    {
+        CZVArchive ar(path, CZVArchive::modeStore, 1024);
+        WriteProject(ar, {.objects = &list});
+        ar.WriteString(kProjectExtrasHeader);
+        ar.WriteWord(kProjectExtrasFormat);
+        ar.WriteDWord(1);
+        ar.WriteString(u"TestPoints");
+        // One entry whose length is too short for its GUID.
+        const std::uint8_t body[] = {1, 0, 0, 0, 8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+        ar.WriteDWord(sizeof body);
+        ar.WriteBytes(body, sizeof body);
+        ar.Close();
+    }
+    const auto read = ReadFile(path, none_, none_);
+    ASSERT_EQ(read->objects.GetCount(), 1);
+    EXPECT_EQ(PointAt(read->objects, 0), std::nullopt);
+    EXPECT_TRUE(read->extrasUnread);
 }
 
 TEST_F(ProjectFileReaderTest, GoldenFilesPassTheIndependentReader)

@@ -10,8 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +37,8 @@
 
 void PrintTo(const SDocChange& change, std::ostream* os)
 {
-    static const char* const kNames[] = {"objectChanged", "rowsRebuilt",     "appended",     "collapse",
-                                         "summaryChanged", "modifiedChanged", "curvesChanged"};
+    static const char* const kNames[] = {"objectChanged",  "rowsRebuilt",     "appended",      "collapse",
+                                         "summaryChanged", "modifiedChanged", "curvesChanged", "objectsChanged"};
     *os << kNames[static_cast<int>(change.kind)];
     if (change.index >= 0) *os << "(" << change.index << ")";
     if (change.values.Any()) *os << " " << ObjectValueNames(change.values);
@@ -59,7 +62,17 @@ constexpr SDocChange kAppended{NDocChange::appended};
 constexpr SDocChange kSummary{NDocChange::summaryChanged};
 constexpr SDocChange kCurves{NDocChange::curvesChanged};
 constexpr SDocChange Object(int index, SObjectValues values) { return {NDocChange::objectChanged, index, values}; }
+constexpr SDocChange Objects(SObjectValues values) { return {NDocChange::objectsChanged, -1, values}; }
 using V = NObjectField;
+constexpr SObjectValues kPoint = V::element | V::pointX | V::pointY;
+
+std::vector<STestPointEdit> PointsOn(std::initializer_list<int> indexes, const char16_t* element)
+{
+    std::vector<STestPointEdit> edits;
+    std::int32_t x = 0;
+    for (const int k : indexes) edits.push_back({k, STestPoint{element, x += 50000, 100000}});
+    return edits;
+}
 
 std::vector<TSonarkObject> Records(std::uint32_t firstId, std::uint32_t lastId, std::uint8_t type = 4)
 {
@@ -378,6 +391,40 @@ TEST_F(DocTest, AddingAProjectTwiceGivesNewGuids)
     EXPECT_EQ(view.seen.back(), kAppended);
 }
 
+// Test points stay with their objects through a save and an open, an added
+// project (its objects' GUIDs replaced) and copy and paste; a negative index
+// is a programming error.
+TEST_F(DocTest, TestPointsStayWithTheirObjects)
+{
+    Download(1, 3);
+    doc.SetTestPoints(PointsOn({0, 2}, u"Wall W2 north"));
+    const std::optional<STestPoint> first = TestPointOf(doc.Objects().At(0));
+    const std::optional<STestPoint> third = TestPointOf(doc.Objects().At(2));
+    ASSERT_TRUE(first && third);
+    const auto path = SaveTo("points.zvl");
+    ASSERT_TRUE(doc.Close());
+    ASSERT_TRUE(doc.Open(path));
+    EXPECT_EQ(TestPointOf(doc.Objects().At(0)), first);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(1)), std::nullopt);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(2)), third);
+
+    ASSERT_TRUE(doc.AddProject(path));
+    ASSERT_EQ(doc.Objects().GetCount(), 6);
+    EXPECT_NE(doc.Objects().At(3).guid, doc.Objects().At(0).guid);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(3)), first);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(5)), third);
+
+    const auto block = doc.BuildClipboardBlock({false, false, true, false, true, false});
+    ASSERT_TRUE(block.has_value());
+    ASSERT_TRUE(doc.PasteClipboardBlock(*block));
+    ASSERT_EQ(doc.Objects().GetCount(), 8);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(6)), third);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(7)), std::nullopt);
+
+    const std::vector<STestPointEdit> negative{{-1, std::nullopt}};
+    EXPECT_THROW(doc.SetTestPoints(negative), std::invalid_argument);
+}
+
 TEST_F(DocTest, FailedSaveKeepsOldFileAndModifiedFlag)
 {
     Download(1, 2);
@@ -605,6 +652,22 @@ TEST_F(DocChangeTest, EveryEditTellsTheViewsWhatChanged)
         {"rebound value", none, false, [](CSonarkDoc& d) { d.SetReboundValue(0, 30); },
          {kModified, Object(0, V::reboundValue)}},
         {"selection", none, false, [](CSonarkDoc& d) { d.SetSelected(1, true); }, {Object(1, NObjectMark::selected)}},
+        {"test points", none, false, [](CSonarkDoc& d) { d.SetTestPoints(PointsOn({0, 2}, u"C3")); },
+         {kModified, Objects(kPoint)}},
+        {"a test point moved in y", [](CSonarkDoc& d) { d.SetTestPoints(PointsOn({0, 2}, u"C3")); }, false,
+         [](CSonarkDoc& d) {
+             const std::vector<STestPointEdit> edit{{2, STestPoint{u"C3", 100000, 0}}};
+             d.SetTestPoints(edit);
+         },
+         {kModified, Objects(V::pointY)}},
+        {"test points cleared", [](CSonarkDoc& d) { d.SetTestPoints(PointsOn({1}, u"W2")); }, false,
+         [](CSonarkDoc& d) {
+             const std::vector<STestPointEdit> edits{{1, std::nullopt}, {2, std::nullopt}, {9, std::nullopt}};
+             d.SetTestPoints(edits);
+         },
+         {kModified, Objects(kPoint)}},
+        {"the same test points", [](CSonarkDoc& d) { d.SetTestPoints(PointsOn({0}, u"C3")); }, false,
+         [](CSonarkDoc& d) { d.SetTestPoints(PointsOn({0, 7}, u"C3")); }, {}},
         {"beyond the end", none, false, [](CSonarkDoc& d) { d.SetName(3, u"x"); }, {}},
         {"summary add", none, false, [](CSonarkDoc& d) { d.SetInSummary(0, true); }, {kModified, kSummary}},
         {"summary remove", [](CSonarkDoc& d) { d.SetInSummary(0, true); }, false,

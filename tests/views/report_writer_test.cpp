@@ -15,6 +15,8 @@
 
 #include "streamio/AtomicFile.h"
 #include "support/GoneProcess.h"
+#include "support/SurveyObjects.h"
+#include "support/SurveyObjects.h"
 #include "views/ReportFixture.h"
 
 namespace {
@@ -109,6 +111,34 @@ TEST_F(ReportWriterTest, ProjectWithoutSummaryOrWaveformsIsOnePage)
     EXPECT_NE(text.find("Pillar-03"), std::string::npos);
     EXPECT_EQ(text.find("Summary:"), std::string::npos);
     EXPECT_EQ(text.find("Waveforms"), std::string::npos);
+}
+
+TEST_F(ReportWriterTest, EveryElementWithTestPointsHasAMapPage)
+{
+    Project(12);
+    doc.SetAllInSummary(false);
+    // Objects 1-9 on a wall (3 x 3, 0.5 m apart), 10 and 11 on a column, 12 on none.
+    for (int k = 0; k < 9; ++k) testsupport::PlaceTestPoint(doc, k, u"Wall W2", (k % 3) * 0.5, (k / 3) * 0.5);
+    testsupport::PlaceTestPoint(doc, 9, u"Column C3", 0, 0);
+    testsupport::PlaceTestPoint(doc, 10, u"Column C3", 0, 1);
+    const fs::path pdf = dir.Path() / "maps.pdf";
+    const SReportResult result = Write(pdf, {});
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    ASSERT_EQ(result.pages, 3);
+    EXPECT_EQ(PdfPages(pdf), 3);
+    const std::string wall = PageText(pdf, 2);
+    EXPECT_NE(wall.find("Survey map: Wall W2"), std::string::npos) << wall;
+    EXPECT_NE(wall.find("Velocity [m/s]"), std::string::npos) << wall;  // the legend
+    for (const char* id : {"1", "5", "9"}) EXPECT_TRUE(LineWith(wall, {id})) << id;
+    const std::string column = PageText(pdf, 3);
+    EXPECT_NE(column.find("Survey map: Column C3"), std::string::npos) << column;
+    EXPECT_NE(column.find("page 3 of 3"), std::string::npos);
+
+    // Without test points no map page: the report of before.
+    Project(3);
+    const fs::path plain = dir.Path() / "plain.pdf";
+    ASSERT_TRUE(Write(plain, {}).written);
+    EXPECT_EQ(PageText(plain, 1).find("Survey map"), std::string::npos);
 }
 
 TEST_F(ReportWriterTest, AFailedReportLeavesNothingUnderItsName)

@@ -56,7 +56,8 @@ TEST(TabSheetRules, TheSummarysTabIsNamedAlwaysAndOnWithMembersOnly)
 {
     EXPECT_EQ(TabCaptionId(0), StringId::objectsTab);
     EXPECT_EQ(TabCaptionId(1), StringId::summaryTab);
-    EXPECT_EQ(TabCaptionId(2), 0);
+    EXPECT_EQ(TabCaptionId(2), StringId::mapTab);
+    EXPECT_EQ(TabCaptionId(3), 0);
     const struct {
         int page;
         int members;

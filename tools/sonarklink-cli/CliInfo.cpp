@@ -183,7 +183,8 @@ const char* const kViewHelp =
     "field): \"stored\" is the project's fixed-point integer (times in 0.01 us,\n"
     "lengths in 0.00001 m, velocity in 0.01 m/s without the correction factor),\n"
     "\"value\" the number in \"unit\" as shown (velocity with the correction factor),\n"
-    "\"text\" the program's text; dateTime's value is ISO 8601 with the offset.\n";
+    "\"text\" the program's text; dateTime's value is ISO 8601 with the offset;\n"
+    "testPoint holds the survey's element and x, y (null without a test point).\n";
 
 }  // namespace
 
@@ -203,7 +204,9 @@ void AddInfoCommands(std::vector<SCommand>& list)
                         "                 without the correction factor, correctedVelocity with it,\n"
                         "                 correction factor x100, rebound value x10, strength in\n"
                         "                 0.1 N/mm2), dateTime in seconds since 1970 UTC, GUIDs as\n"
-                        "                 braced upper-case text; the waveform as numbers\n"
+                        "                 braced upper-case text; the waveform as numbers; element,\n"
+                        "                 pointX and pointY for an object with a test point (kept\n"
+                        "                 after the curves, in 0.00001 m)\n"
                         "  --no-waveform  (with --raw) leave the waveform samples out (the table never\n"
                         "                 shows them)\n",
                     {{"--raw", false, ""}, {"--no-waveform", false, ""}}, RunInfo});

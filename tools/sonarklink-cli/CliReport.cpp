@@ -1,12 +1,10 @@
 // report FILE.zvl -o OUT.pdf: the project report as the program's "Export
 // report (PDF)" writes it, without a display. The report draws with the
-// program's painting (no widgets), so this command alone starts a Qt GUI
+// program's painting (no widgets), so it starts a Qt GUI
 // application, on the offscreen platform.
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QString>
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -16,6 +14,7 @@
 
 #include "CliCommands.h"
 #include "CliFiles.h"
+#include "CliOffscreen.h"
 #include "CliProject.h"
 #include "CliSelection.h"
 #include "CliSettings.h"
@@ -104,28 +103,6 @@ SReportDetails Details(const CArgs& args, const CSonarkDoc& doc)
     return details;
 }
 
-// Qt's own notes (a missing runtime folder, font fallbacks) are no concern of
-// the command's user; its failures still reach standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// The program's painting draws the report: an application on the offscreen
-// platform (for its fonts), whatever display the shell may have.
-struct SOffscreenApp {
-    SOffscreenApp()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QtMessages);
-        app = std::make_unique<QGuiApplication>(argc, argv.data());
-    }
-    char name[15] = "sonarklink-cli";
-    std::array<char*, 2> argv{name, nullptr};
-    int argc = 1;
-    std::unique_ptr<QGuiApplication> app;
-};
-
 int RunReport(const CArgs& args, const SGlobalOptions& global)
 {
     const auto output = args.Value("--output");
@@ -151,11 +128,12 @@ int RunReport(const CArgs& args, const SGlobalOptions& global)
     input.now = static_cast<std::int64_t>(std::time(nullptr));
     input.dateTimeFormat = settings->ReadInt("DTFormat").value_or(0);
     input.grading = ReportGrading(*settings, doc.Objects());
+    input.mapGrading = Grading::Load(*settings);
     input.waveforms = *waveforms;
     input.quantities = *quantities;
     input.details = Details(args, doc);
 
-    SOffscreenApp app;
+    COffscreenApp app;
     Note(Text::Format(Strings::Load(StringId::creatingFile), {Text::FromUtf8(*output)}));
     CReportWriter writer(doc, BuildReportContent(doc, input));
     const SReportResult result = writer.Write(QString::fromStdString(*output));

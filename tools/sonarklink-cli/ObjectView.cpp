@@ -96,6 +96,11 @@ ordered_json ObjectView(const CSonarkData& list, int index, const SDateTimePictu
     ordered_json v = ordered_json::object();
     for (const NObjectField field : ViewFields(NFieldView::json)) {
         const SObjectField& f = FieldOf(field);
+        // An object without a test point has the group, as null.
+        if (IsTestPointField(field) && !o.hasPoint) {
+            v[std::string(f.jsonKey.substr(0, f.jsonKey.find('/')))] = nullptr;
+            continue;
+        }
         v[ordered_json::json_pointer("/" + std::string(f.jsonKey))] = Member(f, list, index, o, pictures);
     }
     return v;

@@ -41,6 +41,8 @@ ordered_json ObjectFields(const TObject& o, bool withWaveform)
     ordered_json f = ordered_json::object();
     for (const SObjectField& field : ObjectFieldTable()) {
         if (IsExtendedField(field.field) && !extended) continue;
+        // The test point is kept after the curves, for the objects that have one.
+        if (IsTestPointField(field.field) && !o.hasPoint) continue;
         const std::string name(field.name);
         if (field.stored) f[name] = StoredJson(field.stored(o));
         else if (field.field == NObjectField::curve) f[name] = CurveFields(o.curve);

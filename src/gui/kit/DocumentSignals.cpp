@@ -22,6 +22,7 @@ void CDocumentSignals::OnDocumentChanged(const SDocChange& change)
     case NDocChange::summaryChanged: Q_EMIT summaryChanged(); break;
     case NDocChange::modifiedChanged: Q_EMIT modifiedChanged(); break;
     case NDocChange::curvesChanged: Q_EMIT curvesChanged(); break;
+    case NDocChange::objectsChanged: Q_EMIT objectsChanged(change.values); break;
     }
     Q_EMIT changed();
 }

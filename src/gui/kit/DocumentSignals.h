@@ -26,6 +26,8 @@ Q_SIGNALS:
     void summaryChanged();
     void modifiedChanged();
     void curvesChanged();
+    /// Several objects changed at once; `values` names what changed on any of them.
+    void objectsChanged(SObjectValues values);
     /// Every change, for those that only redraw.
     void changed();
 

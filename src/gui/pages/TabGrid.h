@@ -96,6 +96,8 @@ public:
     /// Deletes the selected objects after asking.
     void DeleteSelected();
     void SelectAll();
+    /// Selects object k alone, as a click on its row does, and scrolls to it.
+    void SelectObject(int k);
     /// The rows again after a change of language or of the date and time formats.
     void Retranslate();
     /// Opens or closes object k's detail row (animated when opening).

@@ -103,8 +103,12 @@ std::optional<int> ReboundObject(const std::vector<const TObject*>& selected)
 
 int TabCaptionId(int page)
 {
-    if (page == 0) return StringId::objectsTab;
-    return page == 1 ? StringId::summaryTab : 0;
+    switch (page) {
+    case 0: return StringId::objectsTab;
+    case 1: return StringId::summaryTab;
+    case 2: return StringId::mapTab;
+    default: return 0;
+    }
 }
 
 bool IsTabEnabled(int page, int summaryMembers)

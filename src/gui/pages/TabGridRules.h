@@ -66,7 +66,7 @@ SPairChoice PairChoice(const std::vector<int>& selected, bool hasRows);
 std::optional<int> ReboundObject(const std::vector<const TObject*>& selected);
 
 /// String id of tab `page`'s caption: "Objects" for page 0, "Summary" for
-/// page 1; 0 (an empty caption) for any other.
+/// page 1, "Map" for page 2; 0 (an empty caption) for any other.
 int TabCaptionId(int page);
 /// Whether the user may choose tab `page`: the summary's only while the
 /// summary holds measurements, so that its tab names the page even while

@@ -69,6 +69,14 @@ void CTabGrid::SelectOnly(int row, int col)
     Q_EMIT commandStateChanged();
 }
 
+void CTabGrid::SelectObject(int k)
+{
+    if (!RowsMatch() || k < 0 || k >= doc_.Objects().GetCount()) return;
+    const int row = 2 * k + 1;
+    SelectOnly(row, colName);
+    grid_->EnsureVisible(row, colName);
+}
+
 void CTabGrid::SelectAll()
 {
     const SCellId focus = grid_->FocusCell();

@@ -12,6 +12,7 @@
 #include "base/Text.h"
 #include "data/SonarkDoc.h"
 #include "export/ReportPages.h"
+#include "gui/paint/MapPainter.h"
 #include "gui/paint/QtText.h"
 #include "gui/paint/ReportWaveform.h"
 #include "gui/paint/StreamDevice.h"
@@ -209,6 +210,7 @@ public:
         Table(LoadString(StringId::reportObjects), content_.objects, Width());
         Summaries();
         Waveforms();
+        Maps();
         plan_.pages = flow_.Pages();
     }
 
@@ -386,6 +388,27 @@ private:
                     const int top = r.top() + captionHeight + valuesHeight + p.fontMetrics().height() / 2;
                     DrawReportWaveform(p, *object, extended, QRect(r.left(), top, r.width(), figure), fonts.body);
                 });
+        }
+    }
+
+    // One page per element with test points: its heading, then its velocity map with the legend.
+    void Maps()
+    {
+        for (const SReportMap& map : content_.maps) {
+            flow_.BreakPage();
+            const int height = std::min(Width() * 4 / 5, BodyHeight() - HeadingHeight());
+            Heading(ToQString(map.heading), height);
+            const CSonarkData& list = doc_.Objects();
+            const TGradingTable& grading = content_.mapGrading;
+            const std::u16string element = map.element;
+            Add(flow_.Place(height), height, [&list, &grading, element](QPainter& p, QRect r) {
+                Map::SSurveyElement points =
+                    Map::CollectSurveyPoints(list, element, Map::NMapQuantity::velocity, grading);
+                for (Map::SSurveyPoint& point : points.points) point.selected = false;  // paper shows no selection
+                const Map::SMapScene scene = Map::BuildMapScene(points, grading, r.width(), r.height(), QtMapStyle());
+                p.translate(r.topLeft());
+                DrawMapScene(p, scene);
+            });
         }
     }
 

@@ -4,8 +4,9 @@
 // (its header on every page, rows never split, long texts wrapped, never
 // cut), one page per chosen summary quantity (CSummaryDiagram's bar chart
 // and the statistics) and the waveform of each chosen object as a printed
-// figure (ReportWaveform), with a band at the top of each page and the
-// project file and "page n of N" at its foot.
+// figure (ReportWaveform), a survey map page per element with test points
+// (MapPainter), with a band at the top of each page and the project file
+// and "page n of N" at its foot.
 //
 // The pages are placed first (CPageFlow) and drawn after, so the count is
 // known on every page. The file is written beside the target and renamed

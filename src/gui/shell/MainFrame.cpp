@@ -31,6 +31,7 @@
 #include "gui/pages/ChildView.h"
 #include "gui/pages/SummaryView.h"
 #include "gui/pages/TabGrid.h"
+#include "gui/pages/TabMap.h"
 #include "gui/pages/TabSheet.h"
 #include "gui/pages/TabSummary.h"
 #include "gui/paint/QtText.h"
@@ -217,6 +218,13 @@ void CMainFrame::BuildTabSheet()
     summaryPage_->View().SetGrading(objectPage_->GradingTable());
     summaryPage_->SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
     tabSheet_->AddPage(summaryPage_, summaryPage_);
+    mapPage_ = new CTabMap(*doc_, ui_, tabSheet_);
+    mapPage_->SetGrading(objectPage_->GradingTable());
+    mapPage_->SetFolders(CFileDialogFolders(shell_.Settings(), *doc_));
+    // A click on a point selects its object on the objects page; that page's selection shows on the map.
+    mapPage_->SetObjectSelector([this](int k) { objectPage_->SelectObject(k); });
+    connect(objectPage_, &CTabGrid::statusTextChanged, mapPage_, &CTabMap::RefreshSelection);
+    tabSheet_->AddPage(mapPage_, mapPage_);
     clientView_->SetTabSheet(tabSheet_, tabSheet_);
 }
 

@@ -44,6 +44,7 @@ class CFrameToolBar;
 class CProgressWindow;
 class CSonarkDoc;
 class CTabGrid;
+class CTabMap;
 class CTabSummary;
 class CTabSheet;
 class CUpgradeTool;
@@ -72,6 +73,7 @@ public:
     CTabSheet& TabSheet() { return *tabSheet_; }
     CTabGrid& ObjectPage() { return *objectPage_; }
     CTabSummary& SummaryPage() { return *summaryPage_; }
+    CTabMap& MapPage() { return *mapPage_; }
     CFrameMenus& Menus() { return *menus_; }
     CFrameToolBar& ToolBar() { return *toolBar_; }
     CFrameStatusBar& StatusBar() { return *statusBar_; }
@@ -191,6 +193,7 @@ private:
     CTabSheet* tabSheet_ = nullptr;
     CTabGrid* objectPage_ = nullptr;
     CTabSummary* summaryPage_ = nullptr;
+    CTabMap* mapPage_ = nullptr;
     CFrameMenus* menus_ = nullptr;
     CFrameToolBar* toolBar_ = nullptr;
     CFrameStatusBar* statusBar_ = nullptr;

@@ -12,6 +12,7 @@
 #include "gui/pages/ObjectClipboard.h"
 #include "gui/pages/SummaryView.h"
 #include "gui/pages/TabGrid.h"
+#include "gui/pages/TabMap.h"
 #include "gui/pages/TabSummary.h"
 #include "gui/paint/QtText.h"
 #include "gui/shell/FrameMenus.h"
@@ -155,6 +156,7 @@ void CMainFrame::RunSettings()
     const TGradingTable grading = Grading::Load(shell_.Settings());
     objectPage_->SetGrading(grading);
     summaryPage_->View().SetGrading(grading);
+    mapPage_->SetGrading(grading);
     if (liveShown) live->show();
 }
 

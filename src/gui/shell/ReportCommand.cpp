@@ -55,6 +55,7 @@ bool ExportReport(QWidget* parent, CSonarkDoc& doc, const std::vector<bool>& cho
     input.now = QDateTime::currentSecsSinceEpoch();
     input.dateTimeFormat = ToQString(settings.ReadString("DTFormat").value_or(u"0")).toInt();
     input.grading = ReportGrading(settings, doc.Objects());
+    input.mapGrading = Grading::Load(settings);
     if (choice.waveforms)
         for (int k = 0; k < doc.Objects().GetCount() && k < static_cast<int>(chosen.size()); ++k)
             if (chosen[static_cast<std::size_t>(k)]) input.waveforms.push_back(k);

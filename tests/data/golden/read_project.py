@@ -11,8 +11,9 @@ Usage: read_project.py [--plain] FILE
                                    exit status 0 = read to the end exactly,
                                    1 = damaged or trailing bytes, 2 = usage.
 A project may end in the block of project extras (named sections after the
-curves). --plain reads as a reader of the older layout does: it stops after
-the curves and prints only how many bytes it left ("trailing=N").
+curves: the report's title block, the survey's test points). --plain reads
+as a reader of the older layout does: it stops after the curves and prints
+only how many bytes it left ("trailing=N").
 """
 
 import struct
@@ -206,6 +207,28 @@ def read_utf16_text(inp):
     return inp.take(2 * length).decode("utf-16-le", errors="replace")
 
 
+def guid_text(raw):
+    """The 16 stored bytes (double word, two words, eight bytes) as braced text."""
+    d1, d2, d3 = struct.unpack("<IHH", raw[:8])
+    tail = raw[8:].hex().upper()
+    return "{%08X-%04X-%04X-%s-%s}" % (d1, d2, d3, tail[:4], tail[4:])
+
+
+def read_test_points(body, out):
+    """Per entry: its length, the object's GUID, x and y in 0.00001 m, the element."""
+    count = body.dword()
+    out.put("extras.testPoints.count", count)
+    for i in range(count):
+        entry = In(body.take(body.dword()))
+        p = "extras.testPoints[%d]." % i
+        out.put(p + "guid", guid_text(entry.take(16)))
+        out.put(p + "x", struct.unpack("<i", entry.take(4))[0])
+        out.put(p + "y", struct.unpack("<i", entry.take(4))[0])
+        out.put(p + "element", read_utf16_text(entry))
+        if entry.pos != len(entry.data):
+            out.put(p + "more", "%d bytes" % (len(entry.data) - entry.pos))
+
+
 def read_extras(inp, out):
     """The block after the curves: header, format word, named sections."""
     if inp.string() != EXTRAS_HEADER:
@@ -222,6 +245,10 @@ def read_extras(inp, out):
                 out.put("extras.report.%s" % key, read_utf16_text(body))
             if body.pos != length:
                 raise Damaged("report section longer than its pairs")
+        elif name == "TestPoints":
+            read_test_points(body, out)
+            if body.pos != length:
+                raise Damaged("test point section longer than its entries")
         else:
             out.put("extras.section[%d]" % i, "%s (%d bytes)" % (name, length))
 
