@@ -2631,5 +2631,45 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Y</source>
         <translation>Y</translation>
     </message>
+    <message id="61103">
+        <source>"%s" is not a number. X and Y take a length in %s, such as 1.25; an empty cell clears the test point.</source>
+        <translation>„%s“ ist keine Zahl. X und Y nehmen eine Länge in %s, etwa 1.25; ein leeres Feld löscht den Messpunkt.</translation>
+    </message>
+    <message id="61104">
+        <source>%s lies too far out: X and Y reach at most %s either way.</source>
+        <translation>%s liegt zu weit draußen: X und Y reichen höchstens %s in jede Richtung.</translation>
+    </message>
+    <message id="61105">
+        <source>An element name has at most %d characters.</source>
+        <translation>Ein Bauteilname hat höchstens %d Zeichen.</translation>
+    </message>
+    <message id="61106">
+        <source>Test point columns (Element, X, Y)</source>
+        <translation>Messpunktspalten (Bauteil, X, Y)</translation>
+    </message>
+    <message id="61107">
+        <source>Lay out test points...</source>
+        <translation>Messpunkte anordnen...</translation>
+    </message>
+    <message id="61108">
+        <source>Clear test points</source>
+        <translation>Messpunkte löschen</translation>
+    </message>
+    <message id="61109">
+        <source>Clear the test points of %s?</source>
+        <translation>Die Messpunkte von %s löschen?</translation>
+    </message>
+    <message id="61110">
+        <source>Test points</source>
+        <translation>Messpunkte</translation>
+    </message>
+    <message id="61111">
+        <source>Import test points...</source>
+        <translation>Messpunkte importieren...</translation>
+    </message>
+    <message id="61112">
+        <source>Export test points...</source>
+        <translation>Messpunkte exportieren...</translation>
+    </message>
 </context>
 </TS>

@@ -661,7 +661,17 @@
     /* survey test points: the grid's columns */ \
     X(columnElement, 61100)             \
     X(columnPointX, 61101)              \
-    X(columnPointY, 61102)
+    X(columnPointY, 61102)              \
+    X(pointNotANumber, 61103)           \
+    X(pointOutOfReach, 61104)           \
+    X(elementTooLong, 61105)            \
+    X(testPointColumns, 61106)          \
+    X(menuLayoutTestPoints, 61107)      \
+    X(menuClearTestPoints, 61108)       \
+    X(clearTestPointsQuestion, 61109)   \
+    X(menuTestPoints, 61110)            \
+    X(menuImportTestPoints, 61111)      \
+    X(menuExportTestPoints, 61112)
 
 namespace StringId {
 

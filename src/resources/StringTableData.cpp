@@ -860,6 +860,17 @@ constexpr Entry kTable[] = {
     {61100, u"Element"},
     {61101, u"X"},
     {61102, u"Y"},
+    {61103, u"\"%s\" is not a number. X and Y take a length in %s, such as 1.25; "
+            u"an empty cell clears the test point."},
+    {61104, u"%s lies too far out: X and Y reach at most %s either way."},
+    {61105, u"An element name has at most %d characters."},
+    {61106, u"Test point columns (Element, X, Y)"},
+    {61107, u"Lay out test points..."},
+    {61108, u"Clear test points"},
+    {61109, u"Clear the test points of %s?"},
+    {61110, u"Test points"},
+    {61111, u"Import test points..."},
+    {61112, u"Export test points..."},
 };
 
 constexpr bool IsSortedAndUnique()
