@@ -59,6 +59,11 @@ double PointLength(std::int32_t units, std::uint8_t unitSystem)
     return units / kUnitsPerMetre * FeetFactor(unitSystem);
 }
 
+std::u16string PointReachText(std::uint8_t unitSystem)
+{
+    return Text::Format(u"%.0f %s", {kMaxPointMetres * FeetFactor(unitSystem), LengthUnitName(unitSystem)});
+}
+
 std::optional<double> ParseDecimal(std::u16string_view text, char16_t decimal)
 {
     while (!text.empty() && Blank(text.front())) text.remove_prefix(1);

@@ -54,6 +54,9 @@ std::optional<std::int32_t> PointUnits(double length, std::uint8_t unitSystem);
 /// A stored coordinate in the object's unit (metres, or feet for unit system 1).
 double PointLength(std::int32_t units, std::uint8_t unitSystem);
 
+/// How far a coordinate reaches, in the unit of `unitSystem` ("20000 m").
+std::u16string PointReachText(std::uint8_t unitSystem);
+
 /// A number as a user or a file writes it: optional blanks, an optional
 /// sign, digits with "." (and `decimal`, where a file uses another) as the
 /// decimal separator, an optional exponent; nothing else. Nullopt for anything that is not

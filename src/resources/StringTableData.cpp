@@ -871,6 +871,28 @@ constexpr Entry kTable[] = {
     {61110, u"Test points"},
     {61111, u"Import test points..."},
     {61112, u"Export test points..."},
+    {61113, u"%d rows × %d columns need %d objects; %d chosen. "
+            u"Add %d to the choice, or make the grid smaller."},
+    {61114, u"%d rows × %d columns take %d objects; %d chosen. "
+            u"Take %d out of the choice, or make the grid larger."},
+    {61115, u"The grid reaches beyond %s: make the spacing smaller."},
+    {61116, u"Rows and columns take whole numbers from 1 to %d, the spacing a length above 0."},
+    {61117, u"Lay out test points"},
+    {61118, u"Rows:"},
+    {61119, u"Columns:"},
+    {61120, u"Spacing in x (%s):"},
+    {61121, u"Spacing in y (%s):"},
+    {61122, u"First point:"},
+    {61123, u"Top left"},
+    {61124, u"Top right"},
+    {61125, u"Bottom left"},
+    {61126, u"Bottom right"},
+    {61127, u"Serpentine: every other row runs back"},
+    {61128, u"Element:"},
+    {61129, u"%d rows × %d columns: a test point on each of the %d chosen objects, in their order."},
+    {61130, u"Test points already set on %s are replaced."},
+    {61131, u"x grows to the right, y upward; the bottom-left point lies at 0, 0."},
+    {61132, u"The spacing \"%s\" is not a number: type a length such as 0.5."},
 };
 
 constexpr bool IsSortedAndUnique()

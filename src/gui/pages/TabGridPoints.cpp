@@ -6,7 +6,6 @@
 #include <QMenu>
 
 #include "base/Text.h"
-#include "curves/ConvCurve.h"
 #include "data/DocumentUi.h"
 #include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
@@ -26,11 +25,8 @@ std::u16string Refusal(const STypedPoint& typed, const TObject& o, const std::u1
     const std::u16string unit = UnitText(NValueUnit::length, o, false);
     switch (typed.problem) {
     case STypedPoint::notANumber: return Text::Format(Strings::Load(StringId::pointNotANumber), {text, unit});
-    case STypedPoint::outOfRange: {
-        const double reach = kMaxPointMetres * (o.unitSystem == 1 ? kFeetPerMetre : 1.0);
-        return Text::Format(Strings::Load(StringId::pointOutOfReach),
-                            {text, Text::Format(u"%.0f %s", {reach, unit})});
-    }
+    case STypedPoint::outOfRange:
+        return Text::Format(Strings::Load(StringId::pointOutOfReach), {text, PointReachText(o.unitSystem)});
     case STypedPoint::elementTooLong:
         return Text::Format(Strings::Load(StringId::elementTooLong), {static_cast<int>(kMaxElementLength)});
     case STypedPoint::none: break;
