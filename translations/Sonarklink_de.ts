@@ -2631,6 +2631,126 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Y</source>
         <translation>Y</translation>
     </message>
+    <message id="61103">
+        <source>"%s" is not a number. X and Y take a length in %s, such as 1.25; an empty cell clears the test point.</source>
+        <translation>„%s“ ist keine Zahl. X und Y nehmen eine Länge in %s, etwa 1.25; ein leeres Feld löscht den Messpunkt.</translation>
+    </message>
+    <message id="61104">
+        <source>%s lies too far out: X and Y reach at most %s either way.</source>
+        <translation>%s liegt zu weit draußen: X und Y reichen höchstens %s in jede Richtung.</translation>
+    </message>
+    <message id="61105">
+        <source>An element name has at most %d characters.</source>
+        <translation>Ein Bauteilname hat höchstens %d Zeichen.</translation>
+    </message>
+    <message id="61106">
+        <source>Test point columns (Element, X, Y)</source>
+        <translation>Messpunktspalten (Bauteil, X, Y)</translation>
+    </message>
+    <message id="61107">
+        <source>Lay out test points...</source>
+        <translation>Messpunkte anordnen...</translation>
+    </message>
+    <message id="61108">
+        <source>Clear test points</source>
+        <translation>Messpunkte löschen</translation>
+    </message>
+    <message id="61109">
+        <source>Clear the test points of %s?</source>
+        <translation>Die Messpunkte von %s löschen?</translation>
+    </message>
+    <message id="61110">
+        <source>Test points</source>
+        <translation>Messpunkte</translation>
+    </message>
+    <message id="61111">
+        <source>Import test points...</source>
+        <translation>Messpunkte importieren...</translation>
+    </message>
+    <message id="61112">
+        <source>Export test points...</source>
+        <translation>Messpunkte exportieren...</translation>
+    </message>
+    <message id="61113">
+        <source>%d rows × %d columns need %d objects; %d chosen. Add %d to the choice, or make the grid smaller.</source>
+        <translation>%d Zeilen × %d Spalten brauchen %d Objekte; %d gewählt. Wählen Sie %d dazu oder verkleinern Sie das Raster.</translation>
+    </message>
+    <message id="61114">
+        <source>%d rows × %d columns take %d objects; %d chosen. Take %d out of the choice, or make the grid larger.</source>
+        <translation>%d Zeilen × %d Spalten nehmen %d Objekte; %d gewählt. Nehmen Sie %d aus der Auswahl oder vergrößern Sie das Raster.</translation>
+    </message>
+    <message id="61115">
+        <source>The grid reaches beyond %s: make the spacing smaller.</source>
+        <translation>Das Raster reicht über %s hinaus: Verkleinern Sie den Abstand.</translation>
+    </message>
+    <message id="61116">
+        <source>Rows and columns take whole numbers from 1 to %d, the spacing a length above 0.</source>
+        <translation>Zeilen und Spalten nehmen ganze Zahlen von 1 bis %d, der Abstand eine Länge über 0.</translation>
+    </message>
+    <message id="61117">
+        <source>Lay out test points</source>
+        <translation>Messpunkte anordnen</translation>
+    </message>
+    <message id="61118">
+        <source>Rows:</source>
+        <translation>Zeilen:</translation>
+    </message>
+    <message id="61119">
+        <source>Columns:</source>
+        <translation>Spalten:</translation>
+    </message>
+    <message id="61120">
+        <source>Spacing in x (%s):</source>
+        <translation>Abstand in x (%s):</translation>
+    </message>
+    <message id="61121">
+        <source>Spacing in y (%s):</source>
+        <translation>Abstand in y (%s):</translation>
+    </message>
+    <message id="61122">
+        <source>First point:</source>
+        <translation>Erster Punkt:</translation>
+    </message>
+    <message id="61123">
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message id="61124">
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message id="61125">
+        <source>Bottom left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message id="61126">
+        <source>Bottom right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message id="61127">
+        <source>Serpentine: every other row runs back</source>
+        <translation>Schlangenlinie: jede zweite Zeile läuft zurück</translation>
+    </message>
+    <message id="61128">
+        <source>Element:</source>
+        <translation>Bauteil:</translation>
+    </message>
+    <message id="61129">
+        <source>%d rows × %d columns: a test point on each of the %d chosen objects, in their order.</source>
+        <translation>%d Zeilen × %d Spalten: ein Messpunkt auf jedem der %d gewählten Objekte, in ihrer Reihenfolge.</translation>
+    </message>
+    <message id="61130">
+        <source>Test points already set on %s are replaced.</source>
+        <translation>Schon gesetzte Messpunkte auf %s werden ersetzt.</translation>
+    </message>
+    <message id="61131">
+        <source>x grows to the right, y upward; the bottom-left point lies at 0, 0.</source>
+        <translation>x wächst nach rechts, y nach oben; der Punkt unten links liegt bei 0, 0.</translation>
+    </message>
+    <message id="61132">
+        <source>The spacing "%s" is not a number: type a length such as 0.5.</source>
+        <translation>Der Abstand „%s“ ist keine Zahl: Geben Sie eine Länge wie 0.5 ein.</translation>
+    </message>
     <message id="61200">
         <source>Map</source>
         <translation>Karte</translation>

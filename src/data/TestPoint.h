@@ -15,6 +15,7 @@
 #include <string_view>
 
 struct TObject;
+enum class NObjectField : std::uint8_t;
 
 struct STestPoint {
     std::u16string element;
@@ -53,11 +54,29 @@ std::optional<std::int32_t> PointUnits(double length, std::uint8_t unitSystem);
 /// A stored coordinate in the object's unit (metres, or feet for unit system 1).
 double PointLength(std::int32_t units, std::uint8_t unitSystem);
 
+/// How far a coordinate reaches, in the unit of `unitSystem` ("20000 m").
+std::u16string PointReachText(std::uint8_t unitSystem);
+
 /// A number as a user or a file writes it: optional blanks, an optional
-/// sign, digits with "." (or `decimal`) as the decimal separator, an
-/// optional exponent; nothing else. Nullopt for anything that is not
+/// sign, digits with "." (and `decimal`, where a file uses another) as the
+/// decimal separator, an optional exponent; nothing else. Nullopt for anything that is not
 /// wholly a finite number.
 std::optional<double> ParseDecimal(std::u16string_view text, char16_t decimal = u'.');
+
+/// What a text typed into an object's Element, X or Y cell makes of its
+/// test point.
+struct STypedPoint {
+    enum NProblem : std::uint8_t { none, notANumber, outOfRange, elementTooLong } problem = none;
+    std::optional<STestPoint> point;  // the point after the edit (none: cleared)
+};
+
+/// The object's test point after `text` was typed into its `field` cell
+/// (element, pointX or pointY). An element name is taken as typed (blanks
+/// around it dropped); a length is a number in the object's unit, which may
+/// follow it ("1.25", "1.25 m"). An empty X or Y (or "--", as shown without
+/// a point) clears the point; an object without one gets it at 0, 0 with no
+/// element name, then the typed value. A problem leaves `point` as it was.
+STypedPoint TypedTestPoint(const TObject& o, NObjectField field, std::u16string_view text);
 
 /// The text of a length for files: at most five decimals, trailing zeros
 /// dropped ("1.5", "-0.25", "2").

@@ -662,6 +662,36 @@
     X(columnElement, 61100)             \
     X(columnPointX, 61101)              \
     X(columnPointY, 61102)              \
+    X(pointNotANumber, 61103)           \
+    X(pointOutOfReach, 61104)           \
+    X(elementTooLong, 61105)            \
+    X(testPointColumns, 61106)          \
+    X(menuLayoutTestPoints, 61107)      \
+    X(menuClearTestPoints, 61108)       \
+    X(clearTestPointsQuestion, 61109)   \
+    X(menuTestPoints, 61110)            \
+    X(menuImportTestPoints, 61111)      \
+    X(menuExportTestPoints, 61112)      \
+    X(layoutTooFew, 61113)              \
+    X(layoutTooMany, 61114)             \
+    X(layoutOutOfReach, 61115)          \
+    X(layoutBadGrid, 61116)             \
+    X(layoutTitle, 61117)               \
+    X(layoutRows, 61118)                \
+    X(layoutColumns, 61119)             \
+    X(layoutSpacingX, 61120)            \
+    X(layoutSpacingY, 61121)            \
+    X(layoutStart, 61122)               \
+    X(layoutTopLeft, 61123)             \
+    X(layoutTopRight, 61124)            \
+    X(layoutBottomLeft, 61125)          \
+    X(layoutBottomRight, 61126)         \
+    X(layoutSerpentine, 61127)          \
+    X(layoutElement, 61128)             \
+    X(layoutFits, 61129)                \
+    X(layoutReplaces, 61130)            \
+    X(layoutAxes, 61131)                \
+    X(layoutSpacingNotANumber, 61132)   \
     /* survey maps */                   \
     X(mapTab, 61200)                    \
     X(mapElementLabel, 61201)           \

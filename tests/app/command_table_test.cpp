@@ -53,6 +53,9 @@ const SCommandText kCommandTexts[] = {
     {cmdPaste, "Paste\t(Ctrl+V)"},
     {cmdDelete, "Delete\t(Delete)"},
     {cmdPoisson, "Poisson's Ratio + E-Modulus"},
+    {cmdLayoutTestPoints, "Lay out test points..."},
+    {cmdImportTestPoints, "Import test points..."},
+    {cmdExportTestPoints, "Export test points..."},
     {cmdCheckUpdates, "Check for updates..."},
     {cmdManual, "&Help Sonarklink"},
     {cmdUpgradeHelp, "Help &upgrade Sonark"},
@@ -104,6 +107,9 @@ TEST(CommandIds, KeepTheirNumbers)
         {cmdUpgradeHelp, 104},
         {cmdFeedback, 40302},
         {cmdAbout, 57664},
+        {cmdLayoutTestPoints, 40171},
+        {cmdImportTestPoints, 40172},
+        {cmdExportTestPoints, 40173},
         {cmdRecentFirst, 57616},
         {cmdExpandAll, 1144},
         {cmdCollapseAll, 1145},
@@ -124,7 +130,7 @@ TEST_F(MenusTest, EveryCommandIsThereWithItsText)
         });
         EXPECT_TRUE(found) << c.id << " " << c.text;
     }
-    EXPECT_EQ(MenuCommands().size(), 31u);
+    EXPECT_EQ(MenuCommands().size(), 34u);
 }
 
 TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)
@@ -335,6 +341,10 @@ const SRuleCase kRules[] = {
     {"ExportAsTheSheetSays", cmdExportCsv, [] { auto s = Loaded(); s.sheetAnswer = [](int) { return true; }; return s; }, true},
     {"ExportNeedsObjects", cmdExportCsv,
      [] { SCommandState s; s.sheetAnswer = [](int) { return true; }; return s; }, false},
+    {"TestPointsAsTheSheetSays", cmdImportTestPoints,
+     [] { auto s = Loaded(); s.sheetAnswer = [](int) { return true; }; return s; }, true},
+    {"TestPointsNotWhileLiveBusy", cmdLayoutTestPoints,
+     [] { auto s = Loaded(); s.liveBusy = true; s.sheetAnswer = [](int) { return true; }; return s; }, false},
     {"PasteNotWhileLiveBusy", cmdPaste,
      [] { SCommandState s; s.liveBusy = true; s.sheetAnswer = [](int) { return true; }; return s; }, false},
     {"DownloadNotWhileTheToolRuns", cmdDownload, [] { SCommandState s; s.toolRunning = true; return s; }, false},

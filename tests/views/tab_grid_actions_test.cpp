@@ -318,6 +318,8 @@ TEST_F(TabGridActions, IdMenuExpandsCollapsesAndChangesTheSummary)
     for (int k = 0; k < 12; ++k) EXPECT_EQ(Grid().RowHeight(2 * k + 2), 0) << k;
 }
 
+// The header's right click opens the column menu (tab_grid_points_test)
+// and changes no object.
 TEST_F(TabGridActions, RightClicksDoNothingOnHeaderDetailRowsTemperatureOrBesideTheLiveView)
 {
     AddExtended({RecordBuilder().Version(0x21).Id(1).Build(), RecordBuilder().Version(0x21).Id(2).Build()});
@@ -325,7 +327,11 @@ TEST_F(TabGridActions, RightClicksDoNothingOnHeaderDetailRowsTemperatureOrBeside
     page->SetObjectExpanded(0, true);
     Click(3, colName);
     ModalAnswers answers;
-    RightClick(0, colName);
+    {
+        PopupAnswer columnMenu{QString()};
+        RightClick(0, colName);
+        EXPECT_TRUE(columnMenu.Answered());
+    }
     RightClick(2, 3);  // the open detail row
     RightClick(3, colTemperature);
     bool liveShown = true;

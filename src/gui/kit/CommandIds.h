@@ -37,6 +37,10 @@ enum NCommand : int {
     cmdUpgradeHelp = 104,
     cmdFeedback = 40302,
     cmdAbout = 57664,
+    // The survey's test points (menu Edit > Test points, and the grid's test point columns).
+    cmdLayoutTestPoints = 40171,
+    cmdImportTestPoints = 40172,
+    cmdExportTestPoints = 40173,
     // The recent files: one id each, from the first.
     cmdRecentFirst = 57616,
 };

@@ -54,6 +54,9 @@ std::vector<SMenuEntry> BuildLayout()
                   Command(cmdDelete, StringId::menuDelete),
                   Separator(),
                   Command(cmdPoisson, StringId::poissonAndEModulus),
+                  Popup(StringId::menuTestPoints, {Command(cmdLayoutTestPoints, StringId::menuLayoutTestPoints),
+                                                   Command(cmdImportTestPoints, StringId::menuImportTestPoints),
+                                                   Command(cmdExportTestPoints, StringId::menuExportTestPoints)}),
                   Separator(),
                   Command(cmdSettings, StringId::menuSettings),
               }),
@@ -149,14 +152,23 @@ bool IsSheetCommand(int commandId)
     case cmdCopy:
     case cmdPaste:
     case cmdDelete:
-    case cmdPoisson: return true;
+    case cmdPoisson:
+    case cmdLayoutTestPoints:
+    case cmdImportTestPoints:
+    case cmdExportTestPoints: return true;
     default: return false;
     }
 }
 
 bool IsObjectPageCommand(int commandId)
 {
-    return commandId == cmdExportCsv;
+    switch (commandId) {
+    case cmdExportCsv:
+    case cmdLayoutTestPoints:
+    case cmdImportTestPoints:
+    case cmdExportTestPoints: return true;
+    default: return false;
+    }
 }
 
 namespace {

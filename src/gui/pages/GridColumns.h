@@ -3,7 +3,8 @@
 // gripper, the bar, the editable name, the right-click actions). Which
 // field each column shows, its header and its sort orders come from the
 // object fields' description (data/ObjectFields); the last four columns
-// belong to the extended (Lab+) data set.
+// belong to the extended (Lab+) data set. The test point columns (Element,
+// X, Y) follow them while they show, so that these numbers hold.
 
 #include "data/ObjectFields.h"
 
@@ -26,12 +27,5 @@ enum NGridColumn : int {
 
 inline constexpr int kBasicColumns = ViewColumnCount(NFieldView::grid, false);
 inline constexpr int kExtendedColumns = ViewColumnCount(NFieldView::grid, true);
-
-/// The extended data set's columns, else the basic ones.
-inline int ObjectColumnCount(bool extended)
-{
-    return extended ? kExtendedColumns : kBasicColumns;
-}
-
-/// String id of column `col`'s header; 0 outside the columns.
-int ColumnHeaderId(int col);
+/// The most columns the grid has: an extended project's with the test points.
+inline constexpr int kMostColumns = GridColumnCount(true, true);

@@ -4,12 +4,11 @@
 #include "data/SonarkData.h"
 #include "gui/paint/QtText.h"
 
-QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime)
+QString ObjectCellText(const CSonarkData& list, int index, NObjectField field, const FDateTimeText& dateTime)
 {
     const TObject* o = list.GetObject(index);
-    const std::optional<NObjectField> field = GridField(col);
-    if (!o || !field) return {};
-    if (*field == NObjectField::dateTime) return dateTime ? dateTime(o->dateTime) : QString();
-    const SObjectField::FText text = FieldOf(*field).text;
+    if (!o) return {};
+    if (field == NObjectField::dateTime) return dateTime ? dateTime(o->dateTime) : QString();
+    const SObjectField::FText text = FieldOf(field).text;
     return text ? ToQString(text(list, index, false, true)) : QString();
 }

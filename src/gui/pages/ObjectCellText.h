@@ -8,10 +8,11 @@
 #include <functional>
 
 class CSonarkData;
+enum class NObjectField : std::uint8_t;
 
 /// A time stamp (seconds since 1970 UTC) as the user's local date and time.
 using FDateTimeText = std::function<QString(std::int64_t seconds)>;
 
-/// The text of column `col` (NGridColumn) for object `index` of `list`: the
-/// value text of the field the column shows; empty outside the columns.
-QString ObjectCellText(const CSonarkData& list, int index, int col, const FDateTimeText& dateTime);
+/// The text a column showing `field` has for object `index` of `list`: the
+/// field's value text; empty beyond the end.
+QString ObjectCellText(const CSonarkData& list, int index, NObjectField field, const FDateTimeText& dateTime);

@@ -7,7 +7,10 @@
 // collapsed, the gripper icons, the curve names), keeps the objects'
 // `selected` flags in step with the grid's selection, shows the selection
 // and progress texts, sorts by header clicks, deletes, selects all and
-// carries out the right-click actions of each column.
+// carries out the right-click actions of each column. The survey's test
+// point columns (Element, X, Y; editable) follow the project's own columns
+// while any object has a test point, or while the header's column menu
+// switches them on.
 //
 // Parts that come later plug in: command handlers (print, exports, copy,
 // paste), the curve chooser, the pair calculation and the detail row's
@@ -26,6 +29,7 @@
 
 #include "curves/ConvCurve.h"
 #include "data/Grading.h"
+#include "data/ObjectValues.h"
 #include "gui/grid/GridImageList.h"
 #include "gui/pages/GridColumns.h"
 #include "gui/pages/SheetPage.h"
@@ -102,6 +106,14 @@ public:
     void Retranslate();
     /// Opens or closes object k's detail row (animated when opening).
     void SetObjectExpanded(int k, bool expand);
+    /// The test point columns show even while no object has a test point
+    /// (the column menu's switch); they always show while one has.
+    void SetTestPointColumns(bool on);
+    bool TestPointColumnsShown() const { return pointColumns_; }
+    /// The field grid column `col` shows; nullopt outside the columns.
+    std::optional<NObjectField> ColumnField(int col) const;
+    /// The grid column that shows `field`; -1 when none does now.
+    int ColumnOf(NObjectField field) const;
 
     // --- what the page shows ---------------------------------------------------------
     /// Selection text and progress text together (the status bar's).
@@ -142,6 +154,8 @@ private:
     void FitColumns();
     void NoteText(int col, const QString& text);
     bool RowsMatch() const;
+    /// The columns the grid has for the project as it is shown now.
+    int ColumnCount() const;
     bool LiveRunning() const { return liveRunning_ && liveRunning_(); }
 
     // Changes of the document (TabGridUpdate.cpp).
@@ -152,6 +166,7 @@ private:
     void CollapseFirst();
     void RefreshGrippers();
     void RefreshValues();
+    void OnObjectsChanged(SObjectValues values);
     void AfterUpdate(bool widen);
     /// Widens the columns to the page's width (once the page has one).
     void ApplyWidening();
@@ -189,6 +204,16 @@ private:
     /// A right click on an open detail row: the waveform's menu in its curve area (TabGridSeries.cpp).
     void SeriesContextMenu(int row, int col, QPoint globalPos);
 
+    // Test points (TabGridPoints.cpp).
+    bool AnyTestPoint() const;
+    /// Whether the test point columns should show: switched on, or an object has a point.
+    bool WantsTestPointColumns() const;
+    void ShowColumnMenu(QPoint at);
+    void ShowTestPointMenu(const std::vector<int>& objects, QPoint at);
+    void ClearTestPoints(const std::vector<int>& objects);
+    /// The text typed into object k's test point cell `field`; refused with a message when it is no value.
+    void EditTestPoint(int k, NObjectField field, const QString& text);
+
     CSonarkDoc& doc_;
     IAppShell& shell_;
     IDocumentUi& ui_;
@@ -215,6 +240,8 @@ private:
     int quiet_ = 0;   // the page changes the document itself: its notifications are not followed
     int batch_ = 0;   // several edits in a row: the selection is counted once at the end
     bool widenPending_ = false;  // rows were built before the page had its size
+    bool pointColumnsOn_ = false;  // the column menu's switch
+    bool pointColumns_ = false;    // the test point columns show
     // The longest texts of each column seen while building rows, for the column widths.
-    std::array<QString, kExtendedColumns> longest_;
+    std::array<QString, kMostColumns> longest_;
 };

@@ -51,6 +51,10 @@ void CTabGrid::OnRightClick(int row, int col, QPoint globalPos)
         SeriesContextMenu(row, col, globalPos);
         return;
     }
+    if (row == 0) {
+        ShowColumnMenu(globalPos);
+        return;
+    }
     if (row < 1 || row % 2 == 0 || !RowsMatch()) return;
     if (liveViewVisible_ && liveViewVisible_()) return;
     if (!grid_->IsRowSelected(row)) SelectOnly(row, col);
@@ -58,6 +62,10 @@ void CTabGrid::OnRightClick(int row, int col, QPoint globalPos)
     const std::vector<int> objects = ActionObjects();
     const QPoint at = PopupAt(row, col, globalPos);
     ++batch_;
+    // The test point columns follow the project's own columns: in a basic
+    // project they have the numbers of an extended one's last columns.
+    const std::optional<NObjectField> field = ColumnField(col);
+    if (field && IsTestPointField(*field)) col = -1;
     switch (col) {
     case colId: ShowIdMenu(at); break;
     case colName: RenameObjects(objects); break;
@@ -72,6 +80,7 @@ void CTabGrid::OnRightClick(int row, int col, QPoint globalPos)
     case colStrength: ChooseStrengthUnit(objects, at); break;
     case colCurve: ChangeCurve(objects); break;
     case colRebound: ChangeRebound(objects); break;
+    case -1: ShowTestPointMenu(objects, at); break;
     default: break;
     }
     --batch_;

@@ -90,8 +90,10 @@ void CTabGrid::ExpandAll(bool expand)
 
 void CTabGrid::OnEditEnded(int row, int col)
 {
-    if (row < 1 || row % 2 == 0 || col != colName || !RowsMatch()) return;
-    doc_.SetName((row - 1) / 2, FromQString(grid_->ItemText(row, col)));
+    if (row < 1 || row % 2 == 0 || !RowsMatch()) return;
+    const std::optional<NObjectField> field = ColumnField(col);
+    if (col == colName) doc_.SetName((row - 1) / 2, FromQString(grid_->ItemText(row, col)));
+    else if (field && IsTestPointField(*field)) EditTestPoint((row - 1) / 2, *field, grid_->ItemText(row, col));
 }
 
 void CTabGrid::OnKey(int key, int code)
@@ -114,7 +116,10 @@ void CTabGrid::SortByHeader(int col)
 {
     if (doc_.Objects().GetCount() == 0 || LiveRunning() || !RowsMatch()) return;
     doc_.SetSelectedMarks(SortSelection());
-    const int mode = HeaderSortMode(col, doc_.Objects().GetSortMode()).value_or(doc_.Objects().GetSortMode());
+    // The test point columns have no sort orders: their header sorts again by the current one.
+    const std::optional<NObjectField> field = ColumnField(col);
+    const int sorted = field && IsTestPointField(*field) ? -1 : col;
+    const int mode = HeaderSortMode(sorted, doc_.Objects().GetSortMode()).value_or(doc_.Objects().GetSortMode());
     {
         CQuiet quiet(*this);
         doc_.SortObjects(mode);

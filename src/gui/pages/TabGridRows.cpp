@@ -37,8 +37,24 @@ constexpr int kGripperPictures = 56;
 
 bool CTabGrid::RowsMatch() const
 {
-    return grid_->GetRowCount() == 2 * doc_.Objects().GetCount() + 1 &&
-           grid_->GetColumnCount() == ObjectColumnCount(doc_.IsExtended());
+    return grid_->GetRowCount() == 2 * doc_.Objects().GetCount() + 1 && grid_->GetColumnCount() == ColumnCount();
+}
+
+int CTabGrid::ColumnCount() const
+{
+    return GridColumnCount(doc_.IsExtended(), pointColumns_);
+}
+
+std::optional<NObjectField> CTabGrid::ColumnField(int col) const
+{
+    return GridField(col, doc_.IsExtended(), pointColumns_);
+}
+
+int CTabGrid::ColumnOf(NObjectField field) const
+{
+    for (int col = 0; col < ColumnCount(); ++col)
+        if (ColumnField(col) == field) return col;
+    return -1;
 }
 
 void CTabGrid::Initialise()
@@ -52,10 +68,11 @@ void CTabGrid::Initialise()
     g.SetDefaultBackColour(kNormal);
     g.SetRowHeight(0, kHeaderHeight);
     g.SetSortColumn(-1, true);
-    const int columns = ObjectColumnCount(doc_.IsExtended());
+    pointColumns_ = WantsTestPointColumns();
+    const int columns = ColumnCount();
     g.SetColumnCount(columns);
     for (int col = 0; col < columns; ++col) {
-        g.SetItemText(0, col, LoadString(ColumnHeaderId(col)));
+        g.SetItemText(0, col, LoadString(FieldOf(*ColumnField(col)).heading));
         g.SetItemState(0, col, gsReadOnly);
         longest_[static_cast<std::size_t>(col)].clear();
     }
@@ -99,7 +116,12 @@ void CTabGrid::BuildObjectRows(int k)
     bar->SetBarColour(kBar);
     bar->SetSelectedBarColour(kBarSelected);
     bar->SetMinimum(0);
-    for (int col = 0; col < g.GetColumnCount(); ++col) g.SetItemState(main, col, col == colName ? 0u : gsReadOnly);
+    // The name and the test point are typed into their cells.
+    for (int col = 0; col < g.GetColumnCount(); ++col) {
+        const std::optional<NObjectField> field = ColumnField(col);
+        const bool typed = col == colName || (field && IsTestPointField(*field));
+        g.SetItemState(main, col, typed ? 0u : gsReadOnly);
+    }
     g.SetRowSelected(main, o.selected != 0);
     g.SetRowSelected(main + 1, o.selected != 0);
     FillMainRow(k);
@@ -135,7 +157,8 @@ void CTabGrid::FillMainRow(int k)
     const int main = 2 * k + 1;
     const auto dateTime = [this](std::int64_t seconds) { return shell_.FormatDateTime(seconds); };
     for (int col = 0; col < g.GetColumnCount(); ++col) {
-        const QString text = ObjectCellText(list, k, col, dateTime);
+        const std::optional<NObjectField> field = ColumnField(col);
+        const QString text = field ? ObjectCellText(list, k, *field, dateTime) : QString();
         g.SetItemText(main, col, text);
         NoteText(col, text);
         if (IsAccentColumn(o, col)) g.SetItemBackColour(main, col, kAccent);

@@ -5,6 +5,8 @@
 //   collapse          - the first objects' detail rows close
 //   summaryChanged    - the gripper icons
 //   curvesChanged     - the values of every row (strengths and curve names)
+//   objectsChanged    - the values of every row; everything anew when the
+//                       test point columns come or go
 #include <unordered_map>
 
 #include "data/SonarkDoc.h"
@@ -35,6 +37,7 @@ void CTabGrid::ConnectDocument()
     connect(s, &CDocumentSignals::collapse, this, &CTabGrid::CollapseFirst);
     connect(s, &CDocumentSignals::summaryChanged, this, &CTabGrid::RefreshGrippers);
     connect(s, &CDocumentSignals::curvesChanged, this, &CTabGrid::RefreshValues);
+    connect(s, &CDocumentSignals::objectsChanged, this, &CTabGrid::OnObjectsChanged);
 }
 
 void CTabGrid::OnObjectChanged(int k)
@@ -67,7 +70,9 @@ void CTabGrid::InsertChanged()
     if (quiet_) return;
     const CSonarkData& list = doc_.Objects();
     const int n = list.GetCount();
-    if (grid_->GetColumnCount() != ObjectColumnCount(doc_.IsExtended()) || grid_->GetRowCount() < 1) {
+    // Objects that bring test points bring their columns.
+    if (pointColumns_ != WantsTestPointColumns() || grid_->GetColumnCount() != ColumnCount() ||
+        grid_->GetRowCount() < 1) {
         Rebuild();
         return;
     }
@@ -181,8 +186,12 @@ void CTabGrid::RescaleBars()
 
 void CTabGrid::AfterUpdate(bool widen)
 {
+    // An order by a column this project's grid lacks shows no indicator (the
+    // test point columns may have its number).
     const SSortIndicator indicator = SortIndicatorOf(doc_.Objects().GetSortMode());
-    grid_->SetSortColumn(indicator.column < grid_->GetColumnCount() ? indicator.column : -1, indicator.ascending);
+    const std::optional<NObjectField> sorted = GridField(indicator.column);
+    const bool shown = indicator.column >= 0 && sorted && ColumnField(indicator.column) == sorted;
+    grid_->SetSortColumn(shown ? indicator.column : -1, indicator.ascending);
     grid_->SetRedraw(true);
     if (widen) {
         FitColumns();

@@ -42,6 +42,7 @@
 #include "gui/shell/HelpFiles.h"
 #include "gui/shell/LogoButton.h"
 #include "gui/shell/ObjectPageCommands.h"
+#include "gui/shell/TestPointCommands.h"
 #include "gui/shell/UpgradeTool.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -213,6 +214,7 @@ void CMainFrame::BuildTabSheet()
     connect(objectPage_, &CTabGrid::densityClicked, this,
             [this](int k) { EditObjectDensity(this, *doc_, shell_.Settings(), k); });
     InstallObjectPageCommands(*objectPage_, *doc_, shell_);
+    InstallTestPointCommands(*objectPage_, *doc_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     summaryPage_->View().SetGrading(objectPage_->GradingTable());

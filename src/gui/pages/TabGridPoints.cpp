@@ -1,0 +1,135 @@
+// The survey's test point columns of the object page: when they show (the
+// header's column menu, or any object with a test point), what a typed
+// Element, X or Y does, and the right-click menu of those columns (the
+// layout helper, which the shell plugs in as a command, and clearing).
+#include <QAction>
+#include <QMenu>
+
+#include "base/Text.h"
+#include "data/DocumentUi.h"
+#include "data/ObjectText.h"
+#include "data/SonarkDoc.h"
+#include "gui/grid/GridCtrl.h"
+#include "gui/kit/CommandIds.h"
+#include "gui/kit/ObjectNames.h"
+#include "gui/pages/TabGrid.h"
+#include "gui/paint/QtText.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// Why a typed test point cell was refused, in the object's unit.
+std::u16string Refusal(const STypedPoint& typed, const TObject& o, const std::u16string& text)
+{
+    const std::u16string unit = UnitText(NValueUnit::length, o, false);
+    switch (typed.problem) {
+    case STypedPoint::notANumber: return Text::Format(Strings::Load(StringId::pointNotANumber), {text, unit});
+    case STypedPoint::outOfRange:
+        return Text::Format(Strings::Load(StringId::pointOutOfReach), {text, PointReachText(o.unitSystem)});
+    case STypedPoint::elementTooLong:
+        return Text::Format(Strings::Load(StringId::elementTooLong), {static_cast<int>(kMaxElementLength)});
+    case STypedPoint::none: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool CTabGrid::AnyTestPoint() const
+{
+    const CSonarkData& list = doc_.Objects();
+    for (int k = 0; k < list.GetCount(); ++k)
+        if (list.At(k).hasPoint) return true;
+    return false;
+}
+
+bool CTabGrid::WantsTestPointColumns() const
+{
+    return pointColumnsOn_ || AnyTestPoint();
+}
+
+void CTabGrid::SetTestPointColumns(bool on)
+{
+    pointColumnsOn_ = on;
+    if (pointColumns_ != WantsTestPointColumns()) Rebuild();
+}
+
+void CTabGrid::OnObjectsChanged(SObjectValues values)
+{
+    if (quiet_) return;
+    // Points that came or went may bring their columns or take them away.
+    if (!RowsMatch() || pointColumns_ != WantsTestPointColumns()) {
+        Rebuild();
+        return;
+    }
+    if (values.Any()) RefreshValues();
+}
+
+void CTabGrid::ShowColumnMenu(QPoint at)
+{
+    QMenu menu(this);
+    QAction* points = menu.addAction(LoadString(StringId::testPointColumns));
+    points->setObjectName(QStringLiteral("testPointColumns"));
+    points->setCheckable(true);
+    points->setChecked(pointColumns_);
+    // While an object has a test point its columns stay.
+    points->setEnabled(!AnyTestPoint());
+    const QAction* chosen = menu.exec(at);
+    if (chosen == points) SetTestPointColumns(points->isChecked());
+}
+
+void CTabGrid::ShowTestPointMenu(const std::vector<int>& objects, QPoint at)
+{
+    QMenu menu(this);
+    QAction* layout = menu.addAction(LoadString(StringId::menuLayoutTestPoints));
+    NameAction(layout, cmdLayoutTestPoints);
+    layout->setEnabled(HasHandler(cmdLayoutTestPoints));
+    QAction* clear = menu.addAction(LoadString(StringId::menuClearTestPoints));
+    clear->setObjectName(QStringLiteral("clearTestPoints"));
+    bool anyPoint = false;
+    for (const int k : objects) anyPoint = anyPoint || doc_.Objects().At(k).hasPoint;
+    clear->setEnabled(anyPoint);
+    const QAction* chosen = menu.exec(at);
+    if (chosen == layout) RunCommand(cmdLayoutTestPoints);
+    else if (chosen == clear) ClearTestPoints(objects);
+}
+
+void CTabGrid::ClearTestPoints(const std::vector<int>& objects)
+{
+    std::vector<STestPointEdit> edits;
+    for (const int k : objects)
+        if (doc_.Objects().At(k).hasPoint) edits.push_back({k, std::nullopt});
+    if (edits.empty()) return;
+    const std::u16string counted =
+        Strings::Counted(static_cast<int>(edits.size()), StringId::oneObject, StringId::objectsCount);
+    if (ui_.AskDestructive(Text::Format(Strings::Load(StringId::clearTestPointsQuestion), {counted})) != ynYes)
+        return;
+    // The columns the user works in stay when their last point goes.
+    pointColumnsOn_ = true;
+    doc_.SetTestPoints(edits);
+}
+
+void CTabGrid::EditTestPoint(int k, NObjectField field, const QString& text)
+{
+    const TObject& o = doc_.Objects().At(k);
+    const STypedPoint typed = TypedTestPoint(o, field, FromQString(text));
+    if (typed.problem != STypedPoint::none) {
+        // Nothing changes: the cell shows the value again, and the message
+        // comes once the edit has ended.
+        const std::u16string why = Refusal(typed, o, FromQString(text));
+        FillMainRow(k);
+        grid_->viewport()->update();
+        QMetaObject::invokeMethod(
+            this, [this, why] { ui_.ShowMessage(why, NMessageKind::Error); }, Qt::QueuedConnection);
+        return;
+    }
+    const std::vector<STestPointEdit> edit{{k, typed.point}};
+    pointColumnsOn_ = true;
+    doc_.SetTestPoints(edit);
+    // The cell shows the value as the program writes it ("1.5" becomes "1.500 m").
+    if (RowsMatch()) {
+        FillMainRow(k);
+        grid_->viewport()->update();
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The survey's test point commands of the object page (Edit > Test points,
+// and the test point columns' right click): the layout helper over the
+// objects chosen in the grid, and the import and export of "id,element,x,y"
+// files. The main frame plugs them in once, after it made the page.
+
+class CSonarkDoc;
+class CTabGrid;
+class IAppShell;
+
+void InstallTestPointCommands(CTabGrid& page, CSonarkDoc& doc, IAppShell& shell);
