@@ -66,6 +66,15 @@ void WriteProject(StreamIO::CZVArchive& ar, const SProjectSource& source);
 void ReadProject(StreamIO::CZVArchive& ar, const CSonarkData& existingOriginal,
                  const CSonarkData& existingObjects, SProjectImage& image);
 
+/// One object's record as a project file holds it, for a store that keeps
+/// objects one by one (the measurement archive). Without `withSamples` the
+/// waveform is left out: the record says 0 samples.
+void WriteObjectRecord(StreamIO::CZVArchive& ar, const TObject& o, bool withSamples);
+
+/// Reads one record that a program of `fileVersion` wrote into `o`, a fresh
+/// object; its samples go to the heap. Throws as a list read does.
+void ReadObjectRecord(StreamIO::CZVArchive& ar, const CVersion& fileVersion, TObject& o);
+
 /// Writes one object list: count, records, sort mode.
 void WriteObjectList(StreamIO::CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection);
 
