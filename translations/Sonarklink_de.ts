@@ -2755,5 +2755,21 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Added</source>
         <translation>Archiviert am</translation>
     </message>
+    <message id="61334">
+        <source>Adding %s to the archive %s</source>
+        <translation>%s: Hinzufügen zum Archiv %s</translation>
+    </message>
+    <message id="61335">
+        <source>%s to the archive %s: %d new, %d as new revisions, %d archived already</source>
+        <translation>%s für das Archiv %s: %d neu, %d als neue Versionen, %d bereits archiviert</translation>
+    </message>
+    <message id="61336">
+        <source>%s from the archive written to %s</source>
+        <translation>%s aus dem Archiv in %s geschrieben</translation>
+    </message>
+    <message id="61337">
+        <source>No archived record matches.</source>
+        <translation>Kein archivierter Eintrag passt.</translation>
+    </message>
 </context>
 </TS>

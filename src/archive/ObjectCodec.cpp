@@ -72,11 +72,11 @@ SPackedObject PackObject(const TObject& object)
     packed.waveform = PackWaveform(samples);
     packed.sampleCount = static_cast<int>(held);
 
-    CSha256 hash;
+    CSha256 hash;  // fed only with bytes: it copies from what it is given
     hash.Update(raw.data(), raw.size());
     TBytes words(2 * held);
     for (std::size_t i = 0; i < held; ++i) ByteOrder::Put16(words.data() + 2 * i, samples[i]);
-    hash.Update(words.data(), words.size());
+    if (!words.empty()) hash.Update(words.data(), words.size());
     const std::string element = Text::ToUtf8(object.element);
     std::uint8_t point[13];
     ByteOrder::Put32(point, static_cast<std::uint32_t>(element.size()));
@@ -84,7 +84,7 @@ SPackedObject PackObject(const TObject& object)
     ByteOrder::Put32(point + 8, static_cast<std::uint32_t>(object.pointY));
     point[12] = object.hasPoint ? 1 : 0;
     hash.Update(point, sizeof point);
-    hash.Update(element);
+    if (!element.empty()) hash.Update(element);
     packed.content = hash.Final();
     return packed;
 }

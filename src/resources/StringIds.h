@@ -692,7 +692,11 @@
     X(archiveColumnFirmware, 61330)     \
     X(archiveColumnProject, 61331)      \
     X(archiveColumnAddedBy, 61332)      \
-    X(archiveColumnAddedAt, 61333)
+    X(archiveColumnAddedAt, 61333)      \
+    X(archiveAdding, 61334)             \
+    X(archiveAddedSummary, 61335)       \
+    X(archiveExtractWritten, 61336)     \
+    X(archiveNoMatch, 61337)
 
 namespace StringId {
 

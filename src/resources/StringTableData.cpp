@@ -890,6 +890,10 @@ constexpr Entry kTable[] = {
     {61331, u"Project file"},
     {61332, u"Added by"},
     {61333, u"Added"},
+    {61334, u"Adding %s to the archive %s"},
+    {61335, u"%s to the archive %s: %d new, %d as new revisions, %d archived already"},
+    {61336, u"%s from the archive written to %s"},
+    {61337, u"No archived record matches."},
 };
 
 constexpr bool IsSortedAndUnique()

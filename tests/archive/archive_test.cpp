@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveObjects.h"
+#include "support/ArchiveObjects.h"
 #include "TestArchive.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveEntries.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "ArchiveObjects.h"
+#include "support/ArchiveObjects.h"
 #include "archive/ObjectCodec.h"
 #include "archive/WaveformCodec.h"
 #include "data/ProjectFile.h"

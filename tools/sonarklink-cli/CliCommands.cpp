@@ -18,6 +18,7 @@ const std::vector<SCommand>& Commands()
         AddExtractCommand(all);
         AddExportCommand(all);
         AddReportCommand(all);
+        AddArchiveCommand(all);
         AddCurveLibraryCommands(all);
         AddUpdateCommands(all);
         AddHelpCommand(all);

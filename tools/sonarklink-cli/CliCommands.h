@@ -36,6 +36,7 @@ void AddInfoCommands(std::vector<SCommand>& list);            // info, list
 void AddExtractCommand(std::vector<SCommand>& list);          // extract
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
 void AddReportCommand(std::vector<SCommand>& list);           // report
+void AddArchiveCommand(std::vector<SCommand>& list);          // archive
 void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
 void AddUpdateCommands(std::vector<SCommand>& list);          // check-updates, download-update
 void AddHelpCommand(std::vector<SCommand>& list);             // help
