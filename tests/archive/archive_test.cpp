@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "support/ArchiveObjects.h"
-#include "TestArchive.h"
+#include "support/TestArchive.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveEntries.h"
 #include "archive/ArchiveSchema.h"

@@ -18,6 +18,7 @@
 #include "data/ProjectFile.h"
 #include "streamio/ZVArchive.h"
 #include "support/ArchiveObjects.h"
+#include "support/PostgresServer.h"
 #include "support/TimeZoneScope.h"
 
 namespace {
@@ -70,6 +71,8 @@ protected:
             keys.push_back(record["serialNumber"].get<std::string>() + "/" + std::to_string(record["objectId"].get<int>()));
         return keys;
     }
+
+    void AddAtOnceTo(const std::string& archive);
 
     std::string archive_;
     testsupport::TimeZoneScope utc_{"UTC"};
@@ -260,7 +263,14 @@ TEST_F(CliArchiveTest, TheDefaultArchiveIsInTheDataFolderOrWhereTheSettingsSay)
     EXPECT_EQ(info["records"], 0);
 }
 
+// Several programs at once, on a file and on a server.
 TEST_F(CliArchiveTest, SeveralProgramsAddingAtOnceLoseNothing)
+{
+    AddAtOnceTo(archive_);
+    AddAtOnceTo(testsupport::CPostgresServer::Shared().NewDatabase().url);
+}
+
+void CliArchiveTest::AddAtOnceTo(const std::string& archive)
 {
     constexpr int kPrograms = 4;
     std::vector<std::string> projects;
@@ -276,7 +286,7 @@ TEST_F(CliArchiveTest, SeveralProgramsAddingAtOnceLoseNothing)
         const auto scratch = dir.Path() / ("run" + std::to_string(p));
         std::filesystem::create_directories(scratch);
         running.push_back(std::async(std::launch::async, [&, p, scratch] {
-            return clitest::RunCli({"--archive", archive_, "archive", "add", projects[static_cast<std::size_t>(p)]},
+            return clitest::RunCli({"--archive", archive, "archive", "add", projects[static_cast<std::size_t>(p)]},
                                    {{"SONARKLINK_DATA_DIR", (dir.Path() / "data").string()},
                                     {"XDG_CONFIG_HOME", (dir.Path() / "config").string()}},
                                    scratch);
@@ -286,7 +296,7 @@ TEST_F(CliArchiveTest, SeveralProgramsAddingAtOnceLoseNothing)
         const auto result = r.get();
         EXPECT_EQ(result.exitCode, 0) << result.err;
     }
-    const auto info = Json(Archive({"info", "--json"}));
+    const auto info = Json(Cli({"--archive", archive, "archive", "info", "--json"}));
     EXPECT_EQ(info["measurements"], kPrograms * 25);
     EXPECT_EQ(info["records"], kPrograms * 25);
     EXPECT_EQ(info["instruments"], kPrograms);
@@ -334,6 +344,51 @@ TEST_F(CliArchiveTest, APasswordInSettingsOthersCanReadIsNotUsed)
     EXPECT_EQ(own.exitCode, 1);
     ExpectNoSecret(own, "Sup3rS3cret");
     EXPECT_FALSE(Contains(own.out, "is not used")) << own.out;
+}
+
+TEST_F(CliArchiveTest, APasswordThatOpensTheServerIsNeverPrintedEither)
+{
+    testsupport::CPostgresServer& server = testsupport::CPostgresServer::Shared();
+    const std::string database = server.NewDatabase().url;
+    const std::string name = database.substr(database.rfind('/') + 1);
+    const std::string secret = testsupport::CPostgresServer::kPassword;
+    const std::string url = "postgresql://anna:" + secret + "@127.0.0.1:" + std::to_string(server.Port()) + "/" +
+                            name + "?sslrootcert=" + server.RootCertificate();
+    const std::string shown = "postgresql://anna@127.0.0.1:" + std::to_string(server.Port()) + "/" + name +
+                              "?sslrootcert=" + server.RootCertificate();
+    const std::string project = DayProject();
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } runs[] = {
+        {{"archive", "add", project}, 0},
+        {{"archive", "add", project, "--json"}, 0},
+        {{"archive", "find", "--serial", "SL-07777"}, 0},
+        {{"archive", "find", "--json"}, 0},
+        {{"archive", "info"}, 0},
+        {{"archive", "info", "--json"}, 0},
+        {{"archive", "extract", "-o", File("x.zvl"), "--overwrite", "--json"}, 0},
+        {{"-v", "archive", "find", "--velocity", "x:"}, 2},
+    };
+    for (const auto& run : runs) {
+        std::vector<std::string> line = {"--archive", url};
+        line.insert(line.end(), run.args.begin(), run.args.end());
+        const auto r = Cli(line);
+        EXPECT_EQ(r.exitCode, run.exitCode) << r.err << r.out;
+        ExpectNoSecret(r, secret);
+    }
+    const auto info = Json(Cli({"--archive", url, "archive", "info", "--json"}));
+    EXPECT_EQ(info["archive"], shown);
+    EXPECT_EQ(info["engine"], "postgresql");
+    EXPECT_EQ(info["measurements"], 5);
+    // A wrong password is a secret too.
+    const std::string wrong = "Wr0ng-" + secret;
+    std::string wrongUrl = url;
+    wrongUrl.replace(wrongUrl.find(secret), secret.size(), wrong);
+    const auto refused = Cli({"--archive", wrongUrl, "archive", "info"});
+    EXPECT_EQ(refused.exitCode, 1);
+    ExpectNoSecret(refused, wrong);
+    EXPECT_TRUE(Contains(refused.err, "password authentication failed")) << refused.err;
 }
 
 }  // namespace

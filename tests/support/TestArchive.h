@@ -1,7 +1,8 @@
 #pragma once
 // Where a test's archive lives: a fresh SQLite file in a folder of its own,
 // or a fresh database on the tests' own PostgreSQL server
-// (PostgresServer.h). Tests written against this run on both engines.
+// (support/PostgresServer.h). Tests written against this run on both
+// engines.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveLocation.h"
 #include "base/Text.h"
+#include "support/PostgresServer.h"
 #include "support/TempDir.h"
 
 namespace archivetest {
@@ -45,6 +47,10 @@ private:
 
 inline CTestArchive::CTestArchive(Archive::NEngine engine)
 {
+    if (engine == Archive::NEngine::postgresql) {
+        location_ = testsupport::CPostgresServer::Shared().NewDatabase();
+        return;
+    }
     location_.engine = engine;
     location_.file = folder_.Path() / "archive.sqlite";
 }
@@ -52,7 +58,7 @@ inline CTestArchive::CTestArchive(Archive::NEngine engine)
 /// The engines every behaviour is tested on.
 inline std::vector<Archive::NEngine> TestedEngines()
 {
-    return {Archive::NEngine::sqlite};
+    return {Archive::NEngine::sqlite, Archive::NEngine::postgresql};
 }
 
 }  // namespace archivetest
