@@ -58,6 +58,10 @@ check extract "$project" -o "$work/part.zvl"
 check export-csv "$project" -o "$work/site.csv"
 check curve-lib import "$curve"
 check curve-lib list
+check --archive "$work/archive.sqlite" archive add "$project"
+check --archive "$work/archive.sqlite" archive find
+check --archive "$work/archive.sqlite" archive extract -o "$work/archived.zvl"
+check --archive "$work/archive.sqlite" archive info
 # A failure is a JSON document too.
 "$cli" --json info "$work/missing.zvl" >"$work/fail.json" 2>/dev/null || true
 python3 -m json.tool "$work/fail.json" >/dev/null || { echo "a failure is not JSON" >&2; failed=1; }

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libserialport-dev libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
+  libsqlite3-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libqhull-dev
   python3-pyftpdlib python3-openssl xvfb xclip imagemagick poppler-utils tzdata
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils man-db help2man lintian dpkg-dev fakeroot file

@@ -2827,5 +2827,157 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>Object %s: %s</source>
         <translation>Objekt %s: %s</translation>
     </message>
+    <message id="61300">
+        <source>The archive %s could not be opened: %s</source>
+        <translation>Das Archiv %s konnte nicht geöffnet werden: %s</translation>
+    </message>
+    <message id="61301">
+        <source>Nothing was added to the archive %s: %s</source>
+        <translation>Dem Archiv %s wurde nichts hinzugefügt: %s</translation>
+    </message>
+    <message id="61302">
+        <source>The archive %s could not be searched: %s</source>
+        <translation>Das Archiv %s konnte nicht durchsucht werden: %s</translation>
+    </message>
+    <message id="61303">
+        <source>The archived objects could not be read from %s: %s</source>
+        <translation>Die archivierten Objekte konnten nicht aus %s gelesen werden: %s</translation>
+    </message>
+    <message id="61304">
+        <source>another program is writing to it; try again later</source>
+        <translation>ein anderes Programm schreibt gerade hinein; versuchen Sie es später noch einmal</translation>
+    </message>
+    <message id="61305">
+        <source>it may not be written here (%s)</source>
+        <translation>es darf hier nicht geschrieben werden (%s)</translation>
+    </message>
+    <message id="61306">
+        <source>the connection to the server was lost (%s)</source>
+        <translation>die Verbindung zum Server ist abgebrochen (%s)</translation>
+    </message>
+    <message id="61307">
+        <source>it was stopped</source>
+        <translation>der Vorgang wurde abgebrochen</translation>
+    </message>
+    <message id="61308">
+        <source>it was made by a newer version of the program (archive layout %d; this version knows up to %d)</source>
+        <translation>es wurde von einer neueren Programmversion angelegt (Archivaufbau %d; diese Version kennt bis %d)</translation>
+    </message>
+    <message id="61309">
+        <source>the archived object of record %s is damaged</source>
+        <translation>das archivierte Objekt des Eintrags %s ist beschädigt</translation>
+    </message>
+    <message id="61310">
+        <source>record %s is not in the archive</source>
+        <translation>Eintrag %s ist nicht im Archiv</translation>
+    </message>
+    <message id="61311">
+        <source>The password in ArchiveUrl of %s is not used: other users can read or change the file or its folder. Make them readable by you alone (chmod 600 %s), or keep the password in the password file of PostgreSQL (~/.pgpass).</source>
+        <translation>Das Kennwort in ArchiveUrl von %s wird nicht verwendet: Andere Benutzer können die Datei oder ihren Ordner lesen oder ändern. Machen Sie sie nur für sich lesbar (chmod 600 %s) oder legen Sie das Kennwort in der Kennwortdatei von PostgreSQL ab (~/.pgpass).</translation>
+    </message>
+    <message id="61312">
+        <source>Record</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message id="61313">
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message id="61314">
+        <source>Object ID</source>
+        <translation>Objekt-ID</translation>
+    </message>
+    <message id="61315">
+        <source>Measured</source>
+        <translation>Gemessen</translation>
+    </message>
+    <message id="61316">
+        <source>Revision</source>
+        <translation>Version</translation>
+    </message>
+    <message id="61317">
+        <source>Type</source>
+        <translation>Messart</translation>
+    </message>
+    <message id="61318">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="61319">
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message id="61320">
+        <source>Element</source>
+        <translation>Bauteil</translation>
+    </message>
+    <message id="61321">
+        <source>X [m]</source>
+        <translation>X [m]</translation>
+    </message>
+    <message id="61322">
+        <source>Y [m]</source>
+        <translation>Y [m]</translation>
+    </message>
+    <message id="61323">
+        <source>Velocity [m/s]</source>
+        <translation>Geschwindigkeit [m/s]</translation>
+    </message>
+    <message id="61324">
+        <source>Strength [MPa]</source>
+        <translation>Festigkeit [MPa]</translation>
+    </message>
+    <message id="61325">
+        <source>Grade</source>
+        <translation>Güteklasse</translation>
+    </message>
+    <message id="61326">
+        <source>Curve</source>
+        <translation>Kurve</translation>
+    </message>
+    <message id="61327">
+        <source>Time 1 [µs]</source>
+        <translation>Laufzeit 1 [µs]</translation>
+    </message>
+    <message id="61328">
+        <source>Distance [m]</source>
+        <translation>Messstrecke [m]</translation>
+    </message>
+    <message id="61329">
+        <source>Instrument</source>
+        <translation>Gerät</translation>
+    </message>
+    <message id="61330">
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message id="61331">
+        <source>Project file</source>
+        <translation>Projektdatei</translation>
+    </message>
+    <message id="61332">
+        <source>Added by</source>
+        <translation>Archiviert von</translation>
+    </message>
+    <message id="61333">
+        <source>Added</source>
+        <translation>Archiviert am</translation>
+    </message>
+    <message id="61334">
+        <source>Adding %s to the archive %s</source>
+        <translation>%s: Hinzufügen zum Archiv %s</translation>
+    </message>
+    <message id="61335">
+        <source>%s to the archive %s: %d new, %d as new revisions, %d archived already</source>
+        <translation>%s für das Archiv %s: %d neu, %d als neue Versionen, %d bereits archiviert</translation>
+    </message>
+    <message id="61336">
+        <source>%s from the archive written to %s</source>
+        <translation>%s aus dem Archiv in %s geschrieben</translation>
+    </message>
+    <message id="61337">
+        <source>No archived record matches.</source>
+        <translation>Kein archivierter Eintrag passt.</translation>
+    </message>
 </context>
 </TS>

@@ -226,14 +226,19 @@ std::u16string EModulusText(const CSonarkData& list, int index, bool metric, boo
     return Text::Format(u"%.2f", {o->eModulus * factor});
 }
 
-std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool, bool)
+std::u16string MeasurementTypeName(std::uint8_t type)
 {
     static constexpr int kTextIds[] = {StringId::typeUnknown, StringId::typeDirectDefault, StringId::typeSurface,
                                        StringId::typeCrack,   StringId::typeDirect,        StringId::typeSemiDirect,
                                        StringId::typeIndirect};
+    if (type >= std::size(kTextIds)) return {};
+    return Strings::Load(kTextIds[type]);
+}
+
+std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool, bool)
+{
     const TObject* o = list.GetObject(index);
-    if (!o || o->measurementType >= std::size(kTextIds)) return {};
-    return Strings::Load(kTextIds[o->measurementType]);
+    return o ? MeasurementTypeName(o->measurementType) : std::u16string();
 }
 
 std::u16string UnitSystemText(const CSonarkData& list, int index, bool, bool)

@@ -63,6 +63,8 @@ std::u16string PoissonText(const CSonarkData& list, int index, bool metric, bool
 std::u16string EModulusText(const CSonarkData& list, int index, bool metric, bool withUnit);
 /// The type's name from the string table; empty for codes beyond 6.
 std::u16string MeasurementTypeText(const CSonarkData& list, int index, bool metric, bool withUnit);
+/// The same for a type code.
+std::u16string MeasurementTypeName(std::uint8_t type);
 
 /// The length unit of the object's unit system ("m", "ft"; empty for others).
 std::u16string UnitSystemText(const CSonarkData& list, int index, bool metric, bool withUnit);

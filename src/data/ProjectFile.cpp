@@ -31,8 +31,9 @@ std::u16string VersionText(const CVersion& v)
 }
 
 // The record's fields in the order of NObjectField, velocity stored with its
-// correction factor; the extended group only for extended objects.
-void WriteRecord(CZVArchive& ar, const TObject& o)
+// correction factor; the extended group only for extended objects. Without
+// `withSamples` the record holds no samples (a count of 0).
+void WriteRecord(CZVArchive& ar, const TObject& o, bool withSamples = true)
 {
     ar.WriteString(VersionText(o.version));
     ar.WriteString(o.deviceName);
@@ -64,7 +65,8 @@ void WriteRecord(CZVArchive& ar, const TObject& o)
     ar.WriteWord(o.actualGain);
     // The count and the samples must agree: an instrument may report more
     // samples than it sent, so only the samples actually held are written.
-    const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(o.sampleCount, o.waveform.size()));
+    const auto n = withSamples ? static_cast<std::uint16_t>(std::min<std::size_t>(o.sampleCount, o.waveform.size()))
+                               : std::uint16_t{0};
     ar.WriteWord(n);
     if (n > 0) ar.WriteWords(o.waveform.data(), n);
     ar.WriteWord(o.samplingRate);
@@ -361,6 +363,17 @@ CVersion ProgramVersion()
 CVersion ExtendedDataVersion()
 {
     return CVersion(2, 0, 0, 0);
+}
+
+void WriteObjectRecord(CZVArchive& ar, const TObject& o, bool withSamples)
+{
+    WriteRecord(ar, o, withSamples);
+}
+
+void ReadObjectRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
+{
+    SRecordScratch scratch;
+    ReadRecord(ar, fileVersion, o, scratch, CSampleAllocator());
 }
 
 void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection)

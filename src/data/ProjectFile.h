@@ -93,6 +93,15 @@ private:
     std::unique_ptr<SState> state_;
 };
 
+/// One object's record as a project file holds it, for a store that keeps
+/// objects one by one (the measurement archive). Without `withSamples` the
+/// waveform is left out: the record says 0 samples.
+void WriteObjectRecord(StreamIO::CZVArchive& ar, const TObject& o, bool withSamples);
+
+/// Reads one record that a program of `fileVersion` wrote into `o`, a fresh
+/// object; its samples go to the heap. Throws as a list read does.
+void ReadObjectRecord(StreamIO::CZVArchive& ar, const CVersion& fileVersion, TObject& o);
+
 /// Writes one object list: count, records, sort mode.
 void WriteObjectList(StreamIO::CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection);
 

@@ -711,7 +711,46 @@
     X(mapDefaultName, 61215)            \
     X(mapWriteFailed, 61216)            \
     X(reportMapHeading, 61217)          \
-    X(mapPointTip, 61218)
+    X(mapPointTip, 61218)               \
+    /* the measurement archive */       \
+    X(archiveOpenFailed, 61300)         \
+    X(archiveAddFailed, 61301)          \
+    X(archiveFindFailed, 61302)         \
+    X(archiveReadFailed, 61303)         \
+    X(archiveBusy, 61304)               \
+    X(archiveReadOnly, 61305)           \
+    X(archiveConnectionLost, 61306)     \
+    X(archiveStopped, 61307)            \
+    X(archiveNewerSchema, 61308)        \
+    X(archiveDamaged, 61309)            \
+    X(archiveNoRecord, 61310)           \
+    X(archivePasswordWithheld, 61311)   \
+    X(archiveColumnRecord, 61312)       \
+    X(archiveColumnSerial, 61313)       \
+    X(archiveColumnObjectId, 61314)     \
+    X(archiveColumnMeasured, 61315)     \
+    X(archiveColumnRevision, 61316)     \
+    X(archiveColumnType, 61317)         \
+    X(archiveColumnName, 61318)         \
+    X(archiveColumnComment, 61319)      \
+    X(archiveColumnElement, 61320)      \
+    X(archiveColumnPointX, 61321)       \
+    X(archiveColumnPointY, 61322)       \
+    X(archiveColumnVelocity, 61323)     \
+    X(archiveColumnStrength, 61324)     \
+    X(archiveColumnGrade, 61325)        \
+    X(archiveColumnCurve, 61326)        \
+    X(archiveColumnTime1, 61327)        \
+    X(archiveColumnDistance, 61328)     \
+    X(archiveColumnInstrument, 61329)   \
+    X(archiveColumnFirmware, 61330)     \
+    X(archiveColumnProject, 61331)      \
+    X(archiveColumnAddedBy, 61332)      \
+    X(archiveColumnAddedAt, 61333)      \
+    X(archiveAdding, 61334)             \
+    X(archiveAddedSummary, 61335)       \
+    X(archiveExtractWritten, 61336)     \
+    X(archiveNoMatch, 61337)
 
 namespace StringId {
 

@@ -19,6 +19,7 @@ const std::vector<SCommand>& Commands()
         AddExportCommand(all);
         AddReportCommand(all);
         AddMapCommand(all);
+        AddArchiveCommand(all);
         AddCurveLibraryCommands(all);
         AddUpdateCommands(all);
         AddHelpCommand(all);

@@ -37,6 +37,7 @@ void AddExtractCommand(std::vector<SCommand>& list);          // extract
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
 void AddReportCommand(std::vector<SCommand>& list);           // report
 void AddMapCommand(std::vector<SCommand>& list);              // map
+void AddArchiveCommand(std::vector<SCommand>& list);          // archive
 void AddCurveLibraryCommands(std::vector<SCommand>& list);    // curve-lib
 void AddUpdateCommands(std::vector<SCommand>& list);          // check-updates, download-update
 void AddHelpCommand(std::vector<SCommand>& list);             // help

@@ -49,6 +49,7 @@ struct SGlobalOptions {
     int port = 0;             // --port N; 0 = every port
     std::string device;       // --device PATH
     std::optional<int> linkSpeed;  // --link-speed; nothing: the FastLink setting
+    std::optional<std::string> archive;  // --archive; nothing: the ArchiveUrl setting
 };
 
 class CCliContext {

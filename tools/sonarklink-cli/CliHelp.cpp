@@ -24,6 +24,8 @@ const char* const kHead =
     "                  (the fastest the instrument's firmware takes), 115200, 160000\n"
     "                  or 200000; back at 115200 after each. Default: auto, or\n"
     "                  115200 when the setting FastLink is 0\n"
+    "  --archive URL   the measurement archive of the archive command: a file, or\n"
+    "                  postgresql://HOST/DB (default: ArchiveUrl of the settings)\n"
     "  --json          results (and failures) as one JSON document on standard output\n"
     "  -q, --quiet     only warnings and failures on standard error\n"
     "  -v, --verbose   every step of the instrument search\n"

@@ -24,12 +24,12 @@ using cli::exitUsage;
 const std::vector<cli::SOptionSpec> kGlobalOptions = {
     {"--port", true, ""},     {"--device", true, ""},   {"--link-speed", true, ""}, {"--help", false, "-h"},
     {"--version", false, "-V"}, {"--quiet", false, "-q"}, {"--verbose", false, "-v"}, {"--trace", false, ""},
-    {"--json", false, ""},
+    {"--json", false, ""},    {"--archive", true, ""},
 };
 
 bool TakesValue(const std::string& arg)
 {
-    return arg == "--port" || arg == "--device" || arg == "--link-speed";
+    return arg == "--port" || arg == "--device" || arg == "--link-speed" || arg == "--archive";
 }
 
 // The arguments that are not values of the global options that take one.
@@ -123,6 +123,7 @@ int Run(const std::vector<std::string>& given)
         global.port = static_cast<int>(*number);
     }
     global.device = parsed.Value("--device").value_or("");
+    global.archive = parsed.Value("--archive");
     std::error_code missing;
     if (!global.device.empty() && !std::filesystem::exists(global.device, missing)) {
         // Said before any search, which would otherwise go on with the other ports.

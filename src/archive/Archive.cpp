@@ -1,0 +1,398 @@
+#include "archive/Archive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+#include <new>
+#include <system_error>
+#include <tuple>
+
+#include "archive/ArchiveSchema.h"
+#include "archive/ArchiveText.h"
+#include "archive/ObjectCodec.h"
+#include "archive/PostgresDb.h"
+#include "archive/SqliteDb.h"
+#include "base/CancelToken.h"
+#include "base/DateTime.h"
+#include "base/Text.h"
+#include "data/ProjectFile.h"
+#include "data/SonarkData.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+namespace Archive {
+namespace {
+
+// Work that met another writer's is run again this many times in all.
+constexpr int kAttempts = 5;
+
+std::u16string U16(const std::string& utf8)
+{
+    return Text::FromUtf8(utf8);
+}
+
+std::string U8(std::u16string_view text)
+{
+    return Text::ToUtf8(text);
+}
+
+TDbValue Optional(const std::optional<double>& v)
+{
+    return v ? TDbValue{*v} : TDbValue{};
+}
+
+std::optional<double> OptionalReal(const CDbRow& row, std::size_t i)
+{
+    return row.IsNull(i) ? std::nullopt : std::optional<double>(row.Real(i));
+}
+
+NArchiveError CodeOf(NDbFailure failure)
+{
+    switch (failure) {
+    case NDbFailure::cannotOpen: return NArchiveError::cannotOpen;
+    case NDbFailure::connection: return NArchiveError::connection;
+    case NDbFailure::busy: return NArchiveError::busy;
+    case NDbFailure::readOnly: return NArchiveError::readOnly;
+    case NDbFailure::cancelled: return NArchiveError::cancelled;
+    case NDbFailure::retry:
+    case NDbFailure::other: break;
+    }
+    return NArchiveError::failed;
+}
+
+// The engine's own words as the reason, with the program's where it has some.
+std::u16string ReasonOf(const CDbError& e)
+{
+    const std::u16string detail = U16(e.what());
+    switch (e.Failure()) {
+    case NDbFailure::busy: return Strings::Load(StringId::archiveBusy);
+    case NDbFailure::readOnly: return Text::Format(Strings::Load(StringId::archiveReadOnly), {detail});
+    case NDbFailure::connection: return Text::Format(Strings::Load(StringId::archiveConnectionLost), {detail});
+    case NDbFailure::cancelled: return Strings::Load(StringId::archiveStopped);
+    default: return detail;
+    }
+}
+
+std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArchiveOptions& options)
+{
+    if (location.engine == NEngine::postgresql) return std::make_unique<CPostgresDb>(location, options.busyWait);
+    const std::filesystem::path folder = location.file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) throw CDbError(NDbFailure::cannotOpen, folder.string() + ": " + ec.message());
+    }
+    return std::make_unique<CSqliteDb>(location.file, options.busyWait, options.cancel);
+}
+
+// The identity's order: the order in which an add takes its entries.
+auto IdentityOf(const TObject& o)
+{
+    return std::tie(o.serialNumber, o.objectId, o.dateTime, o.guid);
+}
+
+constexpr std::string_view kRecordColumns =
+    "r.id, m.serial, m.object_id, m.measured_at, m.guid, r.revision, r.device_name, r.firmware, "
+    "r.hardware_revision, r.measurement_type, r.time1, r.time2, r.distance, r.velocity, r.strength, r.curve_name, "
+    "r.grade, r.element, r.has_point, r.point_x, r.point_y, r.name, r.comment, r.project_file, r.added_by, "
+    "r.added_at, r.sample_count";
+
+SArchiveRecord RecordOf(const CDbRow& row)
+{
+    SArchiveRecord r;
+    r.id = row.Int(0);
+    r.serialNumber = U16(row.Text(1));
+    r.objectId = static_cast<std::uint32_t>(row.Int(2));
+    r.dateTime = row.Int(3);
+    r.guid = TGuid::Parse(U16(row.Text(4)));
+    r.revision = static_cast<int>(row.Int(5));
+    r.deviceName = U16(row.Text(6));
+    r.softwareVersion = U16(row.Text(7));
+    r.hardwareRevision = U16(row.Text(8));
+    r.measurementType = static_cast<std::uint8_t>(row.Int(9));
+    r.time1 = static_cast<std::uint32_t>(row.Int(10));
+    r.time2 = static_cast<std::uint32_t>(row.Int(11));
+    r.distance = static_cast<std::uint32_t>(row.Int(12));
+    r.velocity = OptionalReal(row, 13);
+    r.strength = OptionalReal(row, 14);
+    r.curveName = U16(row.Text(15));
+    r.grade = U16(row.Text(16));
+    r.element = U16(row.Text(17));
+    r.hasPoint = row.Int(18) != 0;
+    r.pointX = static_cast<std::int32_t>(row.Int(19));
+    r.pointY = static_cast<std::int32_t>(row.Int(20));
+    r.name = U16(row.Text(21));
+    r.comment = U16(row.Text(22));
+    r.projectFile = U16(row.Text(23));
+    r.addedBy = U16(row.Text(24));
+    r.addedAt = row.Int(25);
+    r.sampleCount = static_cast<int>(row.Int(26));
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<CArchive> CArchive::Open(const SArchiveLocation& location, const SArchiveOptions& options,
+                                         SArchiveError& error)
+{
+    error = {};
+    const std::u16string shown = U16(location.Shown());
+    try {
+        auto archive = std::make_unique<CArchive>(Connect(location, options), location.Shown(), options);
+        PrepareSchema(archive->Database(), DateTime::Now());
+        return archive;
+    } catch (const CDbError& e) {
+        const NArchiveError code = e.Failure() == NDbFailure::other ? NArchiveError::cannotOpen : CodeOf(e.Failure());
+        error = {code, Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, ReasonOf(e)})};
+    } catch (const CNewerSchema& e) {
+        error = {NArchiveError::newerSchema,
+                 Text::Format(Strings::Load(StringId::archiveOpenFailed),
+                              {shown, Text::Format(Strings::Load(StringId::archiveNewerSchema), {e.Found(), e.Known()})})};
+    } catch (const std::bad_alloc&) {
+        error = {NArchiveError::failed,
+                 Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, u"out of memory"})};
+    }
+    return nullptr;
+}
+
+CArchive::CArchive(std::unique_ptr<IArchiveDb> db, std::string shown, const SArchiveOptions& options)
+    : db_(std::move(db)), shown_(std::move(shown)), options_(options)
+{
+}
+
+CArchive::~CArchive() = default;
+
+SArchiveError CArchive::ErrorOf(int what, const CDbError& e) const
+{
+    return ErrorOf(what, CodeOf(e.Failure()), ReasonOf(e));
+}
+
+SArchiveError CArchive::ErrorOf(int what, NArchiveError code, const std::u16string& reason) const
+{
+    return {code, Text::Format(Strings::Load(what), {U16(shown_), reason})};
+}
+
+void CArchive::CheckCancel() const
+{
+    if (options_.cancel && options_.cancel->IsCancelled()) throw CDbError(NDbFailure::cancelled, "stopped");
+}
+
+SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchiveSource& source, SAddResult& result,
+                            const FAddProgress& progress)
+{
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return IdentityOf(entries[a].object) < IdentityOf(entries[b].object);
+    });
+    const int total = static_cast<int>(entries.size());
+    for (int attempt = 1;; ++attempt) {
+        result = {};
+        try {
+            CDbTransaction transaction(*db_);
+            for (int k = 0; k < total; ++k) {
+                CheckCancel();
+                AddOne(entries[order[static_cast<std::size_t>(k)]], source, result);
+                if (progress) progress(k + 1, total);
+            }
+            CheckCancel();
+            transaction.Commit();
+            return {};
+        } catch (const CDbError& e) {
+            result = {};
+            if (e.Failure() == NDbFailure::retry && attempt < kAttempts) continue;
+            return ErrorOf(StringId::archiveAddFailed, e);
+        } catch (const std::bad_alloc&) {
+            result = {};
+            return ErrorOf(StringId::archiveAddFailed, NArchiveError::failed, u"out of memory");
+        }
+    }
+}
+
+void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, SAddResult& result)
+{
+    const TObject& o = entry.object;
+    const SPackedObject packed = PackObject(o);
+    const TBytes content(packed.content.begin(), packed.content.end());
+    const TDbValue serial = U8(o.serialNumber);
+    const TDbValue objectId = std::int64_t{o.objectId};
+    const TDbValue measured = o.dateTime;
+    const TDbValue guid = U8(o.guid.ToString());
+
+    std::optional<std::int64_t> measurement;
+    db_->Query("INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1) "
+               "ON CONFLICT (serial, object_id, measured_at, guid) DO NOTHING RETURNING id",
+               {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
+    std::int64_t revision = 1;
+    if (measurement) {
+        ++result.added;
+    } else {
+        db_->Query("SELECT id FROM measurement WHERE serial = ? AND object_id = ? AND measured_at = ? AND guid = ?",
+                   {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
+        if (!measurement) throw CDbError(NDbFailure::retry, "an archived measurement went missing");
+        const auto held = [&] {
+            bool found = false;
+            db_->Query("SELECT 1 FROM record WHERE measurement_id = ? AND content = ?", {*measurement, content},
+                       [&](const CDbRow&) { found = true; });
+            return found;
+        };
+        // A stored revision stays: seen once, it needs no lock.
+        if (held()) {
+            ++result.unchanged;
+            return;
+        }
+        // The measurement's row stays locked to the end of the transaction,
+        // so that two programs number their revisions one after the other;
+        // the look is repeated under the lock.
+        db_->Query("UPDATE measurement SET revisions = revisions WHERE id = ? RETURNING revisions", {*measurement},
+                   [&](const CDbRow& row) { revision = row.Int(0) + 1; });
+        if (held()) {
+            ++result.unchanged;
+            return;
+        }
+        db_->Execute("UPDATE measurement SET revisions = ? WHERE id = ?", {revision, *measurement});
+        ++result.revised;
+    }
+    const std::string name = U8(o.name);
+    const std::string comment = U8(o.comment);
+    const std::u16string curve = o.curve.type == ctNone ? std::u16string() : o.curve.name;
+    db_->Execute(
+        "INSERT INTO record (measurement_id, revision, content, device_name, firmware, hardware_revision, "
+        "measurement_type, time1, time2, distance, velocity, strength, curve_name, grade, grade_key, element, "
+        "element_key, has_point, point_x, point_y, name, comment, search_text, project_file, added_by, added_at, "
+        "record_version, record, sample_count, waveform) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {*measurement,
+         revision,
+         content,
+         U8(o.deviceName),
+         U8(o.softwareVersion),
+         U8(o.hardwareRevision),
+         std::int64_t{o.measurementType},
+         std::int64_t{o.time1},
+         std::int64_t{o.time2},
+         std::int64_t{o.distance},
+         Optional(entry.velocity),
+         Optional(entry.strength),
+         U8(curve),
+         U8(entry.grade),
+         FoldCase(entry.grade),
+         U8(o.element),
+         FoldCase(o.element),
+         std::int64_t{o.hasPoint ? 1 : 0},
+         std::int64_t{o.pointX},
+         std::int64_t{o.pointY},
+         name,
+         comment,
+         FoldCase(o.name) + "\n" + FoldCase(o.comment),
+         U8(entry.projectFile),
+         U8(source.addedBy),
+         source.addedAt,
+         U8(ProgramVersion().ToString(4)),
+         packed.record,
+         std::int64_t{packed.sampleCount},
+         packed.waveform});
+}
+
+SArchiveError CArchive::Find(const SArchiveFilter& filter, std::vector<SArchiveRecord>& records)
+{
+    records.clear();
+    std::string sql = "SELECT " + std::string(kRecordColumns) +
+                      " FROM measurement m JOIN record r ON r.measurement_id = m.id WHERE 1 = 1";
+    std::vector<TDbValue> params;
+    const auto where = [&](const char* condition, TDbValue value) {
+        sql += " AND ";
+        sql += condition;
+        params.push_back(std::move(value));
+    };
+    if (filter.serial) where("m.serial = ?", U8(*filter.serial));
+    if (filter.from) where("m.measured_at >= ?", *filter.from);
+    if (filter.to) where("m.measured_at <= ?", *filter.to);
+    if (filter.element) where("r.element_key = ?", FoldCase(*filter.element));
+    if (filter.text) where("r.search_text LIKE ? ESCAPE '\\'", ContainsPattern(*filter.text));
+    if (filter.velocityMin) where("r.velocity >= ?", *filter.velocityMin);
+    if (filter.velocityMax) where("r.velocity <= ?", *filter.velocityMax);
+    if (filter.strengthMin) where("r.strength >= ?", *filter.strengthMin);
+    if (filter.strengthMax) where("r.strength <= ?", *filter.strengthMax);
+    if (filter.grade) where("r.grade_key = ?", FoldCase(*filter.grade));
+    if (filter.latestOnly) sql += " AND r.revision = m.revisions";
+    sql += " ORDER BY m.measured_at, m.serial, m.object_id, r.revision";
+    if (filter.limit > 0) {
+        sql += " LIMIT ?";
+        params.emplace_back(static_cast<std::int64_t>(filter.limit));
+    }
+    try {
+        db_->Query(sql, params, [&](const CDbRow& row) {
+            CheckCancel();
+            records.push_back(RecordOf(row));
+        });
+        return {};
+    } catch (const CDbError& e) {
+        records.clear();
+        return ErrorOf(StringId::archiveFindFailed, e);
+    } catch (const std::bad_alloc&) {
+        records.clear();
+        return ErrorOf(StringId::archiveFindFailed, NArchiveError::failed, u"out of memory");
+    }
+}
+
+SArchiveError CArchive::LoadObjects(std::span<const std::int64_t> ids, CSonarkData& into)
+{
+    CSonarkData read;
+    try {
+        for (const std::int64_t id : ids) {
+            CheckCancel();
+            std::unique_ptr<TObject> object;
+            bool found = false;
+            db_->Query("SELECT record_version, record, waveform, element, has_point, point_x, point_y FROM record "
+                       "WHERE id = ?",
+                       {id}, [&](const CDbRow& row) {
+                           found = true;
+                           object = UnpackObject(CVersion(U16(row.Text(0))), row.Bytes(1), row.Bytes(2));
+                           if (!object) return;
+                           object->element = U16(row.Text(3));
+                           object->hasPoint = row.Int(4) != 0 ? 1 : 0;
+                           object->pointX = static_cast<std::int32_t>(row.Int(5));
+                           object->pointY = static_cast<std::int32_t>(row.Int(6));
+                       });
+            const std::u16string number = U16(std::to_string(id));
+            if (!found)
+                return ErrorOf(StringId::archiveReadFailed, NArchiveError::failed,
+                               Text::Format(Strings::Load(StringId::archiveNoRecord), {number}));
+            if (!object)
+                return ErrorOf(StringId::archiveReadFailed, NArchiveError::damaged,
+                               Text::Format(Strings::Load(StringId::archiveDamaged), {number}));
+            object->changed = 1;
+            read.Append(std::move(object));
+        }
+    } catch (const CDbError& e) {
+        return ErrorOf(StringId::archiveReadFailed, e);
+    } catch (const std::bad_alloc&) {
+        return ErrorOf(StringId::archiveReadFailed, NArchiveError::failed, u"out of memory");
+    }
+    into.TakeObjectsFrom(read);
+    return {};
+}
+
+SArchiveError CArchive::Info(SArchiveInfo& info)
+{
+    info = {};
+    info.engine = db_->Engine();
+    info.location = shown_;
+    try {
+        info.schemaVersion = SchemaVersion(*db_);
+        db_->Query("SELECT COUNT(*), COUNT(DISTINCT serial), MIN(measured_at), MAX(measured_at) FROM measurement", {},
+                   [&](const CDbRow& row) {
+                       info.measurements = row.Int(0);
+                       info.instruments = row.Int(1);
+                       if (!row.IsNull(2)) info.firstMeasured = row.Int(2);
+                       if (!row.IsNull(3)) info.lastMeasured = row.Int(3);
+                   });
+        db_->Query("SELECT COUNT(*) FROM record", {}, [&](const CDbRow& row) { info.records = row.Int(0); });
+        return {};
+    } catch (const CDbError& e) {
+        return ErrorOf(StringId::archiveFindFailed, e);
+    }
+}
+
+}  // namespace Archive

@@ -1,0 +1,151 @@
+// How the archive packs an object: waveforms through differences and zlib,
+// records in the project file's layout, and the digest that tells one
+// revision from the next.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "support/ArchiveObjects.h"
+#include "archive/ObjectCodec.h"
+#include "archive/WaveformCodec.h"
+#include "data/ProjectFile.h"
+#include "streamio/MemoryStream.h"
+#include "streamio/ZVArchive.h"
+
+namespace {
+
+using namespace Archive;
+
+std::vector<std::uint16_t> Ramp(int n, int step)
+{
+    std::vector<std::uint16_t> v;
+    for (int i = 0; i < n; ++i) v.push_back(static_cast<std::uint16_t>((i * step) & 0xFFFF));
+    return v;
+}
+
+TEST(WaveformCodec, EveryWaveformComesBackSampleForSample)
+{
+    std::mt19937 random(7);
+    std::vector<std::uint16_t> noise(2000);
+    for (auto& s : noise) s = static_cast<std::uint16_t>(random() & 0xFFF);
+    const struct {
+        const char* what;
+        std::vector<std::uint16_t> samples;
+    } cases[] = {
+        {"none", {}},
+        {"one on the zero line", {2048}},
+        {"one at each end", {0, 65535}},
+        {"full swings", {0, 4095, 0, 4095, 65535, 0, 65535}},
+        {"a flat line", std::vector<std::uint16_t>(2000, 2048)},
+        {"a ramp over the 16-bit range", Ramp(3000, 97)},
+        {"12-bit noise", noise},
+        {"a burst", archivetest::Burst(2000, 3)},
+    };
+    for (const auto& c : cases) {
+        const auto packed = PackWaveform(c.samples);
+        ASSERT_FALSE(packed.empty()) << c.what;
+        const auto back = UnpackWaveform(packed);
+        ASSERT_TRUE(back) << c.what;
+        EXPECT_EQ(*back, c.samples) << c.what;
+    }
+}
+
+TEST(WaveformCodec, AReceivedPulseTakesAFractionOfItsWords)
+{
+    const auto burst = archivetest::Burst(2000, 11);
+    const std::size_t words = burst.size() * sizeof(std::uint16_t);
+    // A few counts of noise on a smooth pulse: under half of the words.
+    EXPECT_LT(PackWaveform(burst).size(), words / 2);
+}
+
+TEST(WaveformCodec, DamagedBytesAreRefused)
+{
+    const auto packed = PackWaveform(archivetest::Burst(500, 1));
+    auto otherLayout = packed;
+    otherLayout[0] = 2;
+    auto flipped = packed;
+    flipped[packed.size() / 2] ^= 0x5A;
+    const std::vector<std::uint8_t> cut(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
+    const std::vector<std::uint8_t> layoutOnly = {1};
+    EXPECT_FALSE(UnpackWaveform({}));
+    EXPECT_FALSE(UnpackWaveform(layoutOnly));
+    EXPECT_FALSE(UnpackWaveform(otherLayout));
+    EXPECT_FALSE(UnpackWaveform(flipped));
+    EXPECT_FALSE(UnpackWaveform(cut));
+    // More samples than the caller takes.
+    EXPECT_FALSE(UnpackWaveform(packed, 499));
+    EXPECT_TRUE(UnpackWaveform(packed, 500));
+}
+
+std::vector<std::uint8_t> RecordBytes(const TObject& o)
+{
+    std::vector<std::uint8_t> bytes;
+    StreamIO::CMemoryStream stream(bytes);
+    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore);
+    WriteObjectRecord(ar, o, true);
+    ar.Close();
+    return bytes;
+}
+
+TEST(ObjectCodec, AnObjectComesBackAsAProjectFileKeepsIt)
+{
+    auto o = archivetest::MakeObject({.id = 9, .name = u"Säule ü", .comment = u"north", .strength = 352});
+    o->version = CVersion(2, 3, 0, 0);  // the extended fields too
+    o->temperature = -45;
+    o->density = 2400.5;
+    o->linkedGuid = TGuid::NewRandom();
+    const SPackedObject packed = PackObject(*o);
+    EXPECT_EQ(packed.sampleCount, 600);
+    const auto back = UnpackObject(ProgramVersion(), packed.record, packed.waveform);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(RecordBytes(*back), RecordBytes(*o));
+    // A sample count beyond the samples held keeps the samples held, as a project file does.
+    o->sampleCount = 900;
+    EXPECT_EQ(PackObject(*o).sampleCount, 600);
+}
+
+TEST(ObjectCodec, DamagedRecordsAreRefused)
+{
+    const auto o = archivetest::MakeObject({});
+    const SPackedObject packed = PackObject(*o);
+    auto cut = packed.record;
+    cut.resize(cut.size() - 3);
+    auto longer = packed.record;
+    longer[1] ^= 0x01;  // the length says one byte more or less than the stream holds
+    EXPECT_FALSE(UnpackObject(ProgramVersion(), cut, packed.waveform));
+    EXPECT_FALSE(UnpackObject(ProgramVersion(), longer, packed.waveform));
+    EXPECT_FALSE(UnpackObject(ProgramVersion(), packed.record, {}));
+    EXPECT_FALSE(UnpackObject(ProgramVersion(), {}, packed.waveform));
+}
+
+TEST(ObjectCodec, TheDigestChangesWithWhatMakesAMeasurementAndNothingElse)
+{
+    const auto base = archivetest::MakeObject({.id = 4, .element = u"Pier 3", .pointX = 100, .pointY = 200});
+    const auto digest = [](const TObject& o) { return PackObject(o).content; };
+    const CSha256::Digest original = digest(*base);
+    const struct {
+        const char* what;
+        void (*edit)(TObject&);
+        bool differs;
+    } cases[] = {
+        {"a moved Time 1", [](TObject& o) { o.time1 += 1; }, true},
+        {"a new comment", [](TObject& o) { o.comment = u"x"; }, true},
+        {"one sample", [](TObject& o) { o.waveform[300] += 1; }, true},
+        {"the element", [](TObject& o) { o.element = u"Pier 4"; }, true},
+        {"the test point", [](TObject& o) { o.pointY += 1; }, true},
+        {"no test point", [](TObject& o) { o.hasPoint = 0; }, true},
+        {"a selection mark", [](TObject& o) { o.selected = 1; }, false},
+        {"the changed mark", [](TObject& o) { o.changed = 1; }, false},
+        {"the list position", [](TObject& o) { o.position = 7; }, false},
+    };
+    for (const auto& c : cases) {
+        TObject edited = *base;
+        c.edit(edited);
+        EXPECT_EQ(digest(edited) != original, c.differs) << c.what;
+    }
+}
+
+}  // namespace
