@@ -373,7 +373,8 @@ void WriteObjectRecord(CZVArchive& ar, const TObject& o, bool withSamples)
 void ReadObjectRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
 {
     SRecordScratch scratch;
-    ReadRecord(ar, fileVersion, o, scratch, CSampleAllocator());
+    const CSampleAllocator heap;
+    ReadRecord(ar, fileVersion, o, scratch, &heap);
 }
 
 void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection)
