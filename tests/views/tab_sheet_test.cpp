@@ -242,7 +242,7 @@ TEST_F(FrameGrid, ObjectPageFillsTheClientAreaBelowTheTabs)
     MakeFrame();
     ASSERT_TRUE(frame->OpenProject(Golden("current_extended.zvl")));
     CTabSheet& sheet = frame->TabSheet();
-    EXPECT_EQ(sheet.PageCount(), 2);
+    EXPECT_EQ(sheet.PageCount(), 3);  // objects, summary, map
     EXPECT_EQ(sheet.CurrentPage(), 0);
     EXPECT_EQ(frame->ObjectPage().geometry(), SheetPageRect(sheet.size()));
     EXPECT_EQ(sheet.TabBar()->tabText(0), QStringLiteral("Objects"));
