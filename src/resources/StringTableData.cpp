@@ -893,6 +893,23 @@ constexpr Entry kTable[] = {
     {61130, u"Test points already set on %s are replaced."},
     {61131, u"x grows to the right, y upward; the bottom-left point lies at 0, 0."},
     {61132, u"The spacing \"%s\" is not a number: type a length such as 0.5."},
+    {61133, u"Line %d: expected 4 fields (id, element, x, y), found %d."},
+    {61134, u"Line %d: the id \"%s\" is not a whole number from 0 to 4294967295."},
+    {61135, u"Line %d: %s \"%s\" is not a number."},
+    {61136, u"Line %d: the element name is longer than %d characters."},
+    {61137, u"Line %d: a field in quotes does not end."},
+    {61138, u"The file holds no test points (lines of id, element, x, y)."},
+    {61139, u"Line %d: %s %s lies beyond %s."},
+    {61140, u"No object has these ids; their lines were left out: %s."},
+    {61141, u"Several objects carry these ids; their lines went to them in the project's order: %s."},
+    {61142, u"More lines name these ids than objects carry them; the extra lines were left out: %s."},
+    {61143, u"%s and %d more"},
+    {61144, u"The file changes the test points already set on %s. Replace them?"},
+    {61145, u"Test points set on %s."},
+    {61146, u"No line of the file names an object of this project; nothing was changed."},
+    {61147, u"The file %s could not be read: %s"},
+    {61148, u"Test points (*.csv *.txt);;All files (*)"},
+    {61149, u"The test points could not be written to %s: %s"},
 };
 
 constexpr bool IsSortedAndUnique()

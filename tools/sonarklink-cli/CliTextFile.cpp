@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -12,13 +11,9 @@
 #include "streamio/AtomicFile.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
-#include "streamio/IoStream.h"
-#include "streamio/StreamRegistry.h"
 
 namespace cli {
 namespace {
-
-constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
 
 // All of it, or the reason why not.
 std::optional<std::string> WriteAll(int fd, const std::string& bytes)
@@ -44,15 +39,7 @@ std::optional<std::string> WriteTextFile(const std::string& path, const std::str
     try {
         // The program's one rule for temporaries: named and cleaned up as
         // every file it writes.
-        StreamIO::CAtomicFile file(Text::FromUtf8(path));
-        StreamIO::CIoStream* stream = StreamIO::LookupStream(file.GetHandle());
-        std::size_t done = 0;
-        while (stream != nullptr && done < bytes.size()) {
-            const int count = static_cast<int>(std::min<std::size_t>(bytes.size() - done, kMaxWrite));
-            if (stream->Write(bytes.data() + done, count) != count) return SystemText(EIO);
-            done += static_cast<std::size_t>(count);
-        }
-        file.Commit();
+        StreamIO::WriteFileAtomically(Text::FromUtf8(path), bytes);
     } catch (const StreamIO::CFileException& e) {
         return StreamIO::ErrorDescription(e.GetError());
     }

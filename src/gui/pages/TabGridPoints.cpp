@@ -36,17 +36,9 @@ std::u16string Refusal(const STypedPoint& typed, const TObject& o, const std::u1
 
 }  // namespace
 
-bool CTabGrid::AnyTestPoint() const
-{
-    const CSonarkData& list = doc_.Objects();
-    for (int k = 0; k < list.GetCount(); ++k)
-        if (list.At(k).hasPoint) return true;
-    return false;
-}
-
 bool CTabGrid::WantsTestPointColumns() const
 {
-    return pointColumnsOn_ || AnyTestPoint();
+    return pointColumnsOn_ || HasAnyTestPoint(doc_.Objects());
 }
 
 void CTabGrid::SetTestPointColumns(bool on)
@@ -74,7 +66,7 @@ void CTabGrid::ShowColumnMenu(QPoint at)
     points->setCheckable(true);
     points->setChecked(pointColumns_);
     // While an object has a test point its columns stay.
-    points->setEnabled(!AnyTestPoint());
+    points->setEnabled(!HasAnyTestPoint(doc_.Objects()));
     const QAction* chosen = menu.exec(at);
     if (chosen == points) SetTestPointColumns(points->isChecked());
 }
