@@ -2819,5 +2819,21 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>The test points could not be written to %s: %s</source>
         <translation>Die Messpunkte konnten nicht in %s geschrieben werden: %s</translation>
     </message>
+    <message id="61150">
+        <source>Test points set on %s in %s.</source>
+        <translation>Messpunkte gesetzt auf %s in %s.</translation>
+    </message>
+    <message id="61151">
+        <source>Test points cleared on %s in %s.</source>
+        <translation>Messpunkte gelöscht auf %s in %s.</translation>
+    </message>
+    <message id="61152">
+        <source>Test points of %s written to %s.</source>
+        <translation>Messpunkte von %s in %s geschrieben.</translation>
+    </message>
+    <message id="61153">
+        <source>None of the chosen objects has a test point: %s is unchanged.</source>
+        <translation>Keines der gewählten Objekte hat einen Messpunkt: %s bleibt unverändert.</translation>
+    </message>
 </context>
 </TS>

@@ -708,7 +708,11 @@
     X(importNothingMatched, 61146)      \
     X(importNotRead, 61147)             \
     X(pointFileFilter, 61148)           \
-    X(exportNotWritten, 61149)
+    X(exportNotWritten, 61149)          \
+    X(pointsSetIn, 61150)               \
+    X(pointsClearedIn, 61151)           \
+    X(pointsExportedTo, 61152)          \
+    X(pointsNoneToClear, 61153)
 
 namespace StringId {
 

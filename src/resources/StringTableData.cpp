@@ -910,6 +910,10 @@ constexpr Entry kTable[] = {
     {61147, u"The file %s could not be read: %s"},
     {61148, u"Test points (*.csv *.txt);;All files (*)"},
     {61149, u"The test points could not be written to %s: %s"},
+    {61150, u"Test points set on %s in %s."},
+    {61151, u"Test points cleared on %s in %s."},
+    {61152, u"Test points of %s written to %s."},
+    {61153, u"None of the chosen objects has a test point: %s is unchanged."},
 };
 
 constexpr bool IsSortedAndUnique()
