@@ -2751,6 +2751,90 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>The spacing "%s" is not a number: type a length such as 0.5.</source>
         <translation>Der Abstand „%s“ ist keine Zahl: Geben Sie eine Länge wie 0.5 ein.</translation>
     </message>
+    <message id="61133">
+        <source>Line %d: expected 4 fields (id, element, x, y), found %d.</source>
+        <translation>Zeile %d: 4 Felder erwartet (id, element, x, y), %d gefunden.</translation>
+    </message>
+    <message id="61134">
+        <source>Line %d: the id "%s" is not a whole number from 0 to 4294967295.</source>
+        <translation>Zeile %d: Die ID „%s“ ist keine ganze Zahl von 0 bis 4294967295.</translation>
+    </message>
+    <message id="61135">
+        <source>Line %d: %s "%s" is not a number.</source>
+        <translation>Zeile %d: %s „%s“ ist keine Zahl.</translation>
+    </message>
+    <message id="61136">
+        <source>Line %d: the element name is longer than %d characters.</source>
+        <translation>Zeile %d: Der Bauteilname ist länger als %d Zeichen.</translation>
+    </message>
+    <message id="61137">
+        <source>Line %d: a field in quotes does not end.</source>
+        <translation>Zeile %d: Ein Feld in Anführungszeichen endet nicht.</translation>
+    </message>
+    <message id="61138">
+        <source>The file holds no test points (lines of id, element, x, y).</source>
+        <translation>Die Datei enthält keine Messpunkte (Zeilen aus id, element, x, y).</translation>
+    </message>
+    <message id="61139">
+        <source>Line %d: %s %s lies beyond %s.</source>
+        <translation>Zeile %d: %s %s liegt jenseits von %s.</translation>
+    </message>
+    <message id="61140">
+        <source>No object has these ids; their lines were left out: %s.</source>
+        <translation>Kein Objekt hat diese IDs; ihre Zeilen wurden ausgelassen: %s.</translation>
+    </message>
+    <message id="61141">
+        <source>Several objects carry these ids; their lines went to them in the project's order: %s.</source>
+        <translation>Mehrere Objekte tragen diese IDs; ihre Zeilen gingen in der Reihenfolge des Projekts an sie: %s.</translation>
+    </message>
+    <message id="61142">
+        <source>More lines name these ids than objects carry them; the extra lines were left out: %s.</source>
+        <translation>Mehr Zeilen nennen diese IDs, als Objekte sie tragen; die übrigen Zeilen wurden ausgelassen: %s.</translation>
+    </message>
+    <message id="61143">
+        <source>%s and %d more</source>
+        <translation>%s und %d weitere</translation>
+    </message>
+    <message id="61144">
+        <source>The file changes the test points already set on %s. Replace them?</source>
+        <translation>Die Datei ändert schon gesetzte Messpunkte auf %s. Ersetzen?</translation>
+    </message>
+    <message id="61145">
+        <source>Test points set on %s.</source>
+        <translation>Messpunkte gesetzt auf %s.</translation>
+    </message>
+    <message id="61146">
+        <source>No line of the file names an object of this project; nothing was changed.</source>
+        <translation>Keine Zeile der Datei nennt ein Objekt dieses Projekts; nichts wurde geändert.</translation>
+    </message>
+    <message id="61147">
+        <source>The file %s could not be read: %s</source>
+        <translation>Die Datei %s konnte nicht gelesen werden: %s</translation>
+    </message>
+    <message id="61148">
+        <source>Test points (*.csv *.txt);;All files (*)</source>
+        <translation>Messpunkte (*.csv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message id="61149">
+        <source>The test points could not be written to %s: %s</source>
+        <translation>Die Messpunkte konnten nicht in %s geschrieben werden: %s</translation>
+    </message>
+    <message id="61150">
+        <source>Test points set on %s in %s.</source>
+        <translation>Messpunkte gesetzt auf %s in %s.</translation>
+    </message>
+    <message id="61151">
+        <source>Test points cleared on %s in %s.</source>
+        <translation>Messpunkte gelöscht auf %s in %s.</translation>
+    </message>
+    <message id="61152">
+        <source>Test points of %s written to %s.</source>
+        <translation>Messpunkte von %s in %s geschrieben.</translation>
+    </message>
+    <message id="61153">
+        <source>None of the chosen objects has a test point: %s is unchanged.</source>
+        <translation>Keines der gewählten Objekte hat einen Messpunkt: %s bleibt unverändert.</translation>
+    </message>
     <message id="61200">
         <source>Map</source>
         <translation>Karte</translation>

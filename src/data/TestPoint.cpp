@@ -9,6 +9,7 @@
 #include "data/Object.h"
 #include "data/ObjectFields.h"
 #include "data/ObjectText.h"
+#include "data/SonarkData.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ std::optional<STestPoint> TestPointOf(const TObject& o)
 {
     if (!o.hasPoint) return std::nullopt;
     return STestPoint{o.element, o.pointX, o.pointY};
+}
+
+bool HasAnyTestPoint(const CSonarkData& list)
+{
+    for (int k = 0; k < list.GetCount(); ++k)
+        if (list.At(k).hasPoint) return true;
+    return false;
 }
 
 bool StoreTestPoint(TObject& o, const std::optional<STestPoint>& point)

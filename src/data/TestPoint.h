@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class CSonarkData;
 struct TObject;
 enum class NObjectField : std::uint8_t;
 
@@ -42,6 +43,9 @@ inline constexpr double kMaxPointMetres = 20000.0;
 
 /// The object's test point; nullopt when it has none.
 std::optional<STestPoint> TestPointOf(const TObject& o);
+
+/// Whether any object of the list has a test point.
+bool HasAnyTestPoint(const CSonarkData& list);
 
 /// Stores `point` into the object, or clears it (nullopt); true when that changed the object.
 bool StoreTestPoint(TObject& o, const std::optional<STestPoint>& point);

@@ -692,6 +692,27 @@
     X(layoutReplaces, 61130)            \
     X(layoutAxes, 61131)                \
     X(layoutSpacingNotANumber, 61132)   \
+    X(csvFieldCount, 61133)             \
+    X(csvBadId, 61134)                  \
+    X(csvBadNumber, 61135)              \
+    X(csvElementTooLong, 61136)         \
+    X(csvOpenQuote, 61137)              \
+    X(csvNoPoints, 61138)               \
+    X(csvOutOfReach, 61139)             \
+    X(importUnknownIds, 61140)          \
+    X(importSharedIds, 61141)           \
+    X(importSurplusIds, 61142)          \
+    X(andMore, 61143)                   \
+    X(importReplaceQuestion, 61144)     \
+    X(importDone, 61145)                \
+    X(importNothingMatched, 61146)      \
+    X(importNotRead, 61147)             \
+    X(pointFileFilter, 61148)           \
+    X(exportNotWritten, 61149)          \
+    X(pointsSetIn, 61150)               \
+    X(pointsClearedIn, 61151)           \
+    X(pointsExportedTo, 61152)          \
+    X(pointsNoneToClear, 61153)         \
     /* survey maps */                   \
     X(mapTab, 61200)                    \
     X(mapElementLabel, 61201)           \

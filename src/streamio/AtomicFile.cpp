@@ -4,7 +4,9 @@
 #include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/FileStream.h"
+#include "streamio/StreamRegistry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -180,6 +182,19 @@ CAtomicFile::~CAtomicFile()
 std::uint32_t CAtomicFile::GetHandle() const
 {
     return stream_->GetHandle();
+}
+
+void WriteFileAtomically(const std::u16string& target, std::string_view bytes)
+{
+    constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a stream takes an int count
+    CAtomicFile file(target);
+    CIoStream* stream = LookupStream(file.GetHandle());
+    for (std::size_t done = 0; stream != nullptr && done < bytes.size();) {
+        const int count = static_cast<int>(std::min(bytes.size() - done, kMaxWrite));
+        if (stream->Write(bytes.data() + done, count) != count) throw CFileException(ErrorFromErrno(EIO), target);
+        done += static_cast<std::size_t>(count);
+    }
+    file.Commit();
 }
 
 void CAtomicFile::Commit()

@@ -69,4 +69,8 @@ private:
     bool direct_ = false;  // the target is a device or a pipe: written to, not replaced
 };
 
+/// Writes `bytes` as the whole file `target` through a CAtomicFile: the old
+/// file stays until the new one is complete. Throws CFileException.
+void WriteFileAtomically(const std::u16string& target, std::string_view bytes);
+
 }  // namespace StreamIO

@@ -1,17 +1,24 @@
 // The survey's test point commands as the main frame plugs them in, with the
 // dialogs answered as a user would: the layout helper over the objects
-// chosen in the grid (and what it says when they do not fit), and copy and
-// paste inside the program keeping the points. Pictures of the dialog.
+// chosen in the grid (and what it says when they do not fit), the export and
+// import of "id,element,x,y" files through the file dialogs (a bad file
+// changes nothing), and copy and paste inside the program keeping the
+// points. Pictures of the dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/ModalAnswers.h"
 #include "gui/dialogs/survey/TestPointLayoutDlg.h"
@@ -19,6 +26,7 @@
 #include "gui/shell/ObjectPageCommands.h"
 #include "gui/shell/TestPointCommands.h"
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "views/GridPageFixture.h"
 
 namespace {
@@ -32,7 +40,7 @@ protected:
         Download(1, 50);
         MakePage({1700, 420});
         InstallObjectPageCommands(*page, doc, shell);
-        InstallTestPointCommands(*page, doc, shell);
+        InstallTestPointCommands(*page, doc, ui, shell);
         QApplication::clipboard()->clear();
     }
     void TearDown() override { QApplication::clipboard()->clear(); }
@@ -44,6 +52,30 @@ protected:
         for (int k = first; k <= last; ++k) Grid().SetRowSelected(2 * k + 1, true);
     }
     static CTestPointLayoutDlg* Layout(QWidget* dialog) { return qobject_cast<CTestPointLayoutDlg*>(dialog); }
+
+    /// Runs `command`, choosing `path` in its file dialog.
+    void WithFile(int command, const std::filesystem::path& path)
+    {
+        ModalAnswers answers;
+        answers.Then([&path](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(path.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        page->RunCommand(command);
+        EXPECT_TRUE(answers.Done());
+    }
+    static void Write(const std::filesystem::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    testsupport::TempDir files;
 };
 
 // 48 objects chosen: the dialog suggests 6 × 8 and lays the points in the
@@ -121,6 +153,58 @@ TEST_F(TestPointCommands, TheLayoutHelperSaysWhenTheObjectsDoNotFit)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(TestPointOf(doc.Objects().At(3)), (STestPoint{u"old", 1, 2}));
     EXPECT_FALSE(doc.Objects().At(0).hasPoint);
+}
+
+// The points go out to a file and come back from one; ids the project lacks
+// are told, points the file changes are replaced only after a Yes.
+TEST_F(TestPointCommands, ExportAndImportThroughTheFileDialogs)
+{
+    EXPECT_FALSE(page->IsCommandEnabled(cmdExportTestPoints)) << "no point to export yet";
+    doc.SetTestPoints(std::vector<STestPointEdit>{{0, STestPoint{u"Wall, north", 150000, 0}},
+                                                  {2, STestPoint{u"Wall, north", 0, 25000}}});
+    ASSERT_TRUE(page->IsCommandEnabled(cmdExportTestPoints));
+    const auto exported = files.Path() / "points.csv";
+    WithFile(cmdExportTestPoints, exported);
+    EXPECT_EQ(Read(exported), "id,element,x,y\n1,\"Wall, north\",1.5,0\n3,\"Wall, north\",0,0.25\n");
+
+    const auto changed = files.Path() / "changed.csv";
+    Write(changed, "1,Wall W2,2,0\n4,Wall W2,0.5,0\n999,Wall W2,1,1\n");
+    ui.yesNoCancel = {ynNo};
+    WithFile(cmdImportTestPoints, changed);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(Text::ToUtf8(ui.questions[0]), "The file changes the test points already set on 1 object. Replace them?");
+    EXPECT_EQ(TestPointOf(doc.Objects().At(0)), (STestPoint{u"Wall, north", 150000, 0})) << "No changes nothing";
+    EXPECT_FALSE(doc.Objects().At(3).hasPoint);
+
+    ui.yesNoCancel = {ynYes};
+    WithFile(cmdImportTestPoints, changed);
+    EXPECT_EQ(TestPointOf(doc.Objects().At(0)), (STestPoint{u"Wall W2", 200000, 0}));
+    EXPECT_EQ(TestPointOf(doc.Objects().At(3)), (STestPoint{u"Wall W2", 50000, 0}));
+    EXPECT_EQ(TestPointOf(doc.Objects().At(2)), (STestPoint{u"Wall, north", 0, 25000})) << "not in the file: kept";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(Text::ToUtf8(ui.messages[0]),
+              "Test points set on 2 objects.\nNo object has these ids; their lines were left out: 999.");
+}
+
+// A file with a fault, or one that names no object of the project, changes
+// nothing and says why.
+TEST_F(TestPointCommands, ABadFileChangesNothing)
+{
+    doc.SetModified(false);
+    const auto bad = files.Path() / "bad.csv";
+    Write(bad, "id,element,x,y\n1,W2,1,2\n2,W2,1.5,two\n");
+    WithFile(cmdImportTestPoints, bad);
+    const auto foreign = files.Path() / "foreign.csv";
+    Write(foreign, "700,W2,1,2\n");
+    WithFile(cmdImportTestPoints, foreign);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(Text::ToUtf8(ui.messages[0]),
+              "The file " + bad.string() + " could not be read: Line 3: y \"two\" is not a number.");
+    EXPECT_EQ(Text::ToUtf8(ui.messages[1]),
+              "No line of the file names an object of this project; nothing was changed.\n"
+              "No object has these ids; their lines were left out: 700.");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(HasAnyTestPoint(doc.Objects()));
 }
 
 // Copy and paste inside the program keep the points of the copied objects.

@@ -16,6 +16,7 @@ const std::vector<SCommand>& Commands()
         AddCurveCommands(all);
         AddInfoCommands(all);
         AddExtractCommand(all);
+        AddPointsCommand(all);
         AddExportCommand(all);
         AddReportCommand(all);
         AddMapCommand(all);

@@ -34,6 +34,7 @@ void AddSettingsCommand(std::vector<SCommand>& list);         // settings
 void AddCurveCommands(std::vector<SCommand>& list);           // curves
 void AddInfoCommands(std::vector<SCommand>& list);            // info, list
 void AddExtractCommand(std::vector<SCommand>& list);          // extract
+void AddPointsCommand(std::vector<SCommand>& list);           // points
 void AddExportCommand(std::vector<SCommand>& list);           // export-csv
 void AddReportCommand(std::vector<SCommand>& list);           // report
 void AddMapCommand(std::vector<SCommand>& list);              // map

@@ -205,7 +205,6 @@ private:
     void SeriesContextMenu(int row, int col, QPoint globalPos);
 
     // Test points (TabGridPoints.cpp).
-    bool AnyTestPoint() const;
     /// Whether the test point columns should show: switched on, or an object has a point.
     bool WantsTestPointColumns() const;
     void ShowColumnMenu(QPoint at);

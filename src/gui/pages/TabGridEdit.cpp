@@ -1,8 +1,11 @@
 // Clicks and keys of the object page: sorting by header, the gripper's
-// arrow and summary icon, the end of a name edit, Delete and Enter, and
-// the commands that change rows (delete, expand all, pair calculation).
+// arrow and summary icon, the end of a name or test point edit, Delete and
+// Enter, and the commands that change rows (delete, expand all, pair
+// calculation).
 #include <QKeyEvent>
 
+#include "base/Text.h"
+#include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
 #include "gui/grid/GridCellDetail.h"
 #include "gui/grid/GridCellDetailGripper.h"
@@ -17,6 +20,21 @@
 namespace {
 
 constexpr int kExpandProgressEvery = 11;
+
+// Why a typed test point cell was refused, in the object's unit.
+std::u16string Refusal(const STypedPoint& typed, const TObject& o, const std::u16string& text)
+{
+    const std::u16string unit = UnitText(NValueUnit::length, o, false);
+    switch (typed.problem) {
+    case STypedPoint::notANumber: return Text::Format(Strings::Load(StringId::pointNotANumber), {text, unit});
+    case STypedPoint::outOfRange:
+        return Text::Format(Strings::Load(StringId::pointOutOfReach), {text, PointReachText(o.unitSystem)});
+    case STypedPoint::elementTooLong:
+        return Text::Format(Strings::Load(StringId::elementTooLong), {static_cast<int>(kMaxElementLength)});
+    case STypedPoint::none: break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -175,4 +193,30 @@ void CTabGrid::PairCalculation()
     const SPairChoice choice = PairChoice(ActionObjects(), grid_->GetRowCount() > 1);
     if (choice.kind == SPairChoice::openEmpty) pairCalculation_(-1, -1);
     else if (choice.kind == SPairChoice::calculate) pairCalculation_(choice.first, choice.second);
+}
+
+void CTabGrid::EditTestPoint(int k, NObjectField field, const QString& text)
+{
+    const TObject& o = doc_.Objects().At(k);
+    const STypedPoint typed = TypedTestPoint(o, field, FromQString(text));
+    if (typed.problem != STypedPoint::none) {
+        // Nothing changes: the cell shows the value again, and the message
+        // comes once the edit has ended.
+        const std::u16string why = Refusal(typed, o, FromQString(text));
+        FillMainRow(k);
+        grid_->viewport()->update();
+        QMetaObject::invokeMethod(
+            this, [this, why] { ui_.ShowMessage(why, NMessageKind::Error); }, Qt::QueuedConnection);
+        return;
+    }
+    const std::vector<STestPointEdit> edit{{k, typed.point}};
+    pointColumnsOn_ = true;
+    {
+        // One row changes: the page refreshes it alone, not every row.
+        CQuiet quiet(*this);
+        doc_.SetTestPoints(edit);
+    }
+    // The cell shows the value as the program writes it ("1.5" becomes "1.500 m").
+    FillMainRow(k);
+    grid_->viewport()->update();
 }

@@ -1,13 +1,12 @@
 // The survey's test point columns of the object page: when they show (the
-// header's column menu, or any object with a test point), what a typed
-// Element, X or Y does, and the right-click menu of those columns (the
-// layout helper, which the shell plugs in as a command, and clearing).
+// header's column menu, or any object with a test point) and the right-click
+// menu of those columns (the layout helper, which the shell plugs in as a
+// command, and clearing). A typed Element, X or Y is in TabGridEdit.cpp.
 #include <QAction>
 #include <QMenu>
 
 #include "base/Text.h"
 #include "data/DocumentUi.h"
-#include "data/ObjectText.h"
 #include "data/SonarkDoc.h"
 #include "gui/grid/GridCtrl.h"
 #include "gui/kit/CommandIds.h"
@@ -17,36 +16,9 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
-namespace {
-
-// Why a typed test point cell was refused, in the object's unit.
-std::u16string Refusal(const STypedPoint& typed, const TObject& o, const std::u16string& text)
-{
-    const std::u16string unit = UnitText(NValueUnit::length, o, false);
-    switch (typed.problem) {
-    case STypedPoint::notANumber: return Text::Format(Strings::Load(StringId::pointNotANumber), {text, unit});
-    case STypedPoint::outOfRange:
-        return Text::Format(Strings::Load(StringId::pointOutOfReach), {text, PointReachText(o.unitSystem)});
-    case STypedPoint::elementTooLong:
-        return Text::Format(Strings::Load(StringId::elementTooLong), {static_cast<int>(kMaxElementLength)});
-    case STypedPoint::none: break;
-    }
-    return {};
-}
-
-}  // namespace
-
-bool CTabGrid::AnyTestPoint() const
-{
-    const CSonarkData& list = doc_.Objects();
-    for (int k = 0; k < list.GetCount(); ++k)
-        if (list.At(k).hasPoint) return true;
-    return false;
-}
-
 bool CTabGrid::WantsTestPointColumns() const
 {
-    return pointColumnsOn_ || AnyTestPoint();
+    return pointColumnsOn_ || HasAnyTestPoint(doc_.Objects());
 }
 
 void CTabGrid::SetTestPointColumns(bool on)
@@ -74,7 +46,7 @@ void CTabGrid::ShowColumnMenu(QPoint at)
     points->setCheckable(true);
     points->setChecked(pointColumns_);
     // While an object has a test point its columns stay.
-    points->setEnabled(!AnyTestPoint());
+    points->setEnabled(!HasAnyTestPoint(doc_.Objects()));
     const QAction* chosen = menu.exec(at);
     if (chosen == points) SetTestPointColumns(points->isChecked());
 }
@@ -108,28 +80,4 @@ void CTabGrid::ClearTestPoints(const std::vector<int>& objects)
     // The columns the user works in stay when their last point goes.
     pointColumnsOn_ = true;
     doc_.SetTestPoints(edits);
-}
-
-void CTabGrid::EditTestPoint(int k, NObjectField field, const QString& text)
-{
-    const TObject& o = doc_.Objects().At(k);
-    const STypedPoint typed = TypedTestPoint(o, field, FromQString(text));
-    if (typed.problem != STypedPoint::none) {
-        // Nothing changes: the cell shows the value again, and the message
-        // comes once the edit has ended.
-        const std::u16string why = Refusal(typed, o, FromQString(text));
-        FillMainRow(k);
-        grid_->viewport()->update();
-        QMetaObject::invokeMethod(
-            this, [this, why] { ui_.ShowMessage(why, NMessageKind::Error); }, Qt::QueuedConnection);
-        return;
-    }
-    const std::vector<STestPointEdit> edit{{k, typed.point}};
-    pointColumnsOn_ = true;
-    doc_.SetTestPoints(edit);
-    // The cell shows the value as the program writes it ("1.5" becomes "1.500 m").
-    if (RowsMatch()) {
-        FillMainRow(k);
-        grid_->viewport()->update();
-    }
 }

@@ -214,7 +214,7 @@ void CMainFrame::BuildTabSheet()
     connect(objectPage_, &CTabGrid::densityClicked, this,
             [this](int k) { EditObjectDensity(this, *doc_, shell_.Settings(), k); });
     InstallObjectPageCommands(*objectPage_, *doc_, shell_);
-    InstallTestPointCommands(*objectPage_, *doc_, shell_);
+    InstallTestPointCommands(*objectPage_, *doc_, ui_, shell_);
     tabSheet_->AddPage(objectPage_, objectPage_);
     summaryPage_ = new CTabSummary(*doc_, ui_, tabSheet_);
     summaryPage_->View().SetGrading(objectPage_->GradingTable());

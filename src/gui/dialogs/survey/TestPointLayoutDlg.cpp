@@ -1,5 +1,6 @@
 #include "gui/dialogs/survey/TestPointLayoutDlg.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -15,6 +15,7 @@
 #include "curves/ConvCurve.h"
 #include "data/SonarkDoc.h"
 #include "gui/dialogs/survey/LayoutPreview.h"
+#include "gui/kit/DialogButtons.h"
 #include "gui/kit/ObjectNames.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
@@ -102,12 +103,8 @@ CTestPointLayoutDlg::CTestPointLayoutDlg(const CSonarkDoc& doc, std::vector<int>
     verdict_->setMinimumHeight(verdict_->fontMetrics().lineSpacing() * 3);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    ok_->setObjectName(QStringLiteral("IDOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(*this, StringId::dialogOk);
+    ok_ = buttons->findChild<QAbstractButton*>(QStringLiteral("c1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

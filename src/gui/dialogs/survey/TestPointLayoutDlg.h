@@ -20,7 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 class QSpinBox;
 
 class CTestPointLayoutDlg : public QDialog {
@@ -42,7 +42,7 @@ public:
     QCheckBox* SerpentineCheck() const { return serpentine_; }
     QLineEdit* ElementEdit() const { return element_; }
     QLabel* Verdict() const { return verdict_; }
-    QPushButton* OkButton() const { return ok_; }
+    QAbstractButton* OkButton() const { return ok_; }
 
 private:
     /// The layout again after any change of the controls.
@@ -61,5 +61,5 @@ private:
     QLineEdit* element_ = nullptr;
     CLayoutPreview* preview_ = nullptr;
     QLabel* verdict_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    QAbstractButton* ok_ = nullptr;
 };
