@@ -81,6 +81,9 @@ std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArc
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (ec) throw CDbError(NDbFailure::cannotOpen, folder.string() + ": " + ec.message());
+    } else if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        throw CDbError(NDbFailure::cannotOpen,
+                       folder.string() + ": " + std::make_error_code(std::errc::not_a_directory).message());
     }
     return std::make_unique<CSqliteDb>(location.file, options.busyWait, options.cancel);
 }

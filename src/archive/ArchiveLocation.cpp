@@ -311,6 +311,11 @@ std::optional<SArchiveLocation> ArchiveLocationFromSettings(const ISettingsStore
     return location;
 }
 
+bool ArchiveDownloadsOn(const ISettingsStore& settings)
+{
+    return settings.ReadInt(kSettingAddDownloads).value_or(0) == 1;
+}
+
 std::string WithoutPassword(std::string_view url)
 {
     return SplitPassword(url).withoutPassword;
