@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <numeric>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "archive/ArchiveSchema.h"
@@ -25,6 +27,8 @@ namespace {
 
 // Work that met another writer's is run again this many times in all.
 constexpr int kAttempts = 5;
+// Objects packed ahead of the ones being stored.
+constexpr std::size_t kPackBlock = 256;
 
 std::u16string U16(const std::string& utf8)
 {
@@ -141,9 +145,22 @@ std::unique_ptr<CArchive> CArchive::Open(const SArchiveLocation& location, const
     error = {};
     const std::u16string shown = U16(location.Shown());
     try {
-        auto archive = std::make_unique<CArchive>(Connect(location, options), location.Shown(), options);
-        PrepareSchema(archive->Database(), DateTime::Now());
-        return archive;
+        // Programs that open a new archive at the same time meet while one
+        // of them sets the file up; SQLite answers some of those meetings
+        // with "busy" at once instead of waiting: they try again within the
+        // wait allowed.
+        const auto until = std::chrono::steady_clock::now() + options.busyWait;
+        for (int attempt = 0;; ++attempt) {
+            try {
+                auto archive = std::make_unique<CArchive>(Connect(location, options), location.Shown(), options);
+                PrepareSchema(archive->Database(), DateTime::Now());
+                return archive;
+            } catch (const CDbError& e) {
+                const bool cancelled = options.cancel && options.cancel->IsCancelled();
+                if (e.Failure() != NDbFailure::busy || cancelled || std::chrono::steady_clock::now() >= until) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * attempt, 100)));
+            }
+        }
     } catch (const CDbError& e) {
         const NArchiveError code = e.Failure() == NDbFailure::other ? NArchiveError::cannotOpen : CodeOf(e.Failure());
         error = {code, Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, ReasonOf(e)})};
@@ -180,6 +197,29 @@ void CArchive::CheckCancel() const
     if (options_.cancel && options_.cancel->IsCancelled()) throw CDbError(NDbFailure::cancelled, "stopped");
 }
 
+namespace {
+
+// Packs entries [first, last) of `order` on as many threads as the machine runs at once.
+std::vector<SPackedObject> PackBlock(std::span<const SArchiveEntry> entries, const std::vector<std::size_t>& order,
+                                     std::size_t first, std::size_t last)
+{
+    std::vector<SPackedObject> packed(last - first);
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t step = (packed.size() + parts - 1) / parts;
+    std::vector<std::future<void>> helpers;
+    for (std::size_t from = step; from < packed.size(); from += step) {
+        helpers.push_back(std::async(std::launch::async, [&, from] {
+            for (std::size_t k = from; k < std::min(packed.size(), from + step); ++k)
+                packed[k] = PackObject(entries[order[first + k]].object);
+        }));
+    }
+    for (std::size_t k = 0; k < std::min(packed.size(), step); ++k) packed[k] = PackObject(entries[order[first + k]].object);
+    for (auto& h : helpers) h.get();
+    return packed;
+}
+
+}  // namespace
+
 SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchiveSource& source, SAddResult& result,
                             const FAddProgress& progress)
 {
@@ -188,15 +228,26 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return IdentityOf(entries[a].object) < IdentityOf(entries[b].object);
     });
-    const int total = static_cast<int>(entries.size());
+    const std::size_t total = entries.size();
     for (int attempt = 1;; ++attempt) {
         result = {};
         try {
             CDbTransaction transaction(*db_);
-            for (int k = 0; k < total; ++k) {
-                CheckCancel();
-                AddOne(entries[order[static_cast<std::size_t>(k)]], source, result);
-                if (progress) progress(k + 1, total);
+            // The next block is packed on other threads while this one is stored.
+            std::vector<SPackedObject> block = PackBlock(entries, order, 0, std::min(total, kPackBlock));
+            for (std::size_t first = 0; first < total; first += kPackBlock) {
+                const std::size_t next = first + kPackBlock;
+                std::future<std::vector<SPackedObject>> ahead;
+                if (next < total)
+                    ahead = std::async(std::launch::async, [&, next] {
+                        return PackBlock(entries, order, next, std::min(total, next + kPackBlock));
+                    });
+                for (std::size_t k = 0; k < block.size(); ++k) {
+                    CheckCancel();
+                    AddOne(entries[order[first + k]], block[k], source, result);
+                    if (progress) progress(static_cast<int>(first + k + 1), static_cast<int>(total));
+                }
+                if (ahead.valid()) block = ahead.get();
             }
             CheckCancel();
             transaction.Commit();
@@ -212,11 +263,11 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
     }
 }
 
-void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, SAddResult& result)
+void CArchive::AddOne(const SArchiveEntry& entry, const SPackedObject& packed, const SArchiveSource& source,
+                      SAddResult& result)
 {
     const TObject& o = entry.object;
-    const SPackedObject packed = PackObject(o);
-    const TBytes content(packed.content.begin(), packed.content.end());
+    const TBytesView content(packed.content);
     const TDbValue serial = U8(o.serialNumber);
     const TDbValue objectId = std::int64_t{o.objectId};
     const TDbValue measured = o.dateTime;
@@ -292,9 +343,9 @@ void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, 
          U8(source.addedBy),
          source.addedAt,
          U8(ProgramVersion().ToString(4)),
-         packed.record,
+         TBytesView(packed.record),
          std::int64_t{packed.sampleCount},
-         packed.waveform});
+         TBytesView(packed.waveform)});
 }
 
 SArchiveError CArchive::Find(const SArchiveFilter& filter, std::vector<SArchiveRecord>& records)

@@ -30,9 +30,13 @@ enum class NEngine : std::uint8_t { sqlite, postgresql };
 
 using TBytes = std::vector<std::uint8_t>;
 
+/// Bytes bound to a statement without a copy; they must outlive the call.
+using TBytesView = std::span<const std::uint8_t>;
+
 /// A value bound to a statement or read from a row: null, a whole number,
-/// a real number, UTF-8 text or bytes.
-using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes>;
+/// a real number, UTF-8 text or bytes (rows hold bytes; statements take
+/// either).
+using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes, TBytesView>;
 
 /// What went wrong, as far as the caller can act on it.
 enum class NDbFailure : std::uint8_t {

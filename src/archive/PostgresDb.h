@@ -58,7 +58,11 @@ private:
     pg_conn* conn_ = nullptr;
     std::string password_;
     std::string shown_;  // the URL without its password
-    std::unordered_map<std::string, std::string> prepared_;  // statement text -> its name on the server
+    struct SHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, SHash, std::equal_to<>> prepared_;  // statement text -> its name on the server
 };
 
 }  // namespace Archive

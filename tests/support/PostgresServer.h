@@ -8,11 +8,10 @@
 // trusts); the superuser postgres logs in from 127.0.0.1 without a
 // password, the user anna only with hers (SCRAM).
 //
-// One server per test program, started by the first test that asks for it
-// and stopped when the program ends. A server that cannot be started fails
-// the test that asked, loudly, with initdb's or the server's log.
-
-#include <gtest/gtest.h>
+// One server per program (a test program, the archive's benchmark),
+// started by the first that asks for it and stopped when the program ends.
+// A server that cannot be started throws, with initdb's or the server's
+// log: the test that asked fails loudly.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
