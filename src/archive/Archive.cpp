@@ -1,8 +1,8 @@
 #include "archive/Archive.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <future>
 #include <numeric>
 #include <new>
 #include <system_error>
@@ -12,6 +12,7 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/ArchiveText.h"
 #include "archive/ObjectCodec.h"
+#include "archive/PackPipeline.h"
 #include "archive/PostgresDb.h"
 #include "archive/SqliteDb.h"
 #include "base/CancelToken.h"
@@ -23,12 +24,35 @@
 #include "resources/StringTable.h"
 
 namespace Archive {
+
+// An entry made ready for storing (PrepareEntry): packed, and its texts in
+// UTF-8 and folded, all in one buffer (one allocation, which the storing
+// thread frees).
+struct SPreparedEntry {
+    enum NText : std::uint8_t {
+        serial, guid, deviceName, firmware, hardwareRevision, curve, grade, gradeKey, element, elementKey, name,
+        comment, searchText, projectFile, count
+    };
+
+    SPackedObject packed;
+    std::string texts;
+    std::array<std::uint32_t, count + 1> ends{};  // text t is texts[ends[t], ends[t + 1])
+
+    void Add(NText t, std::string_view text)
+    {
+        texts += text;
+        ends[t + 1] = static_cast<std::uint32_t>(texts.size());
+    }
+    STextView Text(NText t) const
+    {
+        return {std::string_view(texts).substr(ends[t], ends[t + 1] - ends[t])};
+    }
+};
+
 namespace {
 
 // Work that met another writer's is run again this many times in all.
 constexpr int kAttempts = 5;
-// Objects packed ahead of the ones being stored.
-constexpr std::size_t kPackBlock = 256;
 
 std::u16string U16(const std::string& utf8)
 {
@@ -96,6 +120,33 @@ std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArc
 auto IdentityOf(const TObject& o)
 {
     return std::tie(o.serialNumber, o.objectId, o.dateTime, o.guid);
+}
+
+// Everything an entry's rows need that takes work: packed, its texts in
+// UTF-8 and folded. Made on the helper threads, so that the storing thread
+// only binds and steps.
+SPreparedEntry PrepareEntry(const SArchiveEntry& entry)
+{
+    using T = SPreparedEntry;
+    const TObject& o = entry.object;
+    SPreparedEntry p;
+    p.packed = PackObject(o);
+    p.texts.reserve(256);
+    p.Add(T::serial, U8(o.serialNumber));
+    p.Add(T::guid, U8(o.guid.ToString()));
+    p.Add(T::deviceName, U8(o.deviceName));
+    p.Add(T::firmware, U8(o.softwareVersion));
+    p.Add(T::hardwareRevision, U8(o.hardwareRevision));
+    p.Add(T::curve, o.curve.type == ctNone ? std::string() : U8(o.curve.name));
+    p.Add(T::grade, U8(entry.grade));
+    p.Add(T::gradeKey, FoldCase(entry.grade));
+    p.Add(T::element, U8(o.element));
+    p.Add(T::elementKey, FoldCase(o.element));
+    p.Add(T::name, U8(o.name));
+    p.Add(T::comment, U8(o.comment));
+    p.Add(T::searchText, FoldCase(o.name) + "\n" + FoldCase(o.comment));
+    p.Add(T::projectFile, U8(entry.projectFile));
+    return p;
 }
 
 constexpr std::string_view kRecordColumns =
@@ -197,29 +248,6 @@ void CArchive::CheckCancel() const
     if (options_.cancel && options_.cancel->IsCancelled()) throw CDbError(NDbFailure::cancelled, "stopped");
 }
 
-namespace {
-
-// Packs entries [first, last) of `order` on as many threads as the machine runs at once.
-std::vector<SPackedObject> PackBlock(std::span<const SArchiveEntry> entries, const std::vector<std::size_t>& order,
-                                     std::size_t first, std::size_t last)
-{
-    std::vector<SPackedObject> packed(last - first);
-    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t step = (packed.size() + parts - 1) / parts;
-    std::vector<std::future<void>> helpers;
-    for (std::size_t from = step; from < packed.size(); from += step) {
-        helpers.push_back(std::async(std::launch::async, [&, from] {
-            for (std::size_t k = from; k < std::min(packed.size(), from + step); ++k)
-                packed[k] = PackObject(entries[order[first + k]].object);
-        }));
-    }
-    for (std::size_t k = 0; k < std::min(packed.size(), step); ++k) packed[k] = PackObject(entries[order[first + k]].object);
-    for (auto& h : helpers) h.get();
-    return packed;
-}
-
-}  // namespace
-
 SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchiveSource& source, SAddResult& result,
                             const FAddProgress& progress)
 {
@@ -229,25 +257,22 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
         return IdentityOf(entries[a].object) < IdentityOf(entries[b].object);
     });
     const std::size_t total = entries.size();
+    // What every record of this add shares.
+    const SAddTexts shared{U8(source.addedBy), U8(ProgramVersion().ToString(4))};
     for (int attempt = 1;; ++attempt) {
         result = {};
         try {
             CDbTransaction transaction(*db_);
-            // The next block is packed on other threads while this one is stored.
-            std::vector<SPackedObject> block = PackBlock(entries, order, 0, std::min(total, kPackBlock));
-            for (std::size_t first = 0; first < total; first += kPackBlock) {
-                const std::size_t next = first + kPackBlock;
-                std::future<std::vector<SPackedObject>> ahead;
-                if (next < total)
-                    ahead = std::async(std::launch::async, [&, next] {
-                        return PackBlock(entries, order, next, std::min(total, next + kPackBlock));
-                    });
-                for (std::size_t k = 0; k < block.size(); ++k) {
+            // Helpers prepare the entries a few blocks ahead of this thread, which stores them.
+            CPackPipeline<SPreparedEntry> pipeline(total, [&](std::size_t i) { return PrepareEntry(entries[order[i]]); });
+            std::size_t done = 0;
+            for (auto block = pipeline.Next(); !block.empty(); block = pipeline.Next()) {
+                for (const SPreparedEntry& prepared : block) {
                     CheckCancel();
-                    AddOne(entries[order[first + k]], block[k], source, result);
-                    if (progress) progress(static_cast<int>(first + k + 1), static_cast<int>(total));
+                    AddOne(entries[order[done]], prepared, source, shared, result);
+                    ++done;
+                    if (progress) progress(static_cast<int>(done), static_cast<int>(total));
                 }
-                if (ahead.valid()) block = ahead.get();
             }
             CheckCancel();
             transaction.Commit();
@@ -263,26 +288,27 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
     }
 }
 
-void CArchive::AddOne(const SArchiveEntry& entry, const SPackedObject& packed, const SArchiveSource& source,
-                      SAddResult& result)
+void CArchive::AddOne(const SArchiveEntry& entry, const SPreparedEntry& prepared, const SArchiveSource& source,
+                      const SAddTexts& shared, SAddResult& result)
 {
     const TObject& o = entry.object;
+    const SPackedObject& packed = prepared.packed;
     const TBytesView content(packed.content);
-    const TDbValue serial = U8(o.serialNumber);
+    const TDbValue serial = prepared.Text(SPreparedEntry::serial);
     const TDbValue objectId = std::int64_t{o.objectId};
     const TDbValue measured = o.dateTime;
-    const TDbValue guid = U8(o.guid.ToString());
+    const TDbValue guid = prepared.Text(SPreparedEntry::guid);
 
     std::optional<std::int64_t> measurement;
     db_->Query("INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1) "
-               "ON CONFLICT (serial, object_id, measured_at, guid) DO NOTHING RETURNING id",
+               "ON CONFLICT (serial, measured_at, object_id, guid) DO NOTHING RETURNING id",
                {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
     std::int64_t revision = 1;
     if (measurement) {
         ++result.added;
     } else {
-        db_->Query("SELECT id FROM measurement WHERE serial = ? AND object_id = ? AND measured_at = ? AND guid = ?",
-                   {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
+        db_->Query("SELECT id FROM measurement WHERE serial = ? AND measured_at = ? AND object_id = ? AND guid = ?",
+                   {serial, measured, objectId, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
         if (!measurement) throw CDbError(NDbFailure::retry, "an archived measurement went missing");
         const auto held = [&] {
             bool found = false;
@@ -307,9 +333,6 @@ void CArchive::AddOne(const SArchiveEntry& entry, const SPackedObject& packed, c
         db_->Execute("UPDATE measurement SET revisions = ? WHERE id = ?", {revision, *measurement});
         ++result.revised;
     }
-    const std::string name = U8(o.name);
-    const std::string comment = U8(o.comment);
-    const std::u16string curve = o.curve.type == ctNone ? std::u16string() : o.curve.name;
     db_->Execute(
         "INSERT INTO record (measurement_id, revision, content, device_name, firmware, hardware_revision, "
         "measurement_type, time1, time2, distance, velocity, strength, curve_name, grade, grade_key, element, "
@@ -319,30 +342,30 @@ void CArchive::AddOne(const SArchiveEntry& entry, const SPackedObject& packed, c
         {*measurement,
          revision,
          content,
-         U8(o.deviceName),
-         U8(o.softwareVersion),
-         U8(o.hardwareRevision),
+         prepared.Text(SPreparedEntry::deviceName),
+         prepared.Text(SPreparedEntry::firmware),
+         prepared.Text(SPreparedEntry::hardwareRevision),
          std::int64_t{o.measurementType},
          std::int64_t{o.time1},
          std::int64_t{o.time2},
          std::int64_t{o.distance},
          Optional(entry.velocity),
          Optional(entry.strength),
-         U8(curve),
-         U8(entry.grade),
-         FoldCase(entry.grade),
-         U8(o.element),
-         FoldCase(o.element),
+         prepared.Text(SPreparedEntry::curve),
+         prepared.Text(SPreparedEntry::grade),
+         prepared.Text(SPreparedEntry::gradeKey),
+         prepared.Text(SPreparedEntry::element),
+         prepared.Text(SPreparedEntry::elementKey),
          std::int64_t{o.hasPoint ? 1 : 0},
          std::int64_t{o.pointX},
          std::int64_t{o.pointY},
-         name,
-         comment,
-         FoldCase(o.name) + "\n" + FoldCase(o.comment),
-         U8(entry.projectFile),
-         U8(source.addedBy),
+         prepared.Text(SPreparedEntry::name),
+         prepared.Text(SPreparedEntry::comment),
+         prepared.Text(SPreparedEntry::searchText),
+         prepared.Text(SPreparedEntry::projectFile),
+         STextView{shared.addedBy},
          source.addedAt,
-         U8(ProgramVersion().ToString(4)),
+         STextView{shared.recordVersion},
          TBytesView(packed.record),
          std::int64_t{packed.sampleCount},
          TBytesView(packed.waveform)});

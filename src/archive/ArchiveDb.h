@@ -32,11 +32,15 @@ using TBytes = std::vector<std::uint8_t>;
 
 /// Bytes bound to a statement without a copy; they must outlive the call.
 using TBytesView = std::span<const std::uint8_t>;
+/// UTF-8 text bound to a statement without a copy; it must outlive the call.
+struct STextView {
+    std::string_view text;
+};
 
 /// A value bound to a statement or read from a row: null, a whole number,
-/// a real number, UTF-8 text or bytes (rows hold bytes; statements take
-/// either).
-using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes, TBytesView>;
+/// a real number, UTF-8 text or bytes (rows hold them; statements also take
+/// views of them).
+using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes, TBytesView, STextView>;
 
 /// What went wrong, as far as the caller can act on it.
 enum class NDbFailure : std::uint8_t {

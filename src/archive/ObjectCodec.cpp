@@ -26,24 +26,12 @@ constexpr std::uint32_t kLargestRecord = 16u << 20;
 TBytes RecordBytes(const TObject& object)
 {
     TBytes bytes;
+    bytes.reserve(512);  // a record without samples fits
     StreamIO::CMemoryStream stream(bytes);
     StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
     WriteObjectRecord(ar, object, false);
     ar.Close();
     return bytes;
-}
-
-// The Adler-32 of the samples as little-endian words.
-std::uint32_t SamplesAdler(std::span<const std::uint16_t> samples)
-{
-    if (samples.empty()) return static_cast<std::uint32_t>(adler32(0, nullptr, 0));
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(samples.data()),
-                                                  static_cast<uInt>(2 * samples.size())));
-    }
-    TBytes words(2 * samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) ByteOrder::Put16(words.data() + 2 * i, samples[i]);
-    return static_cast<std::uint32_t>(adler32(1, words.data(), static_cast<uInt>(words.size())));
 }
 
 TBytes Wrapped(const TBytes& raw)
@@ -74,16 +62,14 @@ SPackedObject PackObject(const TObject& object)
     packed.sampleCount = static_cast<int>(held);
 
     // The record and the test point in full; the samples through their
-    // CRC-32 and Adler-32 and their count: the digest costs a fraction of
-    // hashing every sample's bytes, and an edit of a measured waveform is
-    // told from the one before it all the same.
+    // CRC-32 and their count: the digest costs a fraction of hashing every
+    // sample's bytes, and one changed sample always changes the CRC-32.
     CSha256 hash;  // fed only with bytes: it copies from what it is given
     hash.Update(raw.data(), raw.size());
-    std::uint8_t sums[12];
+    std::uint8_t sums[8];
     // The packed waveform ends with the samples' CRC-32.
     std::copy(packed.waveform.end() - 4, packed.waveform.end(), sums);
-    ByteOrder::Put32(sums + 4, SamplesAdler(samples));
-    ByteOrder::Put32(sums + 8, static_cast<std::uint32_t>(held));
+    ByteOrder::Put32(sums + 4, static_cast<std::uint32_t>(held));
     hash.Update(sums, sizeof sums);
     const std::string element = Text::ToUtf8(object.element);
     std::uint8_t point[13];

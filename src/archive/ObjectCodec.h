@@ -3,8 +3,8 @@
 // layout without the samples (a few hundred bytes, kept as they are); its
 // waveform packed apart
 // (WaveformCodec.h); and a SHA-256 of what makes it this revision (the
-// record, the survey's test point, and the samples through their CRC-32,
-// Adler-32 and count), by which adding it again is recognised. Pure
+// record, the survey's test point, and the samples through their CRC-32
+// and count), by which adding it again is recognised. Pure
 // functions over values, any thread.
 
 #include <cstdint>

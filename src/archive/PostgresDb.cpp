@@ -177,6 +177,7 @@ CPostgresDb::CResult CPostgresDb::Run(std::string_view sql, std::span<const TDbV
         const TDbValue& v = params[i];
         if (const auto* whole = std::get_if<std::int64_t>(&v)) texts[i] = std::to_string(*whole);
         else if (const auto* real = std::get_if<double>(&v)) texts[i] = RealText(*real);
+        else if (const auto* view = std::get_if<STextView>(&v)) texts[i] = std::string(view->text);  // needs its end mark
         else if (const auto* text = std::get_if<std::string>(&v)) {
             values[i] = text->c_str();
             continue;

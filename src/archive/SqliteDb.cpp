@@ -127,6 +127,8 @@ sqlite3_stmt* CSqliteDb::Prepare(std::string_view sql, std::span<const TDbValue>
             bound = sqlite3_bind_text64(s, at, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
         else if (const auto* b = std::get_if<TBytes>(&v))
             bound = b->empty() ? sqlite3_bind_zeroblob(s, at, 0) : sqlite3_bind_blob64(s, at, b->data(), b->size(), SQLITE_STATIC);
+        else if (const auto* text = std::get_if<STextView>(&v))
+            bound = sqlite3_bind_text64(s, at, text->text.data(), text->text.size(), SQLITE_STATIC, SQLITE_UTF8);
         else if (const auto* view = std::get_if<TBytesView>(&v))
             bound = view->empty() ? sqlite3_bind_zeroblob(s, at, 0)
                                   : sqlite3_bind_blob64(s, at, view->data(), view->size(), SQLITE_STATIC);

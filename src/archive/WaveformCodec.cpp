@@ -161,26 +161,41 @@ unsigned ChooseK(const std::uint32_t* u, std::size_t n)
 
 std::vector<std::uint8_t> PackWaveform(std::span<const std::uint16_t> samples)
 {
+    // First the folded differences and each block's k with its cost, so
+    // that the output is sized once, exactly.
+    thread_local std::vector<std::uint32_t> folded;
+    thread_local std::vector<std::uint8_t> ks;
+    folded.resize(samples.size());
+    const std::size_t blocks = (samples.size() + kBlock - 1) / kBlock;
+    ks.resize(blocks);
+    int previous = kZeroLine;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        folded[i] = Folded(static_cast<int>(samples[i]) - previous);
+        previous = samples[i];
+    }
+    std::size_t bitCount = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t first = b * kBlock;
+        const std::size_t n = std::min(kBlock, samples.size() - first);
+        const unsigned k = ChooseK(folded.data() + first, n);
+        ks[b] = static_cast<std::uint8_t>(k);
+        bitCount += kKBits + Cost(folded.data() + first, n, k);
+    }
+
     std::vector<std::uint8_t> packed{kLayout};
-    packed.reserve(16 + samples.size());
-    for (std::size_t n = samples.size(); ; n >>= 7) {
+    for (std::size_t n = samples.size();; n >>= 7) {
         packed.push_back(static_cast<std::uint8_t>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
         if (n < 0x80) break;
     }
-    // At most a k and 49 bits a sample.
-    CBitWriter bits(packed, kKBits * (samples.size() / kBlock + 1) + (kEscapeOnes + kFullBits) * samples.size());
-    std::uint32_t folded[kBlock];
-    int previous = kZeroLine;
-    for (std::size_t first = 0; first < samples.size(); first += kBlock) {
+    packed.reserve(packed.size() + bitCount / 8 + 8 + kCheckBytes);
+    CBitWriter bits(packed, bitCount);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t first = b * kBlock;
         const std::size_t n = std::min(kBlock, samples.size() - first);
-        for (std::size_t i = 0; i < n; ++i) {
-            folded[i] = Folded(static_cast<int>(samples[first + i]) - previous);
-            previous = samples[first + i];
-        }
-        const unsigned k = ChooseK(folded, n);
+        const unsigned k = ks[b];
         bits.Put(k, kKBits);
         const std::uint32_t lowMask = (1u << k) - 1;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = first; i < first + n; ++i) {
             const std::uint32_t q = folded[i] >> k;
             if (q < kEscapeOnes - k) {
                 // q ones, the ending zero and the k low bits in one go (at most 32 bits).
