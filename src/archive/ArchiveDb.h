@@ -84,6 +84,13 @@ private:
 
 using FDbRow = std::function<void(const CDbRow& row)>;
 
+/// Finds std::string keys by any text without making a string of it (the
+/// engines' caches of prepared statements, looked up by statement text).
+struct STextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 class IArchiveDb {
 public:
     virtual ~IArchiveDb() = default;

@@ -58,11 +58,7 @@ private:
     pg_conn* conn_ = nullptr;
     std::string password_;
     std::string shown_;  // the URL without its password
-    struct SHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, std::string, SHash, std::equal_to<>> prepared_;  // statement text -> its name on the server
+    std::unordered_map<std::string, std::string, STextHash, std::equal_to<>> prepared_;  // statement text -> its name on the server
 };
 
 }  // namespace Archive

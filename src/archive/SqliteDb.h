@@ -58,11 +58,7 @@ private:
     std::chrono::milliseconds busyWait_;
     const CCancelToken* cancel_;
     std::chrono::steady_clock::time_point busySince_;
-    struct SHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, CStatement, SHash, std::equal_to<>> statements_;
+    std::unordered_map<std::string, CStatement, STextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace Archive

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Archive;
+using archivetest::RecordBytes;
 
 std::vector<std::uint16_t> Ramp(int n, int step)
 {
@@ -85,16 +86,6 @@ TEST(WaveformCodec, DamagedBytesAreRefused)
     // More samples than the caller takes.
     EXPECT_FALSE(UnpackWaveform(packed, 499));
     EXPECT_TRUE(UnpackWaveform(packed, 500));
-}
-
-std::vector<std::uint8_t> RecordBytes(const TObject& o)
-{
-    std::vector<std::uint8_t> bytes;
-    StreamIO::CMemoryStream stream(bytes);
-    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore);
-    WriteObjectRecord(ar, o, true);
-    ar.Close();
-    return bytes;
 }
 
 TEST(ObjectCodec, AnObjectComesBackAsAProjectFileKeepsIt)

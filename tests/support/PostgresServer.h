@@ -103,7 +103,7 @@ private:
         asRoot_ = geteuid() == 0;
         if (asRoot_ && chown(folder_.c_str(), kNobody, kNobody) != 0)
             throw std::runtime_error("cannot give " + folder_ + " to nobody");
-        if (Run({"/usr/bin/python3", std::string(SONARK_TEST_SUPPORT) + "/pg_certificate.py", folder_}, false) != 0)
+        if (Run({"/usr/bin/python3", std::string(SONARK_TEST_SUPPORT) + "/test_certificate.py", folder_}, false) != 0)
             throw std::runtime_error("cannot make the server's certificate:\n" + Log());
         for (const char* file : {"server.crt", "server.key"})
             if (asRoot_ && chown((folder_ + "/" + file).c_str(), kNobody, kNobody) != 0)
