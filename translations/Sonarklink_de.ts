@@ -3063,5 +3063,169 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>No archived record matches.</source>
         <translation>Kein archivierter Eintrag passt.</translation>
     </message>
+    <message id="61338">
+        <source>Measurement archive</source>
+        <translation>Messwertarchiv</translation>
+    </message>
+    <message id="61339">
+        <source>&amp;Archive...</source>
+        <translation>&amp;Archiv...</translation>
+    </message>
+    <message id="61340">
+        <source>Archive: %s</source>
+        <translation>Archiv: %s</translation>
+    </message>
+    <message id="61341">
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="61342">
+        <source>&amp;Serial number:</source>
+        <translation>&amp;Seriennummer:</translation>
+    </message>
+    <message id="61343">
+        <source>&amp;Element:</source>
+        <translation>Baut&amp;eil:</translation>
+    </message>
+    <message id="61344">
+        <source>Te&amp;xt in name or comment:</source>
+        <translation>Te&amp;xt in Name oder Kommentar:</translation>
+    </message>
+    <message id="61345">
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message id="61346">
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message id="61347">
+        <source>&amp;Velocity (m/s):</source>
+        <translation>Geschwin&amp;digkeit (m/s):</translation>
+    </message>
+    <message id="61348">
+        <source>Stre&amp;ngth (MPa):</source>
+        <translation>Fes&amp;tigkeit (MPa):</translation>
+    </message>
+    <message id="61349">
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message id="61350">
+        <source>&amp;Grade:</source>
+        <translation>&amp;Güteklasse:</translation>
+    </message>
+    <message id="61351">
+        <source>&amp;Latest revision only</source>
+        <translation>Nur die &amp;neueste Version</translation>
+    </message>
+    <message id="61352">
+        <source>F&amp;ind</source>
+        <translation>S&amp;uchen</translation>
+    </message>
+    <message id="61353">
+        <source>&amp;Add open project</source>
+        <translation>Offenes Projekt &amp;hinzufügen</translation>
+    </message>
+    <message id="61354">
+        <source>&amp;Open as project</source>
+        <translation>Als Projekt ö&amp;ffnen</translation>
+    </message>
+    <message id="61355">
+        <source>Export &amp;CSV...</source>
+        <translation>&amp;CSV exportieren...</translation>
+    </message>
+    <message id="61356">
+        <source>Sto&amp;p</source>
+        <translation>Abb&amp;rechen</translation>
+    </message>
+    <message id="61357">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="61358">
+        <source>%d record found</source>
+        <translation>%d Eintrag gefunden</translation>
+    </message>
+    <message id="61359">
+        <source>%d records found</source>
+        <translation>%d Einträge gefunden</translation>
+    </message>
+    <message id="61360">
+        <source>The first %d records are shown; narrow the search to see the others.</source>
+        <translation>Die ersten %d Einträge werden angezeigt; schränken Sie die Suche ein, um die übrigen zu sehen.</translation>
+    </message>
+    <message id="61361">
+        <source>Searching...</source>
+        <translation>Suche läuft...</translation>
+    </message>
+    <message id="61362">
+        <source>Adding to the archive: %d of %d</source>
+        <translation>Archivierung: %d von %d</translation>
+    </message>
+    <message id="61363">
+        <source>The open project holds no objects.</source>
+        <translation>Das offene Projekt enthält keine Objekte.</translation>
+    </message>
+    <message id="61364">
+        <source>%s the lower bound is above the upper bound.</source>
+        <translation>%s Die untere Grenze liegt über der oberen.</translation>
+    </message>
+    <message id="61365">
+        <source>Reading the archived objects...</source>
+        <translation>Die archivierten Objekte werden gelesen...</translation>
+    </message>
+    <message id="61366">
+        <source>%s written.</source>
+        <translation>%s geschrieben.</translation>
+    </message>
+    <message id="61367">
+        <source>Measurement archive</source>
+        <translation>Messwertarchiv</translation>
+    </message>
+    <message id="61368">
+        <source>Arc&amp;hive:</source>
+        <translation>Arc&amp;hiv:</translation>
+    </message>
+    <message id="61369">
+        <source>An archive file, or postgresql://server/database for a lab's server. Empty: %s</source>
+        <translation>Eine Archivdatei oder postgresql://Server/Datenbank für den Server eines Labors. Leer: %s</translation>
+    </message>
+    <message id="61370">
+        <source>Add e&amp;very download to the archive</source>
+        <translation>&amp;Jeden Download archivieren</translation>
+    </message>
+    <message id="61371">
+        <source>Choose the archive file</source>
+        <translation>Archivdatei wählen</translation>
+    </message>
+    <message id="61372">
+        <source>Archive files</source>
+        <translation>Archivdateien</translation>
+    </message>
+    <message id="61373">
+        <source>Download archived: %d new, %d as new revisions, %d archived already</source>
+        <translation>Download archiviert: %d neu, %d als neue Versionen, %d bereits archiviert</translation>
+    </message>
+    <message id="61374">
+        <source>Archiving the download: %d of %d</source>
+        <translation>Download wird archiviert: %d von %d</translation>
+    </message>
+    <message id="61375">
+        <source>%s "%s" is not a number.</source>
+        <translation>%s "%s" ist keine Zahl.</translation>
+    </message>
+    <message id="61376">
+        <source>The archive's location cannot be used: %s</source>
+        <translation>Der Speicherort des Archivs kann nicht verwendet werden: %s</translation>
+    </message>
+    <message id="61377">
+        <source>Opens the chosen records, or all found when none is chosen.</source>
+        <translation>Öffnet die gewählten Einträge oder, wenn keiner gewählt ist, alle gefundenen.</translation>
+    </message>
+    <message id="61378">
+        <source>&amp;Pick a file...</source>
+        <translation>&amp;Pfad wählen...</translation>
+    </message>
 </context>
 </TS>

@@ -1,15 +1,18 @@
 #include "archive/Archive.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <numeric>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "archive/ArchiveSchema.h"
 #include "archive/ArchiveText.h"
 #include "archive/ObjectCodec.h"
+#include "archive/PackPipeline.h"
 #include "archive/PostgresDb.h"
 #include "archive/SqliteDb.h"
 #include "base/CancelToken.h"
@@ -21,6 +24,31 @@
 #include "resources/StringTable.h"
 
 namespace Archive {
+
+// An entry made ready for storing (PrepareEntry): packed, and its texts in
+// UTF-8 and folded, all in one buffer (one allocation, which the storing
+// thread frees).
+struct SPreparedEntry {
+    enum NText : std::uint8_t {
+        serial, guid, deviceName, firmware, hardwareRevision, curve, grade, gradeKey, element, elementKey, name,
+        comment, searchText, projectFile, count
+    };
+
+    SPackedObject packed;
+    std::string texts;
+    std::array<std::uint32_t, count + 1> ends{};  // text t is texts[ends[t], ends[t + 1])
+
+    void Add(NText t, std::string_view text)
+    {
+        texts += text;
+        ends[t + 1] = static_cast<std::uint32_t>(texts.size());
+    }
+    STextView Text(NText t) const
+    {
+        return {std::string_view(texts).substr(ends[t], ends[t + 1] - ends[t])};
+    }
+};
+
 namespace {
 
 // Work that met another writer's is run again this many times in all.
@@ -81,6 +109,9 @@ std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArc
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (ec) throw CDbError(NDbFailure::cannotOpen, folder.string() + ": " + ec.message());
+    } else if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        throw CDbError(NDbFailure::cannotOpen,
+                       folder.string() + ": " + std::make_error_code(std::errc::not_a_directory).message());
     }
     return std::make_unique<CSqliteDb>(location.file, options.busyWait, options.cancel);
 }
@@ -89,6 +120,33 @@ std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArc
 auto IdentityOf(const TObject& o)
 {
     return std::tie(o.serialNumber, o.objectId, o.dateTime, o.guid);
+}
+
+// Everything an entry's rows need that takes work: packed, its texts in
+// UTF-8 and folded. Made on the helper threads, so that the storing thread
+// only binds and steps.
+SPreparedEntry PrepareEntry(const SArchiveEntry& entry)
+{
+    using T = SPreparedEntry;
+    const TObject& o = entry.object;
+    SPreparedEntry p;
+    p.packed = PackObject(o);
+    p.texts.reserve(256);
+    p.Add(T::serial, U8(o.serialNumber));
+    p.Add(T::guid, U8(o.guid.ToString()));
+    p.Add(T::deviceName, U8(o.deviceName));
+    p.Add(T::firmware, U8(o.softwareVersion));
+    p.Add(T::hardwareRevision, U8(o.hardwareRevision));
+    p.Add(T::curve, o.curve.type == ctNone ? std::string() : U8(o.curve.name));
+    p.Add(T::grade, U8(entry.grade));
+    p.Add(T::gradeKey, FoldCase(entry.grade));
+    p.Add(T::element, U8(o.element));
+    p.Add(T::elementKey, FoldCase(o.element));
+    p.Add(T::name, U8(o.name));
+    p.Add(T::comment, U8(o.comment));
+    p.Add(T::searchText, FoldCase(o.name) + "\n" + FoldCase(o.comment));
+    p.Add(T::projectFile, U8(entry.projectFile));
+    return p;
 }
 
 constexpr std::string_view kRecordColumns =
@@ -138,9 +196,22 @@ std::unique_ptr<CArchive> CArchive::Open(const SArchiveLocation& location, const
     error = {};
     const std::u16string shown = U16(location.Shown());
     try {
-        auto archive = std::make_unique<CArchive>(Connect(location, options), location.Shown(), options);
-        PrepareSchema(archive->Database(), DateTime::Now());
-        return archive;
+        // Programs that open a new archive at the same time meet while one
+        // of them sets the file up; SQLite answers some of those meetings
+        // with "busy" at once instead of waiting: they try again within the
+        // wait allowed.
+        const auto until = std::chrono::steady_clock::now() + options.busyWait;
+        for (int attempt = 0;; ++attempt) {
+            try {
+                auto archive = std::make_unique<CArchive>(Connect(location, options), location.Shown(), options);
+                PrepareSchema(archive->Database(), DateTime::Now());
+                return archive;
+            } catch (const CDbError& e) {
+                const bool cancelled = options.cancel && options.cancel->IsCancelled();
+                if (e.Failure() != NDbFailure::busy || cancelled || std::chrono::steady_clock::now() >= until) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * attempt, 100)));
+            }
+        }
     } catch (const CDbError& e) {
         const NArchiveError code = e.Failure() == NDbFailure::other ? NArchiveError::cannotOpen : CodeOf(e.Failure());
         error = {code, Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, ReasonOf(e)})};
@@ -185,15 +256,23 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return IdentityOf(entries[a].object) < IdentityOf(entries[b].object);
     });
-    const int total = static_cast<int>(entries.size());
+    const std::size_t total = entries.size();
+    // What every record of this add shares.
+    const SAddTexts shared{U8(source.addedBy), U8(ProgramVersion().ToString(4))};
     for (int attempt = 1;; ++attempt) {
         result = {};
         try {
             CDbTransaction transaction(*db_);
-            for (int k = 0; k < total; ++k) {
-                CheckCancel();
-                AddOne(entries[order[static_cast<std::size_t>(k)]], source, result);
-                if (progress) progress(k + 1, total);
+            // Helpers prepare the entries a few blocks ahead of this thread, which stores them.
+            CPackPipeline<SPreparedEntry> pipeline(total, [&](std::size_t i) { return PrepareEntry(entries[order[i]]); });
+            std::size_t done = 0;
+            for (auto block = pipeline.Next(); !block.empty(); block = pipeline.Next()) {
+                for (const SPreparedEntry& prepared : block) {
+                    CheckCancel();
+                    AddOne(entries[order[done]], prepared, source, shared, result);
+                    ++done;
+                    if (progress) progress(static_cast<int>(done), static_cast<int>(total));
+                }
             }
             CheckCancel();
             transaction.Commit();
@@ -209,26 +288,27 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
     }
 }
 
-void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, SAddResult& result)
+void CArchive::AddOne(const SArchiveEntry& entry, const SPreparedEntry& prepared, const SArchiveSource& source,
+                      const SAddTexts& shared, SAddResult& result)
 {
     const TObject& o = entry.object;
-    const SPackedObject packed = PackObject(o);
-    const TBytes content(packed.content.begin(), packed.content.end());
-    const TDbValue serial = U8(o.serialNumber);
+    const SPackedObject& packed = prepared.packed;
+    const TBytesView content(packed.content);
+    const TDbValue serial = prepared.Text(SPreparedEntry::serial);
     const TDbValue objectId = std::int64_t{o.objectId};
     const TDbValue measured = o.dateTime;
-    const TDbValue guid = U8(o.guid.ToString());
+    const TDbValue guid = prepared.Text(SPreparedEntry::guid);
 
     std::optional<std::int64_t> measurement;
     db_->Query("INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1) "
-               "ON CONFLICT (serial, object_id, measured_at, guid) DO NOTHING RETURNING id",
+               "ON CONFLICT (serial, measured_at, object_id, guid) DO NOTHING RETURNING id",
                {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
     std::int64_t revision = 1;
     if (measurement) {
         ++result.added;
     } else {
-        db_->Query("SELECT id FROM measurement WHERE serial = ? AND object_id = ? AND measured_at = ? AND guid = ?",
-                   {serial, objectId, measured, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
+        db_->Query("SELECT id FROM measurement WHERE serial = ? AND measured_at = ? AND object_id = ? AND guid = ?",
+                   {serial, measured, objectId, guid}, [&](const CDbRow& row) { measurement = row.Int(0); });
         if (!measurement) throw CDbError(NDbFailure::retry, "an archived measurement went missing");
         const auto held = [&] {
             bool found = false;
@@ -253,9 +333,6 @@ void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, 
         db_->Execute("UPDATE measurement SET revisions = ? WHERE id = ?", {revision, *measurement});
         ++result.revised;
     }
-    const std::string name = U8(o.name);
-    const std::string comment = U8(o.comment);
-    const std::u16string curve = o.curve.type == ctNone ? std::u16string() : o.curve.name;
     db_->Execute(
         "INSERT INTO record (measurement_id, revision, content, device_name, firmware, hardware_revision, "
         "measurement_type, time1, time2, distance, velocity, strength, curve_name, grade, grade_key, element, "
@@ -265,33 +342,33 @@ void CArchive::AddOne(const SArchiveEntry& entry, const SArchiveSource& source, 
         {*measurement,
          revision,
          content,
-         U8(o.deviceName),
-         U8(o.softwareVersion),
-         U8(o.hardwareRevision),
+         prepared.Text(SPreparedEntry::deviceName),
+         prepared.Text(SPreparedEntry::firmware),
+         prepared.Text(SPreparedEntry::hardwareRevision),
          std::int64_t{o.measurementType},
          std::int64_t{o.time1},
          std::int64_t{o.time2},
          std::int64_t{o.distance},
          Optional(entry.velocity),
          Optional(entry.strength),
-         U8(curve),
-         U8(entry.grade),
-         FoldCase(entry.grade),
-         U8(o.element),
-         FoldCase(o.element),
+         prepared.Text(SPreparedEntry::curve),
+         prepared.Text(SPreparedEntry::grade),
+         prepared.Text(SPreparedEntry::gradeKey),
+         prepared.Text(SPreparedEntry::element),
+         prepared.Text(SPreparedEntry::elementKey),
          std::int64_t{o.hasPoint ? 1 : 0},
          std::int64_t{o.pointX},
          std::int64_t{o.pointY},
-         name,
-         comment,
-         FoldCase(o.name) + "\n" + FoldCase(o.comment),
-         U8(entry.projectFile),
-         U8(source.addedBy),
+         prepared.Text(SPreparedEntry::name),
+         prepared.Text(SPreparedEntry::comment),
+         prepared.Text(SPreparedEntry::searchText),
+         prepared.Text(SPreparedEntry::projectFile),
+         STextView{shared.addedBy},
          source.addedAt,
-         U8(ProgramVersion().ToString(4)),
-         packed.record,
+         STextView{shared.recordVersion},
+         TBytesView(packed.record),
          std::int64_t{packed.sampleCount},
-         packed.waveform});
+         TBytesView(packed.waveform)});
 }
 
 SArchiveError CArchive::Find(const SArchiveFilter& filter, std::vector<SArchiveRecord>& records)

@@ -13,6 +13,10 @@
 // and work that met another writer's (a serialization failure or deadlock)
 // is run again.
 //
+// Objects are packed (waveforms compressed, digests taken) on helper
+// threads a few blocks ahead of the thread that stores them
+// (PackPipeline.h); the database is used by the caller's thread alone.
+//
 // Errors are values: every operation returns an SArchiveError whose
 // message (from the string table) names the archive without a password and
 // says why. One thread at a time uses an archive: open it on the thread
@@ -34,6 +38,8 @@ class CCancelToken;
 class CSonarkData;
 
 namespace Archive {
+
+struct SPreparedEntry;
 
 enum class NArchiveError : std::uint8_t {
     none,
@@ -100,7 +106,13 @@ public:
     SArchiveError Info(SArchiveInfo& info);
 
 private:
-    void AddOne(const SArchiveEntry& entry, const SArchiveSource& source, SAddResult& result);
+    /// The texts every record of one add shares.
+    struct SAddTexts {
+        std::string addedBy;
+        std::string recordVersion;
+    };
+    void AddOne(const SArchiveEntry& entry, const SPreparedEntry& prepared, const SArchiveSource& source,
+                const SAddTexts& shared, SAddResult& result);
     SArchiveError ErrorOf(int what, const CDbError& e) const;
     SArchiveError ErrorOf(int what, NArchiveError code, const std::u16string& reason) const;
     void CheckCancel() const;

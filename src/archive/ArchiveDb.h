@@ -30,9 +30,17 @@ enum class NEngine : std::uint8_t { sqlite, postgresql };
 
 using TBytes = std::vector<std::uint8_t>;
 
+/// Bytes bound to a statement without a copy; they must outlive the call.
+using TBytesView = std::span<const std::uint8_t>;
+/// UTF-8 text bound to a statement without a copy; it must outlive the call.
+struct STextView {
+    std::string_view text;
+};
+
 /// A value bound to a statement or read from a row: null, a whole number,
-/// a real number, UTF-8 text or bytes.
-using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes>;
+/// a real number, UTF-8 text or bytes (rows hold them; statements also take
+/// views of them).
+using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string, TBytes, TBytesView, STextView>;
 
 /// What went wrong, as far as the caller can act on it.
 enum class NDbFailure : std::uint8_t {
@@ -75,6 +83,13 @@ private:
 };
 
 using FDbRow = std::function<void(const CDbRow& row)>;
+
+/// Finds std::string keys by any text without making a string of it (the
+/// engines' caches of prepared statements, looked up by statement text).
+struct STextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 class IArchiveDb {
 public:

@@ -11,6 +11,7 @@
 
 #include "base/Places.h"
 #include "base/SettingsStore.h"
+#include "base/NoCase.h"
 #include "base/Text.h"
 
 namespace Archive {
@@ -19,20 +20,9 @@ namespace {
 constexpr std::string_view kHidden = "***";
 constexpr int kConnectSeconds = 10;
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = s[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != prefix[i]) return false;
-    }
-    return true;
-}
-
 bool IsServerUrl(std::string_view text)
 {
-    return StartsWithNoCase(text, "postgresql://") || StartsWithNoCase(text, "postgres://");
+    return Text::StartsWithNoCase(text, "postgresql://") || Text::StartsWithNoCase(text, "postgres://");
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -112,7 +102,7 @@ SUrlParts SplitPassword(std::string_view url)
             const std::size_t amp = params.find('&');
             const std::string_view param = params.substr(0, amp);
             params = amp == std::string_view::npos ? std::string_view() : params.substr(amp + 1);
-            if (StartsWithNoCase(param, "password=")) {
+            if (Text::StartsWithNoCase(param, "password=")) {
                 parts.password = PercentDecoded(param.substr(9));
                 continue;
             }
@@ -278,8 +268,8 @@ std::optional<SArchiveLocation> ParseArchiveLocation(std::string_view given, std
         return location;
     }
     std::string_view path = text;
-    if (StartsWithNoCase(path, "sqlite://")) path.remove_prefix(9);
-    else if (StartsWithNoCase(path, "sqlite:")) path.remove_prefix(7);
+    if (Text::StartsWithNoCase(path, "sqlite://")) path.remove_prefix(9);
+    else if (Text::StartsWithNoCase(path, "sqlite:")) path.remove_prefix(7);
     if (path.empty()) {
         location.file = DefaultArchiveFile();
         return location;
@@ -309,6 +299,11 @@ std::optional<SArchiveLocation> ArchiveLocationFromSettings(const ISettingsStore
         location->passwordWithheld = true;
     }
     return location;
+}
+
+bool ArchiveDownloadsOn(const ISettingsStore& settings)
+{
+    return settings.ReadInt(kSettingAddDownloads).value_or(0) == 1;
 }
 
 std::string WithoutPassword(std::string_view url)

@@ -60,6 +60,9 @@ std::optional<SArchiveLocation> ParseArchiveLocation(std::string_view text, std:
 /// `error`.
 std::optional<SArchiveLocation> ArchiveLocationFromSettings(const ISettingsStore& settings, std::string& error);
 
+/// Whether every download is to be added to the archive (ArchiveDownloads=1).
+bool ArchiveDownloadsOn(const ISettingsStore& settings);
+
 /// `url` with the password of its user part taken out (for showing any URL).
 std::string WithoutPassword(std::string_view url);
 

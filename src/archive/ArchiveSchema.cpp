@@ -17,9 +17,8 @@ constexpr std::string_view kVersion1[] = {
     " measured_at BIGINT NOT NULL,"
     " guid TEXT NOT NULL,"
     " revisions INTEGER NOT NULL,"
-    " UNIQUE (serial, object_id, measured_at, guid))",
-    // Finds by instrument and time, and by time alone.
-    "CREATE INDEX measurement_serial_time ON measurement (serial, measured_at)",
+    // The identity, in the order that also serves finds by instrument and time.
+    " UNIQUE (serial, measured_at, object_id, guid))",
     "CREATE INDEX measurement_time ON measurement (measured_at)",
     "CREATE TABLE record ("
     " id @ID@,"
@@ -53,7 +52,7 @@ constexpr std::string_view kVersion1[] = {
     " record @BLOB@ NOT NULL,"
     " sample_count INTEGER NOT NULL,"
     " waveform @BLOB@ NOT NULL,"
-    " UNIQUE (measurement_id, revision),"
+    // A measurement's revisions, and a revision recognised by its content.
     " UNIQUE (measurement_id, content))",
     "CREATE INDEX record_velocity ON record (velocity)",
     "CREATE INDEX record_element ON record (element_key)",

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "archive/WaveformCodec.h"
 #include "base/ByteOrder.h"
@@ -16,9 +17,7 @@
 namespace Archive {
 namespace {
 
-constexpr std::uint8_t kRecordLayout = 1;
-constexpr std::size_t kRecordHead = 5;  // layout byte and the record's length
-constexpr int kRecordLevel = 6;
+constexpr std::uint8_t kRecordLayout = 1;  // the record's bytes follow as the project file has them
 constexpr int kArchiveBuffer = 1024;
 // A record without samples is a few hundred bytes; texts of 65535 units at
 // most keep any record far below this.
@@ -27,6 +26,7 @@ constexpr std::uint32_t kLargestRecord = 16u << 20;
 TBytes RecordBytes(const TObject& object)
 {
     TBytes bytes;
+    bytes.reserve(512);  // a record without samples fits
     StreamIO::CMemoryStream stream(bytes);
     StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore, kArchiveBuffer);
     WriteObjectRecord(ar, object, false);
@@ -34,30 +34,19 @@ TBytes RecordBytes(const TObject& object)
     return bytes;
 }
 
-TBytes Deflated(const TBytes& raw)
+TBytes Wrapped(const TBytes& raw)
 {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    TBytes out(kRecordHead + size);
-    out[0] = kRecordLayout;
-    ByteOrder::Put32(out.data() + 1, static_cast<std::uint32_t>(raw.size()));
-    if (compress2(out.data() + kRecordHead, &size, raw.data(), static_cast<uLong>(raw.size()), kRecordLevel) != Z_OK)
-        throw std::bad_alloc();
-    out.resize(kRecordHead + size);
+    TBytes out;
+    out.reserve(1 + raw.size());
+    out.push_back(kRecordLayout);
+    out.insert(out.end(), raw.begin(), raw.end());
     return out;
 }
 
-std::optional<TBytes> Inflated(std::span<const std::uint8_t> packed)
+std::optional<TBytes> Unwrapped(std::span<const std::uint8_t> packed)
 {
-    if (packed.size() < kRecordHead || packed[0] != kRecordLayout) return std::nullopt;
-    const std::uint32_t length = ByteOrder::Get32(packed.data() + 1);
-    if (length > kLargestRecord) return std::nullopt;
-    TBytes raw(length);
-    uLongf size = length;
-    if (uncompress(raw.data(), &size, packed.data() + kRecordHead, static_cast<uLong>(packed.size() - kRecordHead)) !=
-            Z_OK ||
-        size != length)
-        return std::nullopt;
-    return raw;
+    if (packed.empty() || packed[0] != kRecordLayout || packed.size() > kLargestRecord) return std::nullopt;
+    return TBytes(packed.begin() + 1, packed.end());
 }
 
 }  // namespace
@@ -68,15 +57,20 @@ SPackedObject PackObject(const TObject& object)
     const TBytes raw = RecordBytes(object);
     const std::size_t held = std::min<std::size_t>(object.sampleCount, object.waveform.size());
     const std::span<const std::uint16_t> samples(object.waveform.data(), held);
-    packed.record = Deflated(raw);
+    packed.record = Wrapped(raw);
     packed.waveform = PackWaveform(samples);
     packed.sampleCount = static_cast<int>(held);
 
+    // The record and the test point in full; the samples through their
+    // CRC-32 and their count: the digest costs a fraction of hashing every
+    // sample's bytes, and one changed sample always changes the CRC-32.
     CSha256 hash;  // fed only with bytes: it copies from what it is given
     hash.Update(raw.data(), raw.size());
-    TBytes words(2 * held);
-    for (std::size_t i = 0; i < held; ++i) ByteOrder::Put16(words.data() + 2 * i, samples[i]);
-    if (!words.empty()) hash.Update(words.data(), words.size());
+    std::uint8_t sums[8];
+    // The packed waveform ends with the samples' CRC-32.
+    std::copy(packed.waveform.end() - 4, packed.waveform.end(), sums);
+    ByteOrder::Put32(sums + 4, static_cast<std::uint32_t>(held));
+    hash.Update(sums, sizeof sums);
     const std::string element = Text::ToUtf8(object.element);
     std::uint8_t point[13];
     ByteOrder::Put32(point, static_cast<std::uint32_t>(element.size()));
@@ -92,7 +86,7 @@ SPackedObject PackObject(const TObject& object)
 std::unique_ptr<TObject> UnpackObject(const CVersion& recordVersion, std::span<const std::uint8_t> record,
                                       std::span<const std::uint8_t> waveform)
 {
-    auto raw = Inflated(record);
+    auto raw = Unwrapped(record);
     auto samples = UnpackWaveform(waveform);
     if (!raw || !samples) return nullptr;
     auto object = std::make_unique<TObject>();

@@ -1,9 +1,11 @@
 #pragma once
 // An object as the archive stores it: its record in the project file's
-// layout without the samples, deflated; its waveform packed apart
+// layout without the samples (a few hundred bytes, kept as they are); its
+// waveform packed apart
 // (WaveformCodec.h); and a SHA-256 of what makes it this revision (the
-// record, the samples and the survey's test point), by which adding it
-// again is recognised. Pure functions over values, any thread.
+// record, the survey's test point, and the samples through their CRC-32
+// and count), by which adding it again is recognised. Pure
+// functions over values, any thread.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,7 @@ struct TObject;
 namespace Archive {
 
 struct SPackedObject {
-    TBytes record;    // layout byte, length, zlib stream of the record
+    TBytes record;    // layout byte, then the record
     TBytes waveform;  // PackWaveform of the samples held
     CSha256::Digest content{};
     int sampleCount = 0;

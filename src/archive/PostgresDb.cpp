@@ -119,6 +119,9 @@ CPostgresDb::CPostgresDb(const SArchiveLocation& location, std::chrono::millisec
         conn_ = nullptr;
         throw CDbError(NDbFailure::cannotOpen, shown_ + ": " + text);
     }
+    // The server's notices ("already exists, skipping") are no concern of
+    // the user's; libpq would print them on standard error.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     try {
         Query("SELECT set_config('lock_timeout', ?, false)", {std::to_string(busyWait.count())}, [](const CDbRow&) {});
     } catch (const CDbError& e) {
@@ -158,7 +161,7 @@ void CPostgresDb::Fail(const pg_result* result)
 CPostgresDb::CResult CPostgresDb::Run(std::string_view sql, std::span<const TDbValue> params)
 {
     if (PQstatus(conn_) == CONNECTION_BAD) throw CDbError(NDbFailure::connection, shown_ + ": the connection is lost");
-    auto it = prepared_.find(std::string(sql));
+    auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
         const std::string name = "s" + std::to_string(prepared_.size() + 1);
         const CResult made(PQprepare(conn_, name.c_str(), Numbered(sql).c_str(), 0, nullptr));
@@ -174,14 +177,17 @@ CPostgresDb::CResult CPostgresDb::Run(std::string_view sql, std::span<const TDbV
         const TDbValue& v = params[i];
         if (const auto* whole = std::get_if<std::int64_t>(&v)) texts[i] = std::to_string(*whole);
         else if (const auto* real = std::get_if<double>(&v)) texts[i] = RealText(*real);
+        else if (const auto* view = std::get_if<STextView>(&v)) texts[i] = std::string(view->text);  // needs its end mark
         else if (const auto* text = std::get_if<std::string>(&v)) {
             values[i] = text->c_str();
             continue;
-        } else if (const auto* bytes = std::get_if<TBytes>(&v)) {
+        } else if (std::holds_alternative<TBytes>(v) || std::holds_alternative<TBytesView>(v)) {
             // Binary, so that the bytes need no escaping; an empty value still is one.
+            const TBytesView bytes = std::holds_alternative<TBytes>(v) ? TBytesView(std::get<TBytes>(v))
+                                                                         : std::get<TBytesView>(v);
             static const char none = 0;
-            values[i] = bytes->empty() ? &none : reinterpret_cast<const char*>(bytes->data());
-            lengths[i] = static_cast<int>(bytes->size());
+            values[i] = bytes.empty() ? &none : reinterpret_cast<const char*>(bytes.data());
+            lengths[i] = static_cast<int>(bytes.size());
             formats[i] = 1;
             continue;
         } else {

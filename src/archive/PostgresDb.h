@@ -58,7 +58,7 @@ private:
     pg_conn* conn_ = nullptr;
     std::string password_;
     std::string shown_;  // the URL without its password
-    std::unordered_map<std::string, std::string> prepared_;  // statement text -> its name on the server
+    std::unordered_map<std::string, std::string, STextHash, std::equal_to<>> prepared_;  // statement text -> its name on the server
 };
 
 }  // namespace Archive

@@ -54,6 +54,14 @@ CSqliteDb::CSqliteDb(const std::filesystem::path& file, std::chrono::millisecond
     try {
         // Reading the schema's counter finds a file that is no database.
         Query("PRAGMA schema_version", {}, [](const CDbRow&) {});
+        // Large pages for a new file: a record with its waveform is two
+        // kilobytes, and a page holds several of them.
+        Execute("PRAGMA page_size = 16384");
+        Execute("PRAGMA cache_size = -32768");
+        // A statement's own journal (kept while a statement that may fail
+        // half-way runs inside a transaction) and RETURNING's rows stay in
+        // memory: on disk they cost several writes per statement.
+        Execute("PRAGMA temp_store = MEMORY");
         Execute("PRAGMA foreign_keys = ON");
         Execute("PRAGMA synchronous = FULL");
         if (!sqlite3_db_readonly(db_, "main")) Query("PRAGMA journal_mode = WAL", {}, [](const CDbRow&) {});
@@ -100,7 +108,7 @@ void CSqliteDb::Fail(int code)
 
 sqlite3_stmt* CSqliteDb::Prepare(std::string_view sql, std::span<const TDbValue> params)
 {
-    auto it = statements_.find(std::string(sql));
+    auto it = statements_.find(sql);
     if (it == statements_.end()) {
         sqlite3_stmt* raw = nullptr;
         const int prepared = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
@@ -119,6 +127,11 @@ sqlite3_stmt* CSqliteDb::Prepare(std::string_view sql, std::span<const TDbValue>
             bound = sqlite3_bind_text64(s, at, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
         else if (const auto* b = std::get_if<TBytes>(&v))
             bound = b->empty() ? sqlite3_bind_zeroblob(s, at, 0) : sqlite3_bind_blob64(s, at, b->data(), b->size(), SQLITE_STATIC);
+        else if (const auto* text = std::get_if<STextView>(&v))
+            bound = sqlite3_bind_text64(s, at, text->text.data(), text->text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        else if (const auto* view = std::get_if<TBytesView>(&v))
+            bound = view->empty() ? sqlite3_bind_zeroblob(s, at, 0)
+                                  : sqlite3_bind_blob64(s, at, view->data(), view->size(), SQLITE_STATIC);
         else bound = sqlite3_bind_null(s, at);
         if (bound != SQLITE_OK) {
             sqlite3_reset(s);

@@ -58,7 +58,7 @@ private:
     std::chrono::milliseconds busyWait_;
     const CCancelToken* cancel_;
     std::chrono::steady_clock::time_point busySince_;
-    std::unordered_map<std::string, CStatement> statements_;
+    std::unordered_map<std::string, CStatement, STextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace Archive

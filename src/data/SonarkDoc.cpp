@@ -227,6 +227,17 @@ bool CSonarkDoc::AddProject(const std::u16string& path)
     return ReadProjectFile(path, true);
 }
 
+bool CSonarkDoc::OpenImage(SProjectImage& image)
+{
+    if (!Close()) return false;
+    MergeImage(image);
+    extras_ = std::move(image.extras);
+    ChangeModified(true);
+    Notify({NDocChange::rowsRebuilt});
+    if (!image.curves.empty()) Notify({NDocChange::curvesChanged});
+    return true;
+}
+
 bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add, NProjectRead what)
 {
     std::u16string path = given;

@@ -166,6 +166,12 @@ public:
     void ReleaseSamples(int index);
     /// Appends a project's objects to this one.
     bool AddProject(const std::u16string& path);
+    /// Opens objects that come from no file (a find in the measurement
+    /// archive) as a new project, as Open opens a read project: the save
+    /// question of the open project first (false when it was cancelled),
+    /// then the image's curves and objects join. The new project has no
+    /// file and is modified, so that closing it asks to save it.
+    bool OpenImage(SProjectImage& image);
     bool Save();
     bool SaveAs();
     /// Writes the whole project atomically; false (with a message, the

@@ -771,7 +771,48 @@
     X(archiveAdding, 61334)             \
     X(archiveAddedSummary, 61335)       \
     X(archiveExtractWritten, 61336)     \
-    X(archiveNoMatch, 61337)
+    X(archiveNoMatch, 61337)            \
+    X(archiveDialogTitle, 61338)        \
+    X(menuArchive, 61339)               \
+    X(archiveLocationShown, 61340)      \
+    X(archiveFindGroup, 61341)          \
+    X(archiveSerialLabel, 61342)        \
+    X(archiveElementLabel, 61343)       \
+    X(archiveTextLabel, 61344)          \
+    X(archiveFromLabel, 61345)          \
+    X(archiveToLabel, 61346)            \
+    X(archiveVelocityLabel, 61347)      \
+    X(archiveStrengthLabel, 61348)      \
+    X(archiveRangeTo, 61349)            \
+    X(archiveGradeLabel, 61350)         \
+    X(archiveLatestOnly, 61351)         \
+    X(archiveFindButton, 61352)         \
+    X(archiveAddProjectButton, 61353)   \
+    X(archiveOpenButton, 61354)         \
+    X(archiveExportButton, 61355)       \
+    X(archiveStopButton, 61356)         \
+    X(archiveCloseButton, 61357)        \
+    X(archiveOneRecord, 61358)          \
+    X(archiveRecords, 61359)            \
+    X(archiveLimited, 61360)            \
+    X(archiveSearching, 61361)          \
+    X(archiveAddingProgress, 61362)     \
+    X(archiveNothingToAdd, 61363)       \
+    X(archiveReversedRange, 61364)      \
+    X(archiveOpening, 61365)            \
+    X(archiveCsvWritten, 61366)         \
+    X(archiveSettingsGroup, 61367)      \
+    X(archiveSettingsLocation, 61368)   \
+    X(archiveSettingsHint, 61369)       \
+    X(archiveSettingsDownloads, 61370)  \
+    X(archiveChooseFile, 61371)         \
+    X(archiveFileFilter, 61372)         \
+    X(archiveDownloadArchived, 61373)   \
+    X(archiveDownloadProgress, 61374)   \
+    X(archiveNotANumber, 61375)         \
+    X(archiveBadLocation, 61376)        \
+    X(archiveNoneChosenOpensAll, 61377) \
+    X(archiveSettingsBrowse, 61378)
 
 namespace StringId {
 

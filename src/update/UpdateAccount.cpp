@@ -4,6 +4,7 @@
 
 #include "base/Places.h"
 #include "base/SettingsStore.h"
+#include "base/NoCase.h"
 #include "base/Text.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -22,17 +23,6 @@ bool IsV6Char(char c)
     return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' || c == '.';
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = s[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != prefix[i]) return false;
-    }
-    return true;
-}
-
 std::string Utf8Setting(const ISettingsStore& settings, std::string_view name)
 {
     const auto value = settings.ReadString(name);
@@ -45,7 +35,7 @@ std::optional<SServerAddress> ParseServerText(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (StartsWithNoCase(text, "ftp://")) text.remove_prefix(6);
+    if (Text::StartsWithNoCase(text, "ftp://")) text.remove_prefix(6);
     if (!text.empty() && text.back() == '/') text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
 

@@ -9,31 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "support/EnvScope.h"
 #include "support/TempDir.h"
 
 namespace shelltest {
 
 /// Sets (or, with nullopt, unsets) an environment variable; restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ScopedEnv = testsupport::EnvScope;
 
 class ShellPlaces {
 public:

@@ -253,9 +253,9 @@ TEST_F(AppSettingsDialogTest, KeyboardReachesEveryControl)
     QTest::keyClick(dialog.get(), Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), folder);
     // Tab walks on from the folder: its button, the two lists, the check box,
-    // the fast link, the grading (switch, bands, add, remove, default),
-    // Reset, OK, Cancel.
-    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60948", "c60931", "c61061", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
+    // the fast link, the archive (location, its button, downloads), the
+    // grading (switch, bands, add, remove, default), Reset, OK, Cancel.
+    const char* order[] = {"c60216", "c133", "c132", "c60973", "c60948", "c61368", "c61378", "c61370", "c60931", "c61061", "c60932", "c60935", "c60936", "c60937", "c131", "c1", "c2"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));

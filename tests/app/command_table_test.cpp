@@ -40,6 +40,7 @@ const SCommandText kCommandTexts[] = {
     {cmdPrint, "&Print"},
     {cmdPrintPreview, "Print Pre&view..."},
     {cmdExportReport, "Export repor&t (PDF)..."},
+    {cmdArchive, "&Archive..."},
     {cmdSettings, "Application &settings"},
     {cmdExit, "E&xit"},
     {cmdDeleteAll, "Delete all measurement objects on Sonark"},
@@ -89,6 +90,7 @@ TEST(CommandIds, KeepTheirNumbers)
         {cmdPrint, 102},
         {cmdPrintPreview, 57609},
         {cmdExportReport, 60650},
+        {cmdArchive, 61339},
         {cmdSettings, 110},
         {cmdExit, 57665},
         {cmdDeleteAll, 1044},
@@ -130,7 +132,7 @@ TEST_F(MenusTest, EveryCommandIsThereWithItsText)
         });
         EXPECT_TRUE(found) << c.id << " " << c.text;
     }
-    EXPECT_EQ(MenuCommands().size(), 34u);
+    EXPECT_EQ(MenuCommands().size(), 35u);
 }
 
 TEST_F(MenusTest, TheFileMenuHoldsTheOpenAndAddPopups)
@@ -337,6 +339,9 @@ const SRuleCase kRules[] = {
     {"ReportWithObjects", cmdExportReport, Loaded, true},
     {"ReportNotWhileLiveBusy", cmdExportReport, [] { auto s = Loaded(); s.liveBusy = true; return s; }, false},
     {"ReportNotWhileAFlowRuns", cmdExportReport, [] { auto s = Loaded(); s.flowRunning = true; return s; }, false},
+    {"ArchiveWithoutAProject", cmdArchive, [] { return SCommandState{}; }, true},
+    {"ArchiveNotWhileAFlowRuns", cmdArchive, [] { auto s = Loaded(); s.flowRunning = true; return s; }, false},
+    {"ArchiveNotWhileLiveBusy", cmdArchive, [] { auto s = Loaded(); s.liveBusy = true; return s; }, false},
     {"ExportWaitsForTheSheet", cmdExportCsv, Loaded, false},
     {"ExportAsTheSheetSays", cmdExportCsv, [] { auto s = Loaded(); s.sheetAnswer = [](int) { return true; }; return s; }, true},
     {"ExportNeedsObjects", cmdExportCsv,

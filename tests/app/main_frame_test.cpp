@@ -73,6 +73,7 @@ const SEnableRow kEnableTable[] = {
     {cmdManual, true, true},         {cmdUpgradeHelp, true, true},
     {cmdFeedback, true, true},       {cmdAbout, true, true},
     {cmdExportReport, false, true},
+    {cmdArchive, true, true},
 };
 
 void ExpectEnabled(CMainFrame& frame, bool SEnableRow::*column)

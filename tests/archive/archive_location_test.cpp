@@ -17,33 +17,14 @@
 #include "archive/ArchiveLocation.h"
 #include "archive/ArchiveText.h"
 #include "base/SettingsStore.h"
+#include "support/EnvScope.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace Archive;
 
-// Sets an environment variable for one test and puts the old value back.
-class CEnvScope {
-public:
-    CEnvScope(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~CEnvScope()
-    {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    CEnvScope(const CEnvScope&) = delete;
-    CEnvScope& operator=(const CEnvScope&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using CEnvScope = testsupport::EnvScope;
 
 // Settings whose file others may read.
 class CSharedSettings : public CMemorySettingsStore {

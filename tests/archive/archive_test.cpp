@@ -35,6 +35,7 @@
 namespace {
 
 using namespace Archive;
+using archivetest::RecordBytes;
 using archivetest::CTestArchive;
 using archivetest::SObjectSpec;
 
@@ -84,18 +85,6 @@ std::pair<std::int64_t, std::int64_t> Counts(CArchive& archive)
     return {info.measurements, info.records};
 }
 
-// The object as a project file keeps it, samples included: two objects
-// with the same bytes here and the same test point are the same object.
-std::vector<std::uint8_t> RecordBytes(const TObject& o)
-{
-    std::vector<std::uint8_t> bytes;
-    StreamIO::CMemoryStream stream(bytes);
-    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore);
-    WriteObjectRecord(ar, o, true);
-    ar.Close();
-    return bytes;
-}
-
 const SArchiveRecord* FindKey(const std::vector<SArchiveRecord>& records, const std::string& key)
 {
     for (const SArchiveRecord& r : records)
@@ -106,6 +95,15 @@ const SArchiveRecord* FindKey(const std::vector<SArchiveRecord>& records, const 
 class ArchiveTest : public ::testing::TestWithParam<NEngine> {
 protected:
     void SetUp() override { StreamIO::InitStreams(); }
+
+    /// The archive opened, with the lab's day added; `day` gets its objects.
+    std::unique_ptr<CArchive> OpenWithDay(CSonarkData& day, const SArchiveOptions& options = {})
+    {
+        archivetest::Fill(day, archivetest::LabDay());
+        auto archive = place_.Open(options);
+        if (archive) AddAll(*archive, day);
+        return archive;
+    }
 
     CTestArchive place_{GetParam()};
 };
@@ -169,10 +167,8 @@ TEST_P(ArchiveTest, AnAddKeepsWhatTheProgramShowsOfEachObject)
 TEST_P(ArchiveTest, AddingTheSameObjectsAgainStoresNothingTwice)
 {
     CSonarkData day;
-    archivetest::Fill(day, archivetest::LabDay());
-    auto archive = place_.Open();
+    auto archive = OpenWithDay(day);
     ASSERT_TRUE(archive);
-    AddAll(*archive, day);
 
     // The same objects again, from another file, and as a grid shows them
     // (expanded, selected, in the summary): those marks are no part of a
@@ -194,10 +190,8 @@ TEST_P(ArchiveTest, AddingTheSameObjectsAgainStoresNothingTwice)
 TEST_P(ArchiveTest, AnEditedObjectBecomesANewRevisionBesideTheOld)
 {
     CSonarkData day;
-    archivetest::Fill(day, archivetest::LabDay());
-    auto archive = place_.Open();
+    auto archive = OpenWithDay(day);
     ASSERT_TRUE(archive);
-    AddAll(*archive, day);
     const std::uint32_t measuredTime1 = day.At(1).time1;
 
     // A moved Time 1: the list recomputes the velocity.
@@ -240,10 +234,8 @@ TEST_P(ArchiveTest, AnEditedObjectBecomesANewRevisionBesideTheOld)
 TEST_P(ArchiveTest, EachFilterFindsItsRecords)
 {
     CSonarkData day;
-    archivetest::Fill(day, archivetest::LabDay());
-    auto archive = place_.Open();
+    auto archive = OpenWithDay(day);
     ASSERT_TRUE(archive);
-    AddAll(*archive, day);
 
     struct Case {
         const char* what;
@@ -303,10 +295,8 @@ TEST_P(ArchiveTest, EachFilterFindsItsRecords)
 TEST_P(ArchiveTest, ObjectsReadBackAsTheyWereArchived)
 {
     CSonarkData day;
-    archivetest::Fill(day, archivetest::LabDay());
-    auto archive = place_.Open();
+    auto archive = OpenWithDay(day);
     ASSERT_TRUE(archive);
-    AddAll(*archive, day);
     const auto records = FindAll(*archive);
     std::vector<std::int64_t> ids;
     for (const SArchiveRecord& r : records) ids.push_back(r.id);
@@ -472,14 +462,12 @@ void ExpectUnchanged(CArchive& archive)
 TEST_P(ArchiveTest, AStoppedAddLeavesTheArchiveAsItWas)
 {
     CSonarkData day, fresh;
-    archivetest::Fill(day, archivetest::LabDay());
     FillNewDay(fresh);
     CCancelToken cancel;
     SArchiveOptions options;
     options.cancel = &cancel;
-    auto archive = place_.Open(options);
+    auto archive = OpenWithDay(day, options);
     ASSERT_TRUE(archive);
-    AddAll(*archive, day);
 
     SAddResult result;
     int seen = 0;
@@ -499,11 +487,9 @@ TEST_P(ArchiveTest, AStoppedAddLeavesTheArchiveAsItWas)
 TEST_P(ArchiveTest, AnAddThatFindsTheArchiveLockedLeavesItAsItWas)
 {
     CSonarkData day, fresh;
-    archivetest::Fill(day, archivetest::LabDay());
     FillNewDay(fresh);
-    auto holder = place_.Open();
+    auto holder = OpenWithDay(day);
     ASSERT_TRUE(holder);
-    AddAll(*holder, day);
     // Another program's transaction that writes the first new measurement
     // and does not end while the add waits.
     const TObject& first = fresh.At(0);

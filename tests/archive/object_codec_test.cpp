@@ -1,5 +1,5 @@
-// How the archive packs an object: waveforms through differences and zlib,
-// records in the project file's layout, and the digest that tells one
+// How the archive packs an object: waveforms through differences and Rice
+// codes, records in the project file's layout, and the digest that tells one
 // revision from the next.
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Archive;
+using archivetest::RecordBytes;
 
 std::vector<std::uint16_t> Ramp(int n, int step)
 {
@@ -57,19 +58,26 @@ TEST(WaveformCodec, AReceivedPulseTakesAFractionOfItsWords)
 {
     const auto burst = archivetest::Burst(2000, 11);
     const std::size_t words = burst.size() * sizeof(std::uint16_t);
-    // A few counts of noise on a smooth pulse: under half of the words.
-    EXPECT_LT(PackWaveform(burst).size(), words / 2);
+    // A few counts of noise on a smooth pulse: a few bits a sample.
+    EXPECT_LT(PackWaveform(burst).size(), words / 3);
+    // A flat line: one bit a sample.
+    EXPECT_LT(PackWaveform(std::vector<std::uint16_t>(2000, 2048)).size(), 2000u / 8 + 80);
+    // Noise over all 12 bits stays within its 12 bits and a little.
+    std::mt19937 random(3);
+    std::vector<std::uint16_t> noise(2000);
+    for (auto& s : noise) s = static_cast<std::uint16_t>(random() & 0xFFF);
+    EXPECT_LT(PackWaveform(noise).size(), 2000u * 15 / 8);
 }
 
 TEST(WaveformCodec, DamagedBytesAreRefused)
 {
     const auto packed = PackWaveform(archivetest::Burst(500, 1));
     auto otherLayout = packed;
-    otherLayout[0] = 2;
+    otherLayout[0] = 1;
     auto flipped = packed;
     flipped[packed.size() / 2] ^= 0x5A;
     const std::vector<std::uint8_t> cut(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2));
-    const std::vector<std::uint8_t> layoutOnly = {1};
+    const std::vector<std::uint8_t> layoutOnly = {2};
     EXPECT_FALSE(UnpackWaveform({}));
     EXPECT_FALSE(UnpackWaveform(layoutOnly));
     EXPECT_FALSE(UnpackWaveform(otherLayout));
@@ -78,16 +86,6 @@ TEST(WaveformCodec, DamagedBytesAreRefused)
     // More samples than the caller takes.
     EXPECT_FALSE(UnpackWaveform(packed, 499));
     EXPECT_TRUE(UnpackWaveform(packed, 500));
-}
-
-std::vector<std::uint8_t> RecordBytes(const TObject& o)
-{
-    std::vector<std::uint8_t> bytes;
-    StreamIO::CMemoryStream stream(bytes);
-    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore);
-    WriteObjectRecord(ar, o, true);
-    ar.Close();
-    return bytes;
 }
 
 TEST(ObjectCodec, AnObjectComesBackAsAProjectFileKeepsIt)
@@ -114,11 +112,15 @@ TEST(ObjectCodec, DamagedRecordsAreRefused)
     auto cut = packed.record;
     cut.resize(cut.size() - 3);
     auto longer = packed.record;
-    longer[1] ^= 0x01;  // the length says one byte more or less than the stream holds
+    longer.push_back(0);
+    auto otherLayout = packed.record;
+    otherLayout[0] = 7;
     EXPECT_FALSE(UnpackObject(ProgramVersion(), cut, packed.waveform));
     EXPECT_FALSE(UnpackObject(ProgramVersion(), longer, packed.waveform));
+    EXPECT_FALSE(UnpackObject(ProgramVersion(), otherLayout, packed.waveform));
     EXPECT_FALSE(UnpackObject(ProgramVersion(), packed.record, {}));
     EXPECT_FALSE(UnpackObject(ProgramVersion(), {}, packed.waveform));
+    EXPECT_TRUE(UnpackObject(ProgramVersion(), packed.record, packed.waveform));
 }
 
 TEST(ObjectCodec, TheDigestChangesWithWhatMakesAMeasurementAndNothingElse)

@@ -21,6 +21,7 @@
 #include "streamio/StreamRegistry.h"
 #include "support/ArchiveObjects.h"
 #include "support/PostgresServer.h"
+#include "support/EnvScope.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -33,27 +34,7 @@ std::string U8(const std::u16string& text)
     return Text::ToUtf8(text);
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class CEnvScope {
-public:
-    CEnvScope(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~CEnvScope()
-    {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    CEnvScope(const CEnvScope&) = delete;
-    CEnvScope& operator=(const CEnvScope&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using CEnvScope = testsupport::EnvScope;
 
 class ArchivePostgres : public ::testing::Test {
 protected:

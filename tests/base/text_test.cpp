@@ -1,3 +1,4 @@
+#include "base/NoCase.h"
 #include "base/Text.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ TEST(TextReplace, NonOverlappingLeftToRight)
     EXPECT_EQ(Text::ReplaceAll(u"x;;;;y", u";;", u";-;"), u"x;-;;-;y");
     EXPECT_TRUE(Text::EqualsNoCase(u"sonark lab+", u"Sonark Lab+"));
     EXPECT_FALSE(Text::EqualsNoCase(u"Sonark Lab", u"Sonark Lab+"));
+}
+
+TEST(TextNoCase, PrefixesOfSchemes)
+{
+    EXPECT_TRUE(Text::StartsWithNoCase("PostgreSQL://db/lab", "postgresql://"));
+    EXPECT_TRUE(Text::StartsWithNoCase("ftp://host", "FTP://"));
+    EXPECT_TRUE(Text::StartsWithNoCase("anything", ""));
+    EXPECT_FALSE(Text::StartsWithNoCase("ftp:/host", "ftp://"));
+    EXPECT_FALSE(Text::StartsWithNoCase("ft", "ftp"));
+    EXPECT_FALSE(Text::StartsWithNoCase("sqlite:x", "sqlite://"));
 }
 
 }  // namespace

@@ -850,3 +850,47 @@ TEST_F(DocTest, ReopeningKeepsGuidsAndLinks)
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that come from no file (the measurement archive's) open as a new
+// project: the open project's save question first, the curves placed, the
+// objects' strengths from the library, no file, and changes to save.
+TEST_F(DocTest, AnImageOpensAsANewUnsavedProject)
+{
+    Download(1, 3);
+    doc.SetName(0, u"edited");
+    const TConvCurve curve = MakeCurve(u"Archived", ctPolynomial, {0, 0, 0.01, -5});
+    const auto image = [&] {
+        auto made = std::make_unique<SProjectImage>();
+        made->kind = pkExtended;
+        made->hasObjects = true;
+        ObjectsWithCurves(made->objects, {curve, curve});
+        made->curves = {curve};
+        return made;
+    };
+
+    // The save question cancelled: nothing changes.
+    ui.yesNoCancel = {ynCancel};
+    auto first = image();
+    EXPECT_FALSE(doc.OpenImage(*first));
+    EXPECT_EQ(doc.Objects().GetCount(), 3);
+    EXPECT_EQ(doc.Objects().At(0).name, u"edited");
+
+    ui.yesNoCancel = {ynNo};
+    view.seen.clear();
+    auto second = image();
+    ASSERT_TRUE(doc.OpenImage(*second));
+    EXPECT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(doc.Objects().GetCount(), 2);
+    EXPECT_EQ(doc.OriginalData().GetCount(), 0);
+    EXPECT_EQ(doc.GetPath(), u"");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.IsExtended());
+    EXPECT_GE(CurveIndex(u"Archived"), 0);
+    // 4000 m/s on 0.01 v - 5: 35 MPa, from the library's curve.
+    EXPECT_EQ(doc.Objects().At(1).compressiveStrength, 350u);
+    EXPECT_NE(std::find(view.seen.begin(), view.seen.end(), kRows), view.seen.end());
+}
+
+}  // namespace

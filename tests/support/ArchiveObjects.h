@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "data/Object.h"
+#include "data/ProjectFile.h"
 #include "data/SonarkData.h"
+#include "streamio/MemoryStream.h"
+#include "streamio/ZVArchive.h"
 
 namespace archivetest {
 
@@ -83,6 +86,18 @@ inline std::unique_ptr<TObject> MakeObject(const SObjectSpec& s)
     o->waveform.assign(wave.begin(), wave.end());
     o->sampleCount = static_cast<std::uint16_t>(wave.size());
     return o;
+}
+
+/// The object as a project file keeps it, samples included: two objects
+/// with the same bytes here and the same test point are the same object.
+inline std::vector<std::uint8_t> RecordBytes(const TObject& o)
+{
+    std::vector<std::uint8_t> bytes;
+    StreamIO::CMemoryStream stream(bytes);
+    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore);
+    WriteObjectRecord(ar, o, true);
+    ar.Close();
+    return bytes;
 }
 
 inline void Fill(CSonarkData& list, const std::vector<SObjectSpec>& specs)

@@ -8,11 +8,10 @@
 // trusts); the superuser postgres logs in from 127.0.0.1 without a
 // password, the user anna only with hers (SCRAM).
 //
-// One server per test program, started by the first test that asks for it
-// and stopped when the program ends. A server that cannot be started fails
-// the test that asked, loudly, with initdb's or the server's log.
-
-#include <gtest/gtest.h>
+// One server per program (a test program, the archive's benchmark),
+// started by the first that asks for it and stopped when the program ends.
+// A server that cannot be started throws, with initdb's or the server's
+// log: the test that asked fails loudly.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -104,7 +103,7 @@ private:
         asRoot_ = geteuid() == 0;
         if (asRoot_ && chown(folder_.c_str(), kNobody, kNobody) != 0)
             throw std::runtime_error("cannot give " + folder_ + " to nobody");
-        if (Run({"/usr/bin/python3", std::string(SONARK_TEST_SUPPORT) + "/pg_certificate.py", folder_}, false) != 0)
+        if (Run({"/usr/bin/python3", std::string(SONARK_TEST_SUPPORT) + "/test_certificate.py", folder_}, false) != 0)
             throw std::runtime_error("cannot make the server's certificate:\n" + Log());
         for (const char* file : {"server.crt", "server.key"})
             if (asRoot_ && chown((folder_ + "/" + file).c_str(), kNobody, kNobody) != 0)

@@ -77,28 +77,15 @@ def limited_fs(limit, stall):
 
 def make_certificate(path):
     """A self-signed certificate for 127.0.0.1, valid for a day, with its key."""
-    from OpenSSL import crypto
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+    from test_certificate import make_certificate as make_pem
 
-    key = crypto.PKey()
-    key.generate_key(crypto.TYPE_RSA, 2048)
-    cert = crypto.X509()
-    cert.set_version(2)
-    cert.get_subject().CN = "127.0.0.1"
-    cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
-    cert.gmtime_adj_notBefore(-3600)
-    cert.gmtime_adj_notAfter(86400)
-    cert.set_issuer(cert.get_subject())
-    cert.set_pubkey(key)
-    cert.add_extensions([
-        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
-        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-    ])
-    cert.sign(key, "sha256")
+    key, cert = make_pem()
     with open(path, "wb") as f:
-        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
-        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+        f.write(key)
+        f.write(cert)
     with open(path + ".crt", "wb") as f:
-        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+        f.write(cert)
 
 
 def main():

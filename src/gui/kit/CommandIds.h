@@ -19,6 +19,7 @@ enum NCommand : int {
     cmdPrint = 102,
     cmdPrintPreview = 57609,
     cmdExportReport = 60650,
+    cmdArchive = 61339,
     cmdSettings = 110,
     cmdExit = 57665,
     cmdDeleteAll = 1044,

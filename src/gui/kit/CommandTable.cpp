@@ -43,6 +43,8 @@ std::vector<SMenuEntry> BuildLayout()
                   Command(cmdPrintPreview, StringId::menuPrintPreview),
                   Command(cmdExportReport, StringId::menuExportReport),
                   Separator(),
+                  Command(cmdArchive, StringId::menuArchive),
+                  Separator(),
                   {NMenuEntry::recentFiles, 0, 0, {}},
                   Command(cmdExit, StringId::menuExit),
               }),
@@ -208,6 +210,8 @@ bool IsCommandEnabled(int id, const SCommandState& s)
     case cmdSaveProjectAs: return free && s.hasObjects;
     case cmdCloseProject: return idle && s.hasObjects;
     case cmdExportReport: return free && s.hasWorkingObjects;
+    // Its results may open as a new project, which Open's rule allows.
+    case cmdArchive: return free;
     case cmdSaveProject: return free && s.modified;
     case cmdRestoreOriginal: return free && s.hasOriginal;
     case cmdSettings: return idle;

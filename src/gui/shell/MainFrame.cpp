@@ -22,6 +22,7 @@
 #include "gui/dialogs/calc/MatDensityDlg.h"
 #include "gui/dialogs/curves/ChangeConvCurveDlg.h"
 #include "gui/kit/AppShell.h"
+#include "gui/kit/ArchiveWorker.h"
 #include "gui/kit/DocumentSignals.h"
 #include "gui/kit/FileDialogFolders.h"
 #include "gui/kit/FirstArrivalSetting.h"
@@ -79,6 +80,7 @@ CMainFrame::CMainFrame(IAppShell& shell, const QStringList& arguments)
     setAcceptDrops(true);
 
     progress_ = new CProgressWindow(this);
+    archiveWorker_ = new CArchiveWorker(this);
     projectWatcher_ = new QFileSystemWatcher(this);
     connect(projectWatcher_, &QFileSystemWatcher::fileChanged, this, &CMainFrame::ProjectFileChanged);
     session_ = std::make_unique<CSession>(*doc_, ui_, queue_, progress_);

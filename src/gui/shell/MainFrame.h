@@ -36,6 +36,7 @@
 #include "gui/shell/RunArguments.h"
 #include "session/Session.h"
 
+class CArchiveWorker;
 class CChildView;
 class CDocumentSignals;
 class CFrameMenus;
@@ -79,6 +80,8 @@ public:
     CFrameStatusBar& StatusBar() { return *statusBar_; }
     CProgressWindow& ProgressWindow() { return *progress_; }
     CFrameDocumentUi& DocumentUi() { return ui_; }
+    /// The worker of every archive job of this window.
+    CArchiveWorker& ArchiveWorker() { return *archiveWorker_; }
     const CRecentFiles& RecentFiles() const { return recent_; }
 
     /// The interactive connection (the device selection wizard); the frame owns it.
@@ -153,6 +156,12 @@ private:
     void SaveProject(bool askName);
     void RestoreOriginal();
     void RunSettings();
+
+    // The measurement archive (MainFrameArchive.cpp).
+    void RunArchive();
+    /// After a download, when the settings say so: its objects go to the
+    /// archive on the archive's worker; the status bar tells how it went.
+    void ArchiveDownload();
     void CheckForUpdates();
     void RememberProject();
     /// Takes the path last chosen in a save dialog into the recent files
@@ -183,6 +192,7 @@ private:
     std::optional<CTask<NFlowResult>> running_;
     FlowThen then_;
     std::unique_ptr<CDocumentSignals> signals_;
+    CArchiveWorker* archiveWorker_ = nullptr;  // a child: its thread is joined when the frame goes
     CRecentFiles recent_;
     std::function<bool(QWidget*)> updateCheck_;
     CVersion newerProgram_;

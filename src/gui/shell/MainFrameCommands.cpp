@@ -55,6 +55,7 @@ void CMainFrame::RunCommand(int commandId)
         ExportReport(this, *doc_, ObjectClipboard::ChosenObjects(objectPage_->Grid(), doc_->Objects().GetCount()),
                      shell_.Settings());
         break;
+    case cmdArchive: RunArchive(); break;
     case cmdSettings: RunSettings(); break;
     case cmdExit: close(); break;
     case cmdDeleteAll: StartFlow(session_->Flows().DeleteAll()); break;

@@ -79,7 +79,9 @@ void CMainFrame::ShowCursorState()
 void CMainFrame::Download(bool append)
 {
     StartFlow(session_->Flows().Download(append), [this](NFlowResult result) {
-        if (result == NFlowResult::done || result == NFlowResult::incomplete) clientView_->ActivateObjectsPage();
+        if (result != NFlowResult::done && result != NFlowResult::incomplete) return;
+        clientView_->ActivateObjectsPage();
+        ArchiveDownload();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "archive/ArchiveLocation.h"
 #include "base/Places.h"
 #include "base/Text.h"
 #include "data/Grading.h"
@@ -189,9 +190,13 @@ QString CSonarklinkApp::FormatDateTime(qint64 seconds) const
 bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
 {
     const std::vector<SLanguagePack> packs = FindLanguagePacks(LanguagePackFolder(), language_.Program());
-    const SAppSettingsValues current{GetLanguageFile(false), settings_.DateTimeFormat(), settings_.WorkingFolder(),
+    const SAppSettingsValues current{GetLanguageFile(false),
+                                     settings_.DateTimeFormat(),
+                                     settings_.WorkingFolder(),
                                      ReadSuggestFirstArrival(store_),
-                                     TransferRateSetting(store_) == kTransferRateAuto};
+                                     TransferRateSetting(store_) == kTransferRateAuto,
+                                     ToQString(store_.ReadString(Archive::kSettingUrl).value_or(u"")),
+                                     Archive::ArchiveDownloadsOn(store_)};
     CAppSettings dialog(LanguageChoices(ProgramFile(), packs), current, parent);
     dialog.SetGrading(Grading::Load(store_));
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -207,6 +212,10 @@ bool CSonarklinkApp::RunSettingsDialog(QWidget* parent)
     if (dialog.SuggestChanged()) WriteSuggestFirstArrival(store_, chosen.suggestFirstArrival);
     // The frame reads it when its next flow starts.
     if (dialog.FastLinkChanged()) WriteFastLinkSetting(store_, chosen.fastLink);
+    // Read again by the next archive job.
+    if (dialog.ArchiveLocationChanged()) store_.WriteString(Archive::kSettingUrl, chosen.archiveLocation.toStdU16String());
+    if (dialog.ArchiveDownloadsChanged())
+        store_.WriteString(Archive::kSettingAddDownloads, chosen.archiveDownloads ? u"1" : u"0");
     if (!written) ShowMessage(ErrorMessage(StringId::registryEntryNotWritten, StringId::programName));
     return dialog.LanguageChanged() || dialog.FormatChanged() || dialog.SuggestChanged();
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/ArchiveLocation.h"
 #include "base/DateTime.h"
 #include "gui/dialogs/settings/GradingEditor.h"
 #include "gui/kit/DateTimeFormats.h"
@@ -24,6 +25,8 @@
 #include "gui/kit/ShellSettings.h"
 #include "gui/paint/QtText.h"
 #include "resources/StringIds.h"
+#include "resources/StringTable.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -39,6 +42,9 @@ constexpr int kFolderId = 60215;
 constexpr int kBrowseId = 60216;
 constexpr int kSuggestId = 60973;
 constexpr int kFastLinkId = 60948;
+constexpr int kArchiveId = StringId::archiveSettingsLocation;
+constexpr int kArchiveBrowseId = StringId::archiveSettingsBrowse;
+constexpr int kArchiveDownloadsId = StringId::archiveSettingsDownloads;
 
 // The message for a fault of the grading rows and the column it points at.
 std::pair<int, int> GradingFault(NGradingCheck check)
@@ -136,6 +142,27 @@ void CAppSettings::BuildControls()
     auto* connectionLayout = new QVBoxLayout(connection);
     connectionLayout->addWidget(fastLink_);
 
+    auto* archive = new QGroupBox(LoadString(StringId::archiveSettingsGroup));
+    archive_ = new QLineEdit;
+    const QString defaultFile = QString::fromStdString(Archive::DefaultArchiveFile().string());
+    archive_->setPlaceholderText(defaultFile);
+    archive_->setToolTip(ToQString(Text::Format(Strings::Load(StringId::archiveSettingsHint), {defaultFile.toStdU16String()})));
+    auto* archiveLabel = new QLabel(LoadString(StringId::archiveSettingsLocation));
+    archiveLabel->setBuddy(archive_);
+    NameControl(archive_, kArchiveId, archiveLabel->text());
+    auto* archiveBrowse = new QPushButton(LoadString(StringId::archiveSettingsBrowse));
+    archiveBrowse->setAutoDefault(false);
+    NameControl(archiveBrowse, kArchiveBrowseId, archiveBrowse->text());
+    connect(archiveBrowse, &QPushButton::clicked, this, &CAppSettings::BrowseArchive);
+    archiveDownloads_ = new QCheckBox(LoadString(StringId::archiveSettingsDownloads));
+    NameControl(archiveDownloads_, kArchiveDownloadsId, archiveDownloads_->text());
+    auto* archiveLayout = new QGridLayout(archive);
+    archiveLayout->addWidget(archiveLabel, 0, 0);
+    archiveLayout->addWidget(archive_, 0, 1);
+    archiveLayout->addWidget(archiveBrowse, 0, 2);
+    archiveLayout->addWidget(archiveDownloads_, 1, 0, 1, 3);
+    archiveLayout->setColumnStretch(1, 1);
+
     grading_ = new CGradingEditor;
     grading_->SetTable(currentGrading_);
 
@@ -158,10 +185,12 @@ void CAppSettings::BuildControls()
     grid->addWidget(example_, 2, 0, 1, 3);
     grid->addWidget(suggest_, 3, 0, 1, 3);
     grid->addWidget(connection, 4, 0, 1, 3);
-    grid->addWidget(grading_, 5, 0, 1, 3);
-    grid->addWidget(buttons, 6, 0, 1, 3);
+    grid->addWidget(archive, 5, 0, 1, 3);
+    grid->addWidget(grading_, 6, 0, 1, 3);
+    grid->addWidget(buttons, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    std::vector<QWidget*> order = {language_, folder_, browse, dateFormat_, timeFormat_, suggest_, fastLink_};
+    std::vector<QWidget*> order = {language_,  folder_,   browse,        dateFormat_,      timeFormat_,
+                                   suggest_,   fastLink_, archive_,      archiveBrowse,    archiveDownloads_};
     for (QWidget* w : grading_->TabChain()) order.push_back(w);
     order.push_back(reset);
     order.push_back(ok);
@@ -179,6 +208,25 @@ void CAppSettings::SelectCurrent()
     folder_->setText(current_.workingFolder);
     suggest_->setChecked(current_.suggestFirstArrival);
     fastLink_->setChecked(current_.fastLink);
+    archive_->setText(ShownLocation());
+    archiveDownloads_->setChecked(current_.archiveDownloads);
+}
+
+QString CAppSettings::ShownLocation() const
+{
+    return QString::fromStdString(Archive::WithoutPassword(current_.archiveLocation.toStdString()));
+}
+
+void CAppSettings::BrowseArchive()
+{
+    const QString start = archive_->text().isEmpty()
+                              ? QString::fromStdString(Archive::DefaultArchiveFile().string())
+                              : archive_->text();
+    const QString file = QFileDialog::getSaveFileName(
+        this, LoadString(StringId::archiveChooseFile), start,
+        LoadString(StringId::archiveFileFilter) + QStringLiteral(" (*.sqlite *.db);;*"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
+    if (!file.isEmpty()) archive_->setText(file);
 }
 
 // Reset chooses the built-in language, the first formats, the suggested
@@ -232,7 +280,22 @@ void CAppSettings::accept()
         grading_->FocusCell(grading.row, column);
         return;
     }
+    // Left as shown, the stored location stays (with a password it may hold).
+    const QString location = archive_->text().trimmed();
+    const QString chosenLocation = location == ShownLocation().trimmed() ? current_.archiveLocation : location;
+    std::string wrong;
+    if (chosenLocation != current_.archiveLocation &&
+        !Archive::ParseArchiveLocation(chosenLocation.toStdString(), wrong)) {
+        const QString text =
+            ToQString(Text::Format(Strings::Load(StringId::archiveBadLocation), {Text::FromUtf8(wrong)}));
+        ExecMessageBox({LoadString(StringId::archiveSettingsGroup), text, QMessageBox::Critical, QMessageBox::Ok},
+                       this);
+        archive_->setFocus();
+        return;
+    }
     chosenGrading_ = grading.table;
+    chosen_.archiveLocation = chosenLocation;
+    chosen_.archiveDownloads = archiveDownloads_->isChecked();
     const int language = std::max(0, language_->currentIndex());
     chosen_.languageFile = languages_.at(static_cast<std::size_t>(language)).file;
     chosen_.dateTimeFormat = DateTimeFormatCode(dateFormat_->currentIndex(), timeFormat_->currentIndex());

@@ -2,9 +2,13 @@
 // CAppSettings: the dialog "Application Settings" (130): the user-interface
 // language (the built-in one and every pack of the program's version), the
 // date and time formats with an example, the working folder, the fast link
-// of instrument transfers, and the quality grading of objects by velocity
-// (CGradingEditor). The caller stores what
-// changed (CSonarklinkApp::RunSettingsDialog).
+// of instrument transfers, the measurement archive (where it is, and
+// whether every download is added to it) and the quality grading of
+// objects by velocity (CGradingEditor). The caller stores what changed
+// (CSonarklinkApp::RunSettingsDialog).
+//
+// The archive's location is shown without a password it may hold; left
+// as shown, the stored text (with its password) stays.
 
 #include <QDialog>
 
@@ -35,6 +39,8 @@ struct SAppSettingsValues {
     QString workingFolder;
     bool suggestFirstArrival = true;  ///< the waveform's suggested first arrival (AIC)
     bool fastLink = true;             ///< transfers at the instrument's fastest link ("FastLink")
+    QString archiveLocation{};        ///< "ArchiveUrl" as stored: empty for the default file
+    bool archiveDownloads = false;    ///< every download is added to the archive ("ArchiveDownloads")
 };
 
 /// Entry 0 the built-in language (string 60207, standing for
@@ -59,6 +65,8 @@ public:
     bool FolderChanged() const { return chosen_.workingFolder != current_.workingFolder; }
     bool SuggestChanged() const { return chosen_.suggestFirstArrival != current_.suggestFirstArrival; }
     bool FastLinkChanged() const { return chosen_.fastLink != current_.fastLink; }
+    bool ArchiveLocationChanged() const { return chosen_.archiveLocation != current_.archiveLocation; }
+    bool ArchiveDownloadsChanged() const { return chosen_.archiveDownloads != current_.archiveDownloads; }
 
     /// The grading shown (the default bands, off, until set).
     void SetGrading(const TGradingTable& table);
@@ -74,6 +82,9 @@ private:
     void SelectCurrent();
     void Reset();
     void BrowseFolder();
+    void BrowseArchive();
+    /// The location as the field shows it: without a password.
+    QString ShownLocation() const;
     void RefreshExample();
 
     std::vector<SLanguageChoice> languages_;
@@ -87,6 +98,8 @@ private:
     QLineEdit* folder_ = nullptr;
     QCheckBox* suggest_ = nullptr;
     QCheckBox* fastLink_ = nullptr;
+    QLineEdit* archive_ = nullptr;
+    QCheckBox* archiveDownloads_ = nullptr;
     CGradingEditor* grading_ = nullptr;
     TGradingTable currentGrading_;
     TGradingTable chosenGrading_;
