@@ -7,7 +7,8 @@
 //   bench_map [WIDTHxHEIGHT [ELEMENTS [POINTS]]] [--benchmark_...]
 //
 // Prints the times of Google Benchmark, then ratios as "name: N.NNx"; the
-// goal: all elements drawn within a second (map_png / 1 s below 1.00x).
+// goal: all elements drawn within a second (map_png / 1 s below 1.00x; the
+// processor's time beside it, map_png cpu / 1 s).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -131,10 +132,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+                cpuSeconds[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+            }
     }
     std::map<std::string, double> seconds;
+    std::map<std::string, double> cpuSeconds;
 };
 
 }  // namespace
@@ -168,5 +172,8 @@ int main(int argc, char** argv)
     // Against the goal of one second for all elements.
     ratio("map_png / 1 s", "BM_MapPng", 1.0);
     ratio("map_svg / 1 s", "BM_MapSvg", 1.0);
+    // The processor's time too: on a shared machine the clock also counts the others' work.
+    if (reporter.cpuSeconds.count("BM_MapPng"))
+        std::printf("map_png cpu / 1 s: %.2fx\n", reporter.cpuSeconds.at("BM_MapPng"));
     return 0;
 }

@@ -28,6 +28,20 @@ struct SBarycentric {
     bool Inside() const { return w0 >= -kEdgeSlack && w1 >= -kEdgeSlack && w2 >= -kEdgeSlack; }
 };
 
+// A quantity linear over the raster: dx * x + dy * y + k.
+struct SLinear {
+    double dx, dy, k;
+    double At(double x, double y) const { return dx * x + dy * y + k; }
+    // Narrows [lo, hi] on row y to where this stays at or above -kEdgeSlack.
+    void Clip(double y, double& lo, double& hi) const
+    {
+        const double rest = dy * y + k + kEdgeSlack;
+        if (dx > 0.0) lo = std::max(lo, -rest / dx);
+        else if (dx < 0.0) hi = std::min(hi, -rest / dx);
+        else if (rest < 0.0) hi = lo - 4.0;
+    }
+};
+
 SBarycentric Weights(SPoint a, SPoint b, SPoint c, SPoint p)
 {
     const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
@@ -130,19 +144,38 @@ void CValueField::RasterizeTriangles(const SFaceTransform& transform, int left, 
         const SPoint a = corner(tri.a);
         const SPoint b = corner(tri.b);
         const SPoint c = corner(tri.c);
+        const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (det == 0.0) continue;
+        // Each weight is linear in the pixel centre: w = dx * x + dy * y + k.
+        const SLinear w0{(b.y - c.y) / det, (c.x - b.x) / det, -((b.y - c.y) * c.x + (c.x - b.x) * c.y) / det};
+        const SLinear w1{(c.y - a.y) / det, (a.x - c.x) / det, -((c.y - a.y) * c.x + (a.x - c.x) * c.y) / det};
+        const SLinear w2{-w0.dx - w1.dx, -w0.dy - w1.dy, 1.0 - w0.k - w1.k};
         const double va = values_[static_cast<std::size_t>(tri.a)];
         const double vb = values_[static_cast<std::size_t>(tri.b)];
         const double vc = values_[static_cast<std::size_t>(tri.c)];
+        const SLinear value{w0.dx * va + w1.dx * vb + w2.dx * vc, w0.dy * va + w1.dy * vb + w2.dy * vc,
+                            w0.k * va + w1.k * vb + w2.k * vc};
         const int c0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5)));
         const int c1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}) - 0.5)));
         const int r0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5)));
         const int r1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}) - 0.5)));
         for (int r = r0; r <= r1; ++r) {
+            const double y = r + 0.5;
+            // The row's span inside all three edges, a pixel wider each way;
+            // the pixels at its ends are tested one by one.
+            double lo = c0 + 0.5;
+            double hi = c1 + 0.5;
+            for (const SLinear& w : {w0, w1, w2}) w.Clip(y, lo, hi);
+            // Kept within reach of the box (fmax and fmin drop a NaN).
+            lo = std::fmin(std::fmax(lo, c0 - 1.0), c1 + 2.0);
+            hi = std::fmin(std::fmax(hi, c0 - 1.0), c1 + 2.0);
+            const int from = std::max(c0, static_cast<int>(std::floor(lo - 0.5)) - 1);
+            const int to = std::min(c1, static_cast<int>(std::ceil(hi - 0.5)) + 1);
             float* line = out.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
-            for (int col = c0; col <= c1; ++col) {
-                const SBarycentric w = Weights(a, b, c, {col + 0.5, r + 0.5});
-                if (!w.Inside()) continue;
-                line[col] = static_cast<float>(w.w0 * va + w.w1 * vb + w.w2 * vc);
+            for (int col = from; col <= to; ++col) {
+                const double x = col + 0.5;
+                if (w0.At(x, y) < -kEdgeSlack || w1.At(x, y) < -kEdgeSlack || w2.At(x, y) < -kEdgeSlack) continue;
+                line[col] = static_cast<float>(value.At(x, y));
             }
         }
     }

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,15 +41,29 @@ void Text(QPainter& p, SPoint at, const std::u16string& text, double px, bool bo
 // A label on any colour of the field: a white halo under black text.
 void HaloText(QPainter& p, SPoint at, const std::u16string& text, double px)
 {
-    QPainterPath path;
-    path.addText(ToQPoint(at), MapFont(px), ToQString(text));
-    p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    // The text itself as text, so that a PDF keeps the ids searchable.
+    const QFont font = MapFont(px);
+    const QString label = ToQString(text);
+    p.setFont(font);
+    if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Raster) {
+        // On a picture the halo is the text itself drawn white around its
+        // place: the glyphs come from the cache, where an outline would be
+        // traced and stroked anew for every label.
+        p.setPen(Qt::white);
+        constexpr double kReach = 1.5;
+        for (const QPointF d : {QPointF(-kReach, 0), QPointF(kReach, 0), QPointF(0, -kReach), QPointF(0, kReach),
+                                QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)})
+            p.drawText(ToQPoint(at) + d, label);
+    } else {
+        // Elsewhere (a PDF) the halo is an outline, so that each id stands
+        // there once as text and stays searchable.
+        QPainterPath path;
+        path.addText(ToQPoint(at), font, label);
+        p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
     p.setPen(Qt::black);
-    p.setFont(MapFont(px));
-    p.drawText(ToQPoint(at), ToQString(text));
+    p.drawText(ToQPoint(at), label);
 }
 
 void Marker(QPainter& p, const SMapScene& s, const SMapMarker& m)
@@ -213,7 +229,9 @@ QImage FieldImage(const Map::SMapScene& s)
     const int top = static_cast<int>(std::floor(s.face.top));
     const int width = std::max(1, static_cast<int>(std::ceil(s.face.Right())) - left);
     const int height = std::max(1, static_cast<int>(std::ceil(s.face.Bottom())) - top);
-    QImage image(width, height, QImage::Format_ARGB32);
+    // Premultiplied, as the painter blends it without a conversion: the
+    // field's pixels are opaque or empty, the same in either form.
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (!s.field) return image;
     std::vector<float> values(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -227,6 +245,11 @@ QImage FieldImage(const Map::SMapScene& s)
             table[k] = qRgb(c.r, c.g, c.b);
         }
     }
+    // The scale's position in table steps, as one multiply and add per pixel.
+    const double last = static_cast<double>(table.size()) - 1.0;
+    const double span = s.scale.high - s.scale.low;
+    const double perValue = span > 0.0 ? s.unitFactor * last / span : 0.0;
+    const double offset = span > 0.0 ? -s.scale.low * last / span : last / 2.0;
     for (int r = 0; r < height; ++r) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(r));
         const float* v = values.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
@@ -236,8 +259,8 @@ QImage FieldImage(const Map::SMapScene& s)
                 const SRgb colour = s.FieldColour(v[c]);
                 line[c] = qRgb(colour.r, colour.g, colour.b);
             } else {
-                const double t = s.scale.Position(v[c] * s.unitFactor);
-                line[c] = table[static_cast<std::size_t>(std::lround(t * (table.size() - 1)))];
+                const double step = std::clamp(v[c] * perValue + offset, 0.0, last);
+                line[c] = table[static_cast<std::size_t>(step + 0.5)];
             }
         }
     }
