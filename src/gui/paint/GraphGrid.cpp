@@ -1,6 +1,7 @@
 #include "gui/paint/GraphGrid.h"
 
 #include "gui/paint/GraphGridLabels.h"
+#include "gui/paint/KeptTextWidths.h"
 #include "gui/paint/PlotAutoScale.h"
 #include "gui/paint/QtText.h"
 
@@ -16,12 +17,12 @@ namespace {
 // differ from the screen's).
 class CFontTextMetrics : public IPlotTextMetrics {
 public:
-    CFontTextMetrics(const QFont& font, QPaintDevice* device) : metrics_(font, device) {}
-    int TextWidth(std::u16string_view text) const override { return metrics_.horizontalAdvance(ToQString(text)); }
-    int TextHeight() const override { return metrics_.height(); }
+    CFontTextMetrics(const QFont& font, QPaintDevice* device) : widths_(font, device) {}
+    int TextWidth(std::u16string_view text) const override { return widths_.Width(ToQString(text)); }
+    int TextHeight() const override { return widths_.Metrics().height(); }
 
 private:
-    QFontMetrics metrics_;
+    CKeptTextWidths widths_;
 };
 
 int PenWidthOf(const QPainter& painter)
@@ -240,13 +241,13 @@ void CGraphGrid::DrawLabels(QPainter& painter, NPlotSide side) const
         const int bottom = settings_.yOpenStart != 0 ? p.bottom + 1 : kFar;
         painter.setClipRect(QRect(QPoint(-kFar, top), QPoint(kFar, bottom - 1)), Qt::IntersectClip);
     }
-    const QFontMetrics metrics(*font_, painter.device());
+    const CKeptTextWidths metrics(*font_, painter.device());
     const int offset = layout_.Side(side).labelOffset;
     for (const double v : PlotLabelValues(settings_, side)) {
         const QString text = ToQString(LabelText(side, v));
         if (text.isEmpty()) continue;
-        const int w = metrics.horizontalAdvance(text);
-        const int h = metrics.height();
+        const int w = metrics.Width(text);
+        const int h = metrics.Metrics().height();
         const int centre = x ? mapping_.XToPixel(v) : mapping_.YToPixel(v);
         const QRect box = rotated ? BoxBeside(p, side, centre, offset, h, w) : BoxBeside(p, side, centre, offset, w, h);
         DrawTextBox(painter, box, text, rotated);

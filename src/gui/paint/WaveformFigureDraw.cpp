@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "gui/paint/GraphGrid.h"
 #include "gui/paint/PolylineClip.h"
+#include "gui/paint/PolylineThin.h"
 #include "gui/paint/QtText.h"
 #include "gui/paint/WaveformFigure.h"
 #include "gui/paint/WaveformFigureContext.h"
@@ -193,7 +194,8 @@ void CWaveformFigure::DrawCurveFrame(QPainter& painter, const SContext& c, const
 void CWaveformFigure::DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const
 {
     const QRect box = l.plot.adjusted(0, 0, 1, 1);
-    const std::vector<std::vector<QPointF>> runs = ClipPolyline(CurvePoints(c), QRectF(box));
+    // Thinned first: a column's points beyond its extremes add nothing a pixel shows.
+    const std::vector<std::vector<QPointF>> runs = ClipPolyline(ColumnExtremes(CurvePoints(c)), QRectF(box));
     if (runs.empty()) return;
     painter.save();
     painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);

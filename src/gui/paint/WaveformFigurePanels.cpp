@@ -1,6 +1,8 @@
 // The panels right of the waveform figure's curve: the instrument's settings, Poisson's
 // ratio with the E-modulus, and the comment. A null painter measures only.
 #include <QFontMetrics>
+
+#include "gui/paint/KeptTextWidths.h"
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -77,12 +79,12 @@ QString OrDashes(double value, const std::u16string& text)
 
 QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) const
 {
-    const QFontMetrics bold(c.fonts.bold);
-    const QFontMetrics normal(c.fonts.normal);
+    const CKeptTextWidths bold(c.fonts.bold);
+    const CKeptTextWidths normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
     const QString title = LoadString(StringId::settingsPanelTitle);
     TextAt(p, at.x() + kPad, at.y() + kPad, title);
-    int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    int y = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
     std::vector<std::pair<QString, QString>> lines;
     for (const SSettingLine& line : kSettings) {
         lines.emplace_back(LoadString(line.label), line.value ? ToQString(line.value(c.list, c.index, false, true))
@@ -90,9 +92,9 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
     }
     if (SuggestsFirstArrival()) lines.emplace_back(LoadString(StringId::suggestedTime1), SuggestedTime1Text(c.pick));
     int widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, normal.horizontalAdvance(line.first));
+    for (const auto& line : lines) widest = std::max(widest, normal.Width(line.first));
     const int valueX = at.x() + kPad + static_cast<int>(1.4 * widest);
-    int right = at.x() + kPad + bold.horizontalAdvance(title);
+    int right = at.x() + kPad + bold.Width(title);
     for (const auto& [label, value] : lines) {
         if (p) {
             p->setFont(c.fonts.normal);
@@ -101,8 +103,8 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
             p->setPen(seriescolours::kLink);
             TextAt(p, valueX, y, value);
         }
-        right = std::max(right, valueX + normal.horizontalAdvance(value));
-        y += normal.height();
+        right = std::max(right, valueX + normal.Width(value));
+        y += normal.Metrics().height();
     }
     if (p) p->setPen(c.text);
     return {right - at.x(), y - at.y()};
@@ -110,12 +112,12 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
 
 QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at) const
 {
-    const QFontMetrics bold(c.fonts.bold);
-    const QFontMetrics normal(c.fonts.normal);
+    const CKeptTextWidths bold(c.fonts.bold);
+    const CKeptTextWidths normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
     const QString title = LoadString(StringId::poissonAndEModulus);
     TextAt(p, at.x() + kPad, at.y() + kPad, title);
-    int y = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    int y = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
 
     const TObject& o = c.object;
     const bool metric = o.unitSystem == 0;
@@ -132,15 +134,15 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     const std::array<int, 4> unitAreas{saNone, saNone, saNone, saEModulusUnit};
     int widestLabel = 0, widestValue = 0, widestUnit = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        widestLabel = std::max(widestLabel, normal.horizontalAdvance(LoadString(labels[i])));
-        widestValue = std::max(widestValue, normal.horizontalAdvance(values[i]));
-        widestUnit = std::max(widestUnit, normal.horizontalAdvance(units[i]));
+        widestLabel = std::max(widestLabel, normal.Width(LoadString(labels[i])));
+        widestValue = std::max(widestValue, normal.Width(values[i]));
+        widestUnit = std::max(widestUnit, normal.Width(units[i]));
     }
     const int valueX = at.x() + kPad + static_cast<int>(1.4 * widestLabel);
-    const int space = normal.horizontalAdvance(QLatin1Char(' '));
+    const int space = normal.Width(QStringLiteral(" "));
     const int unitX = valueX + static_cast<int>(1.2 * widestValue) + space;
     const int linkX = unitX + static_cast<int>(1.2 * widestUnit);
-    int right = std::max(at.x() + kPad + bold.horizontalAdvance(title), unitX + widestUnit);
+    int right = std::max(at.x() + kPad + bold.Width(title), unitX + widestUnit);
 
     const int linked = LinkedObjectIndex(doc_, c.index);
     const int linkedId = linked >= 0 ? static_cast<int>(c.list.At(linked).objectId) : -1;
@@ -173,9 +175,9 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
                 ToQString(Text::Format(FromQString(LoadString(StringId::linkedObject)),
                                        {std::u16string_view(FromQString(LoadString(StringId::columnId))), linkedId}));
             link(linkX, y, text, saLinked);
-            right = std::max(right, linkX + normal.horizontalAdvance(text));
+            right = std::max(right, linkX + normal.Width(text));
         }
-        y += normal.height();
+        y += normal.Metrics().height();
     }
     return {right - at.x(), y - at.y()};
 }
@@ -183,17 +185,17 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
 QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SContext& c, QPoint at,
                                     int wrapWidth) const
 {
-    const QFontMetrics bold(c.fonts.bold);
+    const CKeptTextWidths bold(c.fonts.bold);
     if (p) p->setFont(c.fonts.bold);
     TextAt(p, at.x() + kPad, at.y() + kPad, LoadString(StringId::commentTitle));
-    const int top = at.y() + kPad + static_cast<int>(1.2 * bold.height());
+    const int top = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
     const QString comment = c.object.comment.empty() ? LoadString(StringId::addComment) : ToQString(c.object.comment);
     const QFont& font = c.hovered == saComment ? c.fonts.underlined : c.fonts.normal;
-    const QFontMetrics fm(font);
-    const auto pieces =
-        WrapComment(comment, wrapWidth, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
+    const CKeptTextWidths widths(font);
+    const QFontMetrics& fm = widths.Metrics();
+    const auto pieces = WrapComment(comment, wrapWidth, [&widths](const QString& s) { return widths.Width(s); });
     int lines = 1;
-    int right = at.x() + kPad + bold.horizontalAdvance(LoadString(StringId::commentTitle));
+    int right = at.x() + kPad + bold.Width(LoadString(StringId::commentTitle));
     if (p) {
         p->setFont(font);
         p->setPen(seriescolours::kLink);
@@ -204,7 +206,7 @@ QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SC
         TextAt(p, x, y, piece.text);
         if (p && areas) areas->AddText(fm, x, y, piece.text, 0, 0, saComment);
         lines = std::max(lines, piece.line + 1);
-        right = std::max(right, x + fm.horizontalAdvance(piece.text));
+        right = std::max(right, x + widths.Width(piece.text));
     }
     if (p) {
         p->setPen(c.text);
