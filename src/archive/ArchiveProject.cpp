@@ -26,6 +26,9 @@ void MakeProjectImage(CSonarkData& objects, SProjectImage& image)
     image.kind = extended ? pkExtended : pkBasic;
     if (!extended) image.curves.clear();
     image.objects.TakeObjectsFrom(objects);
+    // Revisions of one measurement share its GUID; in a project each object
+    // needs its own (the first keeps it).
+    ReplaceGuidClashes(image.objects);
 }
 
 }  // namespace Archive

@@ -397,6 +397,14 @@ void ReadObjectList(CZVArchive& ar, const CVersion& fileVersion, const CSonarkDa
     guids.ReplaceClashes(into, first);
 }
 
+void ReplaceGuidClashes(CSonarkData& list)
+{
+    const CSonarkData none;
+    CGuidCheck guids(none, 0);
+    for (int i = 0; i < list.GetCount(); ++i) guids.Add(list.At(i).guid);
+    guids.ReplaceClashes(list, 0);
+}
+
 void MergeObjectList(CSonarkData& target, CSonarkData& read)
 {
     if (target.GetCount() + read.GetCount() >= 1) target.ClearSelection();

@@ -111,6 +111,11 @@ void WriteObjectList(StreamIO::CZVArchive& ar, const CSonarkData& list, const st
 void ReadObjectList(StreamIO::CZVArchive& ar, const CVersion& fileVersion, const CSonarkData& existing,
                     CSonarkData& into, bool samples = true);
 
+/// Gives a fresh GUID to each object of `list` whose GUID an earlier one
+/// carries: a project's objects are told apart by their GUIDs (test points
+/// name them so).
+void ReplaceGuidClashes(CSonarkData& list);
+
 /// Moves the objects read into `into` onto the end of `target`: clears
 /// `selected` on target's objects when anything is involved, takes over the
 /// sort mode read from the file.

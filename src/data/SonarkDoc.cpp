@@ -182,6 +182,8 @@ void CSonarkDoc::Clear()
     extras_ = {};
     path_.clear();
     diskStamp_ = {};
+    samples_.reset();
+    valuesOnly_ = false;
     ChangeModified(false);
     if (hadObjects) Notify({NDocChange::rowsRebuilt});
     if (hadMembers) Notify({NDocChange::summaryChanged});
@@ -209,7 +211,13 @@ bool CSonarkDoc::OpenValues(const std::u16string& path)
 bool CSonarkDoc::TakeSamples(int index)
 {
     try {
-        if (!samples_) samples_ = std::make_unique<CProjectSamples>(path_);
+        if (!samples_) {
+            auto samples = std::make_unique<CProjectSamples>(path_);
+            // Opened first, then compared: a file saved over since its values
+            // were read holds other samples, perhaps of other objects.
+            if (IsChangedOnDisk()) return false;
+            samples_ = std::move(samples);
+        }
         objects_.GetObject(index)->waveform = samples_->Load(index);
         return true;
     } catch (const StreamIO::CFileException&) {
@@ -268,6 +276,7 @@ bool CSonarkDoc::ReadProjectFile(const std::u16string& given, bool add, NProject
         extras_ = std::move(image.extras);  // an added project's title block is not this one's
         path_ = path;
         samples_.reset();
+        valuesOnly_ = what == NProjectRead::values;
         diskStamp_ = stamp;
         ChangeModified(false);
         Notify({NDocChange::rowsRebuilt});

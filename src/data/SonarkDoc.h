@@ -157,11 +157,13 @@ public:
     bool OpenReadOnly(const std::u16string& path);
     /// Opens a project as OpenReadOnly does with the working objects' values
     /// alone: no samples, no downloaded list. For views that write object by
-    /// object, taking each one's samples from the file (TakeSamples).
+    /// object, taking each one's samples from the file (TakeSamples). Such a
+    /// document is never written: it holds no samples to write.
     bool OpenValues(const std::u16string& path);
     /// In a document opened with OpenValues: working object `index` gets its
     /// samples from the file (indexes go forward; the last one may come
-    /// again), or gives them back. False when the file cannot be read.
+    /// again), or gives them back. False when the file cannot be read or was
+    /// saved over since its values were read.
     bool TakeSamples(int index);
     void ReleaseSamples(int index);
     /// Appends a project's objects to this one.
@@ -264,5 +266,6 @@ private:
     CVersion dataVersion_;
     SProjectExtras extras_;  // kept with the file, after the curves
     std::unique_ptr<CProjectSamples> samples_;  // opened with values alone: the file's samples
+    bool valuesOnly_ = false;                   // opened with values alone: never written
     std::function<std::optional<std::u16string>()> instrumentName_;
 };

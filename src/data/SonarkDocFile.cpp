@@ -54,7 +54,8 @@ void CSonarkDoc::MergeImage(SProjectImage& image)
 
 bool CSonarkDoc::WriteFile(const std::u16string& path)
 {
-    if (path.empty()) return false;
+    // Opened with its values alone, the project holds no samples to write.
+    if (path.empty() || valuesOnly_) return false;
     const SProjectSource source{&originalData_, &objects_, IsExtended(), &curves_.GetCurves(), nullptr, &extras_};
     bool written = false;
     int error = errNone;

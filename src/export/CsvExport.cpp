@@ -280,12 +280,12 @@ bool WriteOneFileText(const CSonarkData& list, const SCsvExport& job,
     return WriteParts(list, job, write, nullptr);
 }
 
-std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
+std::optional<std::u16string> SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k)
 {
     CTextBuffer text;
     CCsvObjectText objects = SeparateFileObjects(list, job);
     const CSamplesFor samples(job, job.indexes[static_cast<std::size_t>(k - 1)]);
-    if (!samples.Taken()) return {};
+    if (!samples.Taken()) return std::nullopt;
     AppendSeparateFile(text, objects, list, job, k);
     return std::u16string(text.View());
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,8 @@ std::u16string OneFileText(const CSonarkData& list, const SCsvExport& job);
 bool WriteOneFileText(const CSonarkData& list, const SCsvExport& job,
                       const std::function<bool(std::u16string_view part)>& write);
 /// The text of the k-th file (from 1) of the separate-files target (without
-/// the byte order mark).
-std::u16string SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k);
+/// the byte order mark); nullopt when its object's samples could not be read.
+std::optional<std::u16string> SeparateFileText(const CSonarkData& list, const SCsvExport& job, int k);
 
 /// Runs the export; returns false when it stopped on a failure. For the
 /// clipboard target the text (";" turned into tabs) goes to `clipboardText`.

@@ -23,6 +23,7 @@
 #include "support/TestArchive.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveEntries.h"
+#include "archive/ArchiveProject.h"
 #include "archive/ArchiveSchema.h"
 #include "base/CancelToken.h"
 #include "base/Text.h"
@@ -229,6 +230,35 @@ TEST_P(ArchiveTest, AnEditedObjectBecomesANewRevisionBesideTheOld)
     EXPECT_EQ(revisions[2].revision, 3);
     EXPECT_EQ(revisions[2].pointX, 30500);
     EXPECT_EQ(Counts(*archive), std::make_pair(std::int64_t{5}, std::int64_t{7}));
+
+    // Opened together as a project, the revisions get GUIDs of their own (the
+    // first keeps the measurement's), so that a save and an open keep each
+    // test point with its revision.
+    CSonarkData read;
+    const std::vector<std::int64_t> ids{revisions[0].id, revisions[2].id};
+    const SArchiveError loaded = archive->LoadObjects(ids, read);
+    ASSERT_FALSE(loaded) << U8(loaded.message);
+    SProjectImage image;
+    MakeProjectImage(read, image);
+    ASSERT_EQ(image.objects.GetCount(), 2);
+    EXPECT_EQ(image.objects.At(0).guid, day.At(1).guid);
+    EXPECT_NE(image.objects.At(1).guid, day.At(1).guid);
+    image.objects.GetObject(0)->hasPoint = 0;  // the first revision as downloaded, without its point
+    std::vector<std::uint8_t> bytes;
+    {
+        StreamIO::CMemoryStream stream(bytes);
+        StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeStore, 4096);
+        WriteProject(ar, {nullptr, &image.objects, true, &image.curves, nullptr, &image.extras});
+        ar.Close();
+    }
+    StreamIO::CMemoryStream stream(bytes);
+    StreamIO::CZVArchive ar(stream.GetHandle(), StreamIO::CZVArchive::modeLoad, 4096);
+    SProjectImage reopened;
+    ReadProject(ar, CSonarkData(), CSonarkData(), reopened);
+    ASSERT_EQ(reopened.objects.GetCount(), 2);
+    EXPECT_FALSE(reopened.objects.At(0).hasPoint);
+    EXPECT_TRUE(reopened.objects.At(1).hasPoint);
+    EXPECT_EQ(reopened.objects.At(1).pointX, 30500);
 }
 
 TEST_P(ArchiveTest, EachFilterFindsItsRecords)

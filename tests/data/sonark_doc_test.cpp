@@ -278,6 +278,16 @@ TEST_F(DocTest, OpenedWithValuesTheSamplesComeObjectByObject)
 
     CSonarkDoc gone(curveFolder, ui);
     ASSERT_TRUE(gone.OpenValues(path));
+    EXPECT_FALSE(gone.WriteFile(dir.File("copy.zvl"))) << "a document without its samples is never written";
+
+    // Saved over with other objects before the first samples were taken:
+    // those samples belong to another version of the project.
+    CSonarkDoc replaced(curveFolder, ui);
+    ASSERT_TRUE(replaced.OpenValues(path));
+    doc.SetName(0, u"beam 1");
+    ASSERT_EQ(SaveTo("values.zvl"), path);
+    EXPECT_FALSE(replaced.TakeSamples(0)) << "a file saved over since it was opened";
+
     fs::resize_file(Text::ToUtf8(path), 64);
     EXPECT_FALSE(gone.TakeSamples(0)) << "a file cut short since it was opened";
 }

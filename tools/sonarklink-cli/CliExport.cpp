@@ -98,10 +98,15 @@ bool WriteOwn(const CSonarkData& list, const SCsvExport& job, bool utf8)
             first = false;
             return ok;
         };
-        const bool made = job.target == NCsvTarget::SeparateFiles
-                              ? write(SeparateFileText(list, job, static_cast<int>(k) + 1))
-                              : WriteOneFileText(list, job, write);
-        const auto problem = out.Commit();
+        bool made = false;
+        if (job.target == NCsvTarget::SeparateFiles) {
+            const std::optional<std::u16string> text = SeparateFileText(list, job, static_cast<int>(k) + 1);
+            made = text && write(*text);
+        } else {
+            made = WriteOneFileText(list, job, write);
+        }
+        // A file left unfinished is never put in place of the target.
+        const auto problem = made ? out.Commit() : out.Problem();
         if (problem) Fail(Text::ToUtf8(Strings::Load(StringId::failedToOpenFile)) + " " + files[k] + ": " + *problem);
         if (!made || problem) return false;
     }

@@ -28,6 +28,8 @@ public:
     bool Write(std::string_view bytes);
     /// Nothing on success, else the system's reason (also of a failed write).
     std::optional<std::string> Commit();
+    /// The reason a write failed, if one did.
+    const std::optional<std::string>& Problem() const { return problem_; }
 
 private:
     bool toStdout_;
