@@ -3227,5 +3227,17 @@ Es wurde nicht gestartet. Führen Sie es nicht aus.</translation>
         <source>&amp;Pick a file...</source>
         <translation>&amp;Pfad wählen...</translation>
     </message>
+    <message id="61379">
+        <source>out of memory</source>
+        <translation>kein Speicher mehr frei</translation>
+    </message>
+    <message id="61380">
+        <source>an unforeseen failure (%s)</source>
+        <translation>ein unvorhergesehener Fehler (%s)</translation>
+    </message>
+    <message id="61381">
+        <source>a text of an object is longer than a record holds (65535 characters)</source>
+        <translation>ein Text eines Objekts ist länger, als ein Datensatz fasst (65535 Zeichen)</translation>
+    </message>
 </context>
 </TS>

@@ -20,6 +20,8 @@
 #include "base/Text.h"
 #include "data/ProjectFile.h"
 #include "data/SonarkData.h"
+#include "streamio/ErrorCodes.h"
+#include "streamio/FileException.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -86,6 +88,26 @@ NArchiveError CodeOf(NDbFailure failure)
     case NDbFailure::other: break;
     }
     return NArchiveError::failed;
+}
+
+// The reason of the failure being handled that no database raised: memory
+// ran out, a record did not fit the file layout, a thread could not start.
+// Called inside a catch block only.
+std::u16string ReasonOfOther()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return Strings::Load(StringId::archiveOutOfMemory);
+    } catch (const StreamIO::CFileException& e) {
+        // The record layout counts a text's units in a word.
+        if (e.GetError() == StreamIO::errInsufficientBuffer) return Strings::Load(StringId::archiveTextTooLong);
+        return U16(StreamIO::ErrorDescription(e.GetError()));
+    } catch (const std::exception& e) {
+        return Text::Format(Strings::Load(StringId::archiveUnforeseen), {U16(e.what())});
+    } catch (...) {
+        return Text::Format(Strings::Load(StringId::archiveUnforeseen), {std::u16string()});
+    }
 }
 
 // The engine's own words as the reason, with the program's where it has some.
@@ -219,9 +241,8 @@ std::unique_ptr<CArchive> CArchive::Open(const SArchiveLocation& location, const
         error = {NArchiveError::newerSchema,
                  Text::Format(Strings::Load(StringId::archiveOpenFailed),
                               {shown, Text::Format(Strings::Load(StringId::archiveNewerSchema), {e.Found(), e.Known()})})};
-    } catch (const std::bad_alloc&) {
-        error = {NArchiveError::failed,
-                 Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, u"out of memory"})};
+    } catch (...) {
+        error = {NArchiveError::failed, Text::Format(Strings::Load(StringId::archiveOpenFailed), {shown, ReasonOfOther()})};
     }
     return nullptr;
 }
@@ -281,9 +302,9 @@ SArchiveError CArchive::Add(std::span<const SArchiveEntry> entries, const SArchi
             result = {};
             if (e.Failure() == NDbFailure::retry && attempt < kAttempts) continue;
             return ErrorOf(StringId::archiveAddFailed, e);
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
             result = {};
-            return ErrorOf(StringId::archiveAddFailed, NArchiveError::failed, u"out of memory");
+            return ErrorOf(StringId::archiveAddFailed, NArchiveError::failed, ReasonOfOther());
         }
     }
 }
@@ -407,9 +428,9 @@ SArchiveError CArchive::Find(const SArchiveFilter& filter, std::vector<SArchiveR
     } catch (const CDbError& e) {
         records.clear();
         return ErrorOf(StringId::archiveFindFailed, e);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         records.clear();
-        return ErrorOf(StringId::archiveFindFailed, NArchiveError::failed, u"out of memory");
+        return ErrorOf(StringId::archiveFindFailed, NArchiveError::failed, ReasonOfOther());
     }
 }
 
@@ -444,8 +465,8 @@ SArchiveError CArchive::LoadObjects(std::span<const std::int64_t> ids, CSonarkDa
         }
     } catch (const CDbError& e) {
         return ErrorOf(StringId::archiveReadFailed, e);
-    } catch (const std::bad_alloc&) {
-        return ErrorOf(StringId::archiveReadFailed, NArchiveError::failed, u"out of memory");
+    } catch (...) {
+        return ErrorOf(StringId::archiveReadFailed, NArchiveError::failed, ReasonOfOther());
     }
     into.TakeObjectsFrom(read);
     return {};
@@ -469,6 +490,8 @@ SArchiveError CArchive::Info(SArchiveInfo& info)
         return {};
     } catch (const CDbError& e) {
         return ErrorOf(StringId::archiveFindFailed, e);
+    } catch (...) {
+        return ErrorOf(StringId::archiveFindFailed, NArchiveError::failed, ReasonOfOther());
     }
 }
 

@@ -10,6 +10,7 @@ char16_t Lower(char16_t c)
     if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
     if (c < 0xC0) return c;
     if (c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);  // À..Þ but ×
+    if (c == 0x178) return 0xFF;  // Ÿ: its small letter is in Latin-1
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A pairs capitals and small letters; the odd block
         // 0x139-0x148 and 0x179-0x17E starts its pairs one later.

@@ -35,17 +35,15 @@ public:
         : count_(count), prepare_(std::move(prepare)), blocks_((count + kBlock - 1) / kBlock)
     {
         const std::size_t helpers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-        for (std::size_t h = 0; h < std::min(helpers, blocks_.size()); ++h) threads_.emplace_back([this] { Help(); });
-    }
-    ~CPackPipeline()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
+        try {
+            for (std::size_t h = 0; h < std::min(helpers, blocks_.size()); ++h)
+                threads_.emplace_back([this] { Help(); });
+        } catch (...) {
+            StopHelpers();  // a thread that could not start: those that did end first
+            throw;
         }
-        changed_.notify_all();
-        for (std::thread& t : threads_) t.join();
     }
+    ~CPackPipeline() { StopHelpers(); }
     CPackPipeline(const CPackPipeline&) = delete;
     CPackPipeline& operator=(const CPackPipeline&) = delete;
 
@@ -69,6 +67,16 @@ private:
         std::exception_ptr failure;
         bool ready = false;
     };
+
+    void StopHelpers() noexcept
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
 
     void Help()
     {

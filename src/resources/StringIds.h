@@ -812,7 +812,10 @@
     X(archiveNotANumber, 61375)         \
     X(archiveBadLocation, 61376)        \
     X(archiveNoneChosenOpensAll, 61377) \
-    X(archiveSettingsBrowse, 61378)
+    X(archiveSettingsBrowse, 61378)     \
+    X(archiveOutOfMemory, 61379)        \
+    X(archiveUnforeseen, 61380)         \
+    X(archiveTextTooLong, 61381)
 
 namespace StringId {
 

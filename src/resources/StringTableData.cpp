@@ -1012,6 +1012,9 @@ constexpr Entry kTable[] = {
     {61376, u"The archive's location cannot be used: %s"},
     {61377, u"Opens the chosen records, or all found when none is chosen."},
     {61378, u"&Pick a file..."},
+    {61379, u"out of memory"},
+    {61380, u"an unforeseen failure (%s)"},
+    {61381, u"a text of an object is longer than a record holds (65535 characters)"},
 };
 
 constexpr bool IsSortedAndUnique()

@@ -181,6 +181,7 @@ TEST(ArchiveText, CaseIsFoldedAlikeOnEveryEngine)
         {u"ÖFFNUNG Straße", "öffnung straße"},
         {u"ÀÉÎÕÜ×Ø", "àéîõü×ø"},
         {u"ŁÓDŹ ŚWIĘTO", "łódź święto"},
+        {u"ŸSER ŽŻ", "ÿser žż"},
         {u"ΣΩ Δ", "σω δ"},
         {u"МОСТ Ёж", "мост ёж"},
         {u"µm 50%", "µm 50%"},

@@ -514,6 +514,25 @@ TEST_P(ArchiveTest, AStoppedAddLeavesTheArchiveAsItWas)
     ExpectUnchanged(*archive);
 }
 
+// An object the record layout cannot hold (a text past its 65 535 code
+// units) fails the whole add with the reason; nothing is stored, nothing
+// crashes.
+TEST_P(ArchiveTest, AnObjectThatCannotBePackedLeavesTheArchiveAsItWas)
+{
+    CSonarkData day, fresh;
+    FillNewDay(fresh);
+    fresh.GetObject(12)->comment = std::u16string(70000, u'x');
+    auto archive = OpenWithDay(day);
+    ASSERT_TRUE(archive);
+    SAddResult result;
+    const SArchiveError error = archive->Add(EntriesOf(fresh), kSource, result);
+    EXPECT_EQ(error.code, NArchiveError::failed) << U8(error.message);
+    EXPECT_NE(U8(error.message).find(place_.Location().Shown()), std::string::npos) << U8(error.message);
+    EXPECT_NE(U8(error.message).find("longer than a record holds"), std::string::npos) << U8(error.message);
+    EXPECT_EQ(result.Total(), 0);
+    ExpectUnchanged(*archive);
+}
+
 TEST_P(ArchiveTest, AnAddThatFindsTheArchiveLockedLeavesItAsItWas)
 {
     CSonarkData day, fresh;
