@@ -125,7 +125,8 @@ std::u16string ReasonOf(const CDbError& e)
 
 std::unique_ptr<IArchiveDb> Connect(const SArchiveLocation& location, const SArchiveOptions& options)
 {
-    if (location.engine == NEngine::postgresql) return std::make_unique<CPostgresDb>(location, options.busyWait);
+    if (location.engine == NEngine::postgresql)
+        return std::make_unique<CPostgresDb>(location, options.busyWait, options.cancel);
     const std::filesystem::path folder = location.file.parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {

@@ -64,8 +64,9 @@ struct SArchiveOptions {
     /// How long an add waits while another program writes.
     std::chrono::milliseconds busyWait{std::chrono::seconds(30)};
     /// Stops a running add, find or read between objects (and SQLite's
-    /// waits and long statements); may be null. Must outlive the archive.
-    const CCancelToken* cancel = nullptr;
+    /// waits and long statements, and PostgreSQL's statement on the server);
+    /// may be null. Must outlive the archive.
+    CCancelToken* cancel = nullptr;
 };
 
 /// Called after each entry an add has stored: entries done, entries in all.

@@ -62,7 +62,8 @@ std::string PercentDecoded(std::string_view text)
 // ("user:password@") and as a query parameter ("password=...").
 struct SUrlParts {
     std::string withoutPassword;
-    std::string password;  // decoded
+    std::string password;     // decoded
+    std::string sslPassword;  // the client key's, decoded
 };
 
 SUrlParts SplitPassword(std::string_view url)
@@ -106,6 +107,10 @@ SUrlParts SplitPassword(std::string_view url)
                 parts.password = PercentDecoded(param.substr(9));
                 continue;
             }
+            if (Text::StartsWithNoCase(param, "sslpassword=")) {
+                parts.sslPassword = PercentDecoded(param.substr(12));
+                continue;
+            }
             if (param.empty()) continue;
             kept += kept.empty() ? "" : "&";
             kept += param;
@@ -142,6 +147,7 @@ struct SServerFields {
     std::string database;
     std::string user;
     std::string passfile;
+    std::string service;  // a service file's entry may hold a password too
 };
 
 void SplitList(const std::string& text, std::vector<std::string>& out)
@@ -162,7 +168,7 @@ std::optional<SServerFields> ServerFields(const std::string& url)
                                                                           PQconninfoFree);
     if (error != nullptr) PQfreemem(error);
     if (!options) return std::nullopt;
-    std::string host, port;
+    std::string host, port, hostaddr;
     SServerFields fields;
     for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
         const std::string_view key = o->keyword;
@@ -172,8 +178,13 @@ std::optional<SServerFields> ServerFields(const std::string& url)
         else if (key == "dbname") fields.database = value;
         else if (key == "user") fields.user = value;
         else if (key == "passfile") fields.passfile = value;
+        else if (key == "hostaddr") hostaddr = value;
+        else if (key == "service") fields.service = value;
     }
     if (host.empty()) host = EnvText("PGHOST");
+    // libpq matches the password file on the address when no name is given.
+    if (host.empty()) host = hostaddr.empty() ? EnvText("PGHOSTADDR") : hostaddr;
+    if (fields.service.empty()) fields.service = EnvText("PGSERVICE");
     if (port.empty()) port = EnvText("PGPORT");
     if (fields.user.empty()) fields.user = EnvText("PGUSER");
     if (fields.user.empty()) fields.user = OsUserName();
@@ -265,6 +276,7 @@ std::optional<SArchiveLocation> ParseArchiveLocation(std::string_view given, std
         location.engine = NEngine::postgresql;
         location.url = std::move(parts.withoutPassword);
         location.password = std::move(parts.password);
+        location.sslPassword = std::move(parts.sslPassword);
         return location;
     }
     std::string_view path = text;
@@ -294,8 +306,9 @@ std::optional<SArchiveLocation> ArchiveLocationFromSettings(const ISettingsStore
     auto location = ParseArchiveLocation(url, error);
     if (!location) return std::nullopt;
     location->tlsTry = Text::EqualsNoCase(settings.ReadString(kSettingTls).value_or(u""), u"try");
-    if (!location->password.empty() && !KeepsSecrets(settings)) {
+    if ((!location->password.empty() || !location->sslPassword.empty()) && !KeepsSecrets(settings)) {
         location->password.clear();
+        location->sslPassword.clear();
         location->passwordWithheld = true;
     }
     return location;
@@ -316,7 +329,7 @@ bool PasswordMayBeSent(const SArchiveLocation& location)
     if (!location.password.empty() || !EnvText("PGPASSWORD").empty()) return true;
     const auto fields = ServerFields(location.url);
     // A URL libpq cannot read is refused before any password goes out.
-    return fields && PassFileMatches(*fields);
+    return fields && (!fields->service.empty() || PassFileMatches(*fields));
 }
 
 std::vector<std::pair<std::string, std::string>> PostgresParameters(const SArchiveLocation& location)
@@ -324,8 +337,17 @@ std::vector<std::pair<std::string, std::string>> PostgresParameters(const SArchi
     std::vector<std::pair<std::string, std::string>> params;
     params.emplace_back("dbname", location.url);
     if (!location.password.empty()) params.emplace_back("password", location.password);
+    if (!location.sslPassword.empty()) params.emplace_back("sslpassword", location.sslPassword);
     if (!location.tlsTry && PasswordMayBeSent(location)) params.emplace_back("sslmode", "verify-full");
     params.emplace_back("connect_timeout", std::to_string(kConnectSeconds));
+    // A link that dies while a statement waits is noticed within a minute,
+    // unless the URL says how itself.
+    if (location.url.find("keepalives") == std::string::npos) {
+        params.emplace_back("keepalives", "1");
+        params.emplace_back("keepalives_idle", "30");
+        params.emplace_back("keepalives_interval", "10");
+        params.emplace_back("keepalives_count", "3");
+    }
     params.emplace_back("application_name", "Sonarklink");
     params.emplace_back("client_encoding", "UTF8");
     return params;

@@ -37,6 +37,7 @@ struct SArchiveLocation {
     std::filesystem::path file;  // SQLite
     std::string url;             // PostgreSQL, without its password
     std::string password;        // from the URL; never shown, logged or put back into a URL
+    std::string sslPassword;     // the client key's, from the URL; kept as the password is
     bool tlsTry = false;         // ArchiveTls=try
     bool passwordWithheld = false;  // the settings held a password that was not taken
 

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <thread>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -95,13 +97,33 @@ NDbFailure FailureOf(std::string_view state)
 
 }  // namespace
 
+std::uint64_t CPostgresDb::SStatements::Running()
+{
+    const std::lock_guard lock(mutex);
+    return running;
+}
+
+CPostgresDb::CRunning::CRunning(SStatements* statements) : statements_(statements)
+{
+    if (!statements_) return;
+    const std::lock_guard lock(statements_->mutex);
+    statements_->running = ++statements_->started;
+}
+
+CPostgresDb::CRunning::~CRunning()
+{
+    if (!statements_) return;
+    const std::lock_guard lock(statements_->mutex);
+    statements_->running = 0;
+}
+
 void CPostgresDb::SClear::operator()(pg_result* r) const
 {
     PQclear(r);
 }
 
-CPostgresDb::CPostgresDb(const SArchiveLocation& location, std::chrono::milliseconds busyWait)
-    : password_(location.password), shown_(location.url)
+CPostgresDb::CPostgresDb(const SArchiveLocation& location, std::chrono::milliseconds busyWait, CCancelToken* cancel)
+    : password_(location.password), sslPassword_(location.sslPassword), shown_(location.url)
 {
     const auto params = PostgresParameters(location);
     std::vector<const char*> keys, values;
@@ -129,17 +151,41 @@ CPostgresDb::CPostgresDb(const SArchiveLocation& location, std::chrono::millisec
         conn_ = nullptr;
         throw CDbError(NDbFailure::cannotOpen, e.what());
     }
+    // A statement waits on the server (a lock, a slow link): a cancel asks
+    // the server to end it. The request makes a connection of its own, so it
+    // goes from a thread of its own (the cancelling thread may be the user
+    // interface's, which never waits on the network), and only while the
+    // statement that ran at the cancel still runs: a late request must not
+    // end the next one.
+    pg_cancel* request = PQgetCancel(conn_);
+    if (cancel && request) {
+        statements_ = std::make_shared<SStatements>();
+        statements_->request.reset(request, PQfreeCancel);
+        cancelHook_ = cancel->OnCancel([statements = statements_] {
+            const std::uint64_t target = statements->Running();
+            if (target == 0) return;  // between statements: the caller looks at the token
+            std::thread([statements, target] {
+                const std::lock_guard lock(statements->mutex);
+                if (statements->running != target) return;
+                char error[256];
+                PQcancel(statements->request.get(), error, sizeof error);
+            }).detach();
+        });
+    } else if (request) {
+        PQfreeCancel(request);
+    }
 }
 
 CPostgresDb::~CPostgresDb()
 {
+    cancelHook_.Reset();  // no cancel starts from here on
     if (conn_) PQfinish(conn_);
 }
 
 std::string CPostgresDb::Clean(std::string text) const
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return WithoutSecret(std::move(text), password_);
+    return WithoutSecret(WithoutSecret(std::move(text), password_), sslPassword_);
 }
 
 int CPostgresDb::ServerProcess() const
@@ -195,8 +241,12 @@ CPostgresDb::CResult CPostgresDb::Run(std::string_view sql, std::span<const TDbV
         }
         values[i] = texts[i].c_str();
     }
-    CResult result(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(n), values.data(), lengths.data(),
-                                  formats.data(), 1));
+    CResult result;
+    {
+        const CRunning running(statements_.get());
+        result.reset(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(n), values.data(), lengths.data(),
+                                    formats.data(), 1));
+    }
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result.get());
     return result;

@@ -11,15 +11,19 @@
 // the URL, and every text taken from libpq has it replaced by "***".
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "archive/ArchiveDb.h"
 #include "archive/ArchiveLocation.h"
+#include "base/CancelToken.h"
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 namespace Archive {
 
@@ -27,7 +31,9 @@ class CPostgresDb : public IArchiveDb {
 public:
     /// Connects; throws CDbError (cannotOpen) with libpq's reason when the
     /// server cannot be reached, refuses the log-in or the TLS demand fails.
-    CPostgresDb(const SArchiveLocation& location, std::chrono::milliseconds busyWait);
+    /// `cancel` (may be null; must outlive this) stops the statement running
+    /// on the server: it then fails with NDbFailure::cancelled.
+    CPostgresDb(const SArchiveLocation& location, std::chrono::milliseconds busyWait, CCancelToken* cancel = nullptr);
     ~CPostgresDb() override;
     CPostgresDb(const CPostgresDb&) = delete;
     CPostgresDb& operator=(const CPostgresDb&) = delete;
@@ -56,7 +62,29 @@ private:
     std::string Clean(std::string text) const;
 
     pg_conn* conn_ = nullptr;
+    // The statement running on the server, for a cancel from another thread.
+    struct SStatements {
+        std::mutex mutex;
+        std::uint64_t started = 0;
+        std::uint64_t running = 0;  // its number; 0: none
+        std::shared_ptr<pg_cancel> request;
+        std::uint64_t Running();
+    };
+    // Marks a statement running for its lifetime.
+    class CRunning {
+    public:
+        explicit CRunning(SStatements* statements);
+        ~CRunning();
+        CRunning(const CRunning&) = delete;
+        CRunning& operator=(const CRunning&) = delete;
+
+    private:
+        SStatements* statements_;
+    };
+    std::shared_ptr<SStatements> statements_;  // null without a cancel token
+    CCancelToken::CRegistration cancelHook_;
     std::string password_;
+    std::string sslPassword_;
     std::string shown_;  // the URL without its password
     std::unordered_map<std::string, std::string, STextHash, std::equal_to<>> prepared_;  // statement text -> its name on the server
 };

@@ -101,7 +101,9 @@ int CSqliteDb::OnProgress(void* self)
 void CSqliteDb::Fail(int code)
 {
     std::string text = sqlite3_errmsg(db_);
-    const NDbFailure failure = FailureOf(code);
+    NDbFailure failure = FailureOf(code);
+    // The busy handler gives up at once when the work is stopped.
+    if (failure == NDbFailure::busy && cancel_ && cancel_->IsCancelled()) failure = NDbFailure::cancelled;
     if (failure == NDbFailure::busy) text = "the archive file is locked by another program (" + text + ")";
     throw CDbError(failure, file_.string() + ": " + text);
 }

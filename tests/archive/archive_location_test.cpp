@@ -62,6 +62,9 @@ TEST(ArchiveLocation, TheSettingNamesAFileOrAServer)
         {"postgresql://db/archive?password=qu3ry&connect_timeout=5", NEngine::postgresql,
          "postgresql://db/archive?connect_timeout=5", "qu3ry"},
         {"postgresql://anna:a@b@db/archive", NEngine::postgresql, "postgresql://anna@db/archive", "a@b"},
+        // The client key's password is a secret too: kept apart, never shown.
+        {"postgresql://anna@db/archive?sslkey=/k.pem&sslpassword=k3y&sslmode=verify-full", NEngine::postgresql,
+         "postgresql://anna@db/archive?sslkey=/k.pem&sslmode=verify-full", ""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -75,6 +78,10 @@ TEST(ArchiveLocation, TheSettingNamesAFileOrAServer)
         }
     }
     std::string error;
+    const auto keyed = ParseArchiveLocation("postgresql://db/archive?sslpassword=k%26y", error);
+    ASSERT_TRUE(keyed);
+    EXPECT_EQ(keyed->sslPassword, "k&y");
+    EXPECT_EQ(Param(PostgresParameters(*keyed), "sslpassword"), "k&y");
     const auto home = ParseArchiveLocation("~/lab.sqlite", error);
     ASSERT_TRUE(home);
     EXPECT_TRUE(home->file.is_absolute());
@@ -103,11 +110,12 @@ TEST(ArchiveLocation, APasswordInSettingsOthersCanReadIsNotUsed)
     EXPECT_FALSE(kept->tlsTry);
 
     CSharedSettings shared;
-    shared.WriteString(kSettingUrl, u"postgresql://anna:s3cret@db/archive");
+    shared.WriteString(kSettingUrl, u"postgresql://anna:s3cret@db/archive?sslpassword=k3y");
     shared.WriteString(kSettingTls, u"Try");
     const auto withheld = ArchiveLocationFromSettings(shared, error);
     ASSERT_TRUE(withheld);
     EXPECT_EQ(withheld->password, "");
+    EXPECT_EQ(withheld->sslPassword, "");
     EXPECT_TRUE(withheld->passwordWithheld);
     EXPECT_TRUE(withheld->tlsTry);
     EXPECT_EQ(withheld->url, "postgresql://anna@db/archive");
@@ -119,11 +127,15 @@ TEST(ArchiveLocation, TlsIsDemandedWheneverAPasswordMayBeSent)
     const auto passfile = folder.Path() / "pgpass";
     std::ofstream(passfile) << "# host:port:database:user:password\n"
                                "other.example:5432:*:anna:x\n"
-                               "db.lab.example:*:archive:anna:fr0mf1le\n";
+                               "db.lab.example:*:archive:anna:fr0mf1le\n"
+                               "10.1.2.3:*:*:anna:byaddr3ss\n";
     chmod(passfile.c_str(), 0600);
     CEnvScope passEnv("PGPASSFILE", passfile.string());
     CEnvScope passwordEnv("PGPASSWORD", std::nullopt);
     CEnvScope userEnv("PGUSER", std::nullopt);
+    CEnvScope hostEnv("PGHOST", std::nullopt);
+    CEnvScope addressEnv("PGHOSTADDR", std::nullopt);
+    CEnvScope serviceEnv("PGSERVICE", std::nullopt);
 
     const struct {
         const char* url;
@@ -138,6 +150,11 @@ TEST(ArchiveLocation, TlsIsDemandedWheneverAPasswordMayBeSent)
         {"postgresql://anna@db.lab.example/other", false, "(none)"},
         {"postgresql://bert@db.lab.example/archive", false, "(none)"},
         {"postgresql://anna@elsewhere.example/archive", false, "(none)"},
+        // Without a host name libpq matches the file on the address.
+        {"postgresql:///archive?hostaddr=10.1.2.3&user=anna", false, "verify-full"},
+        {"postgresql:///archive?hostaddr=10.1.2.4&user=anna", false, "(none)"},
+        // A service file's entry may hold a password: TLS is demanded.
+        {"postgresql://anna@elsewhere.example/archive?service=lab", false, "verify-full"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ArchiveObjects.h"
@@ -557,6 +559,40 @@ TEST_P(ArchiveTest, AnAddThatFindsTheArchiveLockedLeavesItAsItWas)
     EXPECT_NE(U8(error.message).find("another program is writing"), std::string::npos) << U8(error.message);
     EXPECT_EQ(result.Total(), 0);
     holder->Database().Rollback();
+    ExpectUnchanged(*archive);
+}
+
+// Stopped while it waits for another program's lock (on PostgreSQL the
+// statement waits on the server): the add ends as stopped, long before the
+// wait would, and leaves the archive as it was.
+TEST_P(ArchiveTest, AnAddWaitingForALockStopsWhenCancelled)
+{
+    CSonarkData day, fresh;
+    FillNewDay(fresh);
+    auto holder = OpenWithDay(day);
+    ASSERT_TRUE(holder);
+    const TObject& first = fresh.At(0);
+    holder->Database().Begin();
+    holder->Database().Execute(
+        "INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1)",
+        {U8(first.serialNumber), std::int64_t{first.objectId}, first.dateTime, U8(first.guid.ToString())});
+
+    CCancelToken cancel;
+    SArchiveOptions patient;
+    patient.cancel = &cancel;
+    patient.busyWait = std::chrono::minutes(5);
+    auto archive = place_.Open(patient);
+    ASSERT_TRUE(archive);
+    SAddResult result;
+    SArchiveError error;
+    std::thread adding([&] { error = archive->Add(EntriesOf(fresh), kSource, result); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    cancel.Cancel();
+    adding.join();
+    EXPECT_EQ(error.code, NArchiveError::cancelled) << U8(error.message);
+    EXPECT_EQ(result.Total(), 0);
+    holder->Database().Rollback();
+    cancel.Reset();
     ExpectUnchanged(*archive);
 }
 

@@ -79,7 +79,7 @@ std::optional<SArchiveLocation> LocationOf(const SGlobalOptions& global, int& st
     return location;
 }
 
-std::unique_ptr<CArchive> OpenArchive(const SArchiveLocation& location, const CCancelToken* cancel)
+std::unique_ptr<CArchive> OpenArchive(const SArchiveLocation& location, CCancelToken* cancel)
 {
     SArchiveOptions options;
     options.cancel = cancel;

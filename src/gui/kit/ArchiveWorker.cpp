@@ -9,7 +9,7 @@ using namespace Archive;
 bool SameLocation(const SArchiveLocation& a, const SArchiveLocation& b)
 {
     return a.engine == b.engine && a.file == b.file && a.url == b.url && a.password == b.password &&
-           a.tlsTry == b.tlsTry;
+           a.sslPassword == b.sslPassword && a.tlsTry == b.tlsTry;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ public:
     CFrameStatusBar& StatusBar() { return *statusBar_; }
     CProgressWindow& ProgressWindow() { return *progress_; }
     CFrameDocumentUi& DocumentUi() { return ui_; }
-    /// The worker of every archive job of this window.
+    /// The worker that archives this window's downloads (File > Archive... has its own).
     CArchiveWorker& ArchiveWorker() { return *archiveWorker_; }
     const CRecentFiles& RecentFiles() const { return recent_; }
 

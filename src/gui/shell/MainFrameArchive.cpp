@@ -16,7 +16,10 @@
 
 void CMainFrame::RunArchive()
 {
-    CArchiveDlg dialog(*archiveWorker_, *doc_, shell_.Settings(), this);
+    // The dialog's jobs run on a worker of its own: its Stop and Close end
+    // them alone, never the archiving of a download on the window's worker.
+    CArchiveWorker dialogWorker;
+    CArchiveDlg dialog(dialogWorker, *doc_, shell_.Settings(), this);
     dialog.exec();
     RefreshTitle();
 }
