@@ -97,12 +97,6 @@ NDbFailure FailureOf(std::string_view state)
 
 }  // namespace
 
-std::uint64_t CPostgresDb::SStatements::Running()
-{
-    const std::lock_guard lock(mutex);
-    return running;
-}
-
 CPostgresDb::CRunning::CRunning(SStatements* statements) : statements_(statements)
 {
     if (!statements_) return;
@@ -162,7 +156,7 @@ CPostgresDb::CPostgresDb(const SArchiveLocation& location, std::chrono::millisec
         statements_ = std::make_shared<SStatements>();
         statements_->request.reset(request, PQfreeCancel);
         cancelHook_ = cancel->OnCancel([statements = statements_] {
-            const std::uint64_t target = statements->Running();
+            const std::uint64_t target = statements->running.load();
             if (target == 0) return;  // between statements: the caller looks at the token
             std::thread([statements, target] {
                 const std::lock_guard lock(statements->mutex);

@@ -10,6 +10,7 @@
 // The password (when the location has one) is given to libpq apart from
 // the URL, and every text taken from libpq has it replaced by "***".
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -63,12 +64,13 @@ private:
 
     pg_conn* conn_ = nullptr;
     // The statement running on the server, for a cancel from another thread.
+    // A statement's end waits for a cancel request being sent (the mutex);
+    // the cancelling thread only reads the number, never waiting.
     struct SStatements {
         std::mutex mutex;
         std::uint64_t started = 0;
-        std::uint64_t running = 0;  // its number; 0: none
+        std::atomic<std::uint64_t> running{0};  // its number; 0: none
         std::shared_ptr<pg_cancel> request;
-        std::uint64_t Running();
     };
     // Marks a statement running for its lifetime.
     class CRunning {
