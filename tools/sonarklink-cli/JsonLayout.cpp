@@ -1,6 +1,7 @@
 #include "JsonLayout.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace cli {
 namespace {
@@ -88,6 +89,9 @@ void PrintJsonStreamed(std::FILE* out, ordered_json document, const std::string&
     document[key] = "\x01streamed";
     const std::string text = JsonText(document);
     const std::size_t at = text.find('"' + mark + '"');
+    // The writer escapes the control character as above; should it ever
+    // not, the output would be wrong, so the program stops instead.
+    if (at == std::string::npos) throw std::logic_error("streamed JSON: the array's place was not found");
     std::fwrite(text.data(), 1, at, out);
     if (count == 0) std::fputs("[]", out);
     for (int i = 0; i < count; ++i) {
