@@ -129,14 +129,16 @@ void CSeriesPaintCache::Redraw(SSeriesPaintKey key, const TObject& object, const
         draw(p);
     }
     areas_ = areas;
-    // At a pixel ratio of 1 the pieces' places are whole logical pixels.
-    pieces_ = key.ratio == 1 ? CutPicture(picture_, kTile) : std::vector<SPicturePiece>();
+    pieces_.clear();
+    paints_ = 0;
     key_ = std::move(key);
     object_ = object;
 }
 
-void CSeriesPaintCache::Paint(QPainter& painter, CSensitiveArea& areas) const
+void CSeriesPaintCache::Paint(QPainter& painter, CSensitiveArea& areas)
 {
+    // At a pixel ratio of 1 the pieces' places are whole logical pixels.
+    if (++paints_ == 2 && key_ && key_->ratio == 1) pieces_ = CutPicture(picture_, kTile);
     painter.save();
     // The picture is opaque: copied, not blended.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -157,6 +159,7 @@ void CSeriesPaintCache::Clear()
     object_ = TObject();
     picture_ = QImage();
     pieces_.clear();
+    paints_ = 0;
     areas_.Clear();
     layouts_.clear();
 }

@@ -101,8 +101,11 @@ public:
     /// hints), registering its hit areas in `areas` (cleared first).
     void Redraw(SSeriesPaintKey key, const TObject& object, const QPainter& like, CSensitiveArea& areas,
                 const std::function<void(QPainter&)>& draw);
-    /// Copies the picture to `painter` at the cell's origin and its hit areas to `areas`.
-    void Paint(QPainter& painter, CSensitiveArea& areas) const;
+    /// Copies the picture to `painter` at the cell's origin and its hit areas
+    /// to `areas`. The picture is cut into plain and detailed pieces at its
+    /// second paint: one drawn anew at every paint (a zoom, a drag) is
+    /// copied whole and never cut.
+    void Paint(QPainter& painter, CSensitiveArea& areas);
     /// Forgets the picture (the next paint draws it anew).
     void Clear();
 
@@ -116,6 +119,7 @@ private:
     TObject object_;
     QImage picture_;
     std::vector<SPicturePiece> pieces_;  // the picture cut for copying; empty: copied whole
+    int paints_ = 0;                     // of this picture
     CSensitiveArea areas_;
     std::vector<std::pair<SSeriesLayoutKey, CGraphGrid>> layouts_;
 };
