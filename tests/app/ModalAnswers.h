@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -47,6 +48,25 @@ public:
         button->click();
     }
 
+    /// Chooses `file` in a file dialog and accepts it. The dialog's model
+    /// reads folders on a thread of its own, and a folder read at the wrong
+    /// moment can empty the typed name so that the accept finds nothing to
+    /// take; the choice is then made again until the dialog closes.
+    static void ChooseFile(QFileDialog* dialog, const QString& file, int attempts = 200)
+    {
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QPointer<QFileDialog> open(dialog);
+        QTimer::singleShot(25, dialog, [open, file, attempts] {
+            if (!open || !open->isVisible()) return;
+            if (attempts <= 1) {
+                ADD_FAILURE() << "the file dialog did not take " << file.toStdString();
+                open->reject();
+                return;
+            }
+            ChooseFile(open, file, attempts - 1);
+        });
+    }
     /// Every dialog was answered.
     bool Done() const { return steps_.empty(); }
     /// The texts of the message boxes seen, in order.

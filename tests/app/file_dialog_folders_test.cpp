@@ -143,8 +143,7 @@ protected:
                 QMetaObject::invokeMethod(files, "reject");
                 return;
             }
-            files->selectFile(file);
-            QMetaObject::invokeMethod(files, "accept");
+            ModalAnswers::ChooseFile(files, file);
         });
         if (c.before && c.backToBefore && file.isEmpty()) answers.Press(QStringLiteral("IDCANCEL"));
         Trigger(c.command);

@@ -509,8 +509,7 @@ TEST_F(MainFrameTest, AProjectSavedWhenClosingBecomesARecentFile)
     answers.Then([&target](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(target);
-        QMetaObject::invokeMethod(files, "accept");
+        ModalAnswers::ChooseFile(files, target);
     });
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(QFileInfo(target).isFile());

@@ -58,8 +58,7 @@ protected:
                 QMetaObject::invokeMethod(files, "reject");
                 return;
             }
-            files->selectFile(target);
-            QMetaObject::invokeMethod(files, "accept");
+            ModalAnswers::ChooseFile(files, target);
         });
         Trigger(cmdExportReport);
         EXPECT_TRUE(answers.Done());

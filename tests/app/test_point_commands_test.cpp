@@ -60,8 +60,7 @@ protected:
         answers.Then([&path](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
-            files->selectFile(QString::fromStdString(path.string()));
-            QMetaObject::invokeMethod(files, "accept");
+            ModalAnswers::ChooseFile(files, QString::fromStdString(path.string()));
         });
         page->RunCommand(command);
         EXPECT_TRUE(answers.Done());
