@@ -48,12 +48,14 @@ public:
         button->click();
     }
 
-    /// Chooses `file` in a file dialog and accepts it. The dialog's model
-    /// reads folders on a thread of its own, and a folder read at the wrong
-    /// moment can empty the typed name so that the accept finds nothing to
-    /// take; the choice is then made again until the dialog closes.
+    /// Chooses `file` in a file dialog and accepts it, again until the
+    /// dialog closes; a dialog that never takes the file fails the test
+    /// instead of waiting.
     static void ChooseFile(QFileDialog* dialog, const QString& file, int attempts = 200)
     {
+        // A dialog leaves the typed name alone while its name field has the
+        // focus (as it has once the dialog's window is active).
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
         dialog->selectFile(file);
         QMetaObject::invokeMethod(dialog, "accept");
         QPointer<QFileDialog> open(dialog);
