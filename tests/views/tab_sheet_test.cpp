@@ -218,8 +218,7 @@ TEST_F(FrameGrid, TheTextExportFromTheSummaryPageShowsTheObjectsFirst)
     answers.Then([&target](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(target);
-        QMetaObject::invokeMethod(files, "accept");
+        apptest::ModalAnswers::ChooseFile(files, target);
     });
     Trigger(cmdExportCsv);
     EXPECT_TRUE(answers.Done());
