@@ -12,7 +12,7 @@
 #include "base/Guid.h"
 #include "base/Version.h"
 #include "curves/ConvCurve.h"
-#include "data/SampleAllocator.h"
+#include "data/Samples.h"
 
 enum NMeasurementType : std::uint8_t {
     mtUnknown = 0,

@@ -174,7 +174,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
         ar.Skip(std::size_t{o.sampleCount} * 2);
     } else if (o.sampleCount > 0) {
         o.waveform = TSamples(o.sampleCount, *samples, TSamples::kUnfilled);  // read straight into it
-        ar.ReadWords(o.waveform.data(), o.sampleCount);
+        ar.ReadWords(o.waveform.Writable().data(), o.sampleCount);
     }
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());

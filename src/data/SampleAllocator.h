@@ -1,15 +1,14 @@
 #pragma once
-// TSamples: the storage of an object's waveform. A vector whose allocator
-// takes its memory from a shared sample arena while it is given one (the
-// arrays a list read places side by side in one mapping) and from the heap
-// otherwise.
+// CSampleAllocator: where the array of a waveform (TSamples, Samples.h) takes
+// its memory: from a shared sample arena while it is given one (the arrays a
+// list read places side by side in one mapping) and from the heap otherwise.
 //
-// - Copies go to the heap: a copied array never keeps an arena alive.
-// - Moves and swaps take the allocator along, so an array that moves to
-//   another list still frees into the arena it came from.
-// - New samples are zeros, as in a plain vector, except through the
-//   constructor that says otherwise (TSamples::kUnfilled): a reader that
-//   writes every sample at once skips a pass over all of a project's
+// - A vector copied with it starts on the heap: a copied array never keeps
+//   an arena alive.
+// - Moves and swaps take the allocator along, so an array that moves still
+//   frees into the arena it came from.
+// - It leaves an element it constructs without a value as it is: a reader
+//   that writes every sample at once skips a pass over all of a project's
 //   samples.
 //
 // The arena lives while any allocator refers to it (reference counted,
@@ -74,26 +73,4 @@ public:
 
 private:
     CSampleArena* arena_ = nullptr;
-};
-
-/// A vector of samples. The allocator leaves an element it constructs
-/// without a value as it is; every way to add such elements here gives
-/// zeros instead, but for the constructor a reader asks for by name.
-class TSamples : public std::vector<std::uint16_t, CSampleAllocator> {
-    using Base = std::vector<std::uint16_t, CSampleAllocator>;
-
-public:
-    struct SUnfilled {};
-    /// `n` samples the caller writes before anything reads them.
-    static constexpr SUnfilled kUnfilled{};
-
-    using Base::Base;
-    using Base::emplace_back;
-    using Base::resize;
-    TSamples() = default;
-    explicit TSamples(size_type n, const allocator_type& from = allocator_type()) : Base(n, 0, from) {}
-    TSamples(size_type n, const allocator_type& from, SUnfilled) : Base(n, from) {}
-
-    void resize(size_type n) { Base::resize(n, 0); }
-    reference emplace_back() { return Base::emplace_back(std::uint16_t{0}); }
 };

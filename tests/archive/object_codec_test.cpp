@@ -135,7 +135,7 @@ TEST(ObjectCodec, TheDigestChangesWithWhatMakesAMeasurementAndNothingElse)
     } cases[] = {
         {"a moved Time 1", [](TObject& o) { o.time1 += 1; }, true},
         {"a new comment", [](TObject& o) { o.comment = u"x"; }, true},
-        {"one sample", [](TObject& o) { o.waveform[300] += 1; }, true},
+        {"one sample", [](TObject& o) { o.waveform.Writable()[300] += 1; }, true},
         {"the element", [](TObject& o) { o.element = u"Pier 4"; }, true},
         {"the test point", [](TObject& o) { o.pointY += 1; }, true},
         {"no test point", [](TObject& o) { o.hasPoint = 0; }, true},

@@ -592,7 +592,8 @@ std::vector<TObject> RichObjects()
     limits.name = std::u16string(65535, u'n');  // the longest string the layout can hold
     limits.comment = u"line 1\nline 2\t\0end\U0001F600\0"s;  // controls, NULs and a surrogate pair
     limits.waveform.assign(65535, 0);
-    for (std::size_t i = 0; i < limits.waveform.size(); ++i) limits.waveform[i] = static_cast<std::uint16_t>(i * 7);
+    const auto limitSamples = limits.waveform.Writable();
+    for (std::size_t i = 0; i < limitSamples.size(); ++i) limitSamples[i] = static_cast<std::uint16_t>(i * 7);
     limits.sampleCount = 65535;
 
     TObject lowest = GoldenB();
@@ -913,7 +914,7 @@ TEST_F(ProjectFileReaderTest, WaveformCountAndSamplesAgree)
         o.guid = TGuid::NewRandom();
         o.sampleCount = c.sampleCount;
         o.waveform.resize(c.held);
-        for (std::size_t i = 0; i < c.held; ++i) o.waveform[i] = static_cast<std::uint16_t>(1000 + i);
+        for (std::size_t i = 0; i < c.held; ++i) o.waveform.Writable()[i] = static_cast<std::uint16_t>(1000 + i);
         list.Append(std::make_unique<TObject>(o));
     }
     const std::u16string path = dir_.File("short.zvl");

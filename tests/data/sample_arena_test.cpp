@@ -35,7 +35,8 @@ const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 TSamples Ramp(std::size_t n, const CSampleAllocator& from, std::uint16_t start = 0)
 {
     TSamples s(n, from);
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<std::uint16_t>(start + i);
+    const auto samples = s.Writable();
+    for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<std::uint16_t>(start + i);
     return s;
 }
 
@@ -103,7 +104,7 @@ TEST_P(SampleArenaTest, ArraysGoToTheArenaUntilItIsFullOrSealed)
     EXPECT_TRUE(IsRamp(first));
     EXPECT_TRUE(IsRamp(second));
 
-    first = TSamples(arena);
+    first = TSamples();
     EXPECT_EQ(a.LiveBytes(), 1001 * sizeof(std::uint16_t));
 }
 
@@ -114,7 +115,7 @@ TEST_P(SampleArenaTest, NoCapacityMeansTheHeap)
     EXPECT_TRUE(IsRamp(s));
 }
 
-TEST_P(SampleArenaTest, CopiesGoToTheHeapMovesAndSwapsTakeTheArenaAlong)
+TEST_P(SampleArenaTest, CopiesShareTheArrayUntilOneOfThemIsWritten)
 {
     CSampleAllocator arena = Create(64 * 1024);
     if (arena.Arena() == nullptr) return;
@@ -122,30 +123,40 @@ TEST_P(SampleArenaTest, CopiesGoToTheHeapMovesAndSwapsTakeTheArenaAlong)
     TSamples original = Ramp(500, arena);
     const std::uint16_t* storage = original.data();
 
-    const TSamples copy = original;
-    EXPECT_EQ(copy.get_allocator().Arena(), nullptr);
-    EXPECT_TRUE(IsRamp(copy));
+    TSamples copy = original;
+    EXPECT_TRUE(copy.SharesWith(original));
     EXPECT_EQ(a.LiveBytes(), 500 * sizeof(std::uint16_t));
 
+    // The writer gets an array of its own, on the heap; the other keeps its samples where they are.
+    copy.Writable()[0] = 9;
+    EXPECT_FALSE(copy.SharesWith(original));
+    EXPECT_EQ(copy.get_allocator().Arena(), nullptr);
+    EXPECT_EQ(copy[0], 9);
+    EXPECT_TRUE(IsRamp(original));
+    EXPECT_EQ(original.data(), storage);
+    original.Writable()[1] = 1;
+    EXPECT_EQ(original.data(), storage) << "an array no longer shared is written in place";
+    original = Ramp(500, arena);
+
+    // Growing a shared array copies it too, and the new samples are zeros.
+    TSamples grown = original;
+    grown.resize(600);
+    EXPECT_TRUE(IsRamp(original));
+    EXPECT_EQ(original.size(), 500u);
+    EXPECT_TRUE(std::all_of(grown.begin() + 500, grown.end(), [](std::uint16_t v) { return v == 0; }));
+
     TSamples moved = std::move(original);
-    EXPECT_EQ(moved.data(), storage) << "a move keeps the samples where they are";
-    EXPECT_EQ(moved.get_allocator().Arena(), &a);
+    EXPECT_TRUE(IsRamp(moved));
+    EXPECT_EQ(moved.get_allocator().Arena(), &a) << "a move keeps the samples where they are";
 
-    TSamples onHeap = Ramp(20, CSampleAllocator(), 7);
-    onHeap.swap(moved);
-    EXPECT_EQ(onHeap.data(), storage);
-    EXPECT_EQ(onHeap.get_allocator().Arena(), &a);
-    EXPECT_EQ(moved.get_allocator().Arena(), nullptr);
-    EXPECT_TRUE(IsRamp(moved, 7));
-
-    // Copy assignment keeps the target's allocator; a sealed arena has no
-    // room, so larger contents go to the heap.
-    a.Seal();
-    const TSamples larger = Ramp(800, CSampleAllocator(), 3);
-    onHeap = larger;
-    EXPECT_EQ(onHeap.get_allocator().Arena(), &a);
-    EXPECT_TRUE(IsRamp(onHeap, 3));
-    EXPECT_EQ(a.LiveBytes(), 0u);
+    // The last of the sharers frees the array into the arena.
+    const std::size_t live = a.LiveBytes();
+    {
+        const TSamples again = moved;
+        moved.clear();
+        EXPECT_EQ(a.LiveBytes(), live) << "still shared";
+    }
+    EXPECT_EQ(a.LiveBytes(), live - 500 * sizeof(std::uint16_t));
 }
 
 TEST_P(SampleArenaTest, EmptiedPagesGoBackAndTheMappingWithTheLastReference)
@@ -268,7 +279,6 @@ TEST_P(SampleArenaTest, NewSamplesAreZerosUnlessTheReaderAsksOtherwise)
         w.resize(300);
         EXPECT_TRUE(zeros(w, 200));
         w.resize(100);
-        EXPECT_EQ(w.emplace_back(), 0);
         EXPECT_TRUE(zeros(TSamples(50), 0));
     }
 }
@@ -291,7 +301,7 @@ TEST_F(SampleArenaProjectTest, CopiesAndMovedObjectsOutliveTheListRead)
     CSonarkData copied;
     copied.CopyFrom(image->objects);
     const TObject undoCopy = image->objects.At(3);  // what undo and paste keep
-    EXPECT_EQ(undoCopy.waveform.get_allocator().Arena(), nullptr);
+    EXPECT_TRUE(undoCopy.waveform.SharesWith(image->objects.At(3).waveform));
 
     CSonarkData document;
     MergeObjectList(document, image->original);  // the objects move with their arena

@@ -186,7 +186,7 @@ std::unique_ptr<TObject> BaseObject()
 TSamples Wave(std::size_t count, std::uint32_t seed)
 {
     TSamples wave(count);
-    for (auto& s : wave) {
+    for (auto& s : wave.Writable()) {
         seed = seed * 1664525u + 1013904223u;
         s = static_cast<std::uint16_t>(seed >> 20);
     }
@@ -282,7 +282,7 @@ const std::vector<SCase>& Cases()
         {"falling arrival",
          [](TObject& o) {
              o.waveform.assign(40, 2000);
-             for (std::size_t k = 12; k < 20; ++k) o.waveform[k] = static_cast<std::uint16_t>(2000 - 9 * k);
+             for (std::size_t k = 12; k < 20; ++k) o.waveform.Writable()[k] = static_cast<std::uint16_t>(2000 - 9 * k);
              o.measuredTime1 = 600;
              o.calibrationOffset = 0;
              o.zeroLevel = 2000;  // a tie every twentieth step

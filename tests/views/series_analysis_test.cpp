@@ -46,10 +46,10 @@ TEST(SeriesAnalysisMemo, FollowsEveryChangeItDependsOn)
     };
     const std::vector<SStep> steps{
         {"first", [](TObject&, bool&, bool&) {}},
-        {"a sample raised", [](TObject& o, bool&, bool&) { o.waveform[700] = 4000; }},
+        {"a sample raised", [](TObject& o, bool&, bool&) { o.waveform.Writable()[700] = 4000; }},
         {"the noise before the arrival louder",
          [](TObject& o, bool&, bool&) {
-             for (std::size_t i = 0; i < 150; i += 2) o.waveform[i] = 2200;
+             for (std::size_t i = 0; i < 150; i += 2) o.waveform.Writable()[i] = 2200;
          }},
         {"measured Time 1 moved onto a falling edge", [](TObject& o, bool&, bool&) { o.measuredTime1 = 10350; }},
         {"sampling rate halved", [](TObject& o, bool&, bool&) { o.samplingRate = 1000; }},
