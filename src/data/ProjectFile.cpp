@@ -8,6 +8,7 @@
 #include "curves/CurveArchive.h"
 #include "data/ObjectFields.h"
 #include "data/SampleArena.h"
+#include "data/SampleTwins.h"
 #include "streamio/ErrorCodes.h"
 #include "streamio/FileException.h"
 #include "streamio/ZVArchive.h"
@@ -105,6 +106,14 @@ struct SRecordScratch {
     std::u16string linkedText;
     TGuid linked;
     bool linkedRead = false;
+    std::vector<std::uint16_t> samples;  // read here first when a twin may share them
+};
+
+// Where ReadRecord puts a record's samples.
+struct SSampleDest {
+    const CSampleAllocator* allocator = nullptr;  // null: the samples are passed over
+    CSampleTwins* twins = nullptr;                // a twin's equal samples are shared instead
+    int index = 0;                                // the record's place in its list
 };
 
 CVersion ReadVersionText(CZVArchive& ar, SRecordScratch& scratch)
@@ -135,10 +144,34 @@ TGuid ReadLinkedGuidText(CZVArchive& ar, SRecordScratch& scratch)
     return scratch.linked;
 }
 
-// Reads the fields in file order into a fresh object; its samples come from
-// `samples`, or are passed over when it is null (sampleCount still says how many).
+void ReadSamples(CZVArchive& ar, TObject& o, SRecordScratch& scratch, const SSampleDest& dest)
+{
+    const std::size_t n = o.sampleCount;
+    if (dest.allocator == nullptr) {
+        o.waveform = TSamples();
+        ar.Skip(n * 2);
+        return;
+    }
+    const TSamples* twin = dest.twins != nullptr ? dest.twins->Find(o, n, dest.index) : nullptr;
+    if (twin == nullptr) {
+        o.waveform = TSamples(n, *dest.allocator, TSamples::kUnfilled);  // read straight into it
+        ar.ReadWords(o.waveform.Writable().data(), n);
+        return;
+    }
+    scratch.samples.resize(n);
+    ar.ReadWords(scratch.samples.data(), n);
+    if (std::equal(scratch.samples.begin(), scratch.samples.end(), twin->begin(), twin->end())) {
+        o.waveform = *twin;
+        return;
+    }
+    o.waveform = TSamples(n, *dest.allocator, TSamples::kUnfilled);
+    std::copy(scratch.samples.begin(), scratch.samples.end(), o.waveform.Writable().begin());
+}
+
+// Reads the fields in file order into a fresh object; its samples go where
+// `dest` says (sampleCount says how many, also when they are passed over).
 void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecordScratch& scratch,
-                const CSampleAllocator* samples)
+                const SSampleDest& dest)
 {
     o.version = ReadVersionText(ar, scratch);
     o.deviceName = ar.ReadString();
@@ -169,13 +202,7 @@ void ReadRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o, SRecord
     o.actualAmplitude = ar.ReadWord();
     o.actualGain = ar.ReadWord();
     o.sampleCount = ar.ReadWord();
-    if (o.sampleCount > 0 && samples == nullptr) {
-        o.waveform = TSamples();
-        ar.Skip(std::size_t{o.sampleCount} * 2);
-    } else if (o.sampleCount > 0) {
-        o.waveform = TSamples(o.sampleCount, *samples, TSamples::kUnfilled);  // read straight into it
-        ar.ReadWords(o.waveform.Writable().data(), o.sampleCount);
-    }
+    if (o.sampleCount > 0) ReadSamples(ar, o, scratch, dest);
     o.samplingRate = ar.ReadWord();
     o.reserved = static_cast<std::int16_t>(ar.ReadWord());
     o.expanded = ar.ReadDWord() != 0 ? 1 : 0;
@@ -297,9 +324,10 @@ bool Flagged(const std::vector<bool>* selection, int i)
 
 // Reads the count, the records and the sort mode; the caller replaces the
 // clashing GUIDs once it no longer needs the ones in the file.
-// Without `samples` the records' samples are passed over.
+// Without `samples` the records' samples are passed over; with `twins` a
+// record shares the samples of its twin where they are equal.
 void ReadRecords(CZVArchive& ar, const CVersion& fileVersion, bool markSelected, CGuidCheck& guids, CSonarkData& into,
-                 bool samples)
+                 bool samples, CSampleTwins* twins = nullptr)
 {
     const std::uint32_t n = ar.ReadDWord();
     // The count comes from outside: records are read one by one, so a huge
@@ -309,7 +337,7 @@ void ReadRecords(CZVArchive& ar, const CVersion& fileVersion, bool markSelected,
     for (std::uint32_t k = 0; k < n; ++k) {
         // Every member has its initialiser: value-initialising would zero the record first.
         auto o = std::make_unique_for_overwrite<TObject>();
-        ReadRecord(ar, fileVersion, *o, scratch, samples ? &arena.Allocator() : nullptr);
+        ReadRecord(ar, fileVersion, *o, scratch, {samples ? &arena.Allocator() : nullptr, twins, static_cast<int>(k)});
         o->selected = markSelected ? 1 : 0;
         o->changed = 1;
         guids.Add(o->guid);
@@ -374,7 +402,7 @@ void ReadObjectRecord(CZVArchive& ar, const CVersion& fileVersion, TObject& o)
 {
     SRecordScratch scratch;
     const CSampleAllocator heap;
-    ReadRecord(ar, fileVersion, o, scratch, &heap);
+    ReadRecord(ar, fileVersion, o, scratch, {&heap});
 }
 
 void WriteObjectList(CZVArchive& ar, const CSonarkData& list, const std::vector<bool>* selection)
@@ -454,9 +482,12 @@ void ReadProject(CZVArchive& ar, const CSonarkData& existingOriginal, const CSon
     image.hasObjects = ar.ReadDWord() != 0;
     // The working objects keep the GUIDs of the file until the test points,
     // which name them so, have found them.
+    // A working object shares its samples with the downloaded copy read just before.
     CGuidCheck objectGuids(existingObjects, existingObjects.GetCount());
+    CSampleTwins twins(image.original);
     if (image.hasObjects)
-        ReadRecords(ar, image.writerVersion, existingObjects.GetCount() >= 1, objectGuids, image.objects, whole);
+        ReadRecords(ar, image.writerVersion, existingObjects.GetCount() >= 1, objectGuids, image.objects, whole,
+                    &twins);
     const std::uint32_t curves = ar.ReadDWord();
     for (std::uint32_t k = 0; k < curves; ++k) image.curves.push_back(ReadCurveRecord(ar));
     std::vector<STestPointEntry> points;
@@ -486,7 +517,7 @@ namespace {
 void PassOverList(CZVArchive& ar, const CVersion& version, SRecordScratch& scratch, TObject& record)
 {
     const std::uint32_t n = ar.ReadDWord();
-    for (std::uint32_t k = 0; k < n; ++k) ReadRecord(ar, version, record, scratch, nullptr);
+    for (std::uint32_t k = 0; k < n; ++k) ReadRecord(ar, version, record, scratch, {});
     ar.ReadByte();  // sort mode
 }
 
@@ -514,8 +545,8 @@ TSamples CProjectSamples::Load(int index)
         throw StreamIO::CFileException(StreamIO::errInvalidData, u"");
     static const CSampleAllocator heap;
     for (; s.next < static_cast<std::uint32_t>(index); ++s.next)
-        ReadRecord(s.ar, s.version, s.record, s.scratch, nullptr);
-    ReadRecord(s.ar, s.version, s.record, s.scratch, &heap);
+        ReadRecord(s.ar, s.version, s.record, s.scratch, {});
+    ReadRecord(s.ar, s.version, s.record, s.scratch, {&heap});
     ++s.next;
     s.lastIndex = index;
     s.last = std::move(s.record.waveform);

@@ -5,6 +5,7 @@
 
 #include "base/Text.h"
 #include "data/ProjectFile.h"
+#include "data/SampleTwins.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "streamio/ChangeLock.h"
@@ -133,6 +134,7 @@ bool CSonarkDoc::AddObjects(std::span<const TSonarkObject> records, int mode, bo
     if (live && mode == amAppend) Notify({NDocChange::collapse});
     originalData_.AddFromDevice(kept, mode, live);
     objects_.AddFromDevice(kept, mode, live);
+    ShareEqualSamples(originalData_, objects_);
     if (live) {
         const std::uint8_t before = objects_.GetSortMode();
         originalData_.Sort(smDateDescending);
@@ -329,6 +331,7 @@ bool CSonarkDoc::SaveAs()
 void CSonarkDoc::RestoreOriginal()
 {
     objects_.CopyFrom(originalData_);
+    ShareEqualSamples(originalData_, objects_);
     RefreshStrengths();
     RebuildSummary();
     ChangeModified(true);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -213,14 +214,18 @@ protected:
         return o;
     }
 
-    // Writes a project with both lists and reads it back.
-    std::unique_ptr<SProjectImage> ReadBack()
+    // Writes a project with both lists and reads it back. Unless `work` says
+    // otherwise, no working object is the twin of a downloaded one (their
+    // times differ), so that each list holds samples of its own.
+    using FWork = std::function<void(CSonarkData& objects)>;
+    std::unique_ptr<SProjectImage> ReadBack(const FWork& work = NoTwins)
     {
         CSonarkData original, objects;
         for (int i = 0; i < kObjects; ++i) {
             original.Append(Object(i));
             objects.Append(Object(i));
         }
+        work(objects);
         {
             CZVArchive ar(path_, CZVArchive::modeStore, 1024);
             WriteProject(ar, {.originalData = &original, .objects = &objects, .extended = true});
@@ -230,6 +235,11 @@ protected:
         CZVArchive ar(path_, CZVArchive::modeLoad, 1024);
         ReadProject(ar, none_, none_, *image);
         return image;
+    }
+
+    static void NoTwins(CSonarkData& objects)
+    {
+        for (int i = 0; i < objects.GetCount(); ++i) objects.GetObject(i)->dateTime = 1;
     }
 
     // The object with id `id` holds its samples intact.
@@ -264,6 +274,42 @@ TEST_F(SampleArenaProjectTest, EachListReadsIntoOneArenaOfItsOwn)
 // only the reader asks for that by name. Every other way to add samples
 // gives zeros, in the heap as in an arena, also where a shrunk array's old
 // values still lie in its capacity.
+TEST_F(SampleArenaProjectTest, AWorkingObjectSharesTheEqualSamplesOfItsDownloadedTwin)
+{
+    const struct {
+        const char* what;
+        FWork work;
+        bool shared;
+    } cases[] = {
+        {"the same objects", [](CSonarkData&) {}, true},
+        {"in another order", [](CSonarkData& o) { o.Sort(smIdDescending); }, true},
+        {"one sample changed", [](CSonarkData& o) { o.GetObject(kObjects / 2)->waveform.Writable()[5] += 1; }, false},
+        {"measured at another time", [](CSonarkData& o) { o.GetObject(kObjects / 2)->dateTime += 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto image = ReadBack(c.work);
+        ASSERT_EQ(image->objects.GetCount(), kObjects);
+        const TObject* apart = nullptr;
+        for (int i = 0; i < kObjects; ++i) {
+            const TObject& o = image->objects.At(i);
+            const bool twin = c.shared || o.objectId != kObjects / 2;
+            if (!twin) apart = &o;
+            // The downloaded list keeps the order written: object k has id k.
+            EXPECT_EQ(o.waveform.SharesWith(image->original.At(static_cast<int>(o.objectId)).waveform), twin) << i;
+            if (twin) {
+                EXPECT_TRUE(Intact(o)) << i;
+            }
+        }
+        if (apart == nullptr) continue;
+        CSampleArena* const arena = apart->waveform.get_allocator().Arena();
+        ASSERT_NE(arena, nullptr);
+        EXPECT_NE(arena, image->original.At(0).waveform.get_allocator().Arena());
+        EXPECT_EQ(arena->LiveBytes(), apart->waveform.size() * sizeof(std::uint16_t))
+            << "the working list's arena holds only the samples it does not share";
+    }
+}
+
 TEST_P(SampleArenaTest, NewSamplesAreZerosUnlessTheReaderAsksOtherwise)
 {
     CSampleAllocator arena = Create(64 * 1024);

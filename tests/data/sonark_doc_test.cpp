@@ -509,6 +509,39 @@ TEST_F(DocTest, RestoreAndExtendedMode)
     EXPECT_TRUE(doc.IsExtended());
 }
 
+TEST_F(DocTest, BothListsKeepAMeasurementsSamplesOnce)
+{
+    const auto withWaves = [](std::uint32_t first, std::uint32_t last) {
+        std::vector<TSonarkObject> r;
+        for (std::uint32_t id = first; id <= last; ++id)
+            r.push_back(RecordBuilder().Id(id).Type(4).Stamp(1'600'000'000 + id * 60).SampleCount(4)
+                            .Wave({2048, 2100, 1990, 2048}).Build());
+        return r;
+    };
+    const auto shared = [this] {
+        for (int i = 0; i < doc.Objects().GetCount(); ++i) {
+            const TSamples& w = doc.Objects().At(i).waveform;
+            bool found = false;
+            for (int j = 0; j < doc.OriginalData().GetCount() && !found; ++j)
+                found = w.SharesWith(doc.OriginalData().At(j).waveform);
+            if (!found || w.size() != 4) return testing::AssertionFailure() << "object " << i;
+        }
+        return testing::AssertionSuccess();
+    };
+    bool refresh = false;
+    ASSERT_TRUE(doc.AddObjects(withWaves(1, 3), amReplace, false, false, refresh));
+    EXPECT_TRUE(shared()) << "downloaded";
+    ASSERT_TRUE(doc.AddObjects(withWaves(4, 6), amAppend, false, false, refresh));
+    EXPECT_TRUE(shared()) << "appended";
+    doc.RemoveObject(0);
+    doc.RestoreOriginal();
+    EXPECT_TRUE(shared()) << "restored";
+    const auto path = SaveTo("twins.zvl");
+    ASSERT_TRUE(doc.Open(path));
+    ASSERT_EQ(doc.Objects().GetCount(), 6);
+    EXPECT_TRUE(shared()) << "opened";
+}
+
 TEST_F(DocTest, SummaryMembership)
 {
     bool refresh = false;
