@@ -106,6 +106,7 @@ double Best(int runs, const std::function<void()>& prepare, const std::function<
 void FillBurst(TSamples& wave, int samples, int seed)
 {
     wave.resize(static_cast<std::size_t>(samples));
+    const auto out = wave.Writable();
     std::uint32_t x = static_cast<std::uint32_t>(seed) * 2654435761u + 1;
     const double arrival = 180.0 + seed % 40;
     for (int i = 0; i < samples; ++i) {
@@ -113,7 +114,7 @@ void FillBurst(TSamples& wave, int samples, int seed)
         const double noise = static_cast<double>((x >> 16) % 7) - 3.0;
         const double t = i - arrival;
         const double pulse = t > 0 ? 1400.0 * std::exp(-t / 150.0) * std::sin(t / 5.5) : 0.0;
-        wave[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(2048.0 + pulse + noise));
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(2048.0 + pulse + noise));
     }
 }
 

@@ -90,7 +90,7 @@ std::unique_ptr<TObject> MakeObject(int i, int samples)
     o->guid = TGuid::NewRandom();
     o->waveform.resize(static_cast<std::size_t>(samples));
     std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u + 1;
-    for (auto& s : o->waveform) {
+    for (auto& s : o->waveform.Writable()) {
         x = x * 1664525u + 1013904223u;
         s = static_cast<std::uint16_t>(1024 + (x >> 21));
     }

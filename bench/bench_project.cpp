@@ -296,7 +296,7 @@ void ReadIntoArena(const fs::path& file, const SConfig& cfg, std::vector<TSample
     arrays.reserve(2 * static_cast<std::size_t>(cfg.objects));
     for (int k = 0; k < 2 * cfg.objects; ++k) {
         TSamples& samples = arrays.emplace_back(static_cast<std::size_t>(cfg.samples), arena, TSamples::kUnfilled);
-        auto* out = reinterpret_cast<char*>(samples.data());
+        auto* out = reinterpret_cast<char*>(samples.Writable().data());
         for (std::size_t done = 0; done < bytes;) {
             if (at == end) {
                 const ssize_t n = read(in, buffer.data(), buffer.size());
