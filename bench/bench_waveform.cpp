@@ -43,6 +43,7 @@
 
 #include "data/SonarkDoc.h"
 #include "gui/paint/GraphGrid.h"
+#include "gui/paint/VectorState.h"
 #include "gui/paint/QtPicture.h"
 #include "gui/waveform/GridCellSeries.h"
 #include "pictures/PictureSink.h"
@@ -401,11 +402,20 @@ int CellPart(int runs)
         painter.setClipRect(QRectF(m.left, m.top, m.right - m.left + 1, m.bottom - m.top + 1));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::blue, 1));
+        // Each bare drawPolyline starts with the vector registers' upper
+        // halves cleared, as the cell's own does: the painter's fills leave
+        // them in use, and its stroker then runs slower.
         const double bareAll = BestOf(runs, [&] {
-            for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(all);
+            for (int i = 0; i < kRepeats; ++i) {
+                ClearUpperVectorState();
+                painter.drawPolyline(all);
+            }
         });
         const double bare = BestOf(runs, [&] {
-            for (int i = 0; i < kRepeats; ++i) painter.drawPolyline(points);
+            for (int i = 0; i < kRepeats; ++i) {
+                ClearUpperVectorState();
+                painter.drawPolyline(points);
+            }
         });
         painter.restore();
         // What a paint cannot go below: one copy of a picture of the cell's size.

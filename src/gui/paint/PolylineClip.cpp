@@ -37,18 +37,6 @@ QPointF CutPoint(QPointF a, QPointF b, double t, const QRectF& box)
 
 }  // namespace
 
-double OnSubpixelGrid(double v)
-{
-    // Rounded half away from zero as std::round, through an integer: a
-    // waveform's every sample passes here, and the library call costs more
-    // than the rest of its mapping. Beyond the integer's reach (no picture
-    // is that large) std::round takes over.
-    const double scaled = v * 256;
-    if (!(std::abs(scaled) < 4.0e18)) return std::round(scaled) / 256;
-    const auto whole = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-    return static_cast<double>(whole) / 256;
-}
-
 std::vector<std::vector<QPointF>> ClipPolyline(const std::vector<QPointF>& points, const QRectF& box)
 {
     std::vector<std::vector<QPointF>> runs;

@@ -7,6 +7,8 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 /// The runs of `points` inside `box` (its edges included), in order: each
@@ -14,5 +16,14 @@
 /// where the line comes back in. A single point inside makes a run of one.
 std::vector<std::vector<QPointF>> ClipPolyline(const std::vector<QPointF>& points, const QRectF& box);
 
-/// `v` rounded to the nearest 1/256.
-double OnSubpixelGrid(double v);
+/// `v` rounded to the nearest 1/256, half away from zero as std::round.
+inline double OnSubpixelGrid(double v)
+{
+    // Through an integer: a waveform's every sample passes here, and the
+    // library call costs more than the rest of its mapping. Beyond the
+    // integer's reach (no picture is that large) std::round takes over.
+    const double scaled = v * 256;
+    if (!(std::abs(scaled) < 4.0e18)) return std::round(scaled) / 256;
+    const auto whole = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    return static_cast<double>(whole) / 256;
+}

@@ -1,45 +1,26 @@
 #include "gui/paint/PolylineThin.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstddef>
-
-namespace {
-
-// Appends the column points[first, end): whole when short, else its first,
-// lowest, highest and last point in the order they come.
-void KeepColumn(const std::vector<QPointF>& points, std::size_t first, std::size_t end, std::vector<QPointF>& out)
+void CColumnThinner::Finish()
 {
-    if (end - first <= 4) {
-        out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(first),
-                   points.begin() + static_cast<std::ptrdiff_t>(end));
-        return;
+    if (count_ <= first4_.size()) {
+        out_.insert(out_.end(), first4_.begin(), first4_.begin() + static_cast<std::ptrdiff_t>(count_));
+    } else {
+        // First, the earlier and the later extreme, last; each place once.
+        const bool lowFirst = lowAt_ <= highAt_;
+        const std::size_t at[4] = {0, lowFirst ? lowAt_ : highAt_, lowFirst ? highAt_ : lowAt_, count_ - 1};
+        const QPointF point[4] = {first4_[0], lowFirst ? low_ : high_, lowFirst ? high_ : low_, last_};
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || at[k] != at[k - 1]) out_.push_back(point[k]);
     }
-    std::size_t low = first;
-    std::size_t high = first;
-    for (std::size_t i = first + 1; i < end; ++i) {
-        if (points[i].y() < points[low].y()) low = i;
-        if (points[i].y() > points[high].y()) high = i;
-    }
-    std::array<std::size_t, 4> kept{first, std::min(low, high), std::max(low, high), end - 1};
-    const auto last = std::unique(kept.begin(), kept.end());
-    for (auto k = kept.begin(); k != last; ++k) out.push_back(points[*k]);
+    count_ = 0;
 }
-
-}  // namespace
 
 std::vector<QPointF> ColumnExtremes(const std::vector<QPointF>& points)
 {
     std::vector<QPointF> out;
     out.reserve(std::min<std::size_t>(points.size(), 1024));
-    std::size_t first = 0;
-    while (first < points.size()) {
-        const double column = std::floor(points[first].x());
-        std::size_t end = first + 1;
-        while (end < points.size() && std::floor(points[end].x()) == column) ++end;
-        KeepColumn(points, first, end, out);
-        first = end;
-    }
+    CColumnThinner thin(out);
+    for (const QPointF& p : points) thin.Add(p);
+    thin.Finish();
     return out;
 }

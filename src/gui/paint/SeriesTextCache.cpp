@@ -5,20 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Two markers with two texts each, the suggestion's label, and the texts of
-// a marker being dragged through a few values.
-constexpr std::size_t kKept = 16;
-
-}  // namespace
-
 const QStaticText& CSeriesTextCache::Get(const QString& text, const QFont& font)
 {
     const auto found =
         std::find_if(entries_.begin(), entries_.end(), [&](const SEntry& e) { return e.text == text && e.font == font; });
     if (found != entries_.end()) return found->laidOut;
-    if (entries_.size() >= kKept) entries_.erase(entries_.begin());
+    if (entries_.size() >= kept_) entries_.erase(entries_.begin());
     SEntry& e = entries_.emplace_back(SEntry{text, font, QStaticText(text)});
     e.laidOut.setTextFormat(Qt::PlainText);
     e.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);

@@ -8,12 +8,16 @@
 #include <QPoint>
 #include <QStaticText>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class QPainter;
 
 class CSeriesTextCache {
 public:
+    /// Keeps the `kept` texts drawn last.
+    explicit CSeriesTextCache(std::size_t kept = 16) : kept_(kept) {}
+
     /// The laid-out `text` in `font`.
     const QStaticText& Get(const QString& text, const QFont& font);
     /// The advance width of `text` in the painter's font (whole pixels).
@@ -30,6 +34,7 @@ private:
         QFont font;
         QStaticText laidOut;
     };
+    std::size_t kept_;
     std::vector<SEntry> entries_;  // the most recent last
     QFont measured_;               // the font of ascent_ and descent_
     int ascent_ = -1;

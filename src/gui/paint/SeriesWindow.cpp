@@ -63,13 +63,6 @@ int SeriesAmplitudeRange(int zoomIndex, bool autoScale, int zero, int minimum, i
     return std::max(y, kSmallestRange);
 }
 
-double SeriesAmplitude(double sample, int zero, bool falling)
-{
-    if (zero == 0) return 0;
-    const double v = (sample - zero) * 100.0 / zero;
-    return falling ? -v : v;
-}
-
 double SeriesAmplitudeAt(std::span<const std::uint16_t> samples, const SSeriesTimeBase& base, double t,
                          int zero, bool falling)
 {

@@ -38,7 +38,12 @@ SSeriesTimeBase SeriesTimeBase(int samplingRate, int sampleCount, int offset);
 /// signal's own extent around the zero line; never below 5.
 int SeriesAmplitudeRange(int zoomIndex, bool autoScale, int zero, int minimum, int maximum);
 /// A sample in % of the zero line, negated when the first arrival falls.
-double SeriesAmplitude(double sample, int zero, bool falling);
+inline double SeriesAmplitude(double sample, int zero, bool falling)
+{
+    if (zero == 0) return 0;
+    const double v = (sample - zero) * 100.0 / zero;
+    return falling ? -v : v;
+}
 /// The amplitude at time `t`, interpolated between the two samples around it.
 double SeriesAmplitudeAt(std::span<const std::uint16_t> samples, const SSeriesTimeBase& base, double t,
                          int zero, bool falling);

@@ -157,7 +157,8 @@ private:
     void DrawMarkers(QPainter& painter, const SContext& c, const SCurveLayout& l);
     void DrawFrameControls(QPainter& painter, const SContext& c, QRect frame);
     void DrawScrollBar(QPainter& painter);
-    /// The visible samples mapped to pixels through mapping_.
+    /// The visible samples mapped to pixels through mapping_, thinned to
+    /// each pixel column's extremes as they are mapped.
     std::vector<QPointF> CurvePoints(const SContext& c) const;
     void DrawMarker(QPainter& painter, const SContext& c, QRect plot, int marker, double t);
     /// A marker's label and amplitude texts, kept while its values stay.
@@ -198,6 +199,10 @@ private:
     CSensitiveArea areas_;
     CSeriesPaintCache cache_;
     mutable CSeriesAnalysisMemo analysis_;  // the object's levels and pick
-    mutable CSeriesTextCache texts_;        // the markers' texts, laid out
+    // Two markers with two texts each, the suggestion's label, and the texts
+    // of a marker being dragged through a few values.
+    mutable CSeriesTextCache texts_{16};
+    // The panels' titles, labels, values and units, and a comment's lines.
+    mutable CSeriesTextCache panelTexts_{64};
     SMarkerTexts markerTexts_[2];           // t1's and t2's
 };

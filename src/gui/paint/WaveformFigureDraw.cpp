@@ -12,6 +12,7 @@
 #include "gui/paint/PolylineClip.h"
 #include "gui/paint/PolylineThin.h"
 #include "gui/paint/QtText.h"
+#include "gui/paint/VectorState.h"
 #include "gui/paint/WaveformFigure.h"
 #include "gui/paint/WaveformFigureContext.h"
 #include "resources/StringIds.h"
@@ -194,15 +195,17 @@ void CWaveformFigure::DrawCurveFrame(QPainter& painter, const SContext& c, const
 void CWaveformFigure::DrawCurveLine(QPainter& painter, const SContext& c, const SCurveLayout& l) const
 {
     const QRect box = l.plot.adjusted(0, 0, 1, 1);
-    // Thinned first: a column's points beyond its extremes add nothing a pixel shows.
-    const std::vector<std::vector<QPointF>> runs = ClipPolyline(ColumnExtremes(CurvePoints(c)), QRectF(box));
+    const std::vector<std::vector<QPointF>> runs = ClipPolyline(CurvePoints(c), QRectF(box));
     if (runs.empty()) return;
     painter.save();
     painter.setClipRect(QRect(0, 0, l.width, kCurveHeight), Qt::IntersectClip);
     painter.setClipRect(box, Qt::IntersectClip);  // the lines' anti-aliased edges
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::blue, 1));
-    for (const std::vector<QPointF>& run : runs) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    for (const std::vector<QPointF>& run : runs) {
+        ClearUpperVectorState();  // the painter's stroker is scalar code too
+        painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    }
     painter.restore();
 }
 
@@ -269,12 +272,22 @@ std::vector<QPointF> CWaveformFigure::CurvePoints(const SContext& c) const
                                static_cast<int>(o.waveform.size()) - 1 - b.k0});
     std::vector<QPointF> points;
     if (last < first) return points;
-    points.reserve(static_cast<std::size_t>(last - first + 1));
+    // Thinned as they are made: a column's points beyond its extremes add
+    // nothing a pixel shows, and the whole window is never held at once.
+    points.reserve(std::min(static_cast<std::size_t>(last - first + 1), std::size_t{4096}));
+    CColumnThinner thin(points);
+    ClearUpperVectorState();  // the frame's fills came just before
+    // Copies the loop may keep in registers: the thinner could change members for all the compiler knows.
+    const SSeriesMapping m = mapping_;
+    const SSeriesTimeBase base = b;
     const int zero = c.levels.zeroLevel;
+    const bool falling = c.falling;
+    const std::uint16_t* samples = o.waveform.data() + b.k0;
     for (int i = first; i <= last; ++i) {
-        const double v = SeriesAmplitude(o.waveform[static_cast<std::size_t>(b.k0 + i)], zero, c.falling);
-        points.emplace_back(OnSubpixelGrid(mapping_.X(b.TimeOf(i))), OnSubpixelGrid(mapping_.Y(v)));
+        const double v = SeriesAmplitude(samples[i], zero, falling);
+        thin.Add({OnSubpixelGrid(m.X(base.TimeOf(i))), OnSubpixelGrid(m.Y(v))});
     }
+    thin.Finish();
     return points;
 }
 

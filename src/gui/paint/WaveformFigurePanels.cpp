@@ -58,9 +58,16 @@ QString InstrumentText(const TObject& o, int label)
     }
 }
 
-void TextAt(QPainter* p, int x, int y, const QString& text)
+// Laid out once: shaping the panels' texts again at each redraw cost more
+// than drawing them. Underlined (hovered) text is drawn as it comes: drawn
+// from its layout, its underline came out unlike the same paint's elsewhere.
+void TextAt(QPainter* p, CSeriesTextCache& texts, int x, int y, const QString& text)
 {
-    if (p) p->drawText(QPoint(x, y + p->fontMetrics().ascent()), text);
+    if (p == nullptr) return;
+    if (p->font().underline())
+        p->drawText(QPoint(x, y + p->fontMetrics().ascent()), text);
+    else
+        texts.Draw(*p, QPoint(x, y + texts.Ascent(p->font())), text);
 }
 
 /// The suggested first arrival's time, or "--" when there is none.
@@ -83,7 +90,7 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
     const CKeptTextWidths normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
     const QString title = LoadString(StringId::settingsPanelTitle);
-    TextAt(p, at.x() + kPad, at.y() + kPad, title);
+    TextAt(p, panelTexts_, at.x() + kPad, at.y() + kPad, title);
     int y = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
     std::vector<std::pair<QString, QString>> lines;
     for (const SSettingLine& line : kSettings) {
@@ -99,9 +106,9 @@ QSize CWaveformFigure::SettingsPanel(QPainter* p, const SContext& c, QPoint at) 
         if (p) {
             p->setFont(c.fonts.normal);
             p->setPen(c.text);
-            TextAt(p, at.x() + kPad, y, label);
+            TextAt(p, panelTexts_, at.x() + kPad, y, label);
             p->setPen(seriescolours::kLink);
-            TextAt(p, valueX, y, value);
+            TextAt(p, panelTexts_, valueX, y, value);
         }
         right = std::max(right, valueX + normal.Width(value));
         y += normal.Metrics().height();
@@ -116,7 +123,7 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
     const CKeptTextWidths normal(c.fonts.normal);
     if (p) p->setFont(c.fonts.bold);
     const QString title = LoadString(StringId::poissonAndEModulus);
-    TextAt(p, at.x() + kPad, at.y() + kPad, title);
+    TextAt(p, panelTexts_, at.x() + kPad, at.y() + kPad, title);
     int y = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
 
     const TObject& o = c.object;
@@ -151,7 +158,7 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
         if (!p) return;
         p->setFont(c.hovered == id ? c.fonts.underlined : c.fonts.normal);
         p->setPen(seriescolours::kLink);
-        TextAt(p, x, yy, text);
+        TextAt(p, panelTexts_, x, yy, text);
         if (areas) areas->AddText(p->fontMetrics(), x, yy, text, 0, 0, id);
         p->setFont(c.fonts.normal);
         p->setPen(c.text);
@@ -160,16 +167,16 @@ QSize CWaveformFigure::PoissonPanel(QPainter* p, CSensitiveArea* areas, const SC
         if (p) {
             p->setFont(c.fonts.normal);
             p->setPen(c.text);
-            TextAt(p, at.x() + kPad, y, LoadString(labels[i]));
+            TextAt(p, panelTexts_, at.x() + kPad, y, LoadString(labels[i]));
         }
         if (valueAreas[i] != saNone) link(valueX, y, values[i], valueAreas[i]);
         else if (p) {
             p->setPen(seriescolours::kLink);
-            TextAt(p, valueX, y, values[i]);
+            TextAt(p, panelTexts_, valueX, y, values[i]);
             p->setPen(c.text);
         }
         if (unitAreas[i] != saNone) link(unitX, y, units[i], unitAreas[i]);
-        else TextAt(p, unitX, y, units[i]);
+        else TextAt(p, panelTexts_, unitX, y, units[i]);
         if (i == 1 && linkedId >= 0) {
             const QString text =
                 ToQString(Text::Format(FromQString(LoadString(StringId::linkedObject)),
@@ -187,7 +194,7 @@ QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SC
 {
     const CKeptTextWidths bold(c.fonts.bold);
     if (p) p->setFont(c.fonts.bold);
-    TextAt(p, at.x() + kPad, at.y() + kPad, LoadString(StringId::commentTitle));
+    TextAt(p, panelTexts_, at.x() + kPad, at.y() + kPad, LoadString(StringId::commentTitle));
     const int top = at.y() + kPad + static_cast<int>(1.2 * bold.Metrics().height());
     const QString comment = c.object.comment.empty() ? LoadString(StringId::addComment) : ToQString(c.object.comment);
     const QFont& font = c.hovered == saComment ? c.fonts.underlined : c.fonts.normal;
@@ -203,7 +210,7 @@ QSize CWaveformFigure::CommentPanel(QPainter* p, CSensitiveArea* areas, const SC
     for (const SWrappedPiece& piece : pieces) {
         const int x = at.x() + kPad + piece.x;
         const int y = top + piece.line * fm.height();
-        TextAt(p, x, y, piece.text);
+        TextAt(p, panelTexts_, x, y, piece.text);
         if (p && areas) areas->AddText(fm, x, y, piece.text, 0, 0, saComment);
         lines = std::max(lines, piece.line + 1);
         right = std::max(right, x + widths.Width(piece.text));
