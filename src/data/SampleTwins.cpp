@@ -32,7 +32,7 @@ void ShareEqualSamples(const CSonarkData& from, CSonarkData& into)
     CSampleTwins twins(from);
     for (int i = 0; i < into.GetCount(); ++i) {
         TSamples& mine = into.GetObject(i)->waveform;
-        if (mine.empty()) continue;
+        if (mine.empty() || mine.IsShared()) continue;  // shared already, most often with its twin
         const TSamples* twin = twins.Find(into.At(i), mine.size(), i);
         if (twin != nullptr && !twin->SharesWith(mine) && *twin == mine) mine = *twin;
     }

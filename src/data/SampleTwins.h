@@ -31,6 +31,6 @@ private:
     bool indexed_ = false;
 };
 
-/// Lets each object of `into` share the samples of its twin in `from` where
-/// they are equal.
+/// Lets each object of `into` that shares its samples with nothing share
+/// those of its twin in `from` where they are equal.
 void ShareEqualSamples(const CSonarkData& from, CSonarkData& into);

@@ -73,6 +73,9 @@ public:
 
     /// True when both hold the very same array (not merely equal samples).
     bool SharesWith(const TSamples& other) const noexcept { return store_ != nullptr && store_ == other.store_; }
+    /// True when another value holds this array too (a hint while other
+    /// threads copy or drop values that share it).
+    bool IsShared() const noexcept { return store_.use_count() > 1; }
 
     friend bool operator==(const TSamples& a, const TSamples& b) noexcept
     {
