@@ -9,6 +9,7 @@
 
 #include "base/Text.h"
 #include "data/DocumentUi.h"
+#include "gui/kit/DateTimeFormats.h"
 #include "support/QuietShell.h"
 
 namespace bench {
@@ -25,6 +26,14 @@ public:
     std::optional<std::u16string> AskSavePath(const std::u16string&) override { return std::nullopt; }
 };
 
-using CBenchShell = testsupport::CQuietShell;
+/// Shows time stamps as the desktop program does (its first date and time
+/// formats), not through the tests' Qt format strings.
+class CBenchShell : public testsupport::CQuietShell {
+public:
+    QString FormatDateTime(qint64 seconds) const override
+    {
+        return FormatWithPictures(seconds, DatePicture(0), TimePicture(0));
+    }
+};
 
 }  // namespace bench

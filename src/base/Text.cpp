@@ -1,8 +1,10 @@
 #include "base/Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace Text {
@@ -133,8 +135,39 @@ std::u16string FormatText(const Spec& spec, const FormatArg::Value& v)
     return out;
 }
 
+// The common numbers straight through std::to_chars, which gives printf's
+// digits in the C locale without building and parsing a format each time:
+// the object grid formats every value of every row. Anything a flag, a width
+// or an integer's precision changes, and non-finite values, go to printf.
+std::optional<std::u16string> FormatPlainNumber(const Spec& spec, const FormatArg::Value& v)
+{
+    // Without a width, '0' and '-' pad nothing.
+    if (!spec.width.empty() || spec.flags.find_first_not_of("0-") != std::string::npos) return std::nullopt;
+    char buffer[128];
+    std::to_chars_result r{};
+    switch (spec.conversion) {
+    case 'd': case 'i':
+        if (!spec.precision.empty()) return std::nullopt;
+        r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(AsSigned(v)));
+        break;
+    case 'f': case 'F': {
+        const double d = AsDouble(v);
+        // "." alone is a precision of 0.
+        const int precision = spec.precision.empty() ? 6 : std::atoi(spec.precision.c_str() + 1);
+        if (!std::isfinite(d) || precision > 40) return std::nullopt;
+        r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed, precision);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (r.ec != std::errc()) return std::nullopt;  // too long for the buffer
+    return std::u16string(buffer, r.ptr);          // ASCII
+}
+
 std::u16string FormatOne(const Spec& spec, const FormatArg::Value& v)
 {
+    if (auto plain = FormatPlainNumber(spec, v)) return std::move(*plain);
     const std::string head = "%" + spec.flags + spec.width + spec.precision;
     switch (spec.conversion) {
     case 'd': case 'i':

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 TEST(TextFormat, ConversionsAsTheStringTableUsesThem)
@@ -22,6 +25,30 @@ TEST(TextFormat, ConversionsAsTheStringTableUsesThem)
         {u"%.2f", u"-0.39", Text::Format(u"%.2f", {-0.3888})},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << Text::ToUtf8(c.fmt);
+}
+
+// Numbers take a shorter way than printf where no flag or width changes them;
+// the digits must be printf's all the same, halves and signs included.
+TEST(TextFormat, NumbersReadAsPrintfWritesThem)
+{
+    const char* const formats[] = {"%f", "%.0f", "%.f", "%0.1f", "%.2f", "%.3F", "%-.1f", "%.17f", "%.30f",
+                                   "%5.1f", "%+.1f", "% .2f", "%#.0f", "%e", "%g"};
+    const double values[] = {0.0, -0.0, 0.05, 0.125, 0.375, 2.5, 3.5, -2.5, 12.345, 4000.6, -0.3888, 1e-7,
+                             123456.789, 9.995, 1e20, -1e300, 5e-324, 0.1 + 0.2};
+    for (const char* f : formats) {
+        for (const double v : values) {
+            char want[512];
+            std::snprintf(want, sizeof want, f, v);
+            EXPECT_EQ(Text::ToUtf8(Text::Format(Text::FromUtf8(f), {v})), want) << f << " of " << v;
+        }
+    }
+    for (const char* f : {"%d", "%i", "%0d", "%-d", "%5d", "%.3d", "%+d"}) {
+        for (const long long v : {0LL, 7LL, -7LL, 9223372036854775807LL, -9223372036854775807LL - 1}) {
+            char want[64];
+            std::snprintf(want, sizeof want, (std::string(f).insert(std::string(f).size() - 1, "ll")).c_str(), v);
+            EXPECT_EQ(Text::ToUtf8(Text::Format(Text::FromUtf8(f), {v})), want) << f << " of " << v;
+        }
+    }
 }
 
 TEST(TextFormat, TruncatedConversionStopsCleanly)
