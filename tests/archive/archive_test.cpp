@@ -108,6 +108,22 @@ protected:
         return archive;
     }
 
+    /// The archive with the lab's day, and another program's transaction
+    /// that writes the first of `fresh` and stays open (the caller rolls
+    /// it back): an add of `fresh` must wait for it.
+    std::unique_ptr<CArchive> HeldByAnotherProgram(const CSonarkData& fresh)
+    {
+        CSonarkData day;
+        auto holder = OpenWithDay(day);
+        if (!holder) return holder;
+        const TObject& first = fresh.At(0);
+        holder->Database().Begin();
+        holder->Database().Execute(
+            "INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1)",
+            {U8(first.serialNumber), std::int64_t{first.objectId}, first.dateTime, U8(first.guid.ToString())});
+        return holder;
+    }
+
     CTestArchive place_{GetParam()};
 };
 
@@ -537,17 +553,10 @@ TEST_P(ArchiveTest, AnObjectThatCannotBePackedLeavesTheArchiveAsItWas)
 
 TEST_P(ArchiveTest, AnAddThatFindsTheArchiveLockedLeavesItAsItWas)
 {
-    CSonarkData day, fresh;
+    CSonarkData fresh;
     FillNewDay(fresh);
-    auto holder = OpenWithDay(day);
+    const auto holder = HeldByAnotherProgram(fresh);
     ASSERT_TRUE(holder);
-    // Another program's transaction that writes the first new measurement
-    // and does not end while the add waits.
-    const TObject& first = fresh.At(0);
-    holder->Database().Begin();
-    holder->Database().Execute(
-        "INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1)",
-        {U8(first.serialNumber), std::int64_t{first.objectId}, first.dateTime, U8(first.guid.ToString())});
 
     SArchiveOptions hurried;
     hurried.busyWait = std::chrono::milliseconds(300);
@@ -567,15 +576,10 @@ TEST_P(ArchiveTest, AnAddThatFindsTheArchiveLockedLeavesItAsItWas)
 // wait would, and leaves the archive as it was.
 TEST_P(ArchiveTest, AnAddWaitingForALockStopsWhenCancelled)
 {
-    CSonarkData day, fresh;
+    CSonarkData fresh;
     FillNewDay(fresh);
-    auto holder = OpenWithDay(day);
+    const auto holder = HeldByAnotherProgram(fresh);
     ASSERT_TRUE(holder);
-    const TObject& first = fresh.At(0);
-    holder->Database().Begin();
-    holder->Database().Execute(
-        "INSERT INTO measurement (serial, object_id, measured_at, guid, revisions) VALUES (?, ?, ?, ?, 1)",
-        {U8(first.serialNumber), std::int64_t{first.objectId}, first.dateTime, U8(first.guid.ToString())});
 
     CCancelToken cancel;
     SArchiveOptions patient;
