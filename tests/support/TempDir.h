@@ -1,9 +1,11 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed at the end.
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "base/Text.h"
@@ -12,12 +14,23 @@ namespace testsupport {
 
 class TempDir {
 public:
+    // A name no folder has yet (mkdtemp): process ids come round again, and a
+    // folder a crashed or killed test left behind must not become another
+    // test's.
     TempDir()
     {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("sonark-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
+        std::string name = (std::filesystem::temp_directory_path() /
+                            ("sonark-test-" + std::to_string(getpid()) + "-XXXXXX")).string();
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::filesystem::filesystem_error("cannot make a temporary folder", name,
+                                                    std::error_code(errno, std::generic_category()));
+        path_ = name;
+        // As a folder made under the usual umask: tests run programs as
+        // another user in it.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
     }
     ~TempDir()
     {
